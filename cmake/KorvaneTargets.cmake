@@ -1,0 +1,53 @@
+# Helpers shared by every library of the tree.
+#
+# Sources are collected by glob so that adding a file needs no edit here:
+#   <dir>/**/*.cpp            library sources (tests/, fuzz/ excluded)
+#   <dir>/tests/*Test.cpp     one test program each, run by CTest
+#   <dir>/tests/support/*.cpp helpers linked into every test program of <dir>
+
+function(ko_collect_sources out dir)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  list(FILTER _all EXCLUDE REGEX "/(tests|fuzz|build[^/]*)/")
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
+# ko_add_tests(<prefix> LIBS <libs...>)
+function(ko_add_tests prefix)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(_dir "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  file(GLOB _support CONFIGURE_DEPENDS "${_dir}/support/*.cpp" "${_dir}/support/*.h")
+  set(_support_lib "")
+  if(_support)
+    add_library(${prefix}_test_support STATIC ${_support})
+    target_include_directories(${prefix}_test_support PUBLIC "${_dir}")
+    target_link_libraries(${prefix}_test_support PUBLIC ${ARG_LIBS} GTest::gmock)
+    set(_support_lib ${prefix}_test_support)
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS "${_dir}/*Test.cpp")
+  foreach(_src ${_tests})
+    get_filename_component(_name "${_src}" NAME_WE)
+    set(_exe "${prefix}_${_name}")
+    add_executable(${_exe} "${_src}")
+    target_include_directories(${_exe} PRIVATE "${_dir}")
+    target_link_libraries(${_exe} PRIVATE ${_support_lib} ${ARG_LIBS} ko_qt_test_main)
+    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    add_test(NAME ${_exe} COMMAND ${_exe})
+    set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
+
+# ko_static_library(<name> <dir>): a static library of the sources under <dir>, or an
+# interface target while the folder has none yet. Sets KO_SCOPE for follow-up calls.
+macro(ko_static_library name dir)
+  ko_collect_sources(_ko_src "${dir}")
+  set(_ko_cpp ${_ko_src})
+  list(FILTER _ko_cpp INCLUDE REGEX "\\.cpp$")
+  if(_ko_cpp)
+    add_library(${name} STATIC ${_ko_src})
+    set(KO_SCOPE PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(KO_SCOPE INTERFACE)
+  endif()
+  target_include_directories(${name} ${KO_SCOPE} "${dir}")
+endmacro()

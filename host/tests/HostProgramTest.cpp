@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "HostProgram.h"
+#include "HostWindow.h"
+
+using host::HostProgram;
+
+TEST(HostProgram, DataFolderIsResolvedAgainstTheExecutableFolder) {
+    EXPECT_EQ(HostProgram::dataFolder("/opt/ko/bin"), QStringLiteral("/opt/ko/bin/data"));
+    EXPECT_TRUE(HostProgram::dataFolder("relative").startsWith('/'));
+}
+
+TEST(HostProgram, AppArgumentsDropTheProgramPathAndKeepOrderAsUtf8) {
+    EXPECT_TRUE(HostProgram::appArguments({"/bin/korvane-ostrel"}).empty());
+    const auto args = HostProgram::appArguments({"/bin/korvane-ostrel", "one", QString::fromUtf8("日本語"), ""});
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[0], "one");
+    EXPECT_EQ(args[1], "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    EXPECT_EQ(args[2], "");
+}
+
+TEST(HostProgram, MissingAppEndsWithExitCodeOneAndOneLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath("korvane-ostrel");
+    ASSERT_TRUE(QFile::copy(KO_PROGRAM_PATH, copy));
+    QFile::setPermissions(copy, QFile::permissions(KO_PROGRAM_PATH));
+
+    QProcess process;
+    process.setWorkingDirectory(KO_PROGRAM_DIR);  // a data/ here must not be used
+    process.start(copy, {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("app.so")) << out.toStdString();
+    EXPECT_EQ(out.count('\n'), 1) << out.toStdString();
+}
+
+TEST(HostProgram, OpensTheMainWindowAndEndsWithZeroWhenItIsClosed) {
+    QString title;
+    QRect geometry;
+    QString rootName;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<host::HostWindow*>(w)) {
+                title = window->windowTitle();
+                geometry = window->geometry();
+                rootName = window->centralWidget() ? window->centralWidget()->objectName() : QString();
+                window->close();
+            }
+        }
+    });
+    const int code = HostProgram::run(KO_PROGRAM_DIR, {"korvane-ostrel", "x"});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(title, QStringLiteral("Korvane Ostrel"));
+    EXPECT_EQ(geometry, QRect(10, 10, 1280, 720));
+    EXPECT_EQ(rootName, QStringLiteral("rootPage"));
+}

@@ -1,0 +1,7 @@
+#include "Common/IndexOutOfRangeError.h"
+
+namespace qor {
+
+IndexOutOfRangeError::IndexOutOfRangeError() : std::out_of_range(message) {}
+
+}  // namespace qor
