@@ -1,0 +1,116 @@
+#include "VntLib/Data/Information/VntInformation.h"
+
+#include <limits>
+
+namespace qor {
+
+namespace {
+
+// Lengths are multiplied by the range resolution; a product outside int is held
+// at the int limits rather than wrapped.
+int scaled(long long value, long long resolution) {
+    const long long product = value * resolution;
+    if (product > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (product < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(product);
+}
+
+}  // namespace
+
+VntInformation::VntInformation(const std::vector<InformationRecord>& records) {
+    for (const auto& record : records) _recordMap.insertOrAssign(record.key, record);
+}
+
+void VntInformation::update(const std::vector<InformationRecord>& records) {
+    for (const auto& record : records) {
+        if (InformationRecord* present = _recordMap.find(record.key)) *present = record;
+    }
+}
+
+int VntInformation::_variableResolutionValue(std::string_view key, int defaultValue, int fallback) const {
+    if (supportsVariableResolution() && containsKey(key)) return _getValue(key, defaultValue);
+    return fallback;
+}
+
+std::string VntInformation::_text(std::string_view key, std::string_view defaultValue) const {
+    const InformationRecord* record = _recordMap.find(key);
+    return record ? record->value : std::string(defaultValue);
+}
+
+int VntInformation::frontStep() const { return _getValue("front_step", 1080); }
+int VntInformation::totalSteps() const { return _getValue("num_steps", 2880); }
+int VntInformation::firstStep() const { return _getValue("first_step", 0); }
+int VntInformation::lastStep() const { return _getValue("last_step", 2160); }
+
+int VntInformation::areaFrontStep() const { return _variableResolutionValue("area_front_step", 1080, frontStep()); }
+int VntInformation::areaTotalSteps() const { return _variableResolutionValue("area_num_steps", 2880, totalSteps()); }
+int VntInformation::areaFirstStep() const { return _variableResolutionValue("area_first_step", 0, firstStep()); }
+int VntInformation::areaLastStep() const { return _variableResolutionValue("area_last_step", 2160, lastStep()); }
+
+int VntInformation::rangeResolution() const { return _getValue("range_resolution", 1); }
+int VntInformation::minRange() const { return scaled(_getValue("min_range", 10), rangeResolution()); }
+int VntInformation::maxRange() const { return scaled(_getValue("max_range", 60000), rangeResolution()); }
+
+int VntInformation::areaMaxRange() const {
+    if (!containsKey("area_max_range")) return maxRange();
+    return scaled(_getValue("area_max_range", 30000), rangeResolution());
+}
+
+int VntInformation::fieldOfView() const { return _getValue("field_of_view", 270); }
+int VntInformation::motorSpeed() const { return _getValue("motor_speed", 2400); }
+int VntInformation::scanSkipCount() const { return _getValue("scan_skip_count", 0); }
+std::int64_t VntInformation::uptime() const { return _getValue<std::int64_t>("uptime", 0); }
+int VntInformation::layerMode() const { return _getValue("layer_mode", 0); }
+int VntInformation::maxAreas() const { return _getValue("max_areas", 32); }
+
+int VntInformation::maxOutputs() const {
+    if (containsKey("max_outputs")) return _getValue("max_outputs", 3);
+    return _getValue("max_regions", 3);
+}
+
+int VntInformation::maxInputs() const {
+    if (containsKey("max_inputs")) return _getValue("max_inputs", 5);
+    const int areas = _getValue("max_areas", 32);
+    // Input bits needed to select one of the areas: the smallest n with
+    // 2^n >= areas (0 areas, or a nonsensical negative count, need none).
+    if (areas <= 0) return 0;
+    int bits = 0;
+    while ((std::int64_t{1} << bits) < areas) ++bits;
+    return bits;
+}
+
+bool VntInformation::supportsMultiLayer() const { return _getValue("supports_multi_layer", false); }
+bool VntInformation::supportsDetached() const { return _getValue("supports_detached", false); }
+bool VntInformation::supportsReferenceArea() const { return _getValue("supports_reference_area", false); }
+bool VntInformation::hasLaserOffArea() const { return _getValue("supports_laser_off_area", true); }
+bool VntInformation::supportsAreaCommit() const { return _getValue("supports_area_commit", false); }
+bool VntInformation::supportsAuxiliaryOutputsInSim() const { return _getValue("supports_aux_outputs_in_sim", false); }
+bool VntInformation::supportsVariableResolution() const { return _getValue("supports_variable_resolution", false); }
+
+bool VntInformation::supportsBluetooth() const {
+    const InformationRecord* record = _recordMap.find("comm_interfaces");
+    return record && record->value.find("BLUETOOTH") != std::string::npos;
+}
+
+std::vector<std::string> VntInformation::auxiliaryOutputs() const {
+    std::vector<std::string> names;
+    const InformationRecord* record = _recordMap.find("auxiliary_outputs");
+    if (!record) return names;
+    std::string_view rest = record->value;
+    while (true) {
+        const auto separator = rest.find(';');
+        const std::string_view part = rest.substr(0, separator);
+        if (!part.empty()) names.emplace_back(part);
+        if (separator == std::string_view::npos) break;
+        rest.remove_prefix(separator + 1);
+    }
+    return names;
+}
+
+std::string VntInformation::productName() const { return _text("product_name", "Not set"); }
+std::string VntInformation::serialNumber() const { return _text("serial_number", "Not set"); }
+std::string VntInformation::firmwareVersion() const { return _text("firmware_version", "Not set"); }
+std::string VntInformation::currentStatus() const { return _text("current_status", "Not set"); }
+std::string VntInformation::currentState() const { return _text("current_state", "unknown state"); }
+
+}  // namespace qor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "VntLib/Data/Type/Region/IRotatable.h"
+#include "VntLib/Data/Type/Region/RegionRecord.h"
+#include "VntLib/Utility/IntPoint.h"
+
+namespace qor {
+
+// A polygon of absolute plane points (shift included). With 31 or more vertices
+// it is a free region: it reports free, is never rotated, and reaching 31
+// vertices by add clears its shift (the vertices move back by the old shift).
+class RegionPolygonRecord : public RegionRecord, public IRotatable {
+public:
+    static constexpr std::size_t maxPolygonVertices = 30;
+
+    explicit RegionPolygonRecord(const RegionRecord& base,
+                                 std::vector<IntPoint> vertices = {IntPoint{0, 0}});
+
+    static std::shared_ptr<RegionPolygonRecord> empty(int id);
+
+    // polygon below 31 vertices, free from 31 on.
+    RegionType type() const override;
+
+    const std::vector<IntPoint>& vertices() const { return *_vertices; }
+    std::size_t vertexCount() const { return _vertices->size(); }
+    std::vector<IntPoint> cloneVertices() const { return *_vertices; }
+    // Whether the vertex list is currently shared with a clone.
+    bool isVerticesShared() const { return _vertices.use_count() > 1; }
+
+    bool isDefault() const override;
+    bool equals(const RegionRecord& other) const override;
+    // add appends newPoint (then clears the shift once past 30 vertices); remove and
+    // replace act on a vertex inside the list and ignore any other index.
+    void modifyVertex(ModifyOperation operation, int index = 0,
+                      std::optional<IntPoint> newPoint = std::nullopt) override;
+    void setShiftX(int value) override;
+    void setShiftY(int value) override;
+    // A new polygon turned about (0, 0); a free region gives itself.
+    MutableRegionPtr rotate(double degrees) override;
+
+protected:
+    MutableRegionPtr cloneRecord() const override;
+
+private:
+    std::vector<IntPoint>& ownVertices();
+
+    std::shared_ptr<std::vector<IntPoint>> _vertices;
+};
+
+}  // namespace qor

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "VntLib/Data/Type/Region/IRotatable.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "VntLib/Utility/PointNumExtension.h"
+
+using namespace qor;
+
+namespace {
+
+const RegionPolygonRecord& polygonOf(const MutableRegionPtr& r) {
+    const auto* polygon = r->as<RegionPolygonRecord>();
+    EXPECT_NE(polygon, nullptr);
+    return *polygon;
+}
+
+}  // namespace
+
+TEST(PointNumExtension, RotatesCounterClockwiseAndRoundsEachCoordinate) {
+    struct Case { IntPoint p; double theta; IntPoint expected; };
+    const double quarter = 1.5707963267948966;
+    const std::vector<Case> cases = {
+        {{1000, 0}, quarter, {0, 1000}},
+        {{0, 1000}, quarter, {-1000, 0}},
+        {{3, 4}, 0.0, {3, 4}},
+        {{1000, 1000}, -quarter / 2, {1414, 0}},
+        {{-2000, 1000}, 2 * quarter, {2000, -1000}},
+        // Each coordinate is rounded on its own, symmetric about zero.
+        {{1, 0}, quarter * 2 / 3, {1, 1}},
+        {{-1, 0}, quarter * 2 / 3, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PointNumExtension::rotateRadAsInt(c.p, c.theta), c.expected) << c.p.toString();
+    }
+}
+
+TEST(RegionArcRotate, NotDetachedArcTurnsItsAnglesAndWrapsAt270) {
+    struct Case { double start; double end; double degrees; double newStart; double newEnd; };
+    const std::vector<Case> cases = {
+        {0, 90, 90, 90, 180},
+        {0, 90, 200, -70, 200},   // end 290 exceeds 270 → −70, then sorted
+        {0, 90, -100, -10, 260},  // start −100 is below −90 → 260, then sorted
+        {90, 0, 10, 10, 100},     // the clone is sorted first
+        {-45, 225, 0, -45, 225},
+    };
+    for (const auto& c : cases) {
+        auto arc = std::make_shared<RegionArcRecord>(RegionRecord(3), 1500, c.start, c.end);
+        const auto turned = arc->rotate(c.degrees);
+        const auto* r = turned->as<RegionArcRecord>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(turned.get(), arc.get());
+        EXPECT_DOUBLE_EQ(r->startAngle(), c.newStart) << c.start << " " << c.degrees;
+        EXPECT_DOUBLE_EQ(r->endAngle(), c.newEnd) << c.start << " " << c.degrees;
+        EXPECT_DOUBLE_EQ(r->radius(), 1500);
+        EXPECT_EQ(r->id(), 3);
+        EXPECT_EQ(arc->startAngle(), c.start);  // the source is unchanged
+    }
+}
+
+TEST(RegionArcRotate, DetachedArcTurnsItsOriginAndKeepsItsSweep) {
+    // Origin (0, 1000), radius 1000, from 0 to 90 degrees, turned by 100 degrees:
+    // a turn larger than the sweep must not mix the new start with the old end.
+    auto arc = std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .shiftX = 1000}), 1000, 0, 90);
+    const auto turned = arc->rotate(100);
+    const auto* r = turned->as<RegionArcRecord>();
+    ASSERT_NE(r, nullptr);
+    // The origin (0, 1000) turned by 100 degrees is (−985, −174).
+    EXPECT_EQ(r->shiftOrigin(), (IntPoint{-985, -174}));
+    EXPECT_EQ(r->shiftX(), -174);
+    EXPECT_EQ(r->shiftY(), 985);
+    EXPECT_NEAR(r->startAngle(), 100, 0.1);
+    EXPECT_NEAR(r->endAngle(), 190, 0.1);
+    EXPECT_NEAR(r->radius(), 1000, 1);
+
+    // A small turn of the same arc.
+    const auto smallTurn = arc->rotate(30);
+    const auto* small = smallTurn->as<RegionArcRecord>();
+    EXPECT_NEAR(small->startAngle(), 30, 0.1);
+    EXPECT_NEAR(small->endAngle(), 120, 0.1);
+}
+
+TEST(RegionRectRotate, DropsTheCornerNearestTheOriginWhenItHidesBehindTheOthers) {
+    auto rect = std::make_shared<RegionRectRecord>(RegionRecord(2), IntPoint{1000, 1000}, IntPoint{2000, 3000});
+    const auto same = rect->rotate(0);
+    EXPECT_EQ(same->type(), RegionType::polygon);
+    EXPECT_EQ(same->id(), 2);
+    EXPECT_EQ(polygonOf(same).vertices(),
+              (std::vector<IntPoint>{{2000, 3000}, {1000, 3000}, {2000, 1000}, {0, 0}}));
+    EXPECT_EQ(polygonOf(rect->rotate(90)).vertices(),
+              (std::vector<IntPoint>{{-3000, 2000}, {-3000, 1000}, {-1000, 2000}, {0, 0}}));
+}
+
+TEST(RegionRectRotate, KeepsAllFivePointsWhenTheCornersSpanQuadrantsAroundTheOrigin) {
+    auto rect = std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-1000, 1000}, IntPoint{1000, 3000});
+    EXPECT_EQ(polygonOf(rect->rotate(0)).vertices(),
+              (std::vector<IntPoint>{{-1000, 1000}, {1000, 3000}, {-1000, 3000}, {1000, 1000}, {0, 0}}));
+}
+
+TEST(RegionRectRotate, KeepsAllFivePointsWhenACornerIsTheOrigin) {
+    auto rect = std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{0, 0}, IntPoint{1000, 3000});
+    EXPECT_EQ(polygonOf(rect->rotate(0)).vertexCount(), 5u);
+}
+
+TEST(RegionRectRotate, DetachedRectangleMeasuresFromItsShiftedOrigin) {
+    // Shifted origin (−500, 2000); corners around it in one quadrant of the plane.
+    auto rect = std::make_shared<RegionRectRecord>(RegionRecord({.id = 0, .shiftX = 2000, .shiftY = 500}),
+                                                   IntPoint{0, 2500}, IntPoint{1000, 4000});
+    const auto turned = rect->rotate(0);
+    const auto& polygon = polygonOf(turned);
+    // (0, 2500) is nearest to (−500, 2000) and is dropped; the origin is last.
+    EXPECT_EQ(polygon.vertices(),
+              (std::vector<IntPoint>{{1000, 4000}, {0, 4000}, {1000, 2500}, {-500, 2000}}));
+    EXPECT_EQ(polygon.shiftX(), 2000);
+    EXPECT_EQ(polygon.shiftY(), 500);
+}
+
+TEST(RegionPolygonRotate, TurnsEveryVertexAndTheShiftOrigin) {
+    auto polygon = std::make_shared<RegionPolygonRecord>(RegionRecord({.id = 0, .shiftX = 1000}),
+                                                         std::vector<IntPoint>{{0, 1000}, {500, 2000}, {-500, 2000}});
+    const auto turned = polygon->rotate(90);
+    EXPECT_EQ(polygonOf(turned).vertices(), (std::vector<IntPoint>{{-1000, 0}, {-2000, 500}, {-2000, -500}}));
+    EXPECT_EQ(turned->shiftX(), 0);
+    EXPECT_EQ(turned->shiftY(), 1000);
+    EXPECT_EQ(polygon->vertices(), (std::vector<IntPoint>{{0, 1000}, {500, 2000}, {-500, 2000}}));
+    EXPECT_EQ(polygon->shiftX(), 1000);
+}
+
+TEST(RegionPolygonRotate, FreeRegionIsReturnedItself) {
+    std::vector<IntPoint> points;
+    for (int i = 0; i < 31; ++i) points.push_back({i, 100});
+    auto free = std::make_shared<RegionPolygonRecord>(RegionRecord(0), points);
+    EXPECT_EQ(free->rotate(45).get(), free.get());
+    EXPECT_EQ(free->vertices(), points);
+}
+
+TEST(IRotatable, OnlyRectanglePolygonAndArcRotate) {
+    const std::vector<MutableRegionPtr> regions = {
+        RegionRectRecord::empty(0), RegionPolygonRecord::empty(0), RegionArcRecord::empty(0),
+        RegionFanRecord::empty(0), std::make_shared<RegionRecord>(0)};
+    const std::vector<bool> rotatable = {true, true, true, false, false};
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        EXPECT_EQ(dynamic_cast<IRotatable*>(regions[i].get()) != nullptr, rotatable[i]) << i;
+    }
+}
