@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QTcpSocket>
+
+#include "VntLib/Protocol/ConnectorError.h"
+
+namespace qor {
+
+// Holds the one TCP client socket of a connector. Received bytes become text
+// with one character per byte (held as UTF-8); text is written as its UTF-8
+// bytes. The callbacks are looked up at each event, so replacing one takes
+// effect at once.
+class SocketWrapper {
+public:
+    SocketWrapper();
+    ~SocketWrapper();
+    SocketWrapper(const SocketWrapper&) = delete;
+    SocketWrapper& operator=(const SocketWrapper&) = delete;
+
+    // Opens a socket to host:port within the time-out. Gives the socket error
+    // of a failed attempt (refused, unreachable, time-out, unknown name), or
+    // none. When disconnect() runs during the attempt the wrapper holds no
+    // socket afterwards and no error is given.
+    QCoro::Task<std::optional<ConnectorError>> connect(const QString& host, quint16 port,
+                                                       std::chrono::milliseconds timeout);
+
+    // Writes the text; does nothing without a socket. Gives the error of a
+    // failed write, or none.
+    std::optional<ConnectorError> write(const std::string& text);
+
+    // Closes the socket at once in both directions and forgets it.
+    void disconnect();
+
+    bool hasSocket() const { return !_socket.isNull(); }
+
+    std::function<void(const std::string&)> onData = [](const std::string&) {};
+    std::function<void(const ConnectorError&)> onError = [](const ConnectorError&) {};
+    std::function<void()> onDone = [] {};
+
+    // One character per byte: bytes below 128 stay as they are, the others
+    // become the two-byte UTF-8 form of code points 128 to 255.
+    static std::string latin1ToUtf8(const QByteArray& bytes);
+
+private:
+    void _bind(QTcpSocket* socket);
+    static void _dispose(QTcpSocket* socket);
+
+    QPointer<QTcpSocket> _socket;
+    QPointer<QTcpSocket> _pending;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace qor

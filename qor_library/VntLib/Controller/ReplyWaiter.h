@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include <QCoroTask>
+
+#include "VntLib/Protocol/CommType.h"
+#include "VntLib/Protocol/IProtocol.h"
+#include "VntLib/Protocol/ResponseHandler.h"
+
+namespace qor {
+
+// The timed wait for one reply: registers the request's header in the waiting
+// list, waits the first wait, then polls every check interval until the reply
+// is seen or the poll count is used up. On giving up the entry is removed and
+// the protocol's receive buffer emptied.
+class ReplyWaiter {
+public:
+    // Call right after the command was handed to the link, with no wait in
+    // between, so that the entry is in place before any reply is handled.
+    // Gives (received or crcError, status code), or (unreceived, "") on giving up.
+    static QCoro::Task<std::pair<ReceiveStatusType, std::string>> waitForReply(ResponseHandler& handler,
+                                                                               IProtocol& protocol,
+                                                                               std::string header,
+                                                                               ReplyTiming timing);
+};
+
+}  // namespace qor
