@@ -1,6 +1,28 @@
 #include "Messenger.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
 namespace engine {
+
+namespace {
+
+// Owns a QObject of the posting thread that receives the reply; it goes when the
+// last copy of the reply callback goes, whether or not the reply was given.
+struct ReplyTarget {
+    ReplyTarget() : receiver(new QObject) {}
+    ReplyTarget(const ReplyTarget&) = delete;
+    ReplyTarget& operator=(const ReplyTarget&) = delete;
+    ~ReplyTarget() { receiver->deleteLater(); }
+    QObject* receiver;
+};
+
+}  // namespace
+
+Messenger::Messenger() : _context(std::make_unique<QObject>()) {}
+
+Messenger::~Messenger() = default;
 
 void Messenger::setMessageHandler(const QString& channel, Handler handler) {
     if (handler) {
@@ -14,6 +36,12 @@ bool Messenger::hasHandler(const QString& channel) const {
     return _handlers.count(channel) != 0;
 }
 
+std::vector<QString> Messenger::boundChannels() const {
+    std::vector<QString> names;
+    for (const auto& entry : _handlers) names.push_back(entry.first);
+    return names;
+}
+
 void Messenger::send(const QString& channel, const QByteArray& message, Reply reply) {
     auto it = _handlers.find(channel);
     if (it == _handlers.end()) {
@@ -23,6 +51,23 @@ void Messenger::send(const QString& channel, const QByteArray& message, Reply re
     // Copy: the handler may rebind its own channel while it runs.
     Handler handler = it->second;
     handler(message, reply ? std::move(reply) : Reply([](const QByteArray&) {}));
+}
+
+void Messenger::post(const QString& channel, const QByteArray& message, Reply reply) {
+    Reply deferred;
+    if (reply) {
+        auto target = std::make_shared<ReplyTarget>();
+        deferred = [target, reply = std::move(reply)](const QByteArray& bytes) {
+            QMetaObject::invokeMethod(
+                target->receiver, [target, reply, bytes] { reply(bytes); }, Qt::QueuedConnection);
+        };
+    }
+    QMetaObject::invokeMethod(
+        _context.get(),
+        [this, channel, message, deferred = std::move(deferred)]() mutable {
+            send(channel, message, std::move(deferred));
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace engine

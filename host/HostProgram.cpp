@@ -5,9 +5,12 @@
 
 #include <cstdio>
 
-#include "AppLoader.h"
+#include "EngineProject.h"
 #include "HostWindow.h"
-#include "Messenger.h"
+#include "ImeHandlerImpl.h"
+#include "InputMethodKeyFilter.h"
+#include "platform/ComApartment.h"
+#include "platform/Console.h"
 
 namespace host {
 
@@ -23,30 +26,34 @@ std::vector<std::string> HostProgram::appArguments(const QStringList& processArg
     return result;
 }
 
-int HostProgram::run(const QString& executableFolder, const QStringList& processArguments) {
-    const QString data = dataFolder(executableFolder);
-    engine::AppLoader loader(data);
-    if (!loader.load()) {
-        std::printf("korvane-ostrel: %s\n", qPrintable(loader.errorString()));
+int HostProgram::run(const QString& executableFolder, const QStringList& processArguments,
+                     const HostPlatform& platform) {
+    return runWithAppArguments(executableFolder, appArguments(processArguments), platform);
+}
+
+int HostProgram::runWithAppArguments(const QString& executableFolder, std::vector<std::string> arguments,
+                                     const HostPlatform& platform) {
+    platform::Console::prepare();
+    const bool enteredApartment = platform::ComApartment::enter();
+
+    HostWindow window(engine::EngineProject::standard(executableFolder.toStdString(), std::move(arguments)),
+                      platform);
+    if (!window.createAndShow(QStringLiteral("Korvane Ostrel"), QPoint(HostWindow::originX, HostWindow::originY),
+                              QSize(HostWindow::width, HostWindow::height))) {
+        std::printf("korvane-ostrel: %s\n", qPrintable(window.errorString()));
         std::fflush(stdout);
         return 1;
     }
+    window.setQuitWhenClosed(true);
 
-    engine::Messenger messenger;
-    engine::AppStartContext context{&messenger, appArguments(processArguments), data.toStdString()};
-
-    HostWindow window;
-    QWidget* root = loader.start(context);
-    if (!root) {
-        std::printf("korvane-ostrel: %s\n", qPrintable(loader.errorString()));
-        std::fflush(stdout);
-        return 1;
-    }
-    window.embed(root);
-    window.show();
+    InputMethodKeyFilter keys([&window] {
+        if (ImeHandlerImpl* ime = window.imeHandler()) ime->disableIME();
+    });
+    qApp->installEventFilter(&keys);
     const int code = QApplication::exec();
-    // The root widget's code lives in app.so: release it while the library is loaded.
-    delete window.takeCentralWidget();
+    qApp->removeEventFilter(&keys);
+
+    if (enteredApartment) platform::ComApartment::leave();
     return code;
 }
 

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "HostPlatform.h"
+
 namespace host {
 
-// The process: loads `app` from the data folder beside the executable, opens the
-// main window and runs the event loop. Returns the process exit code: 1 when
-// `app` cannot be loaded or started, otherwise 0 when the window is closed.
+// The process: prepares the console, opens the main window (which loads `app`
+// from the data folder beside the executable and binds the native services),
+// switches the input method off on its keys, and runs the event loop. Returns the
+// process exit code: 1 when the main window or the engine view cannot be created
+// (`app` missing or giving no root widget), otherwise 0 when the window is closed.
 class HostProgram {
 public:
     // The data folder, resolved against the executable's folder (never the
@@ -21,7 +25,11 @@ public:
     static std::vector<std::string> appArguments(const QStringList& processArguments);
 
     // Needs a QApplication. `executableFolder` is where data/ is looked for.
-    static int run(const QString& executableFolder, const QStringList& processArguments);
+    static int run(const QString& executableFolder, const QStringList& processArguments,
+                   const HostPlatform& platform = {});
+    // The same with the arguments for `app` already taken from the command line.
+    static int runWithAppArguments(const QString& executableFolder, std::vector<std::string> appArguments,
+                                   const HostPlatform& platform = {});
 };
 
 }  // namespace host

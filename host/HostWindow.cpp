@@ -1,16 +1,89 @@
 #include "HostWindow.h"
 
+#include <QEvent>
+
+#include "DirectoryAccessorImpl.h"
+#include "FileAccessorImpl.h"
+#include "ImeHandlerImpl.h"
+#include "PluginLibraries.h"
+#include "StorageAccessorImpl.h"
+#include "ViewController.h"
+
 namespace host {
 
-HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent) {
+HostWindow::HostWindow(engine::EngineProject project, HostPlatform platform)
+    : _project(std::move(project)), _platform(platform.completed()) {
     setObjectName(QStringLiteral("hostWindow"));
-    setWindowTitle(QStringLiteral("Korvane Ostrel"));
-    setGeometry(originX, originY, width, height);
 }
 
-void HostWindow::embed(QWidget* root) {
-    setCentralWidget(root);
-    root->setFocus();
+HostWindow::~HostWindow() {
+    // Services go before the engine's messenger they answer on; the file service
+    // stops and waits for its line reader.
+    releaseServices();
+    if (_viewController && _viewController->view() == centralWidget()) takeCentralWidget();
+    _viewController.reset();
+}
+
+QString HostWindow::errorString() const {
+    return _error;
+}
+
+bool HostWindow::onCreated() {
+    if (!Win32Window::onCreated()) return false;
+    const QRect client = clientRect();
+    releaseServices();
+    _viewController = std::make_unique<engine::ViewController>(client.width(), client.height(), _project);
+    engine::Engine* engine = _viewController->engine();
+    QWidget* view = _viewController->view();
+    if (!engine || !view) {
+        _error = _viewController->errorString();
+        return false;
+    }
+    PluginLibraries::registerAll(*engine);
+    embedChild(view);
+
+    engine::Messenger* messenger = &engine->messenger();
+    _fileAccessor = std::make_unique<FileAccessorImpl>(this, messenger, _platform.dialogs.get());
+    FileAccessor::bindChannels(messenger, _fileAccessor.get());
+    _directoryAccessor = std::make_unique<DirectoryAccessorImpl>(this, messenger, _platform.dialogs.get());
+    DirectoryAccessor::bindChannels(messenger, _directoryAccessor.get());
+    _storageAccessor = std::make_unique<StorageAccessorImpl>();
+    StorageAccessor::bindChannels(messenger, _storageAccessor.get());
+    _imeHandler = std::make_unique<ImeHandlerImpl>(this, _platform.inputMethod.get());
+    ImeHandler::bindChannels(messenger, _imeHandler.get());
+
+    _viewController->forceRedraw();
+    return true;
+}
+
+// The window is closing: the services and then the engine go at once.
+void HostWindow::onDestroying() {
+    releaseServices();
+    if (_viewController) {
+        if (_viewController->view() && _viewController->view() == centralWidget()) takeCentralWidget();
+        _viewController.reset();
+    }
+}
+
+void HostWindow::releaseServices() {
+    if (_viewController && _viewController->engine()) {
+        engine::Messenger* messenger = &_viewController->engine()->messenger();
+        if (_imeHandler) ImeHandler::bindChannels(messenger, nullptr);
+        if (_storageAccessor) StorageAccessor::bindChannels(messenger, nullptr);
+        if (_directoryAccessor) DirectoryAccessor::bindChannels(messenger, nullptr);
+        if (_fileAccessor) FileAccessor::bindChannels(messenger, nullptr);
+    }
+    _imeHandler.reset();
+    _storageAccessor.reset();
+    _directoryAccessor.reset();
+    _fileAccessor.reset();
+}
+
+bool HostWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ApplicationFontChange && _viewController && _viewController->engine()) {
+        _viewController->engine()->reloadSystemFonts();
+    }
+    return Win32Window::event(event);
 }
 
 }  // namespace host

@@ -1,12 +1,26 @@
 #pragma once
 
-#include <QMainWindow>
+#include <memory>
+
+#include "EngineProject.h"
+#include "HostPlatform.h"
+#include "Win32Window.h"
+
+namespace engine {
+class ViewController;
+}
 
 namespace host {
 
-// The program's main window: titled, placed and sized in logical pixels (Qt
-// scales them by the screen's device pixel ratio), hosting the root widget of `app`.
-class HostWindow : public QMainWindow {
+class FileAccessorImpl;
+class DirectoryAccessorImpl;
+class StorageAccessorImpl;
+class ImeHandlerImpl;
+
+// The program's main window: on creation it builds the engine's view from the
+// project (which starts `app`), registers the plug-in libraries, embeds the view
+// and creates the four native services with their channels.
+class HostWindow : public Win32Window {
     Q_OBJECT
 public:
     static constexpr int originX = 10;
@@ -14,10 +28,36 @@ public:
     static constexpr int width = 1280;
     static constexpr int height = 720;
 
-    explicit HostWindow(QWidget* parent = nullptr);
+    explicit HostWindow(engine::EngineProject project, HostPlatform platform = {});
+    ~HostWindow() override;
 
-    // Embeds the root widget of `app` over the whole client area; the window owns it.
-    void embed(QWidget* root);
+    engine::ViewController* viewController() const { return _viewController.get(); }
+    // Why the view could not be created, one line.
+    QString errorString() const;
+
+    FileAccessorImpl* fileAccessor() const { return _fileAccessor.get(); }
+    DirectoryAccessorImpl* directoryAccessor() const { return _directoryAccessor.get(); }
+    StorageAccessorImpl* storageAccessor() const { return _storageAccessor.get(); }
+    ImeHandlerImpl* imeHandler() const { return _imeHandler.get(); }
+
+protected:
+    bool onCreated() override;
+    void onDestroying() override;
+    bool event(QEvent* event) override;
+
+private:
+    void releaseServices();
+
+    // Released in the reverse order: input method, free space, folder, file, view
+    // controller (with the engine and its messenger), project.
+    engine::EngineProject _project;
+    HostPlatform _platform;
+    QString _error;
+    std::unique_ptr<engine::ViewController> _viewController;
+    std::unique_ptr<FileAccessorImpl> _fileAccessor;
+    std::unique_ptr<DirectoryAccessorImpl> _directoryAccessor;
+    std::unique_ptr<StorageAccessorImpl> _storageAccessor;
+    std::unique_ptr<ImeHandlerImpl> _imeHandler;
 };
 
 }  // namespace host

@@ -1,8 +1,14 @@
 #include <QApplication>
 
 #include "HostProgram.h"
+#include "platform/CommandLine.h"
 
 int main(int argc, char** argv) {
+    // The arguments for `app` come from the raw command line, checked as UTF-8.
+    auto arguments = host::platform::CommandLine::appArguments(argc, argv);
     QApplication application(argc, argv);
-    return host::HostProgram::run(QCoreApplication::applicationDirPath(), QCoreApplication::arguments());
+    // The program's version record.
+    QCoreApplication::setApplicationName(QStringLiteral("Korvane Ostrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0+2850"));
+    return host::HostProgram::runWithAppArguments(QCoreApplication::applicationDirPath(), std::move(arguments));
 }

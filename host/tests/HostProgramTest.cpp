@@ -64,3 +64,15 @@ TEST(HostProgram, OpensTheMainWindowAndEndsWithZeroWhenItIsClosed) {
     EXPECT_EQ(geometry, QRect(10, 10, 1280, 720));
     EXPECT_EQ(rootName, QStringLiteral("rootPage"));
 }
+
+#include "platform/CommandLine.h"
+
+TEST(CommandLine, ArgumentsAfterTheProgramPathWithInvalidUtf8AsEmpty) {
+    const char* argv[] = {"/bin/korvane-ostrel", "one", "\xE6\x97\xA5\xE6\x9C\xAC", "bad\xFF", "\xC0\xAF", "", "last"};
+    const auto args = host::platform::CommandLine::appArguments(7, argv);
+    EXPECT_EQ(args, (std::vector<std::string>{"one", "\xE6\x97\xA5\xE6\x9C\xAC", "", "", "", "last"}));
+    EXPECT_TRUE(host::platform::CommandLine::appArguments(1, argv).empty());
+    EXPECT_FALSE(host::platform::CommandLine::isValidUtf8("\xED\xA0\x80"));  // a surrogate
+    EXPECT_FALSE(host::platform::CommandLine::isValidUtf8("\xE6\x97"));      // cut short
+    EXPECT_TRUE(host::platform::CommandLine::isValidUtf8("\xF0\x9F\x98\x80"));
+}

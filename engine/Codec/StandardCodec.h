@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Codec/CodecValue.h"
+
+namespace engine {
+
+// The standard message codec of the named channels: one CodecValue per message.
+//
+// Byte layout. A value is one tag byte followed by its payload:
+//
+//   tag  value   payload
+//   0x00 null    none
+//   0x01 true    none
+//   0x02 false   none
+//   0x03 int     8 bytes, two's complement, little-endian
+//   0x04 string  length L (size field), then L bytes (UTF-8 by contract; the
+//                codec passes the bytes through unchanged)
+//   0x05 list    element count N (size field), then the N values in order
+//
+// Size field: unsigned LEB128 (7 bits per byte, least significant group first,
+// bit 7 set on every byte but the last), minimal length, value below 2^32, so at
+// most 5 bytes.
+//
+// A message is exactly one value: an empty message, an unknown tag, a truncated
+// payload, a non-minimal or oversized size field, a list nested deeper than
+// kMaxDepth or bytes after the value are rejected.
+//
+// Examples: null = 00; [true, 1] = 05 02 01 03 01 00 00 00 00 00 00 00;
+// "hé" = 04 03 68 C3 A9.
+class StandardCodec {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    static std::vector<std::uint8_t> encode(const CodecValue& value);
+
+    // The value, or std::nullopt with a one-line reason in *error.
+    static std::optional<CodecValue> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "MessageChannel.h"
+
+#include <memory>
+
+#include "Codec/StandardCodec.h"
+#include "Messenger.h"
+
+namespace engine {
+
+namespace {
+
+QByteArray toBytes(const CodecValue& value) {
+    const auto bytes = StandardCodec::encode(value);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::span<const std::uint8_t> view(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+
+MessageChannel::MessageChannel(Messenger* messenger, QString name) : _messenger(messenger), _name(std::move(name)) {}
+
+void MessageChannel::send(const CodecValue& message, ReplyHandler onReply) const {
+    Messenger::Reply reply;
+    if (onReply) {
+        reply = [onReply = std::move(onReply)](const QByteArray& bytes) {
+            if (bytes.isEmpty()) {
+                onReply(std::nullopt);
+            } else {
+                onReply(StandardCodec::decode(view(bytes)));
+            }
+        };
+    }
+    _messenger->post(_name, toBytes(message), std::move(reply));
+}
+
+void MessageChannel::setHandler(Handler handler) const {
+    if (!handler) {
+        _messenger->setMessageHandler(_name, {});
+        return;
+    }
+    _messenger->setMessageHandler(_name, [handler = std::move(handler)](const QByteArray& bytes,
+                                                                        Messenger::Reply reply) {
+        Incoming incoming;
+        incoming.value = StandardCodec::decode(view(bytes), &incoming.error);
+        // One answer only, even if the handler responds twice.
+        auto pending = std::make_shared<Messenger::Reply>(std::move(reply));
+        handler(incoming, [pending](const CodecValue& value) {
+            if (!*pending) return;
+            auto once = std::move(*pending);
+            *pending = nullptr;
+            once(toBytes(value));
+        });
+    });
+}
+
+}  // namespace engine

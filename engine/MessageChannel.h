@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Codec/CodecValue.h"
+
+namespace engine {
+
+class Messenger;
+
+// One named channel on a messenger, speaking the standard message codec.
+class MessageChannel {
+public:
+    // What a handler receives: the decoded value, or none with the reason when the
+    // bytes were not a valid message.
+    struct Incoming {
+        std::optional<CodecValue> value;
+        std::string error;
+    };
+    using Respond = std::function<void(const CodecValue& reply)>;
+    using Handler = std::function<void(const Incoming& message, const Respond& respond)>;
+    // The decoded reply, or none when nobody answered or the reply was not a valid message.
+    using ReplyHandler = std::function<void(const std::optional<CodecValue>& reply)>;
+
+    MessageChannel(Messenger* messenger, QString name);
+
+    const QString& name() const { return _name; }
+
+    // Sends from the event loop (Messenger::post); the reply handler runs later.
+    void send(const CodecValue& message, ReplyHandler onReply = {}) const;
+
+    // Installs the handler; an empty one removes the channel's handler.
+    void setHandler(Handler handler) const;
+
+private:
+    Messenger* _messenger;
+    QString _name;
+};
+
+}  // namespace engine

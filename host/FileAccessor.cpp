@@ -1,0 +1,54 @@
+#include "FileAccessor.h"
+
+#include "ServiceChannel.h"
+
+namespace host {
+
+using engine::CodecValue;
+
+namespace {
+
+CodecValue lines(const std::vector<std::string>& lines) {
+    CodecValue::List list;
+    list.reserve(lines.size());
+    for (const auto& line : lines) list.emplace_back(line);
+    return list;
+}
+
+}  // namespace
+
+void FileAccessor::bindChannels(engine::Messenger* messenger, FileAccessor* s) {
+    const QString name = QStringLiteral("FileAccessor");
+    using Args = ServiceChannel::Arguments;
+    const auto op = [s](auto function) { return s ? ServiceChannel::Operation(function) : ServiceChannel::Operation(); };
+    ServiceChannel::bind(messenger, name, "create", {"directory_name", "file_name"},
+                         op([s](const Args& a) { return CodecValue(s->create(a[0], a[1])); }));
+    ServiceChannel::bind(messenger, name, "mvFile", {}, op([s](const Args&) { return CodecValue(s->mvFile()); }));
+    ServiceChannel::bind(messenger, name, "write", {"path", "contents"},
+                         op([s](const Args& a) { return CodecValue(s->write(a[0], a[1])); }));
+    ServiceChannel::bind(messenger, name, "displayFileDialog", {"extension", "title"}, op([s](const Args& a) {
+                             s->displayFileDialog(a[0], a[1]);
+                             return CodecValue();
+                         }));
+    ServiceChannel::bind(messenger, name, "displaySaveFileDialog", {}, op([s](const Args&) {
+                             s->displaySaveFileDialog();
+                             return CodecValue();
+                         }));
+    ServiceChannel::bind(messenger, name, "simpleRead", {"path"},
+                         op([s](const Args& a) { return lines(s->simpleRead(a[0])); }));
+    ServiceChannel::bind(messenger, name, "readUntil", {"path", "key"},
+                         op([s](const Args& a) { return lines(s->readUntil(a[0], a[1])); }));
+    ServiceChannel::bind(messenger, name, "read", {"path"}, op([s](const Args& a) {
+                             s->read(a[0]);
+                             return CodecValue();
+                         }));
+    ServiceChannel::bind(messenger, name, "cancelReading", {}, op([s](const Args&) {
+                             s->cancelReading();
+                             return CodecValue();
+                         }));
+    ServiceChannel::bind(messenger, name, "fetch", {}, op([s](const Args&) { return lines(s->fetch()); }));
+    ServiceChannel::bind(messenger, name, "getFileSize", {"path"},
+                         op([s](const Args& a) { return CodecValue(static_cast<long long>(s->getFileSize(a[0]))); }));
+}
+
+}  // namespace host

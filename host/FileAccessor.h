@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Messenger;
+}
+
+namespace host {
+
+// The file service `app` reaches over the channels of interface "FileAccessor".
+// Failures are results ("" , false, empty list, 0), never channel errors.
+class FileAccessor {
+public:
+    virtual ~FileAccessor() = default;
+
+    virtual std::string create(const std::string& directoryName, const std::string& fileName) = 0;
+    virtual bool mvFile() = 0;
+    virtual bool write(const std::string& path, const std::string& contents) = 0;
+    virtual void displayFileDialog(const std::string& extension, const std::string& title) = 0;
+    virtual void displaySaveFileDialog() = 0;
+    virtual std::vector<std::string> simpleRead(const std::string& path) = 0;
+    virtual std::vector<std::string> readUntil(const std::string& path, const std::string& key) = 0;
+    virtual void read(const std::string& path) = 0;
+    virtual void cancelReading() = 0;
+    virtual std::vector<std::string> fetch() = 0;
+    virtual std::int64_t getFileSize(const std::string& path) = 0;
+
+    // Binds every operation's channel to `service` in the order above, or removes
+    // the handlers when `service` is null.
+    static void bindChannels(engine::Messenger* messenger, FileAccessor* service);
+};
+
+}  // namespace host

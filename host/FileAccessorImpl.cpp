@@ -1,0 +1,169 @@
+#include "FileAccessorImpl.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "TextModeReader.h"
+#include "platform/FileDialogProvider.h"
+#include "platform/VolumeSpace.h"
+
+namespace host {
+
+namespace {
+
+void errorLine(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+const char* filterOf(const std::string& extension) {
+    if (extension == "qlx") return "QLX Files (*.qlx)";
+    if (extension == "plom") return "Project File (*.plom)";
+    return nullptr;
+}
+
+}  // namespace
+
+FileAccessorImpl::FileAccessorImpl(QWidget* owner, engine::Messenger* messenger,
+                                   platform::FileDialogProvider* dialogs, LineReaderFactory lineReaders)
+    : _owner(owner), _callback(messenger), _dialogs(dialogs), _lineReaders(std::move(lineReaders)) {
+    if (!_lineReaders) _lineReaders = [] { return std::make_unique<LineReader>(); };
+    _lineReader = _lineReaders();
+}
+
+// The line reader stops and waits for its worker.
+FileAccessorImpl::~FileAccessorImpl() = default;
+
+void FileAccessorImpl::replaceLineReader() {
+    _lineReader.reset();  // the old worker is stopped and joined first
+    _lineReader = _lineReaders();
+}
+
+std::string FileAccessorImpl::create(const std::string& directoryName, const std::string& fileName) {
+    if (!platform::VolumeSpace::query(directoryName)) return "";
+    return directoryName + "/" + fileName;
+}
+
+bool FileAccessorImpl::mvFile() {
+    return true;
+}
+
+bool FileAccessorImpl::write(const std::string& path, const std::string& contents) {
+    try {
+        return endsWith(path, ".qlx") ? append(path, contents) : replace(path, contents);
+    } catch (const std::exception& error) {
+        errorLine(std::string("Exception: ") + error.what());
+        return false;
+    }
+}
+
+// A scan log grows by appending; every byte must reach the file.
+bool FileAccessorImpl::append(const std::string& path, const std::string& contents) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        errorLine("Failed to open file: " + path);
+        return false;
+    }
+    const qint64 written = file.write(contents.data(), static_cast<qint64>(contents.size()));
+    const bool flushed = file.flush();
+    file.close();
+    if (written != static_cast<qint64>(contents.size()) || !flushed || file.error() != QFileDevice::NoError) {
+        errorLine("Failed to write file: " + path);
+        return false;
+    }
+    return true;
+}
+
+// Any other file is replaced whole: the text goes to a temporary file beside it,
+// which takes the file's place only when written completely, so a failed write
+// leaves the old file as it was.
+bool FileAccessorImpl::replace(const std::string& path, const std::string& contents) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        errorLine("Failed to open file: " + path);
+        return false;
+    }
+    const qint64 written = file.write(contents.data(), static_cast<qint64>(contents.size()));
+    if (written != static_cast<qint64>(contents.size())) {
+        file.cancelWriting();
+        file.commit();
+        errorLine("Failed to write file: " + path);
+        return false;
+    }
+    if (!file.commit()) {
+        errorLine("Failed to write file: " + path);
+        return false;
+    }
+    return true;
+}
+
+void FileAccessorImpl::displayFileDialog(const std::string& extension, const std::string& title) {
+    replaceLineReader();
+    std::string path;
+    if (const char* filter = filterOf(extension); filter && _dialogs) {
+        path = _dialogs->openFile(_owner.data(), title, filter).value_or("");
+    }
+    _callback.onFinished(true, path, CallbackSender::reportSuccess(), CallbackSender::reportError());
+}
+
+void FileAccessorImpl::displaySaveFileDialog() {
+    replaceLineReader();
+    std::string path;
+    if (_dialogs) path = _dialogs->saveFile(_owner.data(), "Project File (*.plom)", "plom").value_or("");
+    _callback.onFinishedSelectSave(true, path, CallbackSender::reportSuccess(), CallbackSender::reportError());
+}
+
+std::vector<std::string> FileAccessorImpl::readLines(const std::string& path, const std::string* key) {
+    TextModeReader reader(path);
+    if (!reader.isOpen()) {
+        errorLine("Cannot open the file!");
+        return {};
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next(line)) {
+        if (key && line.find(*key) != std::string::npos) break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> FileAccessorImpl::simpleRead(const std::string& path) {
+    return readLines(path, nullptr);
+}
+
+std::vector<std::string> FileAccessorImpl::readUntil(const std::string& path, const std::string& key) {
+    return readLines(path, &key);
+}
+
+void FileAccessorImpl::read(const std::string& path) {
+    _lineReader->start(path);
+}
+
+void FileAccessorImpl::cancelReading() {
+    _lineReader->stop();
+}
+
+std::vector<std::string> FileAccessorImpl::fetch() {
+    return _lineReader->takeLines();
+}
+
+std::int64_t FileAccessorImpl::getFileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(path), error);
+    if (error) {
+        errorLine("Error: " + error.message());
+        return 0;
+    }
+    return static_cast<std::int64_t>(size);
+}
+
+}  // namespace host

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/FileDialogProvider.h"
+#include "platform/InputMethodContext.h"
+
+namespace host {
+
+// The platform services the main window hands to its native services. Empty
+// members take this platform's own (Qt dialogs, Qt input method); tests put fakes in.
+struct HostPlatform {
+    std::shared_ptr<platform::FileDialogProvider> dialogs;
+    std::shared_ptr<platform::InputMethodContext> inputMethod;
+
+    // This platform with the empty members filled in.
+    HostPlatform completed() const;
+};
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#include "LineReader.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "TextModeReader.h"
+
+namespace host {
+
+LineReader::LineReader(std::chrono::milliseconds pause, std::size_t threshold, Sleep sleep)
+    : _pause(pause), _threshold(threshold), _sleep(std::move(sleep)) {
+    if (!_sleep) _sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+}
+
+LineReader::~LineReader() {
+    stop();
+}
+
+void LineReader::start(const std::string& path) {
+    if (_worker.joinable()) stop();
+    {
+        std::lock_guard lock(_bufferLock);
+        _buffer.clear();
+    }
+    {
+        std::lock_guard lock(_stopLock);
+        _stop = false;
+    }
+    _worker = std::thread(&LineReader::run, this, path);
+}
+
+void LineReader::stop() {
+    {
+        std::lock_guard lock(_stopLock);
+        _stop = true;
+    }
+    if (_worker.joinable()) _worker.join();
+}
+
+std::vector<std::string> LineReader::takeLines() {
+    std::vector<std::string> lines;
+    std::lock_guard lock(_bufferLock);
+    lines.swap(_buffer);
+    return lines;
+}
+
+bool LineReader::stopRequested() {
+    std::lock_guard lock(_stopLock);
+    return _stop;
+}
+
+void LineReader::push(std::string line) {
+    std::size_t length;
+    {
+        std::lock_guard lock(_bufferLock);
+        _buffer.push_back(std::move(line));
+        length = _buffer.size();
+    }
+    if (length >= _threshold) _sleep(_pause);
+}
+
+void LineReader::run(std::string path) {
+    try {
+        TextModeReader reader(path);
+        if (!reader.isOpen()) {
+            std::printf("Could not read from %s\n", path.c_str());
+            std::fflush(stdout);
+        } else {
+            std::string line;
+            while (reader.next(line)) {
+                push(std::move(line));
+                line = std::string();
+                if (stopRequested()) break;
+            }
+        }
+    } catch (const std::exception&) {
+        try {
+            push(kErrorMarker);
+        } catch (...) {
+        }
+    }
+    try {
+        push(kEndMarker);
+    } catch (...) {
+    }
+}
+
+}  // namespace host

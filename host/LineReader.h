@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace host {
+
+// Reads one text file line by line on a worker thread of its own while the main
+// thread takes the waiting lines in batches. Every reading ends with the end
+// marker; a reading that fails pushes the error marker before it. No line of a
+// file can equal either marker.
+//
+// The worker reads at full speed while fewer than `threshold` lines wait; from
+// then on it pauses after each line it adds, so a consumer that falls behind
+// slows it down. start, stop, takeLines and the destructor belong to one thread.
+class LineReader {
+public:
+    static constexpr const char* kEndMarker = "\n\n";
+    static constexpr const char* kErrorMarker = "\n";
+    using Sleep = std::function<void(std::chrono::milliseconds)>;
+
+    // `sleep` replaces the pause (tests count pauses instead of waiting).
+    explicit LineReader(std::chrono::milliseconds pause = std::chrono::milliseconds(100), std::size_t threshold = 1000,
+                        Sleep sleep = {});
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Begins a new reading: stops and waits for an earlier worker, empties the
+    // buffer and starts a worker. Throws std::system_error when no thread starts.
+    void start(const std::string& path);
+
+    // Makes the worker stop after its current line and waits for it. The lines
+    // read so far and the end marker stay for takeLines.
+    void stop();
+
+    // Every waiting line in the order read; the buffer is left empty.
+    std::vector<std::string> takeLines();
+
+private:
+    void run(std::string path);
+    void push(std::string line);
+    bool stopRequested();
+
+    std::chrono::milliseconds _pause;
+    std::size_t _threshold;
+    Sleep _sleep;
+
+    std::mutex _bufferLock;
+    std::vector<std::string> _buffer;
+    std::mutex _stopLock;
+    bool _stop = false;
+    std::thread _worker;
+};
+
+}  // namespace host

@@ -1,0 +1,68 @@
+#include "ServiceChannel.h"
+
+#include <exception>
+
+#include "ChannelError.h"
+#include "ChannelName.h"
+#include "MessageChannel.h"
+
+namespace host {
+
+using engine::CodecValue;
+
+engine::CodecValue ServiceChannel::failureReply(const std::string& description) {
+    return CodecValue::List{description, "Error", CodecValue()};
+}
+
+void ServiceChannel::bind(engine::Messenger* messenger, const QString& interfaceName, const QString& operationName,
+                          std::vector<std::string> argumentNames, Operation operation) {
+    const engine::MessageChannel channel(messenger, engine::ChannelName::of(interfaceName, operationName));
+    if (!operation) {
+        channel.setHandler({});
+        return;
+    }
+    channel.setHandler([names = std::move(argumentNames), operation = std::move(operation)](
+                           const engine::MessageChannel::Incoming& incoming,
+                           const engine::MessageChannel::Respond& respond) {
+        try {
+            Arguments arguments;
+            if (!names.empty()) {
+                if (!incoming.value) {
+                    respond(failureReply(incoming.error));
+                    return;
+                }
+                const CodecValue::List* list = incoming.value->ifList();
+                if (!list) {
+                    respond(failureReply(std::string("Request is not a list but ") + incoming.value->typeName() + "."));
+                    return;
+                }
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    if (i >= list->size()) {
+                        respond(failureReply(names[i] + "_arg missing."));
+                        return;
+                    }
+                    const CodecValue& element = (*list)[i];
+                    if (element.isNull()) {
+                        respond(failureReply(names[i] + "_arg unexpectedly null."));
+                        return;
+                    }
+                    const std::string* text = element.ifString();
+                    if (!text) {
+                        respond(failureReply(names[i] + "_arg is not a string but " + element.typeName() + "."));
+                        return;
+                    }
+                    arguments.push_back(*text);
+                }
+            }
+            respond(CodecValue::List{operation(arguments)});
+        } catch (const engine::ChannelError& error) {
+            respond(error.toReply());
+        } catch (const std::exception& error) {
+            respond(failureReply(error.what()));
+        } catch (...) {
+            respond(failureReply("Unknown failure."));
+        }
+    });
+}
+
+}  // namespace host

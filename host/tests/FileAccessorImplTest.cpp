@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "FileAccessorImpl.h"
+#include "Messenger.h"
+
+using host::FileAccessorImpl;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FileAccessorImplTest : public testing::Test {
+protected:
+    std::string path(const char* name) const { return _dir.filePath(name).toStdString(); }
+    std::string folder() const { return _dir.path().toStdString(); }
+
+    QTemporaryDir _dir;
+    engine::Messenger _messenger;
+    FileAccessorImpl _files{nullptr, &_messenger, nullptr};
+};
+
+}  // namespace
+
+TEST_F(FileAccessorImplTest, ScanLogsAreAppendedOtherFilesReplaced) {
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"log.qlx", "first\r\nsecond\r\n"},
+        {"log.QLX", "second\r\n"},
+        {"project.plom", "second\r\n"},
+        {"qlx", "second\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(_files.write(path(c.name), "first\r\n")) << c.name;
+        EXPECT_TRUE(_files.write(path(c.name), "second\r\n")) << c.name;
+        EXPECT_EQ(slurp(path(c.name)), c.expected) << c.name;
+    }
+}
+
+TEST_F(FileAccessorImplTest, WriteIntoAMissingFolderFailsWithALine) {
+    for (const char* name : {"missing/a.plom", "missing/a.qlx"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(_files.write(path(name), "x"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to open file: " + path(name) + "\n");
+    }
+}
+
+// A write that cannot complete (here: the file-size limit of the process) must
+// report false, and a replaced file must keep its old contents.
+TEST_F(FileAccessorImplTest, AFailedWriteReportsFalseAndKeepsTheOldFile) {
+    ASSERT_TRUE(_files.write(path("keep.plom"), "old contents"));
+    ASSERT_TRUE(_files.write(path("keep.qlx"), "old"));
+    const std::string big(64 * 1024, 'x');
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    testing::internal::CaptureStderr();
+    const bool replaced = _files.write(path("keep.plom"), big);
+    const bool appended = _files.write(path("keep.qlx"), big);
+    const std::string err = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(slurp(path("keep.plom")), "old contents");
+    EXPECT_NE(err.find("Failed to write file: " + path("keep.plom")), std::string::npos) << err;
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(_dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(FileAccessorImplTest, CreateJoinsWithASlashOnlyForAnExistingFolder) {
+    EXPECT_EQ(_files.create(folder(), "a.qlx"), folder() + "/a.qlx");
+    EXPECT_EQ(_files.create(folder() + "/", "a.qlx"), folder() + "//a.qlx");
+    EXPECT_EQ(_files.create(folder() + "/missing", "a.qlx"), "");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder() + "/a.qlx")));
+    EXPECT_TRUE(_files.mvFile());
+}
+
+TEST_F(FileAccessorImplTest, SimpleReadAndReadUntil) {
+    _files.write(path("p.plom"), "one\r\ntwo\r\nkey=3\r\nfour");
+    EXPECT_EQ(_files.simpleRead(path("p.plom")), (std::vector<std::string>{"one", "two", "key=3", "four"}));
+    EXPECT_EQ(_files.readUntil(path("p.plom"), "key="), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(_files.readUntil(path("p.plom"), "absent").size(), 4u);
+    EXPECT_TRUE(_files.readUntil(path("p.plom"), "").empty());
+    _files.write(path("empty.plom"), "");
+    EXPECT_TRUE(_files.simpleRead(path("empty.plom")).empty());
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(_files.simpleRead(path("missing.plom")).empty());
+    EXPECT_TRUE(_files.readUntil(path("missing.plom"), "k").empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open the file!\nCannot open the file!\n");
+}
+
+TEST_F(FileAccessorImplTest, FileSizeIsZeroOnError) {
+    _files.write(path("s.plom"), "12345");
+    EXPECT_EQ(_files.getFileSize(path("s.plom")), 5);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(_files.getFileSize(path("missing")), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Error: ", 0), 0u);
+}

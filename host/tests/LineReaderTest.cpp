@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LineReader.h"
+
+using host::LineReader;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string writeFile(const QTemporaryDir& dir, const std::string& name, const std::string& contents) {
+    const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+}
+
+// Takes lines until the end marker arrived.
+std::vector<std::string> drain(LineReader& reader) {
+    std::vector<std::string> all;
+    for (int i = 0; i < 5000; ++i) {
+        for (auto& line : reader.takeLines()) all.push_back(std::move(line));
+        if (!all.empty() && all.back() == LineReader::kEndMarker) return all;
+        std::this_thread::sleep_for(1ms);
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST(LineReader, YieldsTheLinesThenTheEndMarker) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::string contents;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"three lines", "a\nb\nc\n", {"a", "b", "c", "\n\n"}},
+        {"crlf and no final line end", "a\r\nb\r\nlast", {"a", "b", "last", "\n\n"}},
+        {"empty lines stay lines", "\n\nx\n", {"", "", "x", "\n\n"}},
+        {"empty file", "", {"\n\n"}},
+    };
+    for (const auto& c : cases) {
+        LineReader reader;
+        reader.start(writeFile(dir, c.name, c.contents));
+        EXPECT_EQ(drain(reader), c.expected) << c.name;
+    }
+}
+
+TEST(LineReader, MissingFileGivesOnlyTheEndMarkerAndALine) {
+    LineReader reader;
+    testing::internal::CaptureStdout();
+    reader.start("/nonexistent/file.qlx");
+    const auto lines = drain(reader);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lines, std::vector<std::string>{"\n\n"});
+    EXPECT_EQ(out, "Could not read from /nonexistent/file.qlx\n");
+}
+
+TEST(LineReader, StopEndsTheReadingAndKeepsWhatWasRead) {
+    QTemporaryDir dir;
+    std::string contents;
+    for (int i = 0; i < 3000; ++i) contents += std::to_string(i) + "\n";
+    const std::string path = writeFile(dir, "big", contents);
+
+    // Every pause lasts until stop: the worker is held at the threshold.
+    std::atomic<int> pauses{0};
+    LineReader reader(100ms, 10, [&](std::chrono::milliseconds) { ++pauses; std::this_thread::sleep_for(5ms); });
+    reader.start(path);
+    while (pauses.load() == 0) std::this_thread::sleep_for(1ms);
+    reader.stop();
+    auto lines = reader.takeLines();
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_LT(lines.size(), 3001u);
+    EXPECT_EQ(lines.back(), LineReader::kEndMarker);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], std::to_string(i));
+    EXPECT_TRUE(reader.takeLines().empty());
+}
+
+TEST(LineReader, ANewReadingDropsTheOldOneAndStartsFromTheBeginning) {
+    QTemporaryDir dir;
+    std::string first;
+    for (int i = 0; i < 5000; ++i) first += "old\n";
+    LineReader reader(1ms, 1, [](std::chrono::milliseconds) { std::this_thread::sleep_for(1ms); });
+    reader.start(writeFile(dir, "first", first));
+    reader.start(writeFile(dir, "second", "n1\nn2\n"));
+    EXPECT_EQ(drain(reader), (std::vector<std::string>{"n1", "n2", "\n\n"}));
+}
+
+TEST(LineReader, PausesAfterEachLineOnceTheThresholdIsReached) {
+    QTemporaryDir dir;
+    std::string contents;
+    for (int i = 0; i < 2500; ++i) contents += "line\n";
+    std::vector<std::chrono::milliseconds> pauses;
+    std::mutex lock;
+    {
+        LineReader reader(100ms, 1000, [&](std::chrono::milliseconds d) {
+            std::lock_guard guard(lock);
+            pauses.push_back(d);
+        });
+        reader.start(writeFile(dir, "lines", contents));
+        // Nothing is taken while the worker reads: wait for its pauses to stop growing.
+        std::size_t seen = 0;
+        for (int quiet = 0; quiet < 50;) {
+            std::this_thread::sleep_for(2ms);
+            std::lock_guard guard(lock);
+            quiet = pauses.size() == seen ? quiet + 1 : 0;
+            seen = pauses.size();
+        }
+        const auto lines = reader.takeLines();
+        ASSERT_EQ(lines.size(), 2501u);
+        EXPECT_EQ(lines.back(), LineReader::kEndMarker);
+    }
+    // Buffer lengths 1000 to 2500 and the end marker at 2501: one pause each.
+    EXPECT_EQ(pauses.size(), 1502u);
+    EXPECT_EQ(pauses.front(), 100ms);
+}

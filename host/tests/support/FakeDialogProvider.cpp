@@ -1,0 +1,2 @@
+// FakeDialogProvider is header-only; this unit gives the support library a source.
+#include "support/FakeDialogProvider.h"

@@ -1,0 +1,131 @@
+#include "Dialog/RouteDialog.h"
+
+#include <memory>
+
+#include <QCloseEvent>
+#include <QCoro/QCoroSignal>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+#include "Dialog/LibraryStyle.h"
+#include "Dialog/RouteCompletion.h"
+#include "Dialog/Extension/NavigatorExt.h"
+
+namespace inputs {
+
+RouteDialog::RouteDialog(QWidget* context)
+    : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, LibraryStyle::surface());
+    pal.setColor(QPalette::WindowText, LibraryStyle::text());
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+QCoro::Task<std::optional<QVariant>> RouteDialog::run(RouteDialog* dialog) {
+    QPointer<RouteDialog> guard(dialog);
+    auto completion = std::make_unique<RouteCompletion>();
+    auto result = std::make_shared<std::optional<QVariant>>();
+    RouteCompletion* done = completion.get();
+    QObject::connect(dialog, &QDialog::finished, done, [done, dialog, result] {
+        *result = dialog->routeResult();
+        done->complete();
+    });
+    QObject::connect(dialog, &QObject::destroyed, done, [done] { done->complete(); });
+    dialog->open();
+    if (!done->isCompleted()) {
+        co_await qCoro(done, &RouteCompletion::completed);
+    }
+    if (guard) {
+        guard->deleteLater();
+    }
+    co_return *result;
+}
+
+void RouteDialog::closeWith(std::optional<QVariant> result) {
+    _result = std::move(result);
+    _closingByRoute = true;
+    done(QDialog::Accepted);
+    _closingByRoute = false;
+}
+
+void RouteDialog::closeDeferred(std::optional<QVariant> result) {
+    if (!_shown) {
+        // Shown for at least one frame: the close waits for the first show.
+        _pendingClose = std::move(result);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, result = std::move(result)] { NavigatorExt::safetyPop(this, result); });
+}
+
+void RouteDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (_shown) return;
+    _shown = true;
+    centreOnParent();
+    emit firstShown();
+    if (_pendingClose) {
+        auto result = std::move(*_pendingClose);
+        _pendingClose.reset();
+        closeDeferred(std::move(result));
+    }
+}
+
+void RouteDialog::centreOnParent() {
+    adjustSize();
+    if (QWidget* owner = parentWidget()) {
+        const QRect area = owner->window()->geometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void RouteDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(LibraryStyle::grey400(), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void RouteDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !_dismissible) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void RouteDialog::closeEvent(QCloseEvent* event) {
+    if (!_dismissible && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void RouteDialog::mousePressEvent(QMouseEvent* event) {
+    if (_movable && event->button() == Qt::LeftButton) {
+        _dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void RouteDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (_dragOffset && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - *_dragOffset);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void RouteDialog::mouseReleaseEvent(QMouseEvent* event) {
+    _dragOffset.reset();
+    QDialog::mouseReleaseEvent(event);
+}
+
+}  // namespace inputs

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+
+#include <QDialog>
+#include <QPoint>
+#include <QVariant>
+#include <QCoro/QCoroTask>
+
+namespace inputs {
+
+// Base of every dialog of the program: a frameless card, modal over the window
+// of the screen that opened it, centred on it when first shown. A dialog closed
+// through closeWith() carries that result; one closed any other way (reject(),
+// close(), done(), destroyed with its parent) carries none.
+//
+// Awaiting a dialog: `auto result = co_await RouteDialog::run(dialog);` opens it
+// (QDialog::open(), never exec()), waits until it has gone and deletes it later.
+class RouteDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The dialog is parented to the window of `context` (may be null).
+    explicit RouteDialog(QWidget* context);
+
+    // Opens the dialog, waits until it closes (or is destroyed) and hands back
+    // its result. Takes ownership of the dialog.
+    static QCoro::Task<std::optional<QVariant>> run(RouteDialog* dialog);
+
+    void closeWith(std::optional<QVariant> result);
+    const std::optional<QVariant>& routeResult() const { return _result; }
+
+    // Closes at the end of the current event-loop turn (never while a caller is
+    // still inside a handler of this dialog), and only once it has been shown.
+    void closeDeferred(std::optional<QVariant> result);
+
+    // Escape and the window's close button close a dismissible dialog with no
+    // result; a dialog that must be answered ignores both. Default: dismissible.
+    void setDismissible(bool dismissible) { _dismissible = dismissible; }
+    bool isDismissible() const { return _dismissible; }
+
+    // A movable dialog can be dragged by its body. Default: fixed.
+    void setMovable(bool movable) { _movable = movable; }
+
+    // True from the first time the dialog was shown.
+    bool wasShown() const { return _shown; }
+
+signals:
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void centreOnParent();
+
+    std::optional<QVariant> _result;
+    std::optional<std::optional<QVariant>> _pendingClose;
+    bool _closingByRoute = false;
+    bool _dismissible = true;
+    bool _movable = false;
+    bool _shown = false;
+    std::optional<QPoint> _dragOffset;
+};
+
+}  // namespace inputs

@@ -1,0 +1,171 @@
+#include <chrono>
+
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "Dialog/SettingsDialog.h"
+#include "SettingItem/Logic/SimpleLogicFactory.h"
+#include "SettingItem/Model/SettingDropdownModel.h"
+#include "SettingItem/Model/SettingIpFieldModel.h"
+#include "SettingItem/SettingItemWidget.h"
+#include "support/DialogTestHelpers.h"
+#include "support/NumericFixture.h"
+
+using namespace inputs;
+using namespace std::chrono_literals;
+using inputs::test::waitForModal;
+
+namespace {
+
+QCoro::Task<> slowAction(int* runs, bool* finished) {
+    ++*runs;
+    co_await QCoro::sleepFor(60ms);
+    *finished = true;
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(900, 700);
+        window.show();
+    }
+    QWidget window;
+};
+
+TEST_F(SettingsDialogTest, WithoutAnActionOkIsDisabledAndCancelAnswersFalse) {
+    auto* dialog = new SettingsDialog(&window, {new QLabel("content")}, nullptr, "Rotation", 360);
+    auto task = SettingsDialog::show(dialog);
+    ASSERT_EQ(waitForModal(), dialog);
+    EXPECT_FALSE(dialog->okButton()->isEnabled());
+    EXPECT_EQ(dialog->okButton()->text(), "OK");
+    EXPECT_EQ(dialog->cancelButton()->text(), "Cancel");
+    EXPECT_EQ(dialog->width(), 360);
+    dialog->cancelButton()->click();
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(false));
+}
+
+TEST_F(SettingsDialogTest, OkRunsTheActionAndClosesWithTrueAfterIt) {
+    int runs = 0;
+    bool finished = false;
+    SettingsDialogOptions options;
+    options.okButtonLabel = QStringLiteral("Apply");
+    auto* dialog = new SettingsDialog(&window, {new QLabel("content")}, [&] { return slowAction(&runs, &finished); },
+                                      "Teaching", 400, options);
+    auto task = SettingsDialog::show(dialog);
+    ASSERT_EQ(waitForModal(), dialog);
+    EXPECT_EQ(dialog->okButton()->text(), "Apply");
+    dialog->okButton()->click();
+    EXPECT_FALSE(dialog->okButton()->isEnabled());  // no second run while the action runs
+    dialog->okButton()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SettingsDialogTest, EscapeClosesWithoutAResultUnlessTheDialogMustBeAnswered) {
+    for (bool dismissible : {true, false}) {
+        SettingsDialogOptions options;
+        options.dismissible = dismissible;
+        auto* dialog = new SettingsDialog(&window, {}, nullptr, "T", 300, options);
+        auto task = SettingsDialog::show(dialog);
+        ASSERT_EQ(waitForModal(), dialog);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+        if (dismissible) {
+            EXPECT_EQ(QCoro::waitFor(task), std::nullopt);
+        } else {
+            inputs::test::spin();
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->cancelButton()->click();
+            EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(false));
+        }
+    }
+}
+
+TEST_F(SettingsDialogTest, OpensCentredAndMovesWhenDraggedByItsBody) {
+    auto* dialog = new SettingsDialog(&window, {new QLabel("content")}, nullptr, "Move me", 300);
+    auto task = SettingsDialog::show(dialog);
+    ASSERT_EQ(waitForModal(), dialog);
+    EXPECT_LE((dialog->geometry().center() - window.geometry().center()).manhattanLength(), 2);
+    const QPoint before = dialog->pos();
+    QLabel* title = dialog->findChild<QLabel*>("settingsTitle");
+    const QPoint grip = title->mapTo(dialog, QPoint(2, 2));
+    QTest::mousePress(dialog, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(40, 25)), dialog->mapToGlobal(QPointF(grip + QPoint(40, 25))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &move);
+    QTest::mouseRelease(dialog, Qt::LeftButton, Qt::NoModifier, grip + QPoint(40, 25));
+    EXPECT_EQ(dialog->pos(), before + QPoint(40, 25));
+    dialog->cancelButton()->click();
+    QCoro::waitFor(task);
+}
+
+TEST_F(SettingsDialogTest, LooksRightWithRowsOfEachKind) {
+    auto intLogic = std::make_shared<SimpleInputLogic<SettingInt>>(30, nullptr);
+    SimpleLogicFactory<SettingInt> intFactory(intLogic);
+    SettingNumericIntModel::Fields numeric;
+    numeric.label = "Angle";
+    numeric.unit = "deg";
+    numeric.min = -180;
+    numeric.max = 180;
+    numeric.step = 5;
+    SettingDropdownModel::Fields choice;
+    choice.label = "Direction";
+    choice.items = {{"Clockwise", 0}, {"Counter-clockwise", 1}};
+    SimpleLogicFactory<SettingInt> choiceFactory(std::make_shared<SimpleInputLogic<SettingInt>>(1, nullptr));
+    auto textLogic = std::make_shared<SimpleInputLogic<QString>>(QStringLiteral("192.168.0.10"), nullptr);
+    SimpleLogicFactory<QString> textFactory(textLogic);
+    SettingIpFieldModel::Fields ip;
+    ip.label = "IP address";
+    QList<QWidget*> rows = {
+        new SettingItemWidget(intFactory, std::make_shared<const SettingNumericIntModel>(numeric)),
+        new SettingItemWidget(choiceFactory, std::make_shared<const SettingDropdownModel>(choice)),
+        new SettingItemWidget(textFactory, std::make_shared<const SettingIpFieldModel>(ip)),
+    };
+    auto* dialog = new SettingsDialog(&window, rows, [] { return QCoro::sleepFor(1ms); }, "Area rotation", 420);
+    auto task = SettingsDialog::show(dialog);
+    ASSERT_EQ(waitForModal(), dialog);
+    inputs::test::spin();
+    inputs::test::grabIfAsked(dialog, "settings_dialog");
+    for (QWidget* row : rows) EXPECT_TRUE(dialog->rect().contains(row->geometry())) << "row outside the dialog";
+    dialog->okButton()->click();
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
+}
+
+TEST_F(SettingsDialogTest, ATypedValueIsCommittedBeforeTheActionRuns) {
+    std::vector<SettingInt> commits;
+    auto logic = std::make_shared<SimpleInputLogic<SettingInt>>(10, [&](const SettingInt& v) { commits.push_back(v); });
+    SimpleLogicFactory<SettingInt> factory(logic);
+    SettingNumericIntModel::Fields f;
+    f.max = 100;
+    f.step = 1;
+    auto* row = new SettingItemWidget(factory, std::make_shared<const SettingNumericIntModel>(f));
+    SettingInt seen = -1;
+    auto* dialog = new SettingsDialog(&window, {row}, [&]() -> QCoro::Task<> {
+        seen = logic->currentValue();
+        return QCoro::sleepFor(1ms);
+    }, "Jump", 300);
+    auto task = SettingsDialog::show(dialog);
+    ASSERT_EQ(waitForModal(), dialog);
+    QApplication::setActiveWindow(dialog);
+    inputs::test::runUntil([&] { return dialog->isActiveWindow(); }, 500);
+    auto* field = row->findChild<QLineEdit*>("numericField");
+    field->setFocus();
+    inputs::test::spin();
+    if (!field->hasFocus()) GTEST_SKIP() << "the platform gives no keyboard focus";
+    field->selectAll();
+    QTest::keyClicks(field, "42");
+    QTest::keyClick(dialog->okButton(), Qt::Key_Space);  // OK by keyboard: the field keeps the focus until now
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
+    EXPECT_EQ(seen, 42);
+    EXPECT_EQ(commits, std::vector<SettingInt>({42}));
+}
+
+}  // namespace

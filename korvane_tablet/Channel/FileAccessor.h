@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+namespace engine {
+class Messenger;
+}
+
+namespace app {
+
+// Client of the host's file service. Stateless: any number may exist. Every call
+// throws engine::ChannelError when the host answers with an error or not at all.
+class FileAccessor {
+public:
+    explicit FileAccessor(engine::Messenger* messenger) : _messenger(messenger) {}
+
+    // The full path of a file in the folder, or "" when the folder cannot be used.
+    QCoro::Task<QString> create(QString directoryName, QString fileName) const;
+    QCoro::Task<bool> mvFile() const;
+    // Appends for a path ending in ".qlx", replaces the file otherwise.
+    QCoro::Task<bool> write(QString path, QString contents) const;
+    // The answer arrives through IFileAccessorCallback.onFinished.
+    QCoro::Task<void> displayFileDialog(QString extension, QString title) const;
+    // The answer arrives through IFileAccessorCallback.onFinishedSelectSave.
+    QCoro::Task<void> displaySaveFileDialog() const;
+    QCoro::Task<QStringList> simpleRead(QString path) const;
+    QCoro::Task<QStringList> readUntil(QString path, QString key) const;
+    QCoro::Task<void> read(QString path) const;
+    QCoro::Task<void> cancelReading() const;
+    // Lines read in the background since the last fetch; "\n\n" ends a reading,
+    // "\n" before it tells that the reading failed.
+    QCoro::Task<QStringList> fetch() const;
+    QCoro::Task<qint64> getFileSize(QString path) const;
+
+private:
+    engine::Messenger* _messenger;
+};
+
+}  // namespace app

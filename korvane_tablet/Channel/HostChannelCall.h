@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include "ChannelError.h"
+#include "Codec/CodecValue.h"
+
+namespace engine {
+class Messenger;
+}
+
+namespace app {
+
+// One request to a native service of the host and the decoding of its reply.
+class HostChannelCall {
+public:
+    // Sends `request` on interfaceName.methodName and gives element 0 of the reply
+    // (null for a method without result). Throws engine::ChannelError: the
+    // connection error when nobody answered, or [code, message, details] when the
+    // reply has more than one element.
+    static QCoro::Task<engine::CodecValue> invoke(engine::Messenger* messenger, QString interfaceName,
+                                                  QString methodName, engine::CodecValue request);
+
+    // The same for a method with a result: a null result throws "null-error".
+    static QCoro::Task<engine::CodecValue> invokeForResult(engine::Messenger* messenger, QString interfaceName,
+                                                           QString methodName, engine::CodecValue request);
+
+    // code "channel-error", message: Unable to establish connection on channel: "<name>".
+    static engine::ChannelError createConnectionError(const QString& channelName);
+    // The error a reply of several elements names.
+    static engine::ChannelError errorOf(const engine::CodecValue::List& reply);
+
+    // Results of the service, taken as the client's types. A string list may hold
+    // null in place of a line: it reads as "". Throw engine::ChannelError when the
+    // value has another type.
+    static bool toBool(const engine::CodecValue& value);
+    static qint64 toInt(const engine::CodecValue& value);
+    static QString toText(const engine::CodecValue& value);
+    static QStringList toLines(const engine::CodecValue& value);
+};
+
+}  // namespace app

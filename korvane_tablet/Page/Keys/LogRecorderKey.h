@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Page/Keys/WidgetTestIdentify.h"
+
+namespace app {
+
+// Keys of the dialogs at the end of log recording (prefix "Log").
+class LogRecorderKey : public WidgetTestIdentify {
+public:
+    LogRecorderKey()
+        : WidgetTestIdentify(QStringLiteral("Log"))
+        , _successfullyStop(createUniqueKey(QStringLiteral("Successfully")))
+        , _unsuccessfullyStop(createUniqueKey(QStringLiteral("UnsuccessfullyStop")))
+        , _lackOfSpace(createUniqueKey(QStringLiteral("LackOfSpace")))
+        , _failedToWrite(createUniqueKey(QStringLiteral("FailedToWrite"))) {}
+
+    const WidgetKey& successfullyStop() const { return _successfullyStop; }
+    const WidgetKey& unsuccessfullyStop() const { return _unsuccessfullyStop; }
+    const WidgetKey& lackOfSpace() const { return _lackOfSpace; }
+    const WidgetKey& failedToWrite() const { return _failedToWrite; }
+
+private:
+    WidgetKey _successfullyStop;
+    WidgetKey _unsuccessfullyStop;
+    WidgetKey _lackOfSpace;
+    WidgetKey _failedToWrite;
+};
+
+}  // namespace app
