@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+// The lines of an areas block grouped into areas of layers of region lines.
+class Grouping {
+public:
+    using Layer = std::vector<std::string>;
+    using Area = std::vector<Layer>;
+
+    // Areas and layers are numbered by position; the numbers written after the keys
+    // are not read. Layers without region lines and areas without layers disappear.
+    // The area line repeated before each layer of one area is read once.
+    static std::vector<Area> byKey(const std::vector<std::string>& lines,
+                                   std::string_view areaKey, std::string_view layerKey);
+};
+
+}  // namespace qor

@@ -1,0 +1,242 @@
+#include "File/QlxLog/Body.h"
+
+#include "Common/IndexOutOfRangeError.h"
+#include "File/NumberText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace qor {
+
+namespace {
+
+// A decimal integer of a record value or scan item; 0 when it is not one or does not
+// fit an int. Plain digits take the short path.
+int intOrZero(std::string_view text) {
+    if (!text.empty() && text.size() <= 9) {
+        int value = 0;
+        bool digitsOnly = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digitsOnly = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digitsOnly) {
+            return value;
+        }
+    }
+    return NumberText::parseInt(text).value_or(0);
+}
+
+std::int64_t paddingCount(std::int64_t span, std::int64_t grouping) {
+    if (span <= 0) {
+        return 0;
+    }
+    return std::min((span + grouping - 1) / grouping, Body::kMaxPaddingSteps);
+}
+
+}  // namespace
+
+Body::Body(const StepInfo& stepInfo, bool hasAuxiliary, int grouping)
+    : _stepInfo(stepInfo),
+      _hasAuxiliary(hasAuxiliary),
+      _grouping(std::max(grouping, 1)) {}
+
+int Body::_tagBit(BodyTags tag) {
+    switch (tag) {
+        case BodyTags::timeStamp: return 1 << 0;
+        case BodyTags::logTime: return 1 << 1;
+        case BodyTags::scan: return 1 << 2;
+        case BodyTags::areaNumber: return 1 << 3;
+        case BodyTags::layer: return 1 << 4;
+        case BodyTags::detection: return 1 << 5;
+        case BodyTags::auxiliary: return 1 << 6;
+        default: return 0;
+    }
+}
+
+void Body::add(std::string_view line) {
+    if (!_buffer.pendingTag) {
+        const auto tag = bodyTagOf(line);
+        if (!tag) {
+            return;
+        }
+        const unsigned bit = static_cast<unsigned>(_tagBit(*tag));
+        if (bit == 0) {
+            return;
+        }
+        if ((_buffer.seenTags & bit) != 0) {
+            _tryEnqueueRecord();
+        }
+        _buffer.pendingTag = *tag;
+        return;
+    }
+    const BodyTags tag = *_buffer.pendingTag;
+    // The value line is used up whatever happens to it, so that a bad value never
+    // makes the next tag line be read as a value.
+    _buffer.pendingTag.reset();
+    _store(tag, line);
+}
+
+void Body::_store(BodyTags tag, std::string_view value) {
+    switch (tag) {
+        case BodyTags::timeStamp:
+            _buffer.timestamp = NumberText::parseInteger(value).value_or(0);
+            break;
+        case BodyTags::logTime: {
+            auto time = LocalDateTime::parse(value);
+            if (!time) {
+                throw std::runtime_error(kDateTimeError);
+            }
+            _buffer.logTime = *time;
+            break;
+        }
+        case BodyTags::scan: {
+            std::vector<int> distances;
+            std::vector<int> intensities;
+            _parseScanData(value, distances, intensities);
+            _buffer.distances = std::move(distances);
+            _buffer.intensities = std::move(intensities);
+            break;
+        }
+        case BodyTags::areaNumber:
+            _buffer.areaNumber = intOrZero(value);
+            break;
+        case BodyTags::layer:
+            _buffer.layer = intOrZero(value);
+            break;
+        case BodyTags::detection:
+            _buffer.detection = intOrZero(value);
+            break;
+        case BodyTags::auxiliary:
+            if (!_hasAuxiliary) {
+                return;
+            }
+            _buffer.auxiliary = intOrZero(value);
+            break;
+        default:
+            return;
+    }
+    _buffer.seenTags |= static_cast<unsigned>(_tagBit(tag));
+}
+
+namespace {
+
+// Reads one field of a scan item up to stopA, stopB or the end of the line and
+// leaves p on the character that stopped it. Plain digits take the short path;
+// anything else is read as a whole by intOrZero.
+inline int scanField(const char*& p, const char* end, char stopA, char stopB) {
+    const char* const start = p;
+    int value = 0;
+    int digits = 0;
+    while (p < end && digits < 9 && *p >= '0' && *p <= '9') {
+        value = value * 10 + (*p - '0');
+        ++p;
+        ++digits;
+    }
+    if (digits > 0 && (p == end || *p == stopA || *p == stopB)) {
+        return value;
+    }
+    while (p < end && *p != stopA && *p != stopB) {
+        ++p;
+    }
+    return intOrZero(std::string_view(start, static_cast<std::size_t>(p - start)));
+}
+
+inline const char* find(const char* p, const char* end, char c) {
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+}  // namespace
+
+void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
+                          std::vector<int>& intensities) const {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const std::int64_t grouping = _grouping;
+    const char* const firstItemEnd = find(p, end, ';');
+    const bool withIntensity = find(p, firstItemEnd, '|') != firstItemEnd;
+
+    std::size_t items = 1;
+    for (const char* q = firstItemEnd; q != end; q = find(q + 1, end, ';')) {
+        ++items;
+    }
+    const std::int64_t leading = paddingCount(_stepInfo.firstStep, grouping);
+    // Steps last + g, last + 2g, ... up to 2 x front.
+    const std::int64_t trailingSpan =
+        2 * static_cast<std::int64_t>(_stepInfo.frontStep) - _stepInfo.lastStep;
+    const std::int64_t trailing =
+        trailingSpan >= grouping ? std::min(trailingSpan / grouping, kMaxPaddingSteps) : 0;
+    const std::size_t total = static_cast<std::size_t>(leading + trailing) + items;
+    distances.clear();
+    distances.reserve(total);
+    distances.assign(static_cast<std::size_t>(leading), 0);
+    intensities.clear();
+    if (withIntensity) {
+        intensities.reserve(total);
+        intensities.assign(static_cast<std::size_t>(leading), 0);
+    }
+
+    while (true) {
+        distances.push_back(scanField(p, end, ';', '|'));
+        if (withIntensity) {
+            if (p == end || *p == ';') {
+                // The first item had an intensity; this one has none.
+                throw IndexOutOfRangeError();
+            }
+            ++p;
+            intensities.push_back(scanField(p, end, ';', '|'));
+        }
+        if (p != end && *p == '|') {
+            p = find(p, end, ';');
+        }
+        if (p == end) {
+            break;
+        }
+        ++p;
+    }
+
+    distances.insert(distances.end(), static_cast<std::size_t>(trailing), 0);
+    if (withIntensity) {
+        intensities.insert(intensities.end(), static_cast<std::size_t>(trailing), 0);
+    }
+}
+
+void Body::_tryEnqueueRecord() {
+    if (!_buffer.timestamp || !_buffer.logTime || _buffer.distances.empty()) {
+        // An incomplete record is dropped whole: keeping its values would hand them
+        // to the next record, which would then carry one scan's data with another
+        // scan's area, layer and detection.
+        _buffer = BodyBuffer{};
+        return;
+    }
+    const std::int64_t detection =
+        static_cast<std::int64_t>(_buffer.detection.value_or(0)) + _buffer.auxiliary;
+    LogRecord record{MeasurementData{.type = MeasurementType::distanceIntensity,
+                                     .timestamp = *_buffer.timestamp,
+                                     .areaNumber = _buffer.areaNumber.value_or(0),
+                                     .layer = _buffer.layer,
+                                     .detection = static_cast<int>(detection),
+                                     .range = std::move(_buffer.distances),
+                                     .intensity = std::move(_buffer.intensities)},
+                     *_buffer.logTime};
+    _records.push_back(std::move(record));
+    _buffer = BodyBuffer{};
+}
+
+std::optional<LogRecord> Body::removeFirstRecord() {
+    if (_records.empty()) {
+        return std::nullopt;
+    }
+    LogRecord record = std::move(_records.front());
+    _records.pop_front();
+    return record;
+}
+
+}  // namespace qor

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "File/LocalDateTime.h"
+#include "File/QlxLog/BodyTags.h"
+#include "File/QlxLog/LogRecord.h"
+#include "VntLib/Data/Type/Region/StepInfo.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+// The records of a scan log, read line by line. A record closes when one of its tags
+// repeats (or at finish); it is produced only when it holds a timestamp, a log time
+// and a non-empty scan. An incomplete record is dropped with all its values, so no
+// record ever carries values of another.
+class Body {
+public:
+    // The most zeros the padding before the first step or after the last step adds to
+    // one scan; keeps a header with absurd step numbers from exhausting memory.
+    static constexpr std::int64_t kMaxPaddingSteps = 1 << 16;
+
+    static constexpr const char* kDateTimeError = "The text could not convert into DateTime format.";
+
+    // grouping below 1 is read as 1.
+    Body(const StepInfo& stepInfo, bool hasAuxiliary, int grouping);
+
+    // Raises std::runtime_error for a log time that does not parse and
+    // IndexOutOfRangeError for a scan item without its intensity; the record being
+    // filled keeps what it held before the failing line.
+    void add(std::string_view line);
+
+    void finish() { _tryEnqueueRecord(); }
+
+    bool hasRecords() const { return !_records.empty(); }
+    std::size_t recordCount() const { return _records.size(); }
+    std::optional<LogRecord> removeFirstRecord();
+
+    int grouping() const { return _grouping; }
+    const StepInfo& stepInfo() const { return _stepInfo; }
+    bool hasAuxiliary() const { return _hasAuxiliary; }
+
+    // The scan data line as distances and intensities, padded with zeros before the
+    // first step and after the last step.
+    void _parseScanData(std::string_view line, std::vector<int>& distances,
+                        std::vector<int>& intensities) const;
+
+private:
+    struct BodyBuffer {
+        std::optional<std::int64_t> timestamp;
+        std::optional<LocalDateTime> logTime;
+        std::vector<int> distances;
+        std::vector<int> intensities;
+        std::optional<int> areaNumber;
+        int layer = 0;
+        std::optional<int> detection;
+        int auxiliary = 0;
+        unsigned seenTags = 0;
+        std::optional<BodyTags> pendingTag;
+    };
+
+    static int _tagBit(BodyTags tag);
+    void _store(BodyTags tag, std::string_view value);
+    void _tryEnqueueRecord();
+
+    StepInfo _stepInfo;
+    bool _hasAuxiliary;
+    int _grouping;
+    BodyBuffer _buffer;
+    std::deque<LogRecord> _records;
+};
+
+}  // namespace qor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "File/Plom/Grouping.h"
+#include "File/Plom/IContents.h"
+#include "File/QlxLog/Header.h"
+#include "File/QlxLog/LogRecord.h"
+#include "VntLib/Data/Information/InformationRecord.h"
+#include "VntLib/Data/Type/Region/StepInfo.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+// A loaded scan log: the header the parse worker sent last and the records it
+// delivered, also seen as settings (areas, region and sensor parameters, reference
+// area from the header's blocks).
+class QlxContents : public IContents {
+public:
+    void setHeader(Header header);
+    void addRecord(LogRecord record) { _records.push_back(std::move(record)); }
+
+    const Header& header() const { return _header; }
+    std::span<const LogRecord> records() const { return _records; }
+    bool hasRecords() const { return !_records.empty(); }
+
+    // "[grouping]", 1 when missing (or below 1, which no writer produces).
+    int grouping() const;
+    int scanMsec() const { return _header.scanMsec(); }
+    std::string model() const { return _header.model(); }
+    int motorSpeed() const { return _header.motorSpeed(); }
+    int layerMode() const { return _header.layerMode(); }
+    StepInfo stepInfo() const;
+
+    // None without an "[areaRecord]" block; no areas when the block begins with an
+    // empty line. Keeps the grouped lines for areaParams.
+    std::optional<AreaData> areaData() override;
+    // None without an "[areaRecord]" block.
+    std::optional<AreaParameterData> areaParams(bool skipFirstArea) override;
+    std::optional<std::vector<ParameterEntry<ParameterValue>>> sensorParams(
+        const std::vector<ParameterDefinition>& definitions) override;
+    std::optional<RawReferenceAreaData> reference(
+        const std::vector<std::string>& allowedNames) override;
+
+    // The model's information records with the log's geometry, motor speed and layer
+    // mode and the given counts.
+    std::vector<InformationRecord> replaceSensorInfo(const std::vector<InformationRecord>& records,
+                                                     int maxAreas, int maxRegions,
+                                                     int numberOfLayers) const;
+
+private:
+    void _groupAreas();
+
+    Header _header;
+    std::vector<LogRecord> _records;
+    std::optional<std::vector<Grouping::Area>> _groups;
+};
+
+}  // namespace qor

@@ -1,0 +1,47 @@
+#include "File/QlxLog/QlxParser.h"
+
+#include "File/QlxLog/BodyTags.h"
+
+#include <string>
+
+namespace qor {
+
+void QlxParser::add(std::string_view line) {
+    std::string cleaned;
+    if (line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos) {
+        cleaned.reserve(line.size());
+        for (const char c : line) {
+            if (c != '\r' && c != '\n') {
+                cleaned += c;
+            }
+        }
+        line = cleaned;
+    }
+    if (!_inRecords && isBodyTag(line)) {
+        _inRecords = true;
+        const StepInfo stepInfo{_header.startStep(), _header.endStep(), _header.frontStep(),
+                                _header.totalSteps()};
+        _body.emplace(stepInfo, _header.entries().contains("auxiliaryOutputs"),
+                      _header.grouping());
+    }
+    if (_inRecords) {
+        _body->add(line);
+    } else {
+        _header.add(line);
+    }
+}
+
+void QlxParser::finish() {
+    if (_body) {
+        _body->finish();
+    }
+}
+
+std::optional<LogRecord> QlxParser::removeFirstRecord() {
+    if (!_body) {
+        return std::nullopt;
+    }
+    return _body->removeFirstRecord();
+}
+
+}  // namespace qor

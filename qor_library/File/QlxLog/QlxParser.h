@@ -1,0 +1,33 @@
+#pragma once
+
+#include "File/QlxLog/Body.h"
+#include "File/QlxLog/Header.h"
+#include "File/QlxLog/LogRecord.h"
+
+#include <optional>
+#include <string_view>
+
+namespace qor {
+
+// Reads a scan log line by line: the header until the first record tag, then the
+// records. Call add for every line in file order, finish once at the end, and
+// removeFirstRecord whenever a record is wanted.
+class QlxParser {
+public:
+    // Raises what Body::add raises; the parser stays usable for the next line.
+    void add(std::string_view line);
+    void finish();
+
+    bool hasRecords() const { return _body && _body->hasRecords(); }
+    std::optional<LogRecord> removeFirstRecord();
+
+    const Header& header() const { return _header; }
+    bool inRecords() const { return _inRecords; }
+
+private:
+    Header _header;
+    std::optional<Body> _body;
+    bool _inRecords = false;
+};
+
+}  // namespace qor

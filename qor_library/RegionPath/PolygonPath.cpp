@@ -1,0 +1,495 @@
+#include "RegionPath/PolygonPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "Common/Rounding.h"
+#include "RegionPath/ListOffsetExtension.h"
+#include "RegionPath/OffsetExt.h"
+#include "RegionPath/PointConversion.h"
+#include "RegionPath/StepRangeGeometry.h"
+#include "RegionPath/StepRayScan.h"
+#include "RegionPath/UtilFunctions.h"
+#include "VntLib/Data/Information/VntInformation.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Utility/ListPointExtension.h"
+#include "VntLib/Utility/PointExtension.h"
+
+namespace qor {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kAxisTolerance = 1e-6;
+constexpr double kShadowLength = 1e6;
+
+bool onBackAxis(const Offset& p) {
+    return std::abs(p.dx) < kAxisTolerance && p.dy < 0.0;
+}
+
+bool atCentre(const Offset& p) {
+    return std::abs(p.dx) < kAxisTolerance && std::abs(p.dy) < kAxisTolerance;
+}
+
+bool isStructurallyEmpty(const RegionPath& path) {
+    return path.operation() == RegionPath::Operation::none && path.contours().empty();
+}
+
+int placeOf(const std::vector<int>& positions, int position) {
+    const auto it = std::find(positions.begin(), positions.end(), position);
+    return it == positions.end() ? -1 : static_cast<int>(it - positions.begin());
+}
+
+}  // namespace
+
+RegionPath PolygonPath::create(const std::vector<Offset>& vertices, Offset origin) {
+    if (vertices.size() <= 2) {
+        return {};
+    }
+    std::vector<Offset> relative;
+    relative.reserve(vertices.size());
+    for (const Offset& v : vertices) {
+        relative.push_back(v - origin);
+    }
+    std::vector<Offset> points = ListOffsetExtension::sortAngle(relative, true);
+    if (!checkValidRegion(points)) {
+        return {};
+    }
+    points = removeInvalidPoint(points);
+    if (origin == Offset{}) {
+        return getAllPointConnectingPath(points);
+    }
+    return adjustConcaveRegion(points, getConvexHullVertices(points), origin);
+}
+
+bool PolygonPath::checkValidRegion(const std::vector<Offset>& points) {
+    std::vector<Offset> copy = points;
+    bool backAxisRemoved = false;
+    for (std::size_t i = copy.size(); i-- > 0;) {
+        if (onBackAxis(copy[i])) {
+            copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(i));
+            backAxisRemoved = true;
+        } else if (atCentre(copy[i])) {
+            copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return copy.size() >= 2 || (copy.size() == 1 && backAxisRemoved);
+}
+
+std::vector<Offset> PolygonPath::removeInvalidPoint(const std::vector<Offset>& points) {
+    if (points.size() < 4) {
+        return points;
+    }
+    std::vector<Offset> result;
+    result.reserve(points.size());
+    for (const Offset& p : points) {
+        if (!onBackAxis(p)) {
+            result.push_back(p);
+        }
+    }
+    return result;
+}
+
+RegionPath PolygonPath::getAllPointConnectingPath(const std::vector<Offset>& points, Offset start, Offset shift,
+                                                  bool noSplit) {
+    if (points.empty()) {
+        return {};
+    }
+    std::vector<double> angles;
+    angles.reserve(points.size());
+    for (const Offset& p : points) {
+        angles.push_back(OffsetExt::changeRad0To2Pi(p));
+    }
+    const bool threePointException =
+        points.size() == 3 && std::any_of(points.begin(), points.end(), [](const Offset& p) { return onBackAxis(p); });
+
+    std::vector<RegionPath> subPaths;
+    RegionPath current;
+    current.moveTo(start);
+    current.lineTo(points[0] + shift);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!noSplit && !threePointException) {
+            const bool skip = i == 1 && angles[1] == 0.0;
+            if (!skip && angles[i] - angles[i - 1] >= kPi) {
+                current.close();
+                subPaths.push_back(current);
+                current = RegionPath{};
+                current.moveTo(start);
+            }
+        }
+        current.lineTo(points[i] + shift);
+    }
+    current.close();
+    subPaths.push_back(current);
+    return mergePaths(subPaths);
+}
+
+std::vector<int> PolygonPath::getConvexHullVertices(const std::vector<Offset>& points) {
+    // Pivot: the lowest point, the rightmost of equally low ones. The search starts beyond any
+    // coordinate so that it finds a pivot wherever the points lie.
+    double lowestY = std::numeric_limits<double>::infinity();
+    std::vector<int> candidates;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].dy < lowestY) {
+            lowestY = points[i].dy;
+            candidates.assign(1, static_cast<int>(i));
+        } else if (points[i].dy == lowestY) {
+            candidates.push_back(static_cast<int>(i));
+        }
+    }
+    int pivot = -1;
+    if (candidates.size() == 1) {
+        pivot = candidates.front();
+    } else {
+        double largestX = -std::numeric_limits<double>::infinity();
+        for (int c : candidates) {
+            if (points[c].dx > largestX) {
+                largestX = points[c].dx;
+                pivot = c;
+            }
+        }
+    }
+    if (pivot < 0) {
+        return {};
+    }
+
+    std::vector<Offset> q;
+    q.reserve(points.size());
+    for (const Offset& p : points) {
+        q.push_back(p - points[pivot]);
+    }
+    const std::vector<Offset> sorted = ListOffsetExtension::sortByAngle(q);
+    std::vector<int> stack{pivot};
+    for (std::size_t s = 0; s + 1 < sorted.size(); ++s) {
+        const Offset& p = sorted[s];
+        while (stack.size() >= 3) {
+            const Offset& a = q[stack[stack.size() - 2]];
+            const Offset& b = q[stack.back()];
+            const double cross = (b.dx - a.dx) * (p.dy - a.dy) - (p.dx - a.dx) * (b.dy - a.dy);
+            if (cross > 0.0) {
+                break;
+            }
+            stack.pop_back();
+        }
+        const auto it = std::find(q.begin(), q.end(), p);
+        if (it != q.end()) {
+            stack.push_back(static_cast<int>(it - q.begin()));
+        }
+    }
+    std::sort(stack.begin(), stack.end());
+    stack.erase(std::unique(stack.begin(), stack.end()), stack.end());
+    return stack;
+}
+
+RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, const std::vector<int>& hull,
+                                            Offset origin) {
+    const int n = static_cast<int>(points.size());
+    if (static_cast<int>(hull.size()) == n || points.empty() || hull.empty()) {
+        return getAllPointConnectingPath(points, origin, origin);
+    }
+    std::vector<double> sensorAngles;
+    sensorAngles.reserve(points.size());
+    for (const Offset& p : points) {
+        sensorAngles.push_back(OffsetExt::changeRad0To2Pi(p + origin));
+    }
+    const CircularList<Offset> circularPoints(points);
+    const CircularList<double> angles(sensorAngles);
+
+    const auto groups = devideToSubPolygon(hull, n);
+    const auto grouped = getGroupedPoints(groups, circularPoints);
+    const auto fans = getSubPaths(grouped, origin);
+    const auto angleMaps = getIndexedAngleMap(groups, angles);
+
+    std::vector<RegionPath> contributions;
+    contributions.reserve(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<int>& byIndex = groups[g];
+        if (byIndex.size() <= 2) {
+            contributions.push_back(fans[g]);
+            continue;
+        }
+        std::vector<std::pair<int, double>> table = angleMaps[g];
+        std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::vector<int> byAngle;
+        byAngle.reserve(table.size());
+        for (const auto& entry : table) {
+            byAngle.push_back(entry.first);
+        }
+        const std::vector<int> reversed(byIndex.rbegin(), byIndex.rend());
+        if (byAngle == byIndex || byAngle == reversed) {
+            contributions.push_back(fans[g]);
+            continue;
+        }
+
+        // The group folds back as seen from the sensor: fill each fold with the peak's shadow.
+        const auto pairs = findCrossPair(byAngle, byIndex);
+        const auto ordered = getPeakAndShadow(pairs, grouped[g], byIndex, origin);
+        const ShadowMap shadows = unifyShadows(ordered);
+        std::vector<RegionPath> results;
+        for (const auto& [peak, shadowList] : shadows) {
+            if (shadowList.empty()) {
+                continue;
+            }
+            const RegionPath unionSoFar = mergePaths(results);
+            RegionPath withShadow = isStructurallyEmpty(unionSoFar) ? fans[g] : fans[g].united(unionSoFar);
+            withShadow = addShadow(angles, peak, shadowList, withShadow);
+            const RegionPath clip = getClippingPath(grouped[g], shadowList, byIndex, origin);
+            results.push_back(withShadow.intersected(clip));
+        }
+        contributions.push_back(mergePaths(results));
+    }
+    return mergePaths(contributions);
+}
+
+std::vector<std::vector<int>> PolygonPath::devideToSubPolygon(const std::vector<int>& hull, int pointCount) {
+    std::vector<std::vector<int>> groups;
+    if (hull.empty() || pointCount <= 0) {
+        return groups;
+    }
+    auto inHull = [&hull](int i) { return std::find(hull.begin(), hull.end(), i) != hull.end(); };
+    // Runs between successive hull vertices; the walk reaches the last point, and the last run
+    // wraps round to the first hull vertex.
+    std::vector<int> current;
+    for (int i = hull.front(); i <= pointCount - 1; ++i) {
+        current.push_back(i);
+        if (inHull(i) && current.size() > 1) {
+            groups.push_back(current);
+            current.assign(1, i);
+        }
+    }
+    for (int i = pointCount; i <= pointCount + hull.front(); ++i) {
+        current.push_back(i);
+    }
+    groups.push_back(current);
+    return groups;
+}
+
+std::vector<std::vector<Offset>> PolygonPath::getGroupedPoints(const std::vector<std::vector<int>>& groups,
+                                                               const CircularList<Offset>& points) {
+    std::vector<std::vector<Offset>> result;
+    result.reserve(groups.size());
+    for (const auto& group : groups) {
+        std::vector<Offset> groupPoints;
+        groupPoints.reserve(group.size());
+        for (int position : group) {
+            groupPoints.push_back(points[position]);
+        }
+        result.push_back(std::move(groupPoints));
+    }
+    return result;
+}
+
+std::vector<RegionPath> PolygonPath::getSubPaths(const std::vector<std::vector<Offset>>& groupedPoints, Offset origin) {
+    std::vector<RegionPath> result;
+    result.reserve(groupedPoints.size());
+    for (const auto& points : groupedPoints) {
+        result.push_back(getAllPointConnectingPath(points, origin, origin));
+    }
+    return result;
+}
+
+std::vector<std::vector<std::pair<int, double>>> PolygonPath::getIndexedAngleMap(
+    const std::vector<std::vector<int>>& groups, const CircularList<double>& angles) {
+    std::vector<std::vector<std::pair<int, double>>> result;
+    result.reserve(groups.size());
+    for (const auto& group : groups) {
+        std::vector<std::pair<int, double>> table;
+        table.reserve(group.size());
+        for (int position : group) {
+            table.emplace_back(position, angles[position]);
+        }
+        result.push_back(std::move(table));
+    }
+    return result;
+}
+
+std::vector<std::pair<int, int>> PolygonPath::findCrossPair(const std::vector<int>& byAngle,
+                                                            const std::vector<int>& byIndex) {
+    std::vector<std::pair<int, int>> pairs;
+    if (byAngle.empty() || byIndex.empty()) {
+        return pairs;
+    }
+    auto standsAfter = [&byAngle](int u, int v) {
+        const auto iu = std::find(byAngle.begin(), byAngle.end(), u);
+        const auto iv = std::find(byAngle.begin(), byAngle.end(), v);
+        return iu != byAngle.end() && iv != byAngle.end() && iv > iu;
+    };
+    const bool descending = byAngle.front() == byIndex.back() || byAngle.back() == byIndex.front();
+    for (int u : byAngle) {
+        if (descending) {
+            for (int v = byIndex.back(); v >= u + 1; --v) {
+                if (standsAfter(u, v)) {
+                    pairs.emplace_back(u, v);
+                }
+            }
+        } else {
+            for (int v = byIndex.front(); v <= u - 1; ++v) {
+                if (standsAfter(u, v)) {
+                    pairs.emplace_back(v, u);
+                }
+            }
+        }
+    }
+    return pairs;
+}
+
+std::vector<std::pair<int, int>> PolygonPath::getPeakAndShadow(const std::vector<std::pair<int, int>>& pairs,
+                                                               const std::vector<Offset>& groupPoints,
+                                                               const std::vector<int>& byIndex, Offset origin) {
+    const double alpha = OffsetExt::changeRad0To2Pi(origin);
+    auto sensorAngle = [&](int position) {
+        const int place = placeOf(byIndex, position);
+        return place < 0 ? 0.0 : OffsetExt::changeRad0To2Pi(groupPoints[static_cast<std::size_t>(place)] + origin);
+    };
+    std::vector<std::pair<int, int>> ordered;
+    ordered.reserve(pairs.size());
+    for (const auto& [a, b] : pairs) {
+        const double da = std::abs(sensorAngle(a) - alpha);
+        const double db = std::abs(sensorAngle(b) - alpha);
+        ordered.push_back(da > db ? std::pair{a, b} : std::pair{b, a});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return ordered;
+}
+
+PolygonPath::ShadowMap PolygonPath::unifyShadows(const std::vector<std::pair<int, int>>& orderedPairs) {
+    ShadowMap shadows;
+    for (const auto& [peak, shadow] : orderedPairs) {
+        shadows[peak].push_back(shadow);
+    }
+    return shadows;
+}
+
+RegionPath PolygonPath::addShadow(const CircularList<double>& angles, int peak, const std::vector<int>& shadows,
+                                  RegionPath path) {
+    const double peakDirection = angles[peak] - kPi / 2.0;
+    for (int s : shadows) {
+        const double shadowDirection = angles[s] - kPi / 2.0;
+        RegionPath wedge;
+        wedge.moveTo({0.0, 0.0});
+        wedge.lineTo({kShadowLength * std::cos(peakDirection), kShadowLength * std::sin(peakDirection)});
+        wedge.lineTo({kShadowLength * std::cos(shadowDirection), kShadowLength * std::sin(shadowDirection)});
+        wedge.close();
+        path = path.united(wedge);
+    }
+    return path;
+}
+
+RegionPath PolygonPath::getClippingPath(const std::vector<Offset>& groupPoints, const std::vector<int>& shadows,
+                                        const std::vector<int>& groupPositions, Offset origin) {
+    std::vector<Offset> remaining = groupPoints;
+    for (int s : shadows) {
+        const int place = placeOf(groupPositions, s);
+        if (place < 0) {
+            continue;
+        }
+        const auto it = std::find(remaining.begin(), remaining.end(), groupPoints[static_cast<std::size_t>(place)]);
+        if (it != remaining.end()) {
+            remaining.erase(it);
+        }
+    }
+    return getAllPointConnectingPath(remaining, origin, origin, true);
+}
+
+RegionPath PolygonPath::mergePaths(const std::vector<RegionPath>& paths) {
+    RegionPath result;
+    for (const RegionPath& p : paths) {
+        // Uniting with an empty path changes nothing; skip it to keep the combination shallow.
+        result = isStructurallyEmpty(result) ? p : result.united(p);
+    }
+    return result;
+}
+
+RangeList PolygonPath::parse(const VntInformation& information, const RegionPath& path,
+                             const RegionPolygonRecord& polygon) {
+    if (polygon.type() == RegionType::free) {
+        return parseFree(polygon, information);
+    }
+    const StepRangeGeometry geometry(information);
+    if (geometry.totalSteps() < 1 || polygon.vertexCount() < 3) {
+        return geometry.emptyRanges();
+    }
+    const IntPoint originPoint = polygon.shiftOrigin();
+    const Offset origin = toOffset(originPoint);
+    const bool shifted = !(origin == Offset{});
+    const std::vector<IntPoint>& vertices = polygon.vertices();
+    const bool contains = create(toOffsets(vertices), origin).contains({0.0, 0.0});
+
+    const std::vector<IntPoint> sorted = ListPointExtension::sortByAngle(vertices);
+    std::vector<IntPoint> span = sorted;
+    if (!shifted || PointExtension::angle(sorted[sorted.size() - 2]) > kPi / 2.0) {
+        const auto zero = std::find(span.begin(), span.end(), IntPoint{});
+        if (zero != span.end()) {
+            span.erase(zero);
+        }
+    }
+    return StepRayScan::scan(geometry, path, vertices, sorted, span, shifted, contains);
+}
+
+RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntInformation& information) {
+    const StepRangeGeometry geometry(information);
+    RangeList result = geometry.emptyRanges();
+    if (geometry.totalSteps() < 1) {
+        return result;
+    }
+    std::vector<IntPoint> points = polygon.vertices();
+    const auto zero = std::find(points.begin(), points.end(), IntPoint{});
+    if (zero != points.end()) {
+        points.erase(zero);
+    }
+    const std::vector<IntPoint> sorted = ListPointExtension::sortByAngle(points);
+    const int n = geometry.entryCount();
+    const int maxR = geometry.maxRange();
+
+    // One point per step: the region was read back from the sensor, whose far distances are its
+    // vertices. Any other count is interpolated between the neighbours of each step, so that the
+    // list never holds more entries than the area has steps.
+    if (static_cast<int>(sorted.size()) == n) {
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            result[k] = {0, std::min(PointExtension::distance(sorted[k]), maxR)};
+        }
+        return result;
+    }
+
+    std::vector<double> sortedAngles;
+    sortedAngles.reserve(sorted.size());
+    for (const IntPoint& p : sorted) {
+        sortedAngles.push_back(PointExtension::angle(p));
+    }
+    for (int k = 0; k < n; ++k) {
+        const double theta = geometry.stepDegrees(k);
+        const double thetaRad = theta * kPi / 180.0;
+        if (std::abs(theta / 45.0 - std::round(theta / 45.0)) < 1e-6) {
+            const int f = UtilFunctions::computeRange45nDeg(points, thetaRad, maxR);
+            result[static_cast<std::size_t>(k)] = {0, f};
+            if (f != 0) {
+                continue;
+            }
+        }
+        Offset previous;
+        Offset next;
+        for (std::size_t i = sorted.size(); i-- > 0;) {
+            if (sortedAngles[i] <= thetaRad) {
+                previous = toOffset(sorted[i]);
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (sortedAngles[i] >= thetaRad) {
+                next = toOffset(sorted[i]);
+                break;
+            }
+        }
+        const Offset crossing = UtilFunctions::getIntersection(previous, next, geometry.rayEnd(theta));
+        int far = std::min(roundToInt(crossing.distance()), maxR);
+        if (far < geometry.rawMinRange()) {
+            far = 0;
+        }
+        result[static_cast<std::size_t>(k)] = {0, far};
+    }
+    return result;
+}
+
+}  // namespace qor

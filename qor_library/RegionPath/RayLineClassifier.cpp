@@ -1,0 +1,351 @@
+#include "RegionPath/RayLineClassifier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qor {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kTolerance = RegionPath::kBoundaryTolerance;
+
+// A point in line coordinates: position along the line and signed offset from it.
+struct LinePoint {
+    double along;
+    double off;
+};
+
+}  // namespace
+
+struct RayLineClassifier::Node {
+    const RegionPath* path = nullptr;
+    std::unique_ptr<Node> left;
+    std::unique_ptr<Node> right;
+
+    mutable bool prepared = false;
+    mutable std::vector<double> crossingAlong;      // sorted
+    mutable std::vector<int> windingBeyond;         // sum of crossing signs at index i and after
+    mutable std::vector<double> boundaryPoints;     // sorted
+    mutable std::vector<std::pair<double, double>> boundaryIntervals;
+};
+
+RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) : _direction(direction) {
+    struct Builder {
+        static std::unique_ptr<Node> build(const RegionPath& p) {
+            auto node = std::make_unique<Node>();
+            node->path = &p;
+            if (p.operation() != RegionPath::Operation::none) {
+                node->left = build(*p.left());
+                node->right = build(*p.right());
+            }
+            return node;
+        }
+    };
+    _root = Builder::build(path);
+}
+
+RayLineClassifier::~RayLineClassifier() = default;
+
+void RayLineClassifier::setDirection(Offset direction) {
+    _direction = direction;
+    reset(*_root);
+    _breaksReady = false;
+}
+
+void RayLineClassifier::prepareAll(const Node& node) const {
+    prepare(node);
+    if (node.left) {
+        prepareAll(*node.left);
+    }
+    if (node.right) {
+        prepareAll(*node.right);
+    }
+}
+
+void RayLineClassifier::collectBreaks(const Node& node) const {
+    _breaks.insert(_breaks.end(), node.boundaryPoints.begin(), node.boundaryPoints.end());
+    for (const auto& [from, to] : node.boundaryIntervals) {
+        _breaks.push_back(from);
+        _breaks.push_back(to);
+    }
+    if (node.left) {
+        collectBreaks(*node.left);
+    }
+    if (node.right) {
+        collectBreaks(*node.right);
+    }
+}
+
+void RayLineClassifier::reset(Node& node) {
+    if (node.prepared) {
+        node.prepared = false;
+        node.crossingAlong.clear();
+        node.windingBeyond.clear();
+        node.boundaryPoints.clear();
+        node.boundaryIntervals.clear();
+    }
+    if (node.left) {
+        reset(*node.left);
+    }
+    if (node.right) {
+        reset(*node.right);
+    }
+}
+
+bool RayLineClassifier::contains(Offset point) const {
+    const double along = point.dx * _direction.dx + point.dy * _direction.dy;
+    if (!_breaksReady) {
+        _breaksReady = true;
+        prepareAll(*_root);
+        _breaks.clear();
+        collectBreaks(*_root);
+        std::sort(_breaks.begin(), _breaks.end());
+        _known.assign(_breaks.size() + 1, -1);
+    }
+    const auto next = std::upper_bound(_breaks.begin(), _breaks.end(), along);
+    const std::size_t gap = static_cast<std::size_t>(next - _breaks.begin());
+    const bool nearBreak = (next != _breaks.end() && *next - along <= 4 * kTolerance) ||
+                           (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
+    if (nearBreak) {
+        return locate(*_root, point, along) != PathPointLocation::outside;
+    }
+    if (_known[gap] < 0) {
+        _known[gap] = locate(*_root, point, along) != PathPointLocation::outside ? 1 : 0;
+    }
+    return _known[gap] == 1;
+}
+
+PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, double along) const {
+    using L = PathPointLocation;
+    const RegionPath& path = *node.path;
+    L fromOperation = L::outside;
+    if (path.operation() != RegionPath::Operation::none &&
+        !path.operationBounds().isEmpty() && path.operationBounds().contains(point, kTolerance)) {
+        const L a = locate(*node.left, point, along);
+        switch (path.operation()) {
+        case RegionPath::Operation::unite:
+            if (a == L::inside) {
+                fromOperation = L::inside;
+            } else {
+                const L b = locate(*node.right, point, along);
+                fromOperation = b == L::inside ? L::inside
+                                               : ((a == L::boundary || b == L::boundary) ? L::boundary : L::outside);
+            }
+            break;
+        case RegionPath::Operation::intersect:
+            if (a != L::outside) {
+                const L b = locate(*node.right, point, along);
+                if (b != L::outside) {
+                    fromOperation = (a == L::inside && b == L::inside) ? L::inside : L::boundary;
+                }
+            }
+            break;
+        case RegionPath::Operation::subtract:
+            if (a != L::outside) {
+                const L b = locate(*node.right, point, along);
+                if (b != L::inside) {
+                    fromOperation = (a == L::inside && b == L::outside) ? L::inside : L::boundary;
+                }
+            }
+            break;
+        case RegionPath::Operation::none:
+            break;
+        }
+        if (fromOperation == L::inside) {
+            return fromOperation;
+        }
+    }
+    L fromContours = L::outside;
+    if (!path.contourBounds().isEmpty() && path.contourBounds().contains(point, kTolerance)) {
+        fromContours = locateInContours(node, along);
+    }
+    if (fromContours == L::inside) {
+        return fromContours;
+    }
+    if (fromContours == L::boundary || fromOperation == L::boundary) {
+        return L::boundary;
+    }
+    return L::outside;
+}
+
+PathPointLocation RayLineClassifier::locateInContours(const Node& node, double along) const {
+    prepare(node);
+    const auto& points = node.boundaryPoints;
+    const auto nearest = std::lower_bound(points.begin(), points.end(), along - kTolerance);
+    if (nearest != points.end() && *nearest <= along + kTolerance) {
+        return PathPointLocation::boundary;
+    }
+    for (const auto& [from, to] : node.boundaryIntervals) {
+        if (along >= from - kTolerance && along <= to + kTolerance) {
+            return PathPointLocation::boundary;
+        }
+    }
+    const auto& crossings = node.crossingAlong;
+    const auto beyond = std::upper_bound(crossings.begin(), crossings.end(), along);
+    if (beyond == crossings.end()) {
+        return PathPointLocation::outside;
+    }
+    const int winding = node.windingBeyond[static_cast<std::size_t>(beyond - crossings.begin())];
+    return winding != 0 ? PathPointLocation::inside : PathPointLocation::outside;
+}
+
+void RayLineClassifier::prepare(const Node& node) const {
+    if (node.prepared) {
+        return;
+    }
+    node.prepared = true;
+    const Offset u = _direction;
+    // Contours whose box lies wholly on one side of the line cannot meet it.
+    const PathBounds& box = node.path->contourBounds();
+    if (box.isEmpty()) {
+        return;
+    }
+    {
+        int above = 0;
+        int below = 0;
+        for (const Offset corner : {Offset{box.minX, box.minY}, Offset{box.maxX, box.minY}, Offset{box.minX, box.maxY},
+                                    Offset{box.maxX, box.maxY}}) {
+            const double off = u.dx * corner.dy - u.dy * corner.dx;
+            above += off > kTolerance ? 1 : 0;
+            below += off < -kTolerance ? 1 : 0;
+        }
+        if (above == 4 || below == 4) {
+            return;
+        }
+    }
+    auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
+    auto toLineVector = toLine;
+
+    thread_local std::vector<std::pair<double, int>> crossings;
+    crossings.clear();
+    std::vector<double>& boundary = node.boundaryPoints;
+
+    // The same half-open rule as the plane test, in coordinates where the line is the x axis.
+    auto addPiece = [&](LinePoint a, LinePoint b) {
+        if (std::abs(a.off) <= kTolerance) {
+            boundary.push_back(a.along);
+        }
+        if (std::abs(a.off) <= kTolerance && std::abs(b.off) <= kTolerance) {
+            node.boundaryIntervals.emplace_back(std::min(a.along, b.along), std::max(a.along, b.along));
+        }
+        int sign = 0;
+        if (a.off <= 0.0 && b.off > 0.0) {
+            sign = 1;
+        } else if (b.off <= 0.0 && a.off > 0.0) {
+            sign = -1;
+        } else {
+            return;
+        }
+        const double t = -a.off / (b.off - a.off);
+        const double at = a.along + (b.along - a.along) * t;
+        crossings.emplace_back(at, sign);
+        boundary.push_back(at);
+    };
+
+    auto addArc = [&](const PathSegment& arc) {
+        const LinePoint c = toLine(arc.center());
+        const LinePoint au = toLineVector(arc.axisU());
+        const LinePoint av = toLineVector(arc.axisV());
+        auto at = [&](double t) {
+            const double cs = std::cos(t);
+            const double sn = std::sin(t);
+            return LinePoint{c.along + au.along * cs + av.along * sn, c.off + au.off * cs + av.off * sn};
+        };
+        const LinePoint from = toLine(arc.from());
+        const LinePoint to = toLine(arc.to());
+        const double amplitude = std::sqrt(au.off * au.off + av.off * av.off);
+        const double sweep = arc.sweepParam();
+        if (amplitude == 0.0 || sweep == 0.0) {
+            addPiece(from, to);
+            return;
+        }
+        const double phase = std::atan2(av.off, au.off);
+        const double t0 = arc.startParam();
+        const double t1 = t0 + sweep;
+        const double lo = std::min(t0, t1);
+        const double hi = std::max(t0, t1);
+        double params[68];
+        LinePoint points[68];
+        int count = 0;
+        params[count] = t0;
+        points[count++] = from;
+        double splits[64];
+        int splitCount = 0;
+        for (double j = std::floor((lo - phase) / kPi) + 1.0; splitCount < 64; j += 1.0) {
+            const double t = phase + j * kPi;
+            if (t >= hi) {
+                break;
+            }
+            if (t > lo) {
+                splits[splitCount++] = t;
+            }
+        }
+        if (sweep < 0.0) {
+            std::reverse(splits, splits + splitCount);
+        }
+        for (int i = 0; i < splitCount; ++i) {
+            params[count] = splits[i];
+            points[count++] = at(splits[i]);
+        }
+        params[count] = t1;
+        points[count++] = to;
+
+        const double alpha = std::acos(std::clamp(-c.off / amplitude, -1.0, 1.0));
+        for (int i = 0; i + 1 < count; ++i) {
+            const LinePoint a = points[i];
+            const LinePoint b = points[i + 1];
+            if (std::abs(a.off) <= kTolerance) {
+                boundary.push_back(a.along);
+            }
+            int sign = 0;
+            if (a.off <= 0.0 && b.off > 0.0) {
+                sign = 1;
+            } else if (b.off <= 0.0 && a.off > 0.0) {
+                sign = -1;
+            } else {
+                continue;
+            }
+            const double mid = 0.5 * (params[i] + params[i + 1]);
+            const double turns = std::floor((mid - phase) / kTwoPi);
+            const double rest = mid - phase - turns * kTwoPi;
+            const double root = rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
+            const double along = at(root).along;
+            crossings.emplace_back(along, sign);
+            boundary.push_back(along);
+        }
+    };
+
+    for (const PathContour& contour : node.path->contours()) {
+        if (contour.segments.empty()) {
+            continue;
+        }
+        for (const PathSegment& segment : contour.segments) {
+            if (segment.kind() == PathSegment::Kind::line) {
+                addPiece(toLine(segment.from()), toLine(segment.to()));
+            } else {
+                addArc(segment);
+            }
+        }
+        if (!(contour.end() == contour.start)) {
+            addPiece(toLine(contour.end()), toLine(contour.start));
+        }
+    }
+
+    std::sort(crossings.begin(), crossings.end());
+    node.crossingAlong.reserve(crossings.size());
+    node.windingBeyond.assign(crossings.size(), 0);
+    int sum = 0;
+    for (std::size_t i = crossings.size(); i-- > 0;) {
+        sum += crossings[i].second;
+        node.windingBeyond[i] = sum;
+    }
+    for (const auto& c : crossings) {
+        node.crossingAlong.push_back(c.first);
+    }
+    std::sort(boundary.begin(), boundary.end());
+}
+
+}  // namespace qor

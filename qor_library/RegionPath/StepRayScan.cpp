@@ -1,0 +1,153 @@
+#include "RegionPath/StepRayScan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Common/Rounding.h"
+#include "RegionPath/RayLineClassifier.h"
+#include "RegionPath/PointConversion.h"
+#include "RegionPath/StepRangeGeometry.h"
+#include "RegionPath/UtilFunctions.h"
+
+namespace qor {
+
+namespace {
+
+struct Hit {
+    Offset point;
+    double distance;
+};
+
+}  // namespace
+
+RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath& path,
+                            const std::vector<IntPoint>& storedVertices, const std::vector<IntPoint>& sortedVertices,
+                            const std::vector<IntPoint>& spanVertices, bool shifted, bool contains) {
+    RangeList result = geometry.emptyRanges();
+    const auto [start, end] = UtilFunctions::computeAreaStepIndexRange(spanVertices, geometry, contains);
+    if (end - start < 2) {
+        return result;
+    }
+    const std::vector<Offset> sorted = toOffsets(sortedVertices);
+    const std::size_t count = sorted.size();
+    const int maxR = geometry.maxRange();
+    const int nearStart = roundToInt(geometry.rayLength());
+    const bool needNear = shifted && !contains;
+    std::vector<Hit> hits;
+    hits.reserve(count * count / 2 + 1);
+    std::vector<std::size_t> negative;
+    std::vector<std::size_t> positive;
+    std::vector<std::size_t> onLine;
+    negative.reserve(count);
+    positive.reserve(count);
+    onLine.reserve(count);
+    std::vector<Hit> farthestFirst;
+    farthestFirst.reserve(hits.capacity());
+    RayLineClassifier ray(path, {1.0, 0.0});
+    double largest = 0.0;
+    for (const Offset& v : sorted) {
+        largest = std::max({largest, std::abs(v.dx), std::abs(v.dy)});
+    }
+    const double sideMargin = 1e-9 * geometry.rayLength() * (largest + 1.0);
+
+    for (int k = start; k <= end; ++k) {
+        const double theta = geometry.stepDegrees(k);
+        if (!shifted && std::abs(theta / 45.0 - std::round(theta / 45.0)) < 1e-6) {
+            const int f = UtilFunctions::computeRange45nDeg(storedVertices, theta * std::numbers::pi / 180.0, maxR);
+            result[static_cast<std::size_t>(k)] = {0, f};
+            if (f != 0) {
+                continue;
+            }
+        }
+        const Offset rayEnd = geometry.rayEnd(theta);
+
+        // Side of the ray's line for each vertex: a pair whose two vertices lie clearly on the
+        // same side cannot cross the ray, and the exact crossing test would reject it. The pairs
+        // left are tested in their usual orientation (lower index first).
+        negative.clear();
+        positive.clear();
+        onLine.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const double side = rayEnd.dx * sorted[i].dy - rayEnd.dy * sorted[i].dx;
+            (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
+        }
+        hits.clear();
+        auto addPair = [&](std::size_t a, std::size_t b) {
+            const std::size_t i = std::min(a, b);
+            const std::size_t j = std::max(a, b);
+            Offset p = UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd);
+            if (p == Offset{}) {
+                return;
+            }
+            const double length = p.distance();
+            if (length > maxR) {
+                p = p * (maxR / length);
+            }
+            hits.push_back({p, p.distance()});
+        };
+        for (const std::size_t a : negative) {
+            for (const std::size_t b : positive) {
+                addPair(a, b);
+            }
+        }
+        for (std::size_t x = 0; x < onLine.size(); ++x) {
+            const std::size_t a = onLine[x];
+            for (std::size_t b = 0; b < count; ++b) {
+                const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
+                if (b == a || (bOnLine && b < a)) {
+                    continue;
+                }
+                addPair(a, b);
+            }
+        }
+
+        // Comparing unrounded distances and storing rounded ones leaves the rounded largest and
+        // smallest distance of the crossings the region holds, so the inside test is only needed
+        // from either end of the distance order until it first succeeds.
+        if (hits.empty()) {
+            result[static_cast<std::size_t>(k)] = {0, 0};
+            continue;
+        }
+        const double thetaRad = theta * std::numbers::pi / 180.0;
+        ray.setDirection({std::cos(thetaRad), std::sin(thetaRad)});
+        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
+        int far = 0;
+        farthestFirst.assign(hits.begin(), hits.end());
+        auto closer = [](const Hit& a, const Hit& b) { return a.distance < b.distance; };
+        std::make_heap(farthestFirst.begin(), farthestFirst.end(), closer);
+        while (!farthestFirst.empty()) {
+            std::pop_heap(farthestFirst.begin(), farthestFirst.end(), closer);
+            const Hit hit = farthestFirst.back();
+            farthestFirst.pop_back();
+            if (isInPath(hit.point)) {
+                far = roundToInt(hit.distance);
+                break;
+            }
+        }
+        int near = 0;
+        if (needNear) {
+            near = nearStart;
+            auto farther = [](const Hit& a, const Hit& b) { return a.distance > b.distance; };
+            std::make_heap(hits.begin(), hits.end(), farther);
+            while (!hits.empty()) {
+                std::pop_heap(hits.begin(), hits.end(), farther);
+                const Hit hit = hits.back();
+                hits.pop_back();
+                if (isInPath(hit.point)) {
+                    near = std::min(near, roundToInt(hit.distance));
+                    break;
+                }
+            }
+        }
+        far = std::min(far, maxR);
+        if (far < geometry.minRange() || near > maxR) {
+            result[static_cast<std::size_t>(k)] = {0, 0};
+            continue;
+        }
+        result[static_cast<std::size_t>(k)] = {near, far};
+    }
+    return result;
+}
+
+}  // namespace qor

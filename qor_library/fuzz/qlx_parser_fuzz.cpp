@@ -1,0 +1,55 @@
+// Feeds arbitrary text through the scan-log reader line by line, as the parse
+// worker does, then loads the header's blocks as settings.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "File/QlxLog/LogRecordListExtension.h"
+#include "File/QlxLog/QlxContents.h"
+#include "File/QlxLog/QlxParser.h"
+
+using namespace qor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    QlxParser parser;
+    QlxContents contents;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        try {
+            parser.add(line);
+        } catch (const std::exception&) {
+            // Reported by the parse worker as an error message; reading goes on.
+        }
+        while (auto record = parser.removeFirstRecord()) {
+            contents.addRecord(std::move(*record));
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    parser.finish();
+    while (auto record = parser.removeFirstRecord()) {
+        contents.addRecord(std::move(*record));
+    }
+    contents.setHeader(parser.header());
+    (void)contents.grouping();
+    (void)contents.stepInfo();
+    (void)contents.areaParams(false);
+    (void)contents.areaData();
+    (void)contents.sensorParams({{"mode", ParameterType::unsignedDecimal, 1, AccessType::user}});
+    (void)contents.reference({"margin"});
+    (void)contents.replaceSensorInfo({{"product_name", ParameterType::asciiString, "X"},
+                                      {"num_steps", ParameterType::unsignedHexadecimal, "B40"}},
+                                     32, 3, 1);
+    for (std::size_t i = 0; i <= contents.records().size(); ++i) {
+        (void)LogRecordListExtension::getDiffTime(contents.records(), 25, static_cast<std::int64_t>(i));
+    }
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RegionPath/CircularList.h"
+#include "RegionPath/PolygonPath.h"
+
+using namespace qor;
+
+namespace {
+
+std::vector<Offset> shifted(const std::vector<Offset>& relative, Offset origin) {
+    std::vector<Offset> result;
+    for (const Offset& p : relative) {
+        result.push_back(p + origin);
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(PolygonPathCreate, TooFewOrInvalidPointsGiveAnEmptyPath) {
+    EXPECT_TRUE(PolygonPath::create({}, {}).isEmpty());
+    EXPECT_TRUE(PolygonPath::create({{0, 100}, {100, 100}}, {}).isEmpty());
+    // Only origin and back-axis points: nothing left to span.
+    EXPECT_TRUE(PolygonPath::create({{0, 0}, {0, -100}, {0, 0}}, {}).isEmpty());
+
+    struct Case { std::vector<Offset> points; bool valid; };
+    const std::vector<Case> cases = {
+        {{{100, 100}, {-100, 100}, {0, 0}}, true},         // two points remain
+        {{{100, 100}, {0, -100}, {0, 0}}, true},           // one remains, a back-axis point was removed
+        {{{100, 100}, {0, 0}, {0.0000001, 0}}, false},     // one remains, only centre points removed
+        {{{0, 0}, {0, -5}}, false},                        // none remains
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PolygonPath::checkValidRegion(c.points), c.valid);
+    }
+    // Back-axis points are dropped from four points on, centre points stay.
+    EXPECT_EQ(PolygonPath::removeInvalidPoint({{1, 1}, {0, -3}, {0, 0}}).size(), 3u);
+    EXPECT_EQ(PolygonPath::removeInvalidPoint({{1, 1}, {0, -3}, {0, 0}, {-1, 1}}),
+              (std::vector<Offset>{{1, 1}, {0, 0}, {-1, 1}}));
+}
+
+TEST(PolygonPathCreate, UnshiftedFanSplitsAtGapsOfHalfATurn) {
+    // A triangle with a vertex straight behind the sensor is one sub-path.
+    const RegionPath withBack = PolygonPath::create({{1000, 1000}, {0, -1000}, {-1000, 1000}}, {});
+    EXPECT_TRUE(withBack.contains({500, 200}));
+    EXPECT_TRUE(withBack.contains({0, -500}));
+    // With a fourth vertex the back-axis vertex is dropped first.
+    const RegionPath dropped = PolygonPath::create({{1000, 1000}, {0, -1000}, {-1000, 1000}, {0, 2000}}, {});
+    EXPECT_FALSE(dropped.contains({0, -500}));
+    EXPECT_TRUE(dropped.contains({0, 1500}));
+
+    // From 92.9 to 275.7 degrees of scan angle the directions jump by more than half a turn:
+    // two separate fans, so the area the single outline would enclose between them stays open.
+    const std::vector<Offset> points = {{2000, -100}, {2000, 100}, {-2000, -200}, {-2000, -400}};
+    const RegionPath split = PolygonPath::create(points, {});
+    EXPECT_TRUE(split.contains({1500, 0}));
+    EXPECT_TRUE(split.contains({-1500, -225}));
+    EXPECT_FALSE(split.contains({0, -25}));
+    EXPECT_TRUE(PolygonPath::getAllPointConnectingPath(points, {}, {}, true).contains({0, -25}));
+
+    // Stored order does not matter: the fan runs in order of direction.
+    const RegionPath a = PolygonPath::create({{0, 0}, {5000, 5000}, {-5000, 5000}}, {});
+    const RegionPath b = PolygonPath::create({{-5000, 5000}, {0, 0}, {5000, 5000}}, {});
+    for (const Offset p : {Offset{0, 4999}, Offset{0, 5001}, Offset{-4000, 4500}, Offset{4000, 3000}}) {
+        EXPECT_EQ(a.contains(p), b.contains(p));
+    }
+    EXPECT_TRUE(a.contains({0, 4999}));
+    EXPECT_FALSE(a.contains({4000, 3000}));
+}
+
+TEST(PolygonPathCreate, ShiftedConvexPolygonIsThePlainFanAboutItsOrigin) {
+    const Offset origin{0, 3000};
+    const auto vertices = shifted({{0, 0}, {1000, 2000}, {-1000, 2000}}, origin);
+    const RegionPath path = PolygonPath::create(vertices, origin);
+    EXPECT_TRUE(path.contains({0, 4000}));
+    EXPECT_TRUE(path.contains({0, 3001}));
+    EXPECT_FALSE(path.contains({0, 2999}));
+    EXPECT_FALSE(path.contains({900, 4000}));
+}
+
+TEST(PolygonPathCreate, HullGroupsReachTheLastPointAndWrapRound) {
+    // Hull positions 0, 1, 2 and 4 of five points: every run between two hull vertices is a
+    // group, the one that ends at the last point included, and the last one wraps to position 0.
+    EXPECT_EQ(PolygonPath::devideToSubPolygon({0, 1, 2, 4}, 5),
+              (std::vector<std::vector<int>>{{0, 1}, {1, 2}, {2, 3, 4}, {4, 5}}));
+    EXPECT_EQ(PolygonPath::devideToSubPolygon({1, 3}, 5),
+              (std::vector<std::vector<int>>{{1, 2, 3}, {3, 4, 5, 6}}));
+
+    // A polygon around its origin with a dent on the left (all directions relative to the
+    // origin, which lies 3000 ahead of the sensor).
+    const Offset origin{0, 3000};
+    const auto vertices = shifted({{1000, -1000}, {1000, 1000}, {-1000, 1000}, {-300, 0}, {-1000, -1000}}, origin);
+    const RegionPath path = PolygonPath::create(vertices, origin);
+    EXPECT_TRUE(path.contains(origin + Offset{-700, -600}));   // the wedge between the last hull vertices
+    EXPECT_TRUE(path.contains(origin + Offset{0, -500}));      // the wedge that wraps to the first point
+    EXPECT_TRUE(path.contains(origin + Offset{500, 500}));
+    EXPECT_FALSE(path.contains(origin + Offset{1200, 0}));
+}
+
+TEST(PolygonPathCreate, FoldSeenFromTheSensorIsFilledWithTheShadowOfItsPeak) {
+    const Offset origin{0, 3000};
+    const auto vertices = shifted({{1000, -1000}, {1000, 1000}, {-1000, 1000}, {-300, 0}, {-1000, -1000}}, origin);
+    const RegionPath path = PolygonPath::create(vertices, origin);
+    // The dent point (-300, 0) lies behind the peak (-1000, 1000) as seen from the sensor: the
+    // dent between their directions is filled, the part outside the shadow wedge stays open.
+    EXPECT_TRUE(path.contains(origin + Offset{-500, -100}));
+    EXPECT_FALSE(path.contains(origin + Offset{-900, 0}));
+
+    const auto hull = PolygonPath::getConvexHullVertices(
+        {{1000, -1000}, {1000, 1000}, {-1000, 1000}, {-300, 0}, {-1000, -1000}});
+    EXPECT_EQ(hull, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(PolygonPath::findCrossPair({3, 2, 4}, {2, 3, 4}), (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(PolygonPath::findCrossPair({4, 2, 3}, {2, 3, 4}), (std::vector<std::pair<int, int>>{{2, 3}}));
+}
+
+TEST(PolygonPathCreate, MonotonicPocketIsKeptAsDrawn) {
+    // The same dented outline right of the sensor: seen from the sensor the dent's directions
+    // run in order, so the dent stays open.
+    const Offset origin{3000, 0};
+    const auto vertices = shifted({{1000, -1000}, {1000, 1000}, {-1000, 1000}, {-300, 0}, {-1000, -1000}}, origin);
+    const RegionPath path = PolygonPath::create(vertices, origin);
+    EXPECT_FALSE(path.contains(origin + Offset{-500, -100}));
+    EXPECT_TRUE(path.contains(origin + Offset{-700, -600}));
+    EXPECT_TRUE(path.contains(origin + Offset{-700, 600}));
+}
+
+TEST(PolygonPathHull, PivotIsFoundBeyondAnyFixedBound) {
+    const std::vector<Offset> far = {{0, 100000}, {1000, 100500}, {0, 101000}, {-1000, 100500}, {0, 100500}};
+    EXPECT_EQ(PolygonPath::getConvexHullVertices(far), (std::vector<int>{0, 1, 2, 3}));
+    const std::vector<Offset> left = {{-150000, 5}, {-160000, 6}, {-155000, 9}, {-155000, 7}};
+    EXPECT_EQ(PolygonPath::getConvexHullVertices(left), (std::vector<int>{0, 1, 2}));
+    // Equally low points: the rightmost is the pivot.
+    EXPECT_EQ(PolygonPath::getConvexHullVertices({{0, 0}, {10, 0}, {5, 5}, {5, 2}}), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(PolygonPathCircularList, LengthFiveWrapsIndices) {
+    CircularList<int> list({10, 11, 12, 13, 14});
+    EXPECT_EQ(list[7], 12);
+    EXPECT_EQ(list[-1], 14);
+}

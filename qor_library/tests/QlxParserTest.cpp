@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common/IndexOutOfRangeError.h"
+#include "File/QlxLog/Body.h"
+#include "File/QlxLog/Header.h"
+#include "File/QlxLog/LogRecordListExtension.h"
+#include "File/QlxLog/QlxParser.h"
+
+using namespace qor;
+
+namespace {
+
+// Feeds a text line by line as the read worker hands it over (line ends kept, the
+// parser strips them).
+void feed(QlxParser& parser, std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end + 1;
+        parser.add(text.substr(start, stop - start));
+        start = stop;
+    }
+}
+
+std::vector<LogRecord> drain(QlxParser& parser) {
+    std::vector<LogRecord> records;
+    while (auto record = parser.removeFirstRecord()) {
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+std::vector<int> values(const ReadOnlyList<int>& list) {
+    return list.vector();
+}
+
+const char* kHeader =
+    "junk before any tag\r\n"
+    "[appName]\r\nKorvane Ostrel\r\n"
+    "[model]\r\nUAM-01\r\n"
+    "[startStep]\r\n0\r\n[endStep]\r\n3\r\n[frontStep]\r\n1\r\n[totalSteps]\r\n4\r\n"
+    "[motorSpeed]\r\n1800\r\n[scanMsec]\r\n33\r\n"
+    "[auxiliaryOutputs]\r\n\r\n"
+    "[captureMode]\r\nME_Capture_mode\r\n"
+    "[areaRecord]\r\n\r\n"
+    "[settingRecord]\r\nmeas_mode=1\r\n\r\n";
+
+std::string record(int timestamp, std::string_view scan, int area, int detection,
+                   std::string_view extra = "") {
+    std::string text = "[timestamp]\r\n" + std::to_string(timestamp) + "\r\n";
+    text += "[logtime]\r\n2024-05-01 09:03:07.045\r\n";
+    text += "[scan]\r\n" + std::string(scan) + "\r\n";
+    text += "[areaNumber]\r\n" + std::to_string(area) + "\r\n";
+    text += "[detection]\r\n" + std::to_string(detection) + "\r\n";
+    text += extra;
+    return text;
+}
+
+}  // namespace
+
+TEST(QlxHeader, KeepsEntriesAsTheFileGivesThem) {
+    Header header;
+    for (const auto* line : {"before", "[model]", "A", "[grouping]", "[layerMode]", "2",
+                             "[auxiliaryOutputs]", "", "[model]", "B", "C"}) {
+        header.add(line);
+    }
+    EXPECT_FALSE(header.has("before"));
+    // A tag with no value line before the next tag does not enter the map.
+    EXPECT_FALSE(header.has("[grouping]"));
+    EXPECT_EQ(header.grouping(), 1);
+    EXPECT_EQ(header.layerMode(), 2);
+    // An empty value counts.
+    ASSERT_NE(header._tryGetList("auxiliaryOutputs"), nullptr);
+    EXPECT_EQ(*header._tryGetList("auxiliaryOutputs"), std::vector<std::string>{""});
+    // A repeated tag keeps the lines of its later occurrence.
+    EXPECT_EQ(header.model(), "B");
+    EXPECT_EQ(*header._tryGetList("[model]"), (std::vector<std::string>{"B", "C"}));
+}
+
+TEST(QlxHeader, GettersFallBackToTheReaderDefaults) {
+    Header empty;
+    EXPECT_EQ(empty.startStep(), 0);
+    EXPECT_EQ(empty.endStep(), 1080);
+    EXPECT_EQ(empty.frontStep(), 540);
+    EXPECT_EQ(empty.totalSteps(), 1440);
+    EXPECT_EQ(empty.motorSpeed(), 2400);
+    EXPECT_EQ(empty.scanMsec(), 25);
+    EXPECT_EQ(empty.model(), "");
+    EXPECT_EQ(empty.areaRecords(), nullptr);
+
+    Header bad;
+    for (const auto* line : {"[endStep]", "12x", "[frontStep]", " -7 ", "[totalSteps]",
+                             "99999999999"}) {
+        bad.add(line);
+    }
+    EXPECT_EQ(bad.endStep(), 1080);
+    EXPECT_EQ(bad.frontStep(), -7);
+    EXPECT_EQ(bad.totalSteps(), 1440);
+}
+
+TEST(QlxParser, ReadsRecordsAndClosesEachWhenATagRepeats) {
+    QlxParser parser;
+    feed(parser, kHeader);
+    feed(parser, record(2000, "10|5;11|6;12|7;13|8", 3, 5));
+    feed(parser, record(2025, "20;21;22;23", 4, 6));
+    EXPECT_TRUE(parser.inRecords());
+    // The first record closed at the second [timestamp]; the second waits for finish.
+    EXPECT_TRUE(parser.hasRecords());
+    parser.finish();
+    const auto records = drain(parser);
+    ASSERT_EQ(records.size(), 2u);
+
+    const auto& first = records[0].measurementData;
+    EXPECT_EQ(first.type, MeasurementType::distanceIntensity);
+    EXPECT_EQ(first.timestamp, 2000);
+    EXPECT_EQ(first.areaNumber, 3);
+    EXPECT_EQ(first.layer, 0);
+    EXPECT_EQ(first.detection, 5);
+    EXPECT_EQ(values(first.range), (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(values(first.intensity), (std::vector<int>{5, 6, 7, 8}));
+    EXPECT_EQ(records[0].logTime, (LocalDateTime{2024, 5, 1, 9, 3, 7, 45}));
+
+    const auto& second = records[1].measurementData;
+    EXPECT_EQ(second.type, MeasurementType::distanceIntensity);
+    EXPECT_EQ(values(second.range), (std::vector<int>{20, 21, 22, 23}));
+    EXPECT_TRUE(second.intensity.empty());
+    EXPECT_EQ(parser.header().scanMsec(), 33);
+    EXPECT_FALSE(parser.hasRecords());
+}
+
+TEST(QlxParser, AFileThatEndsAfterTheHeaderHasNoRecords) {
+    QlxParser parser;
+    feed(parser, kHeader);
+    parser.finish();
+    EXPECT_FALSE(parser.inRecords());
+    EXPECT_FALSE(parser.hasRecords());
+    EXPECT_FALSE(parser.removeFirstRecord().has_value());
+    EXPECT_EQ(parser.header().model(), "UAM-01");
+}
+
+TEST(QlxParser, ARecordWithoutScanIsNeverProducedAndLendsNoValuesToTheNext) {
+    QlxParser parser;
+    feed(parser, kHeader);
+    // Record 1 lacks [scan]; it closes at the [timestamp] of record 2 and is dropped,
+    // so record 2 keeps its own area number and detection.
+    std::string text = "[timestamp]\r\n1000\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n"
+                       "[areaNumber]\r\n7\r\n[layer]\r\n1\r\n[detection]\r\n1\r\n";
+    text += record(1025, "5;6;7;8", 8, 2);
+    text += record(1050, "9;9;9;9", 9, 4);
+    feed(parser, text);
+    parser.finish();
+    const auto records = drain(parser);
+    ASSERT_EQ(records.size(), 2u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& data = records[i].measurementData;
+        EXPECT_EQ(data.timestamp, i == 0 ? 1025 : 1050);
+        EXPECT_EQ(data.areaNumber, i == 0 ? 8 : 9);
+        EXPECT_EQ(data.detection, i == 0 ? 2 : 4);
+        EXPECT_EQ(data.layer, 0);
+    }
+    EXPECT_EQ(values(records[0].measurementData.range), (std::vector<int>{5, 6, 7, 8}));
+
+    // A last record without [scan] is not produced.
+    QlxParser tail;
+    feed(tail, kHeader);
+    feed(tail, record(10, "1;2;3;4", 0, 0));
+    feed(tail, "[timestamp]\r\n11\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n[areaNumber]\r\n1\r\n");
+    tail.finish();
+    ASSERT_EQ(drain(tail).size(), 1u);
+}
+
+TEST(QlxParser, AValueLineThatReadsLikeATagIsStillTheValue) {
+    QlxParser parser;
+    feed(parser, kHeader);
+    feed(parser, "[timestamp]\r\n5000\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n"
+                 "[scan]\r\n[areaNumber]\r\n[detection]\r\n3\r\n");
+    parser.finish();
+    const auto records = drain(parser);
+    ASSERT_EQ(records.size(), 1u);
+    // "[areaNumber]" was the scan value: one item that is not a number.
+    EXPECT_EQ(values(records[0].measurementData.range), (std::vector<int>{0}));
+    EXPECT_EQ(records[0].measurementData.detection, 3);
+}
+
+TEST(QlxParser, AuxiliaryIsTakenOnlyWhenTheHeaderNamesAuxiliaryOutputs) {
+    const std::string body = record(1, "1;2;3;4", 0, 5, "[auxiliary]\r\n49152\r\n");
+    QlxParser with;
+    feed(with, kHeader);
+    feed(with, body);
+    with.finish();
+    EXPECT_EQ(drain(with).at(0).measurementData.detection, 0xC005);
+
+    QlxParser without;
+    feed(without, "[startStep]\r\n0\r\n[endStep]\r\n3\r\n[frontStep]\r\n1\r\n");
+    feed(without, body);
+    without.finish();
+    EXPECT_EQ(drain(without).at(0).measurementData.detection, 5);
+}
+
+TEST(QlxParser, RecordValuesThatAreNotNumbersStoreZero) {
+    QlxParser parser;
+    feed(parser, kHeader);
+    feed(parser, record(1, "x|y;2|z;+3|-4; 5 |6", 0, 0));
+    feed(parser, "[timestamp]\r\nabc\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n[scan]\r\n1;2;3;4\r\n"
+                 "[areaNumber]\r\n9999999999\r\n[layer]\r\n2\r\n");
+    parser.finish();
+    const auto records = drain(parser);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(values(records[0].measurementData.range), (std::vector<int>{0, 2, 3, 5}));
+    EXPECT_EQ(values(records[0].measurementData.intensity), (std::vector<int>{0, 0, -4, 6}));
+    EXPECT_EQ(records[1].measurementData.timestamp, 0);
+    EXPECT_EQ(records[1].measurementData.areaNumber, 0);
+    EXPECT_EQ(records[1].measurementData.layer, 2);
+}
+
+TEST(QlxParser, ABadLogTimeOrScanRaisesAndTheNextLinesAreReadNormally) {
+    QlxParser parser;
+    feed(parser, kHeader);
+    parser.add("[timestamp]");
+    parser.add("7000");
+    parser.add("[logtime]");
+    try {
+        parser.add("2024-13-01 09:03:07.000");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The text could not convert into DateTime format.");
+    }
+    parser.add("[logtime]");
+    parser.add("2024-05-01 09:03:07.500");
+    parser.add("[scan]");
+    EXPECT_THROW(parser.add("1|1;2;3|3"), IndexOutOfRangeError);
+    // The failed value line is used up: the next tag is a tag, not a scan value.
+    feed(parser, "[scan]\r\n1|1;2|2;3|3;4|4\r\n[areaNumber]\r\n6\r\n");
+    parser.finish();
+    const auto records = drain(parser);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].measurementData.timestamp, 7000);
+    EXPECT_EQ(records[0].measurementData.areaNumber, 6);
+    EXPECT_EQ(records[0].logTime.millisecond, 500);
+    EXPECT_EQ(values(records[0].measurementData.range), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(QlxScanData, PadsWithZerosBeforeTheFirstAndAfterTheLastStep) {
+    struct Case {
+        StepInfo steps;
+        int grouping;
+        std::string_view line;
+        std::size_t leading;
+        std::size_t items;
+        std::size_t trailing;
+    };
+    const std::vector<Case> cases = {
+        {{0, 2160, 1080, 2880}, 1, "1;2;3", 0, 3, 0},
+        {{44, 725, 384, 1024}, 1, "1;2;3", 44, 3, 43},
+        {{44, 725, 384, 1024}, 2, "1|1;2|2", 22, 2, 21},
+        {{3, 10, 6, 24}, 1, "", 3, 1, 2},
+        // A grouping below 1 is read as 1; it must never stall the padding.
+        {{3, 10, 6, 24}, 0, "5", 3, 1, 2},
+        {{3, 10, 6, 24}, -4, "5", 3, 1, 2},
+        // Absurd step numbers are capped, not followed.
+        {{2000000000, 0, 2000000000, 1}, 1, "5", Body::kMaxPaddingSteps, 1,
+         Body::kMaxPaddingSteps},
+        {{-50, -2000000000, -2000000000, 1}, 1, "5", 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        const Body body(c.steps, false, c.grouping);
+        std::vector<int> distances;
+        std::vector<int> intensities;
+        body._parseScanData(c.line, distances, intensities);
+        ASSERT_EQ(distances.size(), c.leading + c.items + c.trailing) << c.line;
+        for (std::size_t i = 0; i < c.leading; ++i) {
+            ASSERT_EQ(distances[i], 0);
+        }
+        if (c.line.find('|') != std::string_view::npos) {
+            EXPECT_EQ(intensities.size(), distances.size());
+            EXPECT_EQ(intensities[c.leading], 1);
+        } else {
+            EXPECT_TRUE(intensities.empty());
+        }
+    }
+}
+
+TEST(QlxParser, LineEndsAreRemovedAndGeometryComesFromTheHeader) {
+    QlxParser parser;
+    feed(parser, "[startStep]\r\n2\r\n[endStep]\r\n5\r\n[frontStep]\r\n3\r\n[grouping]\r\n1\r\n");
+    parser.add("[timestamp]\r\n");
+    parser.add("\r\n1\r\n");
+    parser.add("[logtime]\n");
+    parser.add("2024-05-01 09:03:07.000\r");
+    parser.add("[scan]");
+    parser.add("7;8;9;10");
+    parser.finish();
+    const auto records = drain(parser);
+    ASSERT_EQ(records.size(), 1u);
+    // Two zeros before step 2, one after step 5 up to 2 x 3.
+    EXPECT_EQ(values(records[0].measurementData.range), (std::vector<int>{0, 0, 7, 8, 9, 10, 0}));
+}
+
+TEST(QlxRecords, DiffTimeIsTheNextTimestampMinusThisOneOrTheFallback) {
+    std::vector<LogRecord> records(3);
+    records[0].measurementData.timestamp = 100;
+    records[1].measurementData.timestamp = 125;
+    records[2].measurementData.timestamp = 120;
+    EXPECT_EQ(LogRecordListExtension::getDiffTime(records, 25, 0), 25);
+    EXPECT_EQ(LogRecordListExtension::getDiffTime(records, 25, 1), -5);
+    EXPECT_EQ(LogRecordListExtension::getDiffTime(records, 40, 2), 40);
+    EXPECT_EQ(LogRecordListExtension::getDiffTime(records, 40, -1), 40);
+    EXPECT_EQ(LogRecordListExtension::getDiffTime({}, 40, 0), 40);
+}

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "RegionPath/CircularList.h"
+#include "RegionPath/ListOffsetExtension.h"
+#include "RegionPath/OffsetExt.h"
+#include "RegionPath/PolygonPath.h"
+#include "RegionPath/ArcPath.h"
+#include "RegionPath/RayLineClassifier.h"
+#include "RegionPath/RegionPath.h"
+
+using namespace qor;
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+
+RegionPath polygon(const std::vector<Offset>& points) {
+    RegionPath p;
+    p.moveTo(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        p.lineTo(points[i]);
+    }
+    p.close();
+    return p;
+}
+
+RegionPath sector(Offset center, double radius, double startRad, double sweepRad) {
+    RegionPath p;
+    p.moveTo(center);
+    p.lineTo(center + Offset{radius * std::cos(startRad), radius * std::sin(startRad)});
+    p.arcTo(center, radius, radius, startRad, sweepRad);
+    p.close();
+    return p;
+}
+}  // namespace
+
+TEST(OffsetAngles, ThreeConventionsKeepTheirOwnZeroHandling) {
+    struct Case { Offset o; double angle; double scan; int quadrant; };
+    const std::vector<Case> cases = {
+        {{1, -1}, -kPi / 4, kPi / 4, 4},
+        {{-1, -1}, 5 * kPi / 4, 7 * kPi / 4, 3},
+        {{-1, 0}, 3 * kPi, 3 * kPi / 2, 2},
+        {{0, 0}, 2 * kPi, 0.0, 1},
+        {{0, -1}, 3 * kPi / 2, 0.0, 4},
+        {{1, 0}, 0.0, kPi / 2, 1},
+        {{0, 1}, kPi / 2, kPi, 1},
+        {{-0.00000000001, -1}, 2 * kPi + std::atan2(-1.0, -0.00000000001), std::atan2(-1.0, -0.00000000001) + kPi / 2 + 2 * kPi, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(OffsetExt::angle(c.o), c.angle, 1e-12) << c.o.dx << "," << c.o.dy;
+        EXPECT_NEAR(OffsetExt::changeRad0To2Pi(c.o), c.scan, 1e-12) << c.o.dx << "," << c.o.dy;
+        EXPECT_EQ(OffsetExt::quadrant(c.o), c.quadrant) << c.o.dx << "," << c.o.dy;
+    }
+    // The origin of angle() is subtracted first.
+    EXPECT_NEAR(OffsetExt::angle({5, 5}, {5, 6}), 3 * kPi / 2, 1e-12);
+    // A point a hair left of straight back is a full turn, not zero.
+    EXPECT_GT(OffsetExt::changeRad0To2Pi({-1e-12, -1}), 6.28);
+}
+
+TEST(OffsetSorting, FartherFirstOnEqualAnglesAndTheOriginMoved) {
+    const std::vector<Offset> input = {{0, 0.00005}, {5, 5}, {10, 10}};
+    const auto byAngle = ListOffsetExtension::sortByAngle(input);
+    ASSERT_EQ(byAngle.size(), 3u);
+    EXPECT_EQ(byAngle[0], (Offset{10, 10}));
+    EXPECT_EQ(byAngle[1], (Offset{5, 5}));
+    EXPECT_EQ(byAngle[2], (Offset{0, 0}));
+
+    EXPECT_EQ(ListOffsetExtension::sortAngle(input).front(), (Offset{0, 0}));
+    EXPECT_EQ(ListOffsetExtension::sortAngle(input, true).back(), (Offset{0, 0}));
+    EXPECT_EQ(ListOffsetExtension::sortAngle(input, true)[0], (Offset{10, 10}));
+
+    // Scan order runs from straight back counter-clockwise: right, front, left.
+    const auto scan = ListOffsetExtension::sortAngle({{-1, 0}, {0, 1}, {1, 0}, {0, -1}});
+    EXPECT_EQ(scan, (std::vector<Offset>{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}));
+
+    EXPECT_EQ(ListOffsetExtension::indexOfWithTol({{0.0001, 0}}), -1);
+    EXPECT_EQ(ListOffsetExtension::indexOfWithTol({{3, 3}, {0.00009, -0.00009}}), 1);
+    EXPECT_EQ(ListOffsetExtension::getQuadrants({{1, 1}, {-1, -1}, {2, 2}, {-1, 1}}), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(ListOffsetExtension::getLongestDistance({}), (Offset{0, 0}));
+    EXPECT_EQ(ListOffsetExtension::getLongestDistance({{1, 1}, {-3, 0}, {2, 2}}), (Offset{-3, 0}));
+    EXPECT_EQ(ListOffsetExtension::getBiggestYValue({{1, 1}, {-3, 7}, {2, 2}}), (Offset{-3, 7}));
+}
+
+TEST(CircularListTest, IndicesWrapBothWays) {
+    CircularList<int> list({0, 1, 2, 3, 4});
+    EXPECT_EQ(list[7], 2);
+    EXPECT_EQ(list[-1], 4);
+    EXPECT_EQ(list[-6], 4);
+    list[12] = 20;
+    EXPECT_EQ(list[2], 20);
+    list.setLength(3);
+    EXPECT_EQ(list.length(), 3u);
+    EXPECT_EQ(list[4], 1);
+    CircularList<int> empty;
+    EXPECT_THROW(empty[0], std::out_of_range);
+}
+
+TEST(RegionPathInside, PolygonUnderNonZeroRuleWithClosedBoundary) {
+    const RegionPath triangle = polygon({{0, 0}, {100, 0}, {0, 100}});
+    EXPECT_TRUE(triangle.contains({10, 10}));
+    EXPECT_FALSE(triangle.contains({60, 60}));
+    EXPECT_TRUE(triangle.contains({50, 50}));   // on the slanted edge
+    EXPECT_TRUE(triangle.contains({0, 0}));     // a vertex
+    EXPECT_TRUE(triangle.contains({0, 40}));    // on the closing edge
+    EXPECT_FALSE(triangle.contains({-1e-3, 40}));
+
+    // Two squares of the same orientation overlap with winding 2: inside under non-zero.
+    RegionPath twice = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    twice.moveTo({5, 5});
+    twice.lineTo({15, 5});
+    twice.lineTo({15, 15});
+    twice.lineTo({5, 15});
+    twice.close();
+    EXPECT_TRUE(twice.contains({7, 7}));
+    EXPECT_TRUE(twice.contains({12, 12}));
+    // Opposite orientations cancel where they overlap.
+    RegionPath cancel = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    cancel.moveTo({5, 5});
+    cancel.lineTo({5, 15});
+    cancel.lineTo({15, 15});
+    cancel.lineTo({15, 5});
+    cancel.close();
+    EXPECT_FALSE(cancel.contains({7, 7}));
+    EXPECT_TRUE(cancel.contains({2, 2}));
+
+    // An unclosed contour is filled as if closed; a ray through a vertex counts once.
+    RegionPath open;
+    open.moveTo({0, 0});
+    open.lineTo({10, 5});
+    open.lineTo({0, 10});
+    open.lineTo({5, 5});
+    EXPECT_TRUE(open.contains({6, 5}));
+    EXPECT_FALSE(open.contains({3, 5}));
+    EXPECT_FALSE(RegionPath{}.contains({0, 0}));
+    EXPECT_TRUE(RegionPath{}.isEmpty());
+}
+
+TEST(RegionPathInside, CirclesAndSectorsAreExactOnTheArc) {
+    RegionPath disc;
+    disc.addCircle({1000, -500}, 3000);
+    EXPECT_TRUE(disc.contains({1000 + 2999.999, -500}));
+    EXPECT_FALSE(disc.contains({1000 + 3000.001, -500}));
+    EXPECT_TRUE(disc.contains({1000, 2500}));            // the top, where the ray is a tangent
+    EXPECT_FALSE(disc.contains({-5000, 2500}));          // on the tangent line, left of the circle
+    EXPECT_FALSE(disc.contains({-5000, -3500}));
+    const double c45 = 3000 * std::cos(kPi / 4);
+    EXPECT_TRUE(disc.contains({1000 + c45 - 1e-4, -500 + c45 - 1e-4}));
+    EXPECT_FALSE(disc.contains({1000 + c45 + 1e-4, -500 + c45 + 1e-4}));
+
+    const RegionPath quarter = sector({0, 0}, 3000, 0, kPi / 2);
+    EXPECT_TRUE(quarter.contains({1000, 1000}));
+    EXPECT_FALSE(quarter.contains({-1000, 1000}));
+    EXPECT_FALSE(quarter.contains({2200, 2200}));
+    EXPECT_TRUE(quarter.contains({2100, 2100}));
+
+    const RegionPath threeQuarter = sector({0, 0}, 3000, 0, 3 * kPi / 2);
+    EXPECT_TRUE(threeQuarter.contains({-1000, -1000}));
+    EXPECT_TRUE(threeQuarter.contains({-1000, 1000}));
+    EXPECT_FALSE(threeQuarter.contains({1000, -1000}));
+    EXPECT_TRUE(threeQuarter.contains({0, -2999}));      // on the closing edge straight behind
+
+    // A sector drawn with a negative sweep covers the same area.
+    const RegionPath backwards = sector({0, 0}, 3000, kPi / 2, -kPi / 2);
+    EXPECT_TRUE(backwards.contains({1000, 1000}));
+    EXPECT_FALSE(backwards.contains({-1000, 1000}));
+}
+
+TEST(RegionPathInside, TransformsKeepArcsExact) {
+    const RegionPath quarter = sector({0, 0}, 3000, 0, kPi / 2);
+    const RegionPath mirrored = quarter.transformed(PathTransform::scaling(1, -1));
+    EXPECT_TRUE(mirrored.contains({1000, -1000}));
+    EXPECT_FALSE(mirrored.contains({1000, 1000}));
+    EXPECT_TRUE(mirrored.contains({2121, -2121}));
+    EXPECT_FALSE(mirrored.contains({2122, -2122}));
+
+    const RegionPath half = quarter.scaled(0.5);
+    EXPECT_TRUE(half.contains({1060, 1060}));
+    EXPECT_FALSE(half.contains({1061, 1061}));
+
+    const RegionPath moved = quarter.shifted({-5000, 200});
+    EXPECT_TRUE(moved.contains({-4000, 1200}));
+    EXPECT_FALSE(moved.contains({1000, 1000}));
+}
+
+TEST(RegionPathBoolean, UnionIntersectionAndDifferenceOnPrimitives) {
+    RegionPath disc;
+    disc.addCircle({0, 0}, 1000);
+    RegionPath band;
+    band.moveTo({0, 0});
+    band.addRect({-200000, -200000}, {200000, 500});
+
+    const RegionPath cut = band.intersected(disc);
+    EXPECT_TRUE(cut.contains({0, 400}));
+    EXPECT_TRUE(cut.contains({0, 500}));        // the cut edge belongs to the result
+    EXPECT_FALSE(cut.contains({0, 600}));
+    EXPECT_FALSE(cut.contains({0, -1001}));
+    EXPECT_TRUE(cut.contains({0, -1000}));
+
+    RegionPath other;
+    other.addCircle({1500, 0}, 1000);
+    const RegionPath both = disc.united(other);
+    EXPECT_TRUE(both.contains({-900, 0}));
+    EXPECT_TRUE(both.contains({2400, 0}));
+    EXPECT_FALSE(both.contains({750, 900}));
+
+    const RegionPath ring = disc.subtracted([] {
+        RegionPath inner;
+        inner.addCircle({0, 0}, 10);
+        return inner;
+    }());
+    EXPECT_FALSE(ring.contains({0, 0}));
+    EXPECT_FALSE(ring.contains({5, 0}));
+    EXPECT_TRUE(ring.contains({10, 0}));        // the inner rim stays
+    EXPECT_TRUE(ring.contains({500, 0}));
+
+    // Shifting and scaling a combination moves both operands.
+    const RegionPath movedCut = cut.shifted({0, 1000}).scaled(2);
+    EXPECT_TRUE(movedCut.contains({0, 2900}));
+    EXPECT_FALSE(movedCut.contains({0, 3100}));
+    EXPECT_FALSE(cut.isEmpty());
+}
+
+TEST(RegionPathDrawing, ArcsBecomeCloseCubics) {
+    const RegionPath quarter = sector({0, 0}, 3000, 0, kPi / 2);
+    const PathSegment& arc = quarter.contours().front().segments.back();
+    ASSERT_EQ(arc.kind(), PathSegment::Kind::arc);
+    const auto cubics = arc.cubicApproximation();
+    ASSERT_EQ(cubics.size(), 1u);
+    EXPECT_NEAR(cubics[0][2].dx, 0.0, 1e-9);
+    EXPECT_NEAR(cubics[0][2].dy, 3000.0, 1e-9);
+    EXPECT_NEAR(cubics[0][0].dx, 3000.0, 1e-9);
+    EXPECT_NEAR(cubics[0][0].dy, 3000 * 0.5522847498, 1e-3);
+}
+
+TEST(RayLineClassifierTest, AgreesWithThePlaneTestAlongEveryRay) {
+    // Paths with lines, arcs and every kind of combination, tested at points spread along rays
+    // through the sensor.
+    std::vector<RegionPath> paths;
+    paths.push_back(sector({0, 0}, 3000, -kPi / 4, 3 * kPi / 2));
+    paths.push_back(sector({3000, 3000}, 1000, 0, 3 * kPi / 2));
+    {
+        const Offset origin{3000, 3000};
+        std::vector<Offset> ends;
+        for (const double deg : {0.0, 270.0}) {
+            ends.push_back(origin + Offset{1000 * std::cos(deg * kPi / 180), 1000 * std::sin(deg * kPi / 180)});
+        }
+        paths.push_back(ArcPath::create(ends, origin));
+    }
+    {
+        const Offset origin{0, 3000};
+        std::vector<Offset> dent;
+        for (const Offset p : {Offset{1000, -1000}, Offset{1000, 1000}, Offset{-1000, 1000}, Offset{-300, 0},
+                               Offset{-1000, -1000}}) {
+            dent.push_back(origin + p);
+        }
+        paths.push_back(PolygonPath::create(dent, origin));
+    }
+    paths.push_back(PolygonPath::create({{0, 0}, {5000, 5000}, {0, 2000}, {-5000, 5000}}, {}));
+    {
+        RegionPath disc;
+        disc.addCircle({0, 0}, 10);
+        RegionPath band;
+        band.addRect({-200000, -200000}, {200000, 2500});
+        paths.push_back(paths[0].subtracted(disc).intersected(paths[4]).united(band.intersected(paths[3])));
+    }
+    int compared = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (int k = 0; k <= 2160; k += 7) {
+            const double theta = (k / 8.0 - 45.0) * kPi / 180.0;
+            const Offset u{std::cos(theta), std::sin(theta)};
+            const RayLineClassifier ray(paths[i], u);
+            for (double d = 3.7; d < 9000; d *= 1.013) {
+                const Offset p = u * d;
+                ASSERT_EQ(ray.contains(p), paths[i].contains(p)) << "path " << i << " step " << k << " at " << d;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100000);
+}
