@@ -20,7 +20,7 @@ namespace inputs {
 namespace {
 
 constexpr int kRepeatMs = 50;
-constexpr int kRowHeight = 48;
+constexpr int kUpDownRowHeight = 48;
 
 QPixmap arrowPixmap(bool up, const QColor& colour) {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
@@ -80,7 +80,7 @@ SettingNumericUpDown::SettingNumericUpDown(NumericBinding binding, QWidget* pare
     font.setPixelSize(16);
     _field->setFont(font);
     _field->setFixedWidth(static_cast<int>(NumericFormat::fieldWidth(_b.max, _b.fractionDigits, _b.width)));
-    _field->setFixedHeight(std::max(20, kRowHeight - padding.top() - padding.bottom()));
+    _field->setFixedHeight(std::max(20, kUpDownRowHeight - padding.top() - padding.bottom()));
     _field->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid #9E9E9E; background: transparent; }"
                                          "QLineEdit:focus { border-bottom: 2px solid #009688; }"
                                          "QLineEdit:disabled { color: #9E9E9E; border-bottom: 1px dotted #BDBDBD; }"));

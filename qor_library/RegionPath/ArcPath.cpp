@@ -1,4 +1,5 @@
 #include "RegionPath/ArcPath.h"
+#include "Common/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ namespace qor {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kWedgeLength = 1e6;
 
 RegionPath triangle(Offset a, Offset b, Offset c) {

@@ -1,4 +1,5 @@
 #include "RegionPath/OffsetExt.h"
+#include "Common/MathConstants.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,8 +7,7 @@
 namespace qor {
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kAxisTolerance = 1e-10;
+constexpr double kOffsetAxisTolerance = 1e-10;
 }  // namespace
 
 double OffsetExt::angle(Offset offset, Offset origin) {
@@ -21,7 +21,7 @@ double OffsetExt::angle(Offset offset, Offset origin) {
 
 double OffsetExt::changeRad0To2Pi(Offset offset) {
     double c = std::atan2(offset.dy, offset.dx) + std::numbers::pi / 2.0;
-    if (offset.dx <= kAxisTolerance && offset.dy < kAxisTolerance) {
+    if (offset.dx <= kOffsetAxisTolerance && offset.dy < kOffsetAxisTolerance) {
         if (offset.dx == 0.0) {
             return 0.0;
         }
@@ -35,8 +35,8 @@ double OffsetExt::changeRad0To2Pi(Offset offset) {
 }
 
 int OffsetExt::quadrant(Offset offset) {
-    const bool xNonNegative = offset.dx >= -kAxisTolerance;
-    const bool yNonNegative = offset.dy >= -kAxisTolerance;
+    const bool xNonNegative = offset.dx >= -kOffsetAxisTolerance;
+    const bool yNonNegative = offset.dy >= -kOffsetAxisTolerance;
     if (xNonNegative && yNonNegative) {
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "RegionPath/PathSegment.h"
+#include "Common/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@ namespace qor {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // > 0 when p lies left of the directed line a -> b.
 double isLeft(Offset a, Offset b, Offset p) {

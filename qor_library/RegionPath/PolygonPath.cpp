@@ -1,4 +1,5 @@
 #include "RegionPath/PolygonPath.h"
+#include "Common/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,16 +22,15 @@ namespace qor {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kAxisTolerance = 1e-6;
+constexpr double kPolygonAxisTolerance = 1e-6;
 constexpr double kShadowLength = 1e6;
 
 bool onBackAxis(const Offset& p) {
-    return std::abs(p.dx) < kAxisTolerance && p.dy < 0.0;
+    return std::abs(p.dx) < kPolygonAxisTolerance && p.dy < 0.0;
 }
 
 bool atCentre(const Offset& p) {
-    return std::abs(p.dx) < kAxisTolerance && std::abs(p.dy) < kAxisTolerance;
+    return std::abs(p.dx) < kPolygonAxisTolerance && std::abs(p.dy) < kPolygonAxisTolerance;
 }
 
 bool isStructurallyEmpty(const RegionPath& path) {

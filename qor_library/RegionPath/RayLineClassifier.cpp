@@ -1,4 +1,5 @@
 #include "RegionPath/RayLineClassifier.h"
+#include "Common/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@ namespace qor {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kTolerance = RegionPath::kBoundaryTolerance;
 
 // A point in line coordinates: position along the line and signed offset from it.

@@ -1,4 +1,5 @@
 #include "File/Plom/MakeRegionOf.h"
+#include "Common/MathConstants.h"
 
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
@@ -14,7 +15,6 @@ namespace qor {
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kPi = 3.141592653589793;
 
 // The direction of (x, y) as the plane's point angle has it, in (-90, 270] degrees:
 // on the y axis 90 (y >= 0) or 270 (y < 0); otherwise atan(y / x), plus 180 when x < 0.

@@ -10,7 +10,7 @@ namespace qor {
 
 namespace {
 
-constexpr std::string_view kNewLine = "\r\n";
+constexpr std::string_view kBodyNewLine = "\r\n";
 
 inline char* writeInt(char* out, int value) {
     return std::to_chars(out, out + 12, value).ptr;
@@ -20,16 +20,16 @@ inline char* writeInt(char* out, int value) {
 
 void CreateBody::_setKeyValue(std::string& text, std::string_view tag, std::string_view value) {
     text += tag;
-    text += kNewLine;
+    text += kBodyNewLine;
     text += value;
-    text += kNewLine;
+    text += kBodyNewLine;
 }
 
 void CreateBody::_setKeyValue(std::string& text, std::string_view tag, std::int64_t value) {
     text += tag;
-    text += kNewLine;
+    text += kBodyNewLine;
     NumberText::appendInteger(text, value);
-    text += kNewLine;
+    text += kBodyNewLine;
 }
 
 void CreateBody::timeStamp(std::string& text, std::int64_t timestamp) {
@@ -44,7 +44,7 @@ void CreateBody::logTime(std::string& text, const LocalDateTime& time) {
 void CreateBody::scan(std::string& text, std::span<const int> distances,
                       std::span<const int> intensities, bool distanceOnly) {
     text += bodyTagText(BodyTags::scan);
-    text += kNewLine;
+    text += kBodyNewLine;
     // At most 11 characters per number, a bar and a semicolon per item.
     const std::size_t start = text.size();
     text.resize(start + distances.size() * 24);
@@ -60,7 +60,7 @@ void CreateBody::scan(std::string& text, std::span<const int> distances,
         }
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
-    text += kNewLine;
+    text += kBodyNewLine;
 }
 
 void CreateBody::areaNumber(std::string& text, std::int64_t areaNumber) {

@@ -9,16 +9,16 @@ namespace qor {
 
 namespace {
 
-constexpr std::string_view kNewLine = "\r\n";
+constexpr std::string_view kHeaderNewLine = "\r\n";
 
 }  // namespace
 
 std::string CreateHeader::_setKeyValue(HeaderTags tag, std::string_view value, bool newLine) {
     std::string text(headerTagText(tag));
-    text += kNewLine;
+    text += kHeaderNewLine;
     text += value;
     if (newLine) {
-        text += kNewLine;
+        text += kHeaderNewLine;
     }
     return text;
 }
@@ -120,8 +120,8 @@ std::string CreateHeader::captureMode() {
 }
 
 std::string CreateHeader::serialize(HeaderTags tag, const ISerializable& object) {
-    std::string lines = object.serialize(kNewLine);
-    lines += kNewLine;
+    std::string lines = object.serialize(kHeaderNewLine);
+    lines += kHeaderNewLine;
     return _setKeyValue(tag, lines, false);
 }
 

@@ -9,7 +9,7 @@ namespace qor {
 
 namespace {
 constexpr std::size_t kCountWidth = 3;
-constexpr std::size_t kCoordinateWidth = 4;
+constexpr std::size_t kPolygonCoordinateWidth = 4;
 constexpr std::size_t kMinimumVertices = 3;
 }  // namespace
 
@@ -21,9 +21,9 @@ RegionTypeParser::Parsed RegionPolygonParser::parse(const RegionRecord& base, st
     for (long long i = 0; i < count; ++i) {
         IntPoint point;
         try {
-            point.x = RegionTextCodec::toMillimetres(RegionTextCodec::readSigned(shapeText, pos, kCoordinateWidth),
+            point.x = RegionTextCodec::toMillimetres(RegionTextCodec::readSigned(shapeText, pos, kPolygonCoordinateWidth),
                                                      rangeResolution);
-            point.y = RegionTextCodec::toMillimetres(RegionTextCodec::readSigned(shapeText, pos, kCoordinateWidth),
+            point.y = RegionTextCodec::toMillimetres(RegionTextCodec::readSigned(shapeText, pos, kPolygonCoordinateWidth),
                                                      rangeResolution);
         } catch (const RegionTextTooShort&) {
             break;
@@ -44,9 +44,9 @@ std::optional<std::string> RegionPolygonParser::merge(const RegionRecord& region
     }
     for (const IntPoint& p : vertices) {
         if (!RegionTextCodec::appendSigned(text, RegionTextCodec::toSensorUnits(p.x, rangeResolution),
-                                           kCoordinateWidth) ||
+                                           kPolygonCoordinateWidth) ||
             !RegionTextCodec::appendSigned(text, RegionTextCodec::toSensorUnits(p.y, rangeResolution),
-                                           kCoordinateWidth)) {
+                                           kPolygonCoordinateWidth)) {
             return std::nullopt;
         }
     }

@@ -6,7 +6,7 @@
 namespace qor {
 
 namespace {
-constexpr std::size_t kCoordinateWidth = 4;
+constexpr std::size_t kRectCoordinateWidth = 4;
 }
 
 RegionTypeParser::Parsed RegionRectParser::parse(const RegionRecord& base, std::string_view shapeText,
@@ -15,7 +15,7 @@ RegionTypeParser::Parsed RegionRectParser::parse(const RegionRecord& base, std::
     std::size_t pos = 0;
     try {
         for (int& v : values) {
-            v = RegionTextCodec::toMillimetres(RegionTextCodec::readSigned(shapeText, pos, kCoordinateWidth),
+            v = RegionTextCodec::toMillimetres(RegionTextCodec::readSigned(shapeText, pos, kRectCoordinateWidth),
                                                rangeResolution);
         }
     } catch (const RegionTextTooShort&) {
@@ -30,7 +30,7 @@ std::optional<std::string> RegionRectParser::merge(const RegionRecord& region, i
     if (!rect) return std::string();
     std::string text;
     for (const int v : {rect->vertex1().x, rect->vertex1().y, rect->vertex2().x, rect->vertex2().y}) {
-        if (!RegionTextCodec::appendSigned(text, RegionTextCodec::toSensorUnits(v, rangeResolution), kCoordinateWidth)) {
+        if (!RegionTextCodec::appendSigned(text, RegionTextCodec::toSensorUnits(v, rangeResolution), kRectCoordinateWidth)) {
             return std::nullopt;
         }
     }
