@@ -1,0 +1,2 @@
+// Owns the precompiled header that every test program reuses; never run.
+int main() { return 0; }
