@@ -91,13 +91,15 @@ TEST_F(SmallSingleLayer, SilentRegionIsAskedThreeTimesAndEndsTheRead) {
 
 TEST_F(SmallSingleLayer, LateRepliesOfATimedOutReadDoNotLeakIntoTheNext) {
     emulator::Fault late;
-    late.delay = std::chrono::milliseconds(330);
+    // Far beyond the three attempts' windows, so no attempt can take a late reply
+    // even when the machine is slow; they arrive between the two reads.
+    late.delay = std::chrono::milliseconds(700);
     late.times = 3;
     sensor.setFault("AR", late);
     const Collected first = read();
     ASSERT_EQ(first.read.size(), 1u);
     ASSERT_TRUE(first.read[0].isTimeout);
-    settle(500);  // the late replies arrive now
+    settle(1200);  // the late replies arrive now
     sensor.clearFaults();
     const Collected second = read();
     ASSERT_EQ(second.read.size(), 2u);
