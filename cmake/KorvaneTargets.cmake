@@ -54,3 +54,16 @@ macro(ko_static_library name dir)
   endif()
   target_include_directories(${name} ${KO_SCOPE} "${dir}")
 endmacro()
+
+# ko_add_fuzzers(<lib>): one libFuzzer program per fuzz/*_fuzz.cpp of the current
+# folder, linked against <lib>, written to <build>/fuzz (scripts/test runs them).
+function(ko_add_fuzzers lib)
+  file(GLOB _fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp")
+  foreach(_src ${_fuzzers})
+    get_filename_component(_name "${_src}" NAME_WE)
+    add_executable(${_name} "${_src}")
+    target_link_libraries(${_name} PRIVATE ${lib})
+    target_link_options(${_name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  endforeach()
+endfunction()
