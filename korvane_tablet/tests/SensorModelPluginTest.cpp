@@ -311,6 +311,7 @@ TEST(PluginFactory, NamesAreComparedWithoutBlanksHyphensOrCase) {
         EXPECT_EQ(plugin->information().modelName(), c.model) << c.name;
     }
     EXPECT_TRUE(PluginFactory::make(QStringLiteral(" krx-62tbm ")));
+    EXPECT_TRUE(PluginFactory::make(QStringLiteral("\u3000KRX-62TBN\u00A0")));  // Unicode blanks around a name
     EXPECT_FALSE(PluginFactory::make(QString()));
 }
 

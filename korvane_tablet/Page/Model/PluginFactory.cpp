@@ -33,7 +33,8 @@ std::unique_ptr<SensorModelBase> PluginFactory::make(std::string_view productNam
 }
 
 std::unique_ptr<SensorModelBase> PluginFactory::make(const QString& productName) {
-    const std::string text = productName.toStdString();
+    // QString knows every Unicode blank; the byte form only the ASCII ones.
+    const std::string text = productName.trimmed().toStdString();
     return make(std::string_view(text));
 }
 
