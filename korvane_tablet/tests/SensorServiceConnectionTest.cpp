@@ -3,7 +3,7 @@
 // what the emulator log shows was sent.
 #include "support/ServiceFixture.h"
 
-#include "EmulatorBluetoothAuth.h"
+#include "Page/Main/ContentView/FeatureChannels/SensorInformationClient.h"
 #include "VntLib/Connection/BleQtCentralClient.h"
 
 using namespace app;
@@ -135,8 +135,14 @@ TEST_F(ServiceInformation, GettersAreTheControllersHolders) {
     sensor.model().setInformation("product_name", "5", "EMU-NEXT");
     ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
     EXPECT_GE(told, 1);
-    const auto getter = service->informationGetter();
-    EXPECT_EQ(getter()->productName(), "EMU-NEXT");
+    EXPECT_EQ(service->currentInformation()->productName(), "EMU-NEXT");
+    // A client of the sensor-information channel reads the information current at each call.
+    SensorInformationClient client;
+    service->connectClient(client);
+    EXPECT_EQ(client.vntInfo()->productName(), "EMU-NEXT");
+    sensor.model().setInformation("product_name", "5", "EMU-LATER");
+    ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
+    EXPECT_EQ(client.vntInfo()->productName(), "EMU-LATER");
 }
 
 // Single requests: the reply's code decides the status.

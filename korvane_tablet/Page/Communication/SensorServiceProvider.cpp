@@ -65,15 +65,6 @@ void SensorServiceProvider::_initialize() {
     });
 }
 
-SensorServiceProvider::InformationGetter SensorServiceProvider::informationGetter() const {
-    const qor::SensorController* controller = &_controller;
-    const auto alive = _alive;
-    return [controller, alive]() -> std::shared_ptr<const qor::VntInformation> {
-        if (!*alive) return std::make_shared<const qor::VntInformation>();
-        return controller->_info();
-    };
-}
-
 void SensorServiceProvider::setTransferHooks(std::function<QCoro::Task<>()> before,
                                              std::function<QCoro::Task<>()> after) {
     _beforeTransferHook = std::move(before);
