@@ -186,3 +186,22 @@ TEST_F(ServiceInformation, RemoteCloseMidRequestIsATimeout) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ServiceDialogBound : ServiceFixture {
+    void configureController(qor::SensorController::Options&) override { timing.dialogOperationBound = 200ms; }
+};
+
+// An operation under a progress dialog that does not end within the bound
+// closes its dialog as a failure; the operation itself runs on.
+TEST_F(ServiceDialogBound, ProgressThatNeverEndsIsClosedAsAFailure) {
+    EXPECT_FALSE(QCoro::waitFor(service->requestReboot(true, 1000ms)));
+    ASSERT_EQ(answerer->progresses.size(), 1u);
+    EXPECT_EQ(answerer->progresses[0].key, "ReceptionDialogRB");
+    EXPECT_THAT(answerer->alertTexts(), ElementsAre("Failed to reboot."));
+    // The reboot's own reconnection still happens afterwards.
+    EXPECT_TRUE(waitUntil([&] { return sensor.acceptedCount() == 2; }));
+}
+
+}  // namespace
