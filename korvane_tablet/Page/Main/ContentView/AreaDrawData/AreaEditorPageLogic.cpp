@@ -192,7 +192,14 @@ QCoro::Task<bool> AreaEditorPageLogic::writeToSensor(QWidget* context, LayerDraw
     }
 
     services->setEditDiscardFlag(false);
-    if (screen) apply(context, model, LayerDrawRecordLogic::getErrorOriginalAndNotErrorEditData(model));
+    // Within write-all (or without a sensor) the written layers become the unedited ones through
+    // the sensor-side data; failed slots keep their unedited layer and their edit. The page's own
+    // Write changes no layer at all: the written slots stay edited until the next read, and a
+    // failed slot keeps the user's edit, marked in error, so the next write sends it again
+    // instead of the edit being swapped for the old layer.
+    if (screen && (services->isWritingToSensor() || !services->isConnected())) {
+        apply(context, model, LayerDrawRecordLogic::getErrorOriginalAndNotErrorEditData(model));
+    }
     services->repaintArea(true);
     services->repaintAllPreviews();
     co_return !model.isError();
