@@ -43,14 +43,16 @@ QCoro::Task<bool> ControllerParameterService::readParameters(QWidget* context,
         if (definition.access == qor::AccessType::user) names.push_back(definition.name);
     }
     bool timedOut = false;
-    auto sink = [&timedOut, results](const qor::CRResult& result) {
+    qor::SensorController::Sink<qor::CRResult> sink = [&timedOut, results](const qor::CRResult& result) {
         if (result.isTimeout) timedOut = true;
         if (results) results(result);
     };
     const auto& texts = LocaleSettings::instance().currentTranslations().message().readFromSensor();
-    const auto state = co_await inputs::StreamBoolExt::showLineProgress(
-        _controller.readParameters(names, sink), context, static_cast<int>(names.size()),
-        texts.sensorSettings().params().progress(), {.perIncrement = 1, .visibleCancel = false});
+    const int total = static_cast<int>(names.size());
+    const QString title = texts.sensorSettings().params().progress();
+    const inputs::LineProgressOptions options{.perIncrement = 1, .visibleCancel = false};
+    auto steps = _controller.readParameters(std::move(names), std::move(sink));
+    const auto state = co_await inputs::StreamBoolExt::showLineProgress(std::move(steps), context, total, title, options);
     co_return state.completedAll() && !timedOut;
 }
 
@@ -135,9 +137,10 @@ QCoro::Task<qor::ComStatus> ControllerParameterService::readRegionParametersWith
     bool timedOut = false;
     const int total = static_cast<int>(records.size());
     const auto& texts = LocaleSettings::instance().currentTranslations().message().readFromSensor();
-    const auto state = co_await inputs::StreamBoolExt::showLineProgress(
-        controllerParameterServiceRegionReads(_controller, std::move(records), std::move(callback), timedOut), context, total,
-        texts.regionSettings().params().progress(), {.perIncrement = 1, .visibleCancel = false});
+    const QString title = texts.regionSettings().params().progress();
+    const inputs::LineProgressOptions options{.perIncrement = 1, .visibleCancel = false};
+    auto steps = controllerParameterServiceRegionReads(_controller, std::move(records), std::move(callback), timedOut);
+    const auto state = co_await inputs::StreamBoolExt::showLineProgress(std::move(steps), context, total, title, options);
     if (timedOut) co_return qor::ComStatus::timeout;
     co_return state.completedAll() ? qor::ComStatus::success : qor::ComStatus::failure;
 }

@@ -159,7 +159,9 @@ QCoro::Task<bool> ParameterPageNotifier::readFromSensor(QWidget* context) {
     if (!service) co_return false;
     const auto alive = _alive;
     bool timedOut = false;
-    const bool ok = co_await service->readParameters(context, [this, alive, &timedOut](const qor::CRResult& result) {
+    // Named before the await: a temporary callable inside the awaited
+    // expression is not safe with this compiler's coroutines.
+    std::function<void(const qor::CRResult&)> onResult = [this, alive, &timedOut](const qor::CRResult& result) {
         if (!*alive) return;
         if (result.isTimeout) {
             timedOut = true;
@@ -168,7 +170,8 @@ QCoro::Task<bool> ParameterPageNotifier::readFromSensor(QWidget* context) {
         } else {
             unsetError(result.name);
         }
-    });
+    };
+    const bool ok = co_await service->readParameters(context, std::move(onResult));
     if (!*alive) co_return false;
     if (!timedOut) co_return ok;
     _environment.readingFromSensor(false);
@@ -227,9 +230,10 @@ QCoro::Task<bool> ParameterPageNotifier::writeToSensor(QWidget* context, bool is
     const int total = static_cast<int>(details.size());
     std::set<std::string> sent;
     for (const auto& d : details) sent.insert(d.name);
-    const auto state = co_await inputs::StreamBoolExt::showLineProgress(
-        parameterPageWriteSteps(*this, *service, std::move(details), screen, alive, timedOut, written), screen, total,
-        texts.sensorSettings().progress(), {.perIncrement = 1, .visibleCancel = false});
+    const QString title = texts.sensorSettings().progress();
+    const inputs::LineProgressOptions options{.perIncrement = 1, .visibleCancel = false};
+    auto steps = parameterPageWriteSteps(*this, *service, std::move(details), screen, alive, timedOut, written);
+    const auto state = co_await inputs::StreamBoolExt::showLineProgress(std::move(steps), screen, total, title, options);
     if (!*alive) co_return false;
     if (timedOut) {
         // The sensor stopped answering: what was not confirmed stays edited.

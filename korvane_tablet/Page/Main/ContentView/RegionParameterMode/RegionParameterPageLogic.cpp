@@ -63,10 +63,11 @@ QCoro::Task<qor::ComStatus> RegionParameterPageLogic::read(RegionParameterPageNo
     if (!service) co_return qor::ComStatus::failure;
     page.resetAllError();
     QPointer<QWidget> screen(context);
-    co_return co_await service->readRegionParametersWithProgress(
-        screen, std::move(records), [&page](const qor::RegionParameterRecord& record, bool failed) {
-            if (failed) page.setError(record.areaIndex, record.regionIndex);
-        });
+    IParameterSensorService::RegionReadCallback onResult = [&page](const qor::RegionParameterRecord& record,
+                                                                   bool failed) {
+        if (failed) page.setError(record.areaIndex, record.regionIndex);
+    };
+    co_return co_await service->readRegionParametersWithProgress(screen, std::move(records), std::move(onResult));
 }
 
 QCoro::Task<bool> RegionParameterPageLogic::readFromSensor(RegionParameterPageNotifier& page, QWidget* context) {
@@ -106,9 +107,10 @@ QCoro::Task<qor::ComStatus> RegionParameterPageLogic::writeWithProgress(RegionPa
     const int total = static_cast<int>(records.size());
     const auto alive = std::make_shared<bool>(true);
     const auto& texts = LocaleSettings::instance().currentTranslations().message().writeToSensor();
-    const auto state = co_await inputs::StreamBoolExt::showLineProgress(
-        regionParameterLogicWrites(page, *service, std::move(records), alive, timedOut), context, total,
-        texts.regionSettings().progress(), {.perIncrement = 1, .visibleCancel = false});
+    const QString title = texts.regionSettings().progress();
+    const inputs::LineProgressOptions options{.perIncrement = 1, .visibleCancel = false};
+    auto steps = regionParameterLogicWrites(page, *service, std::move(records), alive, timedOut);
+    const auto state = co_await inputs::StreamBoolExt::showLineProgress(std::move(steps), context, total, title, options);
     if (timedOut) co_return qor::ComStatus::timeout;
     co_return (state.completedAll() && state.received == total) ? qor::ComStatus::success : qor::ComStatus::failure;
 }
