@@ -27,6 +27,7 @@ AreaIdDropdown::AreaIdDropdown(RegionParameterPageNotifier& page, const RegionPa
     _combo = new QComboBox(this);
     _combo->setObjectName(QStringLiteral("regionParameter.areaId"));
     _combo->setMinimumWidth(90);
+    _combo->setFont(f);
     row->addWidget(_combo);
     row->addStretch(1);
     connect(_combo, &QComboBox::activated, this, [this](int index) {

@@ -27,7 +27,7 @@ RegionParameterItemWidget::RegionParameterItemWidget(int regionNum, RegionParame
     setObjectName(QStringLiteral("regionParameter.row.%1").arg(regionNum));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("app--RegionParameterItemWidget { border: 1px solid #D0D0D0; border-radius: 4px;"
-                                 " background: white; }"));
+                                 " background: transparent; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);

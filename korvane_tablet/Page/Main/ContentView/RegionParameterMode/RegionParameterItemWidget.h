@@ -25,7 +25,7 @@ class RegionParameterPageNotifier;
 class RegionParameterItemWidget : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kColumnWidth = 210;
+    static constexpr int kColumnWidth = 180;
     static constexpr int kLabelWidth = 130;
 
     RegionParameterItemWidget(int regionNum, RegionParameterPageNotifier& page, const RegionParameterModeEnvironment& env,

@@ -9,6 +9,7 @@
 #include "Dialog/MessageDialog.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModeEnvironment.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionSwitchButton.h"
 #include "i18n/LocaleSettings.h"
 
 namespace app {
@@ -24,11 +25,8 @@ SetByAreaSwitch::SetByAreaSwitch(RegionParameterPageNotifier& page, const Region
     f.setPixelSize(15);
     label->setFont(f);
     row->addWidget(label);
-    _switch = new QCheckBox(this);
+    _switch = new RegionSwitchButton(this);
     _switch->setObjectName(QStringLiteral("regionParameter.perRegion"));
-    _switch->setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator { width: 40px; height: 20px; border-radius: 10px; background: #BDBDBD; }"
-        "QCheckBox::indicator:checked { background: #00897B; }"));
     row->addWidget(_switch);
     row->addStretch(1);
     connect(_switch, &QCheckBox::toggled, this, [this](bool checked) { onChanged(checked); });
