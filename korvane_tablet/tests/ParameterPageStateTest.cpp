@@ -1,0 +1,122 @@
+// Page-state rules of the parameter pages that need no sensor exchange:
+// display order, clamping on apply and where applied values go, region value
+// arrival and per-area unification.
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+
+#include "SettingItem/Model/SettingNumericIntModel.h"
+#include "support/ParameterModeHarness.h"
+
+using namespace app;
+using app::testing_support::ParameterModeHarness;
+
+namespace {
+
+qor::ParameterValue num(std::int64_t v) { return qor::ParameterValue{v}; }
+
+TEST(ParameterPageStateTest, DisplayOrderIsHighestOrderFirstModelOrderAmongEquals) {
+    ParameterPageNotifier page{ParameterModeEnvironment{}};
+    std::vector<std::shared_ptr<const inputs::SettingItemModelBase>> models;
+    const std::vector<std::pair<const char*, int>> items = {{"a", 3}, {"b", 1}, {"c", 3}, {"d", 2}};
+    for (const auto& [id, order] : items) {
+        inputs::SettingNumericIntModel::Fields f;
+        f.id = id;
+        f.order = order;
+        models.push_back(std::make_shared<const inputs::SettingNumericIntModel>(std::move(f)));
+    }
+    page.setParamModels(models);
+    EXPECT_EQ(page.paramNameList(), (std::vector<std::string>{"a", "c", "d", "b"}));
+}
+
+TEST(ParameterPageStateTest, ApplyClampsAndChoosesTheDestination) {
+    ParameterModeHarness h("KRX-62TBN");
+    ASSERT_TRUE(h.connected());
+    auto& page = *h.parameterPage;
+    auto& regions = *h.regionPage;
+
+    // Connected, no write-all: edit values, clamped, flagged.
+    page.apply(nullptr, {{"scan_skip_count", num(9)}, {"layer_mode", num(1)}});
+    EXPECT_EQ(page.editValue("scan_skip_count"), num(5));
+    EXPECT_TRUE(page.hasIncompatibleData());
+    page.apply(nullptr, {{"scan_skip_count", num(3)}});
+    EXPECT_FALSE(page.hasIncompatibleData());
+
+    qor::AreaParameterData data({qor::AreaParameterRecord{{qor::RegionParameterRecord(1, 2)}}});
+    data[0][0].setDetail({"on_delay", "0C8"});  // 200, above 127
+    data[0][0].setDetail({"hysteresis", "FF"});  // a drop-down: not clamped
+    regions.apply(nullptr, data);
+    EXPECT_EQ(regions.editValue(1, 2, "on_delay"), 127);
+    EXPECT_EQ(regions.editValue(1, 2, "hysteresis"), 255);
+    EXPECT_TRUE(regions.hasIncompatibleData());
+
+    // Without a sensor and not importing: the unclamped text goes to the
+    // sensor-side holder and comes back as the original value.
+    QCoro::waitFor(h.controller->disconnect());
+    ASSERT_FALSE(h.service->isConnected());
+    regions.apply(nullptr, data);
+    EXPECT_EQ(h.controller->regionParamNotifier().areaData()[1][2].parameters.find("on_delay")->value, "0C8");
+    EXPECT_EQ(regions.region(1, 2)->params.find("on_delay")->original, 200);
+    // Positions outside the sensor's geometry are left out, not an error.
+    qor::AreaParameterData outside({qor::AreaParameterRecord{{qor::RegionParameterRecord(40, 7)}}});
+    outside[0][0].setDetail({"on_delay", "001"});
+    EXPECT_NO_THROW(regions.apply(nullptr, outside));
+    // Importing a project: edit values even without a sensor.
+    h.isImporting = true;
+    page.apply(nullptr, {{"layer_mode", num(2)}});
+    EXPECT_EQ(page.editValue("layer_mode"), num(2));
+}
+
+TEST(ParameterPageStateTest, RegionValuesArrivalAndUnification) {
+    ParameterModeHarness h("KRX-62TBM");
+    ASSERT_TRUE(h.connected());
+    auto& regions = *h.regionPage;
+    // Every value received once, as after reading all settings.
+    for (int a = 0; a < regions.areaCount(); ++a) {
+        for (int r = 0; r < regions.regionCount(a); ++r) {
+            for (const char* name : {"off_delay", "hysteresis", "minimum_detect_size"}) {
+                regions.setParameter(qor::RegionParameterEntry(name, 0, a, r), true);
+            }
+            if (a != 0 || r != 0) regions.setParameter(qor::RegionParameterEntry("on_delay", 0, a, r), true);
+        }
+    }
+    regions.setParameter(qor::RegionParameterEntry("on_delay", 5, 0, 0));
+    EXPECT_EQ(regions.editValue(0, 0, "on_delay"), 5);  // nothing edited before: edit follows
+    regions.updateEditValue(0, 0, "on_delay", 7);
+    regions.setParameter(qor::RegionParameterEntry("on_delay", 9, 0, 0));
+    EXPECT_EQ(regions.editValue(0, 0, "on_delay"), 7);  // a pending edit survives
+    regions.setError(0, 0);
+    EXPECT_FALSE(regions.isRegionEdited(0, 0));
+    EXPECT_TRUE(regions.isRegionDirty(0, 0));
+    regions.resetAllError();
+    EXPECT_TRUE(regions.isRegionEdited(0, 0));
+    EXPECT_TRUE(regions.isRegionDirty(40, 0));
+    EXPECT_FALSE(regions.isRegionEdited(40, 0));
+
+    for (int r = 0; r < 3; ++r) regions.setParameter(qor::RegionParameterEntry("off_delay", r + 1, 2, r), true);
+    EXPECT_FALSE(regions.areSameValueInEachArea());
+    regions.discardEditValue();  // area 0 region 0 back to its original 9
+    regions.setSameEditParams();
+    EXPECT_TRUE(regions.areSameValueInEachArea());
+    EXPECT_EQ(regions.editValue(2, 2, "off_delay"), 1);
+    EXPECT_EQ(regions.region(2, 2)->params.find("off_delay")->original, 3);
+    EXPECT_FALSE(regions.isRegionEdited(2, 0));
+    EXPECT_TRUE(regions.isRegionEdited(2, 1));
+
+    const auto dirty = regions.getDirtyData();
+    // Areas 0 (on delay 9 unified) and 2 (off delay 1 unified), regions 1 and 2
+    // of each, every parameter of each region.
+    ASSERT_EQ(dirty.length(), 2);
+    EXPECT_EQ(dirty[1].length(), 2);
+    EXPECT_EQ(dirty[1][0].areaIndex, 2);
+    EXPECT_EQ(dirty[1][0].regionIndex, 1);
+    EXPECT_EQ(dirty[1][0].parameters.size(), 4u);
+
+    // The same shape keeps the values; another region count rebuilds.
+    regions.initialize(4, 3, {"on_delay", "off_delay", "hysteresis", "minimum_detect_size"}, false);
+    EXPECT_EQ(regions.editValue(2, 2, "off_delay"), 1);
+    regions.initialize(4, 2, {"on_delay", "off_delay", "hysteresis", "minimum_detect_size"}, false);
+    EXPECT_EQ(regions.editValue(2, 1, "off_delay"), std::nullopt);
+}
+
+}  // namespace
