@@ -6,7 +6,7 @@
 
 namespace app {
 
-WriteIsolateWrapper::WriteIsolateWrapper(engine::Messenger* token) : _token(token) {}
+WriteIsolateWrapper::WriteIsolateWrapper(engine::Messenger* token) : _token(token), _state(std::make_shared<State>()) {}
 
 WriteIsolateWrapper::~WriteIsolateWrapper() {
     // Workers still running are stopped here; the retiring coroutines then find

@@ -52,7 +52,7 @@ private:
     static QCoro::Task<> retire(std::shared_ptr<State> state, std::unique_ptr<WriteIsolateManager> manager);
 
     engine::Messenger* _token;
-    std::shared_ptr<State> _state = std::make_shared<State>();
+    std::shared_ptr<State> _state;
 };
 
 }  // namespace app
