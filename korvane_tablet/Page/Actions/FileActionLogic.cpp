@@ -40,8 +40,6 @@ private:
 
 }  // namespace file_action_detail
 
-using namespace file_action_detail;
-
 QCoro::Task<> FileActionLogic::startLogging(QPointer<QWidget> context) {
     if (!_s.recorder || !_s.loggerNotifier || !_s.preferences) co_return;
     LocalDatabaseProvider& preferences = *_s.preferences;
@@ -80,7 +78,7 @@ QCoro::Task<bool> FileActionLogic::confirmDiscard(QPointer<QWidget> context, QSt
 QCoro::Task<bool> FileActionLogic::createNew(QPointer<QWidget> context) {
     if (!_s.project || !_s.plomNotifier) co_return false;
     IProjectFileTarget& project = *_s.project;
-    const DiscardFlagRaised discarding(project);
+    const file_action_detail::DiscardFlagRaised discarding(project);
     std::optional<std::string> name;
     if (project.isConnected()) {
         name = project.connectedModelName();
@@ -90,7 +88,7 @@ QCoro::Task<bool> FileActionLogic::createNew(QPointer<QWidget> context) {
     if (!name) co_return false;
     const std::unique_ptr<SensorModelBase> plugin = PluginFactory::make(std::string_view(*name));
     if (!plugin) co_return false;
-    if (!co_await confirmDiscard(context, texts().message().project().createNew().confirm())) co_return false;
+    if (!co_await confirmDiscard(context, file_action_detail::texts().message().project().createNew().confirm())) co_return false;
     if (!context) co_return true;
     project.resetToNew(*plugin);
     _s.plomNotifier->clearPath();
@@ -102,7 +100,7 @@ QCoro::Task<> FileActionLogic::readProjectFile(QPointer<QWidget> context, bool i
     IProjectFileTarget& project = *_s.project;
     PlomNotifier& notifier = *_s.plomNotifier;
     project.clearIncompatibleFlags();
-    if (!co_await confirmDiscard(context, texts().message().readFromSensor().confirm())) co_return;
+    if (!co_await confirmDiscard(context, file_action_detail::texts().message().readFromSensor().confirm())) co_return;
 
     const QString previousPath = notifier.plomFilePath();
     notifier.setImport(isImport);
@@ -111,7 +109,7 @@ QCoro::Task<> FileActionLogic::readProjectFile(QPointer<QWidget> context, bool i
     if (read && context && _s.extractor->contents()) {
         bool applied = false;
         {
-            std::optional<DiscardFlagRaised> discarding;
+            std::optional<file_action_detail::DiscardFlagRaised> discarding;
             if (!connectedAtStart) discarding.emplace(project);
             applied = co_await PlomParserExt::applySettings(project, *_s.extractor->contents(), context, isImport);
         }
@@ -119,7 +117,7 @@ QCoro::Task<> FileActionLogic::readProjectFile(QPointer<QWidget> context, bool i
         if (!applied) notifier.setPlomFilePath(previousPath);
         const QStringList incompatible = project.incompatiblePageNames();
         if (applied && !incompatible.isEmpty() && context) {
-            QStringList lines = oneLine(texts().message().project().read().incompatibleDataFound());
+            QStringList lines = file_action_detail::oneLine(file_action_detail::texts().message().project().read().incompatibleDataFound());
             for (const QString& page : incompatible) lines.append(QStringLiteral("- ") + page);
             inputs::MessageDialog messages(context);
             co_await messages.showWarning(std::move(lines));
@@ -140,10 +138,10 @@ QCoro::Task<bool> FileActionLogic::saveProjectFile(QPointer<QWidget> context, bo
     switch (result) {
     case PlomWriteResult::success:
         if (context && !_s.project->isConnected()) _s.project->adoptSavedValues();
-        co_await messages.showNotification(oneLine(texts().message().project().save().success()));
+        co_await messages.showNotification(file_action_detail::oneLine(file_action_detail::texts().message().project().save().success()));
         co_return true;
     case PlomWriteResult::failed:
-        co_await messages.showError(oneLine(texts().message().project().save().failed()));
+        co_await messages.showError(file_action_detail::oneLine(file_action_detail::texts().message().project().save().failed()));
         co_return false;
     case PlomWriteResult::unselected:
         co_return false;
