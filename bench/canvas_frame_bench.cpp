@@ -56,11 +56,15 @@ public:
         }
     }
     void paint(CanvasContext, QPainter& painter, QSizeF) override {
-        painter.setRenderHint(QPainter::Antialiasing, true);
         if (_closed) {
+            // The fill without antialiasing (its edge is covered by the smooth
+            // outline): an antialiased translucent fill costs several times more.
+            painter.setRenderHint(QPainter::Antialiasing, false);
             painter.fillPath(_path, _brush);
+            painter.setRenderHint(QPainter::Antialiasing, true);
             painter.strokePath(_path, _pen);
         } else {
+            painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(_pen);
             painter.drawPolyline(_scene);
         }
@@ -112,7 +116,7 @@ ViewItems traces() {
         QPolygonF points;
         for (int s = 0; s < 2880; ++s) {
             const double a = 2 * std::numbers::pi * (s - 1080) / 2880 + std::numbers::pi / 2;
-            const double d = 9000 + 2500 * t + 3000 * std::sin(s / 37.0) + 800 * std::sin(s * 1.7);
+            const double d = 9000 + 2500 * t + 3000 * std::sin(s / 37.0) + 30 * std::sin(s * 1.7);  // a smooth profile with 30 mm of noise
             points << QPointF(d * std::cos(a), d * std::sin(a));
         }
         items.push_back(std::make_shared<PolyView>(points, QPen(colours[t], 1), QBrush(), false));
