@@ -1,6 +1,8 @@
 // The grammars of the reply data.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "VntLib/Protocol/CHLParser.h"
 #include "VntLib/Protocol/CHRParser.h"
 #include "VntLib/Protocol/CLParser.h"
@@ -68,6 +70,13 @@ TEST(GTParserTest, SingleLayerDistanceAndIntensity) {
     EXPECT_EQ(scan.detection, 5);
     EXPECT_THAT(scan.range.vector(), ElementsAre(2000, 0x1FFFE, 0));  // a digit group that is no number gives 0
     EXPECT_THAT(scan.intensity.vector(), ElementsAre(0x10, 1, 2));     // intensities are not scaled
+}
+
+TEST(GTParserTest, DistanceTimesAHugeResolutionIsHeldWithinInt) {
+    const auto scan = GTParser::parse(MeasurementType::distance, false, "000000000001:000000:FFFF0001", 40000);
+    ASSERT_EQ(scan.range.size(), 2u);
+    EXPECT_EQ(scan.range[0], std::numeric_limits<int>::max());
+    EXPECT_EQ(scan.range[1], 40000);
 }
 
 TEST(GTParserTest, MultiLayerHeadCarriesTheLayer) {
