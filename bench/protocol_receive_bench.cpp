@@ -1,9 +1,14 @@
-// The receive path of one full scan: line assembly, checksum check, dispatch and
-// the scan parser storing the latest scan; and the checksum alone.
+// The receive path of one full scan as it arrives: from the bytes Qt hands
+// over, through the TCP link's byte-to-text conversion, line assembly,
+// checksum check, dispatch and the scan parser, to the stored scan; and the
+// checksum and the conversion alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include <QByteArray>
+
+#include "VntLib/Connection/SocketWrapper.h"
 #include "VntLib/Protocol/Crc16.h"
 #include "VntLib/Protocol/ResponseHandler.h"
 #include "VntLib/Protocol/VntProtocol.h"
@@ -42,8 +47,9 @@ void BM_ReceiveFullScan(benchmark::State& state) {
     qor::ResponseHandler handler(protocol, sensorState, information, measurement, referenceParameters,
                                  regionParameters, sensorParameters);
     const std::string reply = scanReply(2880);
+    const QByteArray bytes(reply.data(), static_cast<qsizetype>(reply.size()));
     for (auto _ : state) {
-        tcp.receive(reply);
+        tcp.receive(qor::SocketWrapper::latin1ToUtf8(bytes));
         benchmark::DoNotOptimize(measurement.value().range.data());
     }
     if (measurement.range().size() != 2880) state.SkipWithError("scan not parsed");
@@ -66,15 +72,26 @@ void BM_ReceiveFullScanInSegments(benchmark::State& state) {
                                  regionParameters, sensorParameters);
     const std::string reply = scanReply(2880);
     // TCP segments of a typical maximum segment size.
-    std::vector<std::string> segments;
-    for (std::size_t at = 0; at < reply.size(); at += 1448) segments.push_back(reply.substr(at, 1448));
+    std::vector<QByteArray> segments;
+    for (std::size_t at = 0; at < reply.size(); at += 1448) {
+        const std::string segment = reply.substr(at, 1448);
+        segments.emplace_back(segment.data(), static_cast<qsizetype>(segment.size()));
+    }
     for (auto _ : state) {
-        for (const auto& segment : segments) tcp.receive(segment);
+        for (const auto& segment : segments) tcp.receive(qor::SocketWrapper::latin1ToUtf8(segment));
         benchmark::DoNotOptimize(measurement.value().range.data());
     }
     if (measurement.range().size() != 2880) state.SkipWithError("scan not parsed");
 }
 BENCHMARK(BM_ReceiveFullScanInSegments)->Unit(benchmark::kMicrosecond);
+
+void BM_ByteToText(benchmark::State& state) {
+    const std::string reply = scanReply(2880);
+    const QByteArray bytes(reply.data(), static_cast<qsizetype>(reply.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(qor::SocketWrapper::latin1ToUtf8(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ByteToText)->Unit(benchmark::kMicrosecond);
 
 void BM_Checksum(benchmark::State& state) {
     std::string bytes(static_cast<std::size_t>(state.range(0)), '\0');

@@ -197,7 +197,13 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
     const CircularList<Offset> circularPoints(points);
     const CircularList<double> angles(sensorAngles);
 
-    const auto groups = devideToSubPolygon(hull, n);
+    // The points surround the origin when the gap from the last direction
+    // round to the first is below pi (the same gap that splits a fan); only
+    // then does the run from the last point back to the first close the fan.
+    // Otherwise that run would span the open side and could cover the sensor.
+    const double wrapGap =
+        OffsetExt::changeRad0To2Pi(points.front()) + 2 * std::numbers::pi - OffsetExt::changeRad0To2Pi(points.back());
+    const auto groups = devideToSubPolygon(hull, n, wrapGap < std::numbers::pi);
     const auto grouped = getGroupedPoints(groups, circularPoints);
     const auto fans = getSubPaths(grouped, origin);
     const auto angleMaps = getIndexedAngleMap(groups, angles);
@@ -243,21 +249,29 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
     return mergePaths(contributions);
 }
 
-std::vector<std::vector<int>> PolygonPath::devideToSubPolygon(const std::vector<int>& hull, int pointCount) {
+std::vector<std::vector<int>> PolygonPath::devideToSubPolygon(const std::vector<int>& hull, int pointCount,
+                                                              bool closeAround) {
     std::vector<std::vector<int>> groups;
     if (hull.empty() || pointCount <= 0) {
         return groups;
     }
-    auto inHull = [&hull](int i) { return std::find(hull.begin(), hull.end(), i) != hull.end(); };
-    // Runs between successive hull vertices; the walk reaches the last point, and the last run
-    // wraps round to the first hull vertex.
+    // Runs between successive hull vertices; the walk reaches the last point.
+    std::vector<bool> inHull(static_cast<std::size_t>(pointCount), false);
+    for (const int h : hull) {
+        if (h >= 0 && h < pointCount) inHull[static_cast<std::size_t>(h)] = true;
+    }
     std::vector<int> current;
     for (int i = hull.front(); i <= pointCount - 1; ++i) {
         current.push_back(i);
-        if (inHull(i) && current.size() > 1) {
+        if (inHull[static_cast<std::size_t>(i)] && current.size() > 1) {
             groups.push_back(current);
             current.assign(1, i);
         }
+    }
+    // With the last point on the hull the open run is dropped, unless the
+    // points surround the origin and the run closes the fan.
+    if (inHull[static_cast<std::size_t>(pointCount - 1)] && !closeAround) {
+        return groups;
     }
     for (int i = pointCount; i <= pointCount + hull.front(); ++i) {
         current.push_back(i);
@@ -468,19 +482,17 @@ RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntIn
                 continue;
             }
         }
+        // The angles ascend: the last vertex at or before the step and the
+        // first at or after it, found by halving.
         Offset previous;
         Offset next;
-        for (std::size_t i = sorted.size(); i-- > 0;) {
-            if (sortedAngles[i] <= thetaRad) {
-                previous = toOffset(sorted[i]);
-                break;
-            }
+        const auto after = std::upper_bound(sortedAngles.begin(), sortedAngles.end(), thetaRad);
+        if (after != sortedAngles.begin()) {
+            previous = toOffset(sorted[static_cast<std::size_t>(after - sortedAngles.begin()) - 1]);
         }
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            if (sortedAngles[i] >= thetaRad) {
-                next = toOffset(sorted[i]);
-                break;
-            }
+        const auto atOrAfter = std::lower_bound(sortedAngles.begin(), sortedAngles.end(), thetaRad);
+        if (atOrAfter != sortedAngles.end()) {
+            next = toOffset(sorted[static_cast<std::size_t>(atOrAfter - sortedAngles.begin())]);
         }
         const Offset crossing = UtilFunctions::getIntersection(previous, next, geometry.rayEnd(theta));
         int far = std::min(roundToInt(crossing.distance()), maxR);

@@ -32,7 +32,12 @@ public:
     static RegionPath adjustConcaveRegion(const std::vector<Offset>& points, const std::vector<int>& hull,
                                           Offset origin);
 
-    static std::vector<std::vector<int>> devideToSubPolygon(const std::vector<int>& hull, int pointCount);
+    // Runs of positions from one hull vertex to the next, the walk reaching the
+    // last point. When the last point is a hull vertex the open run back to the
+    // first hull vertex is dropped, unless closeAround is set: then the points
+    // go all the way round the origin and that run closes the fan.
+    static std::vector<std::vector<int>> devideToSubPolygon(const std::vector<int>& hull, int pointCount,
+                                                            bool closeAround = false);
     static std::vector<std::vector<Offset>> getGroupedPoints(const std::vector<std::vector<int>>& groups,
                                                              const CircularList<Offset>& points);
     static std::vector<RegionPath> getSubPaths(const std::vector<std::vector<Offset>>& groupedPoints, Offset origin);

@@ -13,7 +13,7 @@ StepRangeGeometry::StepRangeGeometry(const VntInformation& information)
       _totalSteps(information.areaTotalSteps()),
       _maxRange(information.areaMaxRange()),
       _minRange(information.minRange()),
-      _rawMinRange(information._getValue("min_range", 10) * information._getValue("range_resolution", 1)),
+      _rawMinRange(information.minRange()),
       _q(roundToInt(90.0 - information.fieldOfView() / 2.0)),
       _rayLength(information.areaMaxRange() * std::numbers::sqrt2 + 1000.0) {}
 

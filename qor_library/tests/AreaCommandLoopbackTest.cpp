@@ -139,6 +139,26 @@ TEST_F(SmallSingleLayer, RegionWithAFieldTooWideIsNeverSent) {
     EXPECT_FALSE(c.written[1].isTimeout);
 }
 
+struct SingleLayerWithHugeResolution : SingleLayerAreas {
+    void configureSensor() override {
+        sensor.model().setInformation("max_areas", "1", "3");
+        sensor.model().setInformation("range_resolution", "1", "50000");
+    }
+};
+
+TEST_F(SingleLayerWithHugeResolution, AreasAreNotWrittenWithHeldInformation) {
+    // The resolution is held at its limit for display, but an area written
+    // with it would not be the area drawn: nothing goes out.
+    EXPECT_EQ(controller->_info()->rangeResolution(), 100);
+    Collected c;
+    c.flags = QCoro::waitFor(collect(controller->writeAreas(
+        {{1, LayerRecord::empty(0, 3)}}, [&c](const AWResult& r) { c.written.push_back(r); })));
+    EXPECT_THAT(bodies("AW"), IsEmpty());
+    EXPECT_THAT(c.flags, ElementsAre(false, false, false));
+    ASSERT_EQ(c.written.size(), 1u);
+    EXPECT_THAT(c.written[0].failedRegions, ElementsAre(0, 1, 2));
+}
+
 TEST_F(SmallSingleLayer, WriteOfAShortLayerIsACallerError) {
     std::vector<std::pair<int, LayerRecord>> shortLayer{{1, LayerRecord::empty(0, 2)}};
     EXPECT_THROW(controller->writeAreas(shortLayer, {}), std::out_of_range);

@@ -247,13 +247,19 @@ TEST_F(PasswordStep, AnythingButSuccessFails) {
 TEST_F(PasswordStep, WithoutAKeyNothingIsSentAndTheErrorSaysWhy) {
     BluetoothPasswordStep unkeyed{[] { return std::optional<BluetoothPasswordKey>(); }};
     ::testing::internal::CaptureStdout();
-    const bool ok = QCoro::waitFor(unkeyed.authenticateBluetooth(sensor.sensor(), "hunter2"));
+    std::vector<std::string> told;
+    const bool ok = QCoro::waitFor(unkeyed.authenticateBluetooth(
+        sensor.sensor(), "hunter2", [&told](const std::string& status) { told.push_back(status); }));
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ok);
+    // The caller hears of the failure (no reply) and the message names both forms of the key.
+    EXPECT_THAT(told, ElementsAre(""));
     EXPECT_EQ(sensor.statusReads, 0);
     EXPECT_TRUE(sensor.commands.empty());
     ASSERT_TRUE(unkeyed.lastError());
     EXPECT_THAT(*unkeyed.lastError(), HasSubstr("KORVANE_BLE_KEY"));
+    EXPECT_THAT(*unkeyed.lastError(), HasSubstr("32 hexadecimal digits"));
+    EXPECT_THAT(*unkeyed.lastError(), HasSubstr("16 characters"));
     EXPECT_THAT(output, HasSubstr("KORVANE_BLE_KEY"));
     EXPECT_THAT(output, Not(HasSubstr("hunter2")));
 }

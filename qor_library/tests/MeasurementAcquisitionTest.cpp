@@ -126,6 +126,23 @@ TEST_F(MeasurementAcquisition, SilentSingleShotIsATimeout) {
     EXPECT_TRUE(controller->measurementMonitoringTask().isStopRequested);
 }
 
+TEST_F(MeasurementAcquisition, StopDuringAnUnansweredShotEndsTheLoopWithoutATimeout) {
+    int timeouts = 0;
+    controller->addMeasurementTimeoutHandler([&] { ++timeouts; });
+    emulator::Fault silent;
+    silent.silent = true;
+    sensor.setFault("GT", silent);
+    ASSERT_TRUE(QCoro::waitFor(controller->startHandshakeAcquisition(MeasurementType::distanceIntensity, 1, 0)));
+    ASSERT_TRUE(waitUntil([&] { return bodies("GT").size() == 1; }));
+    ASSERT_TRUE(QCoro::waitFor(controller->stopAcquisition()));
+    // The shot is given up at once: no further attempt, and the user's stop is no time-out.
+    EXPECT_FALSE(controller->isHandshakeRunning());
+    EXPECT_EQ(bodies("GT").size(), 1u);
+    EXPECT_EQ(timeouts, 0);
+    settle(50);
+    EXPECT_EQ(timeouts, 0);
+}
+
 TEST_F(MeasurementAcquisition, ErrorStatusEndsTheLoopQuietly) {
     scans->statusOf = [](int index) { return std::string(index < 2 ? "00" : "01"); };
     int timeouts = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RegionPath/CircularList.h"
+#include "RegionPath/ListOffsetExtension.h"
 #include "RegionPath/PolygonPath.h"
 
 using namespace qor;
@@ -80,11 +81,15 @@ TEST(PolygonPathCreate, ShiftedConvexPolygonIsThePlainFanAboutItsOrigin) {
     EXPECT_FALSE(path.contains({900, 4000}));
 }
 
-TEST(PolygonPathCreate, HullGroupsReachTheLastPointAndWrapRound) {
+TEST(PolygonPathCreate, HullGroupsReachTheLastPointAndWrapRoundOnlyAroundTheOrigin) {
     // Hull positions 0, 1, 2 and 4 of five points: every run between two hull vertices is a
-    // group, the one that ends at the last point included, and the last one wraps to position 0.
+    // group, the one that ends at the last point included. The last point is a hull vertex, so
+    // the open run back to position 0 is dropped, unless the points go round the origin.
     EXPECT_EQ(PolygonPath::devideToSubPolygon({0, 1, 2, 4}, 5),
+              (std::vector<std::vector<int>>{{0, 1}, {1, 2}, {2, 3, 4}}));
+    EXPECT_EQ(PolygonPath::devideToSubPolygon({0, 1, 2, 4}, 5, true),
               (std::vector<std::vector<int>>{{0, 1}, {1, 2}, {2, 3, 4}, {4, 5}}));
+    // The last point is not on the hull: the run goes on round to the first hull vertex.
     EXPECT_EQ(PolygonPath::devideToSubPolygon({1, 3}, 5),
               (std::vector<std::vector<int>>{{1, 2, 3}, {3, 4, 5, 6}}));
 
@@ -139,4 +144,31 @@ TEST(PolygonPathCircularList, LengthFiveWrapsIndices) {
     CircularList<int> list({10, 11, 12, 13, 14});
     EXPECT_EQ(list[7], 12);
     EXPECT_EQ(list[-1], 14);
+}
+
+TEST(PolygonPathCreate, ShiftedSquareWithADentAroundTheSensorLeavesTheSensorOut) {
+    // A square from (-1000, -300) to (1000, 1700) whose near edge is dented up to (0, 400), so
+    // that the sensor at (0, 0) lies in the dent; its origin (-3000, -1500) is no vertex. Seen
+    // from the origin the first and last points are hull vertices with more than pi between
+    // them round the back: the run from the last point back to the first would span the open
+    // side, and its triangle holds the sensor.
+    const Offset origin{-3000, -1500};
+    const std::vector<Offset> vertices{{-1000, -300}, {0, 400}, {1000, -300}, {1000, 1700}, {-1000, 1700}};
+    const RegionPath path = PolygonPath::create(vertices, origin);
+    EXPECT_FALSE(path.contains({0, 0}));
+    EXPECT_TRUE(path.contains({0, 1200}));
+    EXPECT_TRUE(path.contains({-800, 1500}));
+
+    std::vector<Offset> relative;
+    for (const Offset& v : vertices) relative.push_back(v - origin);
+    const auto points = ListOffsetExtension::sortAngle(relative, true);
+    const auto hull = PolygonPath::getConvexHullVertices(points);
+    const int n = static_cast<int>(points.size());
+    ASSERT_EQ(hull.back(), n - 1);
+    ASSERT_LT(hull.size(), points.size());
+    // The run the grouping drops: its fan about the origin would cover the sensor.
+    const auto closing = PolygonPath::devideToSubPolygon(hull, n, true).back();
+    const auto closingPoints = PolygonPath::getGroupedPoints({closing}, CircularList<Offset>(points)).front();
+    EXPECT_TRUE(PolygonPath::getAllPointConnectingPath(closingPoints, origin, origin).contains({0, 0}));
+    EXPECT_EQ(PolygonPath::devideToSubPolygon(hull, n).size() + 1, PolygonPath::devideToSubPolygon(hull, n, true).size());
 }

@@ -131,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"headerLengthZero", withCrc("#0:abcde"), ProtocolErrorType::formatError, "", "", ""},
         FormatCase{"headerLengthNegative", withCrc("#:abcdef"), ProtocolErrorType::formatError, "", "", ""},
         FormatCase{"oneLetterHeader", withCrc("#A00:x"), ProtocolErrorType::noError, "#A", "00", "x"},
+        // Bytes above 127 arrive as one character each (two UTF-8 bytes here);
+        // lengths and cuts count characters.
+        FormatCase{"eightCharactersWithHighBytes", "#\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9" "ABC",
+                   ProtocolErrorType::formatError, "", "", ""},
+        FormatCase{"highByteInTheChecksumIsOneCharacter", "#ST00:x\xC3\xA9" "000", ProtocolErrorType::sumCheckError,
+                   "#ST", "00", "x"},
+        FormatCase{"highByteInTheHeaderIsOneCharacter", "#\xC3\xA9" "0\xC3\xA9:" "0000",
+                   ProtocolErrorType::sumCheckError, "#\xC3\xA9", "0\xC3\xA9", ""},
         FormatCase{"carriageReturnEndsInChecksum", withCrc("#ST00") + "\r", ProtocolErrorType::sumCheckError,
                    "#ST0", "0" + VntProtocol::calculateCRC("#ST00").substr(0, 1), ""}),
     [](const auto& info) { return info.param.name; });

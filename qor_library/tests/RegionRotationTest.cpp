@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,18 @@ TEST(PointNumExtension, RotatesCounterClockwiseAndRoundsEachCoordinate) {
     for (const auto& c : cases) {
         EXPECT_EQ(PointNumExtension::rotateRadAsInt(c.p, c.theta), c.expected) << c.p.toString();
     }
+}
+
+TEST(PointNumExtension, CoordinateThatComesOutAsMinusZeroIsPlusZero) {
+    const double half = 3.141592653589793;
+    for (const double theta : {half, -half, 3 * half}) {
+        const RealPoint turned = PointNumExtension::rotateRad(RealPoint{0.0, 0.0}, theta);
+        EXPECT_EQ(turned.x, 0.0);
+        EXPECT_FALSE(std::signbit(turned.x)) << theta;
+        EXPECT_FALSE(std::signbit(turned.y)) << theta;
+    }
+    // Other values keep their sign.
+    EXPECT_TRUE(std::signbit(PointNumExtension::rotateRad(RealPoint{1.0, 0.0}, half).x));
 }
 
 TEST(RegionArcRotate, NotDetachedArcTurnsItsAnglesAndWrapsAt270) {

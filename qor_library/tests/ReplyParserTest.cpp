@@ -1,12 +1,16 @@
 // The grammars of the reply data.
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <limits>
+
 #include "VntLib/Protocol/CHLParser.h"
 #include "VntLib/Protocol/CHRParser.h"
 #include "VntLib/Protocol/CLParser.h"
 #include "VntLib/Protocol/CRParser.h"
 #include "VntLib/Protocol/GTParser.h"
 #include "VntLib/Protocol/INParser.h"
+#include "VntLib/Protocol/ReplyText.h"
 #include "VntLib/Protocol/YRParser.h"
 #include "VntLib/Protocol/ZRParser.h"
 
@@ -68,6 +72,36 @@ TEST(GTParserTest, SingleLayerDistanceAndIntensity) {
     EXPECT_EQ(scan.detection, 5);
     EXPECT_THAT(scan.range.vector(), ElementsAre(2000, 0x1FFFE, 0));  // a digit group that is no number gives 0
     EXPECT_THAT(scan.intensity.vector(), ElementsAre(0x10, 1, 2));     // intensities are not scaled
+}
+
+TEST(ReplyTextTest, FourDigitsReadTheSameWhateverEachByteIs) {
+    // Every byte value in every place, among digits of both cases and letters.
+    auto reference = [](const char* p) {
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int d = detail::kHexDigit[static_cast<unsigned char>(p[i])];
+            if (d < 0) return -1;
+            value = value * 16 + d;
+        }
+        return value;
+    };
+    for (const char* background : {"0000", "9fA3", "FFFF", "a0b1"}) {
+        for (int place = 0; place < 4; ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                char text[4];
+                std::memcpy(text, background, 4);
+                text[place] = static_cast<char>(byte);
+                EXPECT_EQ(ReplyText::hex4(text), reference(text)) << background << " " << place << " " << byte;
+            }
+        }
+    }
+}
+
+TEST(GTParserTest, DistanceTimesAHugeResolutionIsHeldWithinInt) {
+    const auto scan = GTParser::parse(MeasurementType::distance, false, "000000000001:000000:FFFF0001", 40000);
+    ASSERT_EQ(scan.range.size(), 2u);
+    EXPECT_EQ(scan.range[0], std::numeric_limits<int>::max());
+    EXPECT_EQ(scan.range[1], 40000);
 }
 
 TEST(GTParserTest, MultiLayerHeadCarriesTheLayer) {

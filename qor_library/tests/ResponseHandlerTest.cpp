@@ -148,9 +148,28 @@ TEST_F(HandlerFixture, AreaFailureFlagsAndAreaTexts) {
     EXPECT_THAT(handler.checkReceived("#AF"), Pair(ReceiveStatusType::received, "00"));
     reply("#AF12:1");
     EXPECT_EQ(handler.regionOkFlags.size(), 4u);
+    handler.setWaitingHeader("#AR");
     reply("#AR00:first");
+    handler.setWaitingHeader("#cAR");
     reply("#cAR12:second");
     EXPECT_THAT(handler.areaReadTexts, ElementsAre("first", "second"));
+}
+
+TEST_F(HandlerFixture, AreaTextsKeepOnlyWhatAWaitingReadCanUse) {
+    // Replies nobody asked for are not kept, however many and however long.
+    const std::string big(100000, '0');
+    for (int i = 0; i < 50; ++i) reply("#AR00:" + big);
+    EXPECT_TRUE(handler.areaReadTexts.empty());
+    // A second reply to one request is not kept either.
+    handler.setWaitingHeader("#AR");
+    reply("#AR00:asked");
+    reply("#AR00:again");
+    EXPECT_THAT(handler.areaReadTexts, ElementsAre("asked"));
+    // Never more than one layer's regions, even with many requests waiting.
+    handler.areaReadTexts.clear();
+    for (int i = 0; i < 40; ++i) handler.setWaitingHeader("#cAR");
+    for (int i = 0; i < 40; ++i) reply("#cAR00:r");
+    EXPECT_EQ(handler.areaReadTexts.size(), ResponseHandler::kMaxAreaReadTexts);
 }
 
 TEST_F(HandlerFixture, ReferenceLayerReplyKeepsTheLastGoodLayer) {

@@ -8,6 +8,7 @@
 #include "SensorEmulator.h"
 #include "VntLib/Connection/TcpConnector.h"
 #include "VntLib/Controller/ReplyWaiter.h"
+#include "VntLib/Connection/SteadySleep.h"
 #include "VntLib/Protocol/VntProtocol.h"
 
 using namespace qor;
@@ -118,6 +119,22 @@ TEST_F(WaitingFixture, SilentSensorGivesUpAfterThePollsAndRemovesTheEntry) {
     EXPECT_GE(clock.elapsed(), 90);  // 10 ms, then 10 polls 10 ms apart
     EXPECT_TRUE(handler->waitingFlags().empty());
     EXPECT_EQ(sensor.linesWithHeader("CW").size(), 1u);
+}
+
+TEST_F(WaitingFixture, TimedWaitsNeverEndEarly) {
+    // Several rounds, since a coarse timer fires early only now and then.
+    using Clock = std::chrono::steady_clock;
+    for (int round = 0; round < 6; ++round) {
+        const auto start = Clock::now();
+        QCoro::waitFor(SteadySleep::sleepFor(137ms));
+        EXPECT_GE(Clock::now() - start, 137ms) << round;
+
+        const auto waitStart = Clock::now();
+        const ReplyTiming timing{std::chrono::milliseconds(121), std::chrono::milliseconds(43), 2};
+        EXPECT_THAT(QCoro::waitFor(ReplyWaiter::waitForReply(*handler, *protocol, "#XX", timing)),
+                    Pair(ReceiveStatusType::unreceived, ""));
+        EXPECT_GE(Clock::now() - waitStart, 164ms) << round;
+    }
 }
 
 TEST_F(WaitingFixture, LateReplyUpdatesHolderButIsNotTakenForTheNextRequest) {

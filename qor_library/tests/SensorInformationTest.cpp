@@ -87,6 +87,42 @@ TEST(VntInformation, RangesScaleWithTheResolution) {
     EXPECT_EQ(info.areaMaxRange(), 60000);  // present but unparsable: 30000 times the resolution
 }
 
+TEST(VntInformation, ValuesBeyondTheirLimitsAreHeldAndNamed) {
+    struct Case {
+        InformationRecord record;
+        int (VntInformation::*getter)() const;
+        int held;
+    };
+    const InformationRecord hexHuge{"range_resolution", PT::unsignedHexadecimal, "FFFFFFFF"};
+    const std::vector<Case> cases = {
+        {dec("last_step", "2147483647"), &VntInformation::lastStep, 65535},
+        {{"first_step", PT::signedDecimal, "-2147483648"}, &VntInformation::firstStep, 0},
+        {dec("num_steps", "0"), &VntInformation::totalSteps, 1},
+        {dec("num_steps", "99999999999"), &VntInformation::totalSteps, 65536},
+        {hexHuge, &VntInformation::rangeResolution, 100},
+        {dec("range_resolution", "0"), &VntInformation::rangeResolution, 1},
+        {dec("field_of_view", "100000"), &VntInformation::fieldOfView, 360},
+        {dec("max_areas", "1000"), &VntInformation::maxAreas, 99},
+        {dec("max_regions", "40"), &VntInformation::maxRegions, 16},
+        {dec("number_of_layers", "300"), &VntInformation::numberOfLayers, 16},
+        {dec("area_max_range", "1000000"), &VntInformation::areaMaxRange, 65535},
+        {dec("min_range", "70000"), &VntInformation::minRange, 65535},
+    };
+    for (const auto& c : cases) {
+        const VntInformation info({c.record});
+        EXPECT_EQ((info.*c.getter)(), c.held) << c.record.key << "=" << c.record.value;
+        EXPECT_EQ(info.keysOutOfLimits(), std::vector<std::string>{c.record.key}) << c.record.key;
+    }
+    // At the limits nothing is held, and products stay within int.
+    const VntInformation edge({dec("range_resolution", "100"), dec("max_range", "65535"), dec("min_range", "65535"),
+                               dec("last_step", "65535"), dec("first_step", "0")});
+    EXPECT_TRUE(edge.keysOutOfLimits().empty());
+    EXPECT_EQ(edge.maxRange(), 6553500);
+    EXPECT_EQ(edge.minRange(), 6553500);
+    // Values that do not parse are not out of limits: they read as the default.
+    EXPECT_TRUE(VntInformation({dec("last_step", "x")}).keysOutOfLimits().empty());
+}
+
 TEST(VntInformation, AreaStepsNeedVariableResolutionAndTheKey) {
     const std::vector<InformationRecord> base = {dec("first_step", "44"), dec("area_first_step", "100")};
     EXPECT_EQ(VntInformation(base).areaFirstStep(), 44);

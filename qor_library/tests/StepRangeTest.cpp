@@ -325,3 +325,42 @@ TEST(StepRangeWriting, ClippingToTheDetectableAreaDropsCrossingsInsideTheMinimum
     EXPECT_TRUE(DetectableAreaPath::create(information).contains({21213, -21213}));   // -45 degrees, at 30000
     EXPECT_FALSE(DetectableAreaPath::create(information).contains({21214, -21214}));
 }
+
+TEST(StepRangeLimits, InformationBeyondItsLimitsIsHeldWithoutOverflow) {
+    // Values a sensor might report that overflowed or ran away before: each is
+    // held at its limit, so the ranges stay computable and bounded.
+    const std::vector<std::vector<InformationRecord>> reports = {
+        {{"last_step", ParameterType::unsignedDecimal, "2147483647"}},
+        {{"first_step", ParameterType::signedDecimal, "-2147483648"}},
+        {{"min_range", ParameterType::unsignedHexadecimal, "FFFF"},
+         {"range_resolution", ParameterType::unsignedDecimal, "40000"}},
+        {{"field_of_view", ParameterType::unsignedDecimal, "9000000000"}},
+        {{"area_max_range", ParameterType::unsignedDecimal, "9000000000"}},
+        {{"last_step", ParameterType::unsignedDecimal, "2000000000"}},
+    };
+    for (const auto& records : reports) {
+        const VntInformation information(records);
+        const auto ranges = layerRanges({polygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}}),
+                                         arc(1, 3000, 0, 180), rect(2, {-500, 100}, {500, 900})},
+                                        information);
+        ASSERT_EQ(ranges.size(), 3u) << records.front().key;
+        EXPECT_LE(ranges[0].size(), 65536u) << records.front().key;
+        const LayerRecord layer(0, std::vector<RegionPtr>{polygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}})});
+        const auto completed = ParseAreaPath::calcAreaRange(AreaData(std::vector<AreaRecord>{AreaRecord(1, {layer})}),
+                                                            information);
+        ASSERT_TRUE(completed.has_value()) << records.front().key;
+        EXPECT_LE(completed->front()[0][0]->range().size(), 65536u);
+    }
+}
+
+TEST(StepRangePolygon, ShiftedSquareWithADentAroundTheSensorIsNotWrittenEverywhere) {
+    // The square (-1000, -300) to (1000, 1700) dented up to (0, 400) around the sensor, origin
+    // (-3000, -1500): the sensor lies outside, so the steps that point behind it stay empty.
+    const auto ranges = layerRanges(
+        {polygon(0, {{-1000, -300}, {0, 400}, {1000, -300}, {1000, 1700}, {-1000, 1700}}, -1500, 3000)})[0];
+    ASSERT_EQ(ranges.size(), 2161u);
+    EXPECT_LT(nonEmptyCount(ranges), 2161);
+    EXPECT_EQ(ranges[0], (RangePair{0, 0}));
+    EXPECT_EQ(ranges[2160], (RangePair{0, 0}));
+    EXPECT_NE(ranges[1080], (RangePair{0, 0}));  // straight ahead through the dent into the square
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SensorEmulator.h"
+#include "VntLib/Connection/SocketWrapper.h"
 #include "VntLib/Connection/TcpConnector.h"
 #include "VntLib/Protocol/VntProtocol.h"
 
@@ -89,6 +90,34 @@ struct ProtocolOverTcp : TcpFixture {
 };
 
 }  // namespace
+
+TEST(SocketWrapperText, EachByteIsOneCharacterWhereverItStands) {
+    // Bytes above 127 before, at and after the eight-byte blocks the ASCII scan reads.
+    auto reference = [](const std::string& bytes) {
+        std::string text;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) {
+                text.push_back(c);
+            } else {
+                text.push_back(static_cast<char>(0xC0 | (b >> 6)));
+                text.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+            }
+        }
+        return text;
+    };
+    const std::string ascii = "#GT00:00000001E240:010003:03E80100";
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+        for (const char high : {'\x80', '\xE9', '\xFF'}) {
+            std::string bytes = ascii;
+            bytes.insert(at, 1, high);
+            const QByteArray raw(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            EXPECT_EQ(SocketWrapper::latin1ToUtf8(raw), reference(bytes)) << at;
+        }
+    }
+    EXPECT_EQ(SocketWrapper::latin1ToUtf8(QByteArray::fromStdString(ascii)), ascii);
+    EXPECT_EQ(SocketWrapper::latin1ToUtf8(QByteArray()), "");
+}
 
 TEST_F(TcpFixture, ConnectSetsFlagAndTellsListeners) {
     EXPECT_EQ(connector->port(), sensor.port());

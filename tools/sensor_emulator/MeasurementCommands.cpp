@@ -7,6 +7,10 @@
 
 namespace emulator {
 
+namespace {
+bool multiLayerDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
 MeasurementCommands::MeasurementCommands(SensorEmulator& emulator) : _emulator(emulator) {
     for (const char* header : {"GT", "GR", "cGT", "cGR"}) {
         const std::string h = header;
@@ -34,7 +38,7 @@ int MeasurementCommands::_period() const {
     return speed < 1 ? 25 : std::max(1, 60000 / speed);
 }
 
-std::string MeasurementCommands::_scanData(const std::string& header, int index) const {
+std::string MeasurementCommands::_scanData(const std::string& header, int index, int layer) const {
     const bool multi = header.front() == 'c';
     const bool intensity = header.back() == 'T';
     char buffer[32];
@@ -42,13 +46,18 @@ std::string MeasurementCommands::_scanData(const std::string& header, int index)
     std::string data = buffer;
     std::snprintf(buffer, sizeof buffer, ":%02d", areaNumberOf(index) % 100);
     data += buffer;
-    if (multi) data += "0";
+    if (multi) data += static_cast<char>('0' + (layer >= 0 && layer <= 9 ? layer : 0));
     std::snprintf(buffer, sizeof buffer, "%04X:", static_cast<unsigned>(detectionOf(index)) & 0xFFFFu);
     data += buffer;
+    data.reserve(data.size() + static_cast<std::size_t>(steps > 0 ? steps : 0) * (intensity ? 8 : 4));
     for (int s = 0; s < steps; ++s) {
-        std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(1000 + s));
+        const auto [distance, level] = echoOf ? echoOf(index, s) : std::pair<int, int>(1000 + s, 0x100);
+        std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(distance) & 0xFFFFu);
         data += buffer;
-        if (intensity) data += "0100";
+        if (intensity) {
+            std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(level) & 0xFFFFu);
+            data += buffer;
+        }
     }
     return data;
 }
@@ -68,7 +77,9 @@ void MeasurementCommands::sendCorruptScan() {
 EmulatorReply MeasurementCommands::_handle(const std::string& header, const std::string& body) {
     if (body.empty()) return EmulatorReply{"12", std::nullopt, false, false};
     const int index = _sent++;
-    EmulatorReply reply{statusOf(index), _scanData(header, index), false, false};
+    // A single shot: "0", grouping, "0", layer.
+    const int layer = body.front() != '1' && body.size() >= 4 && multiLayerDigit(body.back()) ? body.back() - '0' : 0;
+    EmulatorReply reply{statusOf(index), _scanData(header, index, layer), false, false};
     if (body.front() == '1') {
         _streamHeader = header;
         _timer.start(_period());

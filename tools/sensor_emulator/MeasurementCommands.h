@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QTimer>
 
@@ -15,7 +16,8 @@ namespace emulator {
 // then stream one scan per scan period (60000 / "motor_speed" ms, or
 // periodMs when set) until "#ST"; with "0" + grouping + "0" + layer they
 // answer one scan. Timestamps, area numbers, detection bits and statuses come
-// from the functions below, indexed by the number of scans sent so far. The
+// from the functions below, indexed by the number of scans sent so far. A
+// single shot on a multi-layer sensor reports the layer it asked for. The
 // emulator must outlive this object.
 class MeasurementCommands {
 public:
@@ -26,6 +28,9 @@ public:
     std::function<int(int index)> areaNumberOf = [](int) { return 1; };
     std::function<int(int index)> detectionOf = [](int) { return 0; };
     std::function<std::string(int index)> statusOf = [](int) { return std::string("00"); };
+    // Distance and intensity of step s of scan `index`; when unset step s
+    // reads 1000 + s with intensity 256.
+    std::function<std::pair<int, int>(int index, int step)> echoOf;
     int steps = 8;
     int periodMs = 0;  // 0: from "motor_speed"
 
@@ -46,7 +51,7 @@ public:
 
 private:
     EmulatorReply _handle(const std::string& header, const std::string& body);
-    std::string _scanData(const std::string& header, int index) const;
+    std::string _scanData(const std::string& header, int index, int layer = 0) const;
     int _period() const;
 
     SensorEmulator& _emulator;

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QTimer>
 
+#include "DefaultSensor.h"
 #include "EmulatorChecksum.h"
 
 namespace emulator {
@@ -82,6 +83,12 @@ void SensorEmulator::pauseListening() { _server.close(); }
 bool SensorEmulator::resumeListening() {
     if (_server.isListening()) return true;
     return _server.listen(QHostAddress::LocalHost, _port);
+}
+
+DefaultSensor& SensorEmulator::installDefaultSensor(SensorModelKind model) {
+    _defaultSensor.reset();
+    _defaultSensor = std::make_unique<DefaultSensor>(*this, model);
+    return *_defaultSensor;
 }
 
 void SensorEmulator::setHandler(const std::string& header, CommandHandler handler) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "EmulatorModel.h"
 #include "Fault.h"
 #include "ReceivedLine.h"
+#include "SensorModelKind.h"
 
 namespace emulator {
+
+class DefaultSensor;
 
 // The answer of a command handler: status code and, when present, the data
 // that follows ":". silent: no reply. closeAfter: close the link afterwards.
@@ -51,6 +55,13 @@ public:
     bool resumeListening();
     // The next k connections are accepted and reset at once, before any byte.
     void refuseNextConnections(int k) { _refuseRemaining = k; }
+
+    // Makes this a whole sensor of the model in one call: information and
+    // parameter lists, areas, reference, simulation, scans of a room and the
+    // password step (see DefaultSensor). A second call replaces the first.
+    DefaultSensor& installDefaultSensor(SensorModelKind model = SensorModelKind::krx62tbn);
+    // The sensor installed last, or null.
+    DefaultSensor* defaultSensor() { return _defaultSensor.get(); }
 
     void setHandler(const std::string& header, CommandHandler handler);
     bool hasHandler(const std::string& header) const { return _handlers.count(header) != 0; }
@@ -96,6 +107,8 @@ private:
     int _refuseRemaining = 0;
     int _accepted = 0;
     int _refused = 0;
+    // Last: its handlers' objects go before the rest of the emulator.
+    std::unique_ptr<DefaultSensor> _defaultSensor;
 };
 
 }  // namespace emulator

@@ -1,31 +1,99 @@
-// A loopback sensor for manual checks: sensor-emulator [port]
-// Listens on 127.0.0.1 (port 0 or none: the system chooses) and prints the port.
+// A loopback sensor for manual checks and for running the program against:
+//   sensor-emulator [--port N] [--model KRX-62TBN|KRX-62TBM] [--password TEXT]
+// Listens on 127.0.0.1 (port 0 or none: the system chooses), prints the port
+// and serves a whole sensor of the model (default KRX-62TBN) that scans a room.
+// The password step is checked when KORVANE_BLE_KEY holds the key (32
+// hexadecimal digits or 16 characters) and --password gives the password;
+// otherwise every password request is refused.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <QCoreApplication>
 
+#include "DefaultSensor.h"
 #include "SensorEmulator.h"
+
+namespace {
+
+int usage() {
+    std::printf("usage: sensor-emulator [--port N] [--model KRX-62TBN|KRX-62TBM] [--password TEXT]\n");
+    return 2;
+}
+
+int keyDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<emulator::EmulatorAes128::Block> keyFromText(const std::string& text) {
+    emulator::EmulatorAes128::Block key{};
+    if (text.size() == 32) {
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const int high = keyDigit(text[2 * i]);
+            const int low = keyDigit(text[2 * i + 1]);
+            if (high < 0 || low < 0) return std::nullopt;
+            key[i] = static_cast<std::uint8_t>(high * 16 + low);
+        }
+        return key;
+    }
+    if (text.size() == 16) {
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x21 || c > 0x7E) return std::nullopt;
+            key[i] = c;
+        }
+        return key;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto args = QCoreApplication::arguments();
     quint16 port = 0;
-    if (args.size() > 1) {
-        bool ok = false;
-        const uint value = args.at(1).toUInt(&ok);
-        if (!ok || value > 65535) {
-            std::printf("usage: sensor-emulator [port]\n");
-            return 2;
+    emulator::SensorModelKind model = emulator::SensorModelKind::krx62tbn;
+    std::optional<std::string> password;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--port" || (!arg.startsWith("--") && i == 1)) {
+            const QString text = arg == "--port" ? (hasValue ? args.at(++i) : QString()) : arg;
+            bool ok = false;
+            const uint value = text.toUInt(&ok);
+            if (!ok || value > 65535) return usage();
+            port = static_cast<quint16>(value);
+        } else if (arg == "--model" && hasValue) {
+            const auto kind = emulator::DefaultSensor::modelFromName(args.at(++i).toStdString());
+            if (!kind) return usage();
+            model = *kind;
+        } else if (arg == "--password" && hasValue) {
+            password = args.at(++i).toStdString();
+        } else {
+            return usage();
         }
-        port = static_cast<quint16>(value);
     }
+
     emulator::SensorEmulator sensor;
+    emulator::DefaultSensor& device = sensor.installDefaultSensor(model);
+    const char* keyText = std::getenv("KORVANE_BLE_KEY");
+    const auto key = keyText ? keyFromText(keyText) : std::nullopt;
+    if (key && password) {
+        device.enablePassword(*key, *password);
+    } else if (password) {
+        std::printf("sensor-emulator: KORVANE_BLE_KEY is not set or malformed; password requests are refused\n");
+    }
     if (!sensor.start(port)) {
         std::printf("sensor-emulator: cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(port));
         return 1;
     }
-    std::printf("sensor-emulator listening on 127.0.0.1:%u\n", static_cast<unsigned>(sensor.port()));
+    std::printf("sensor-emulator (%s) listening on 127.0.0.1:%u\n",
+                emulator::DefaultSensor::modelName(model).c_str(), static_cast<unsigned>(sensor.port()));
     std::fflush(stdout);
     return app.exec();
 }

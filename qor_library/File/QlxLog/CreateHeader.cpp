@@ -105,7 +105,7 @@ std::string CreateHeader::tryNumberOfLayer(const VntInformation& information) {
         return "";
     }
     return _setKeyValue(HeaderTags::numberOfLayers,
-                        NumberText::integer(information._getValue<int>("number_of_layers", 1)));
+                        NumberText::integer(information.numberOfLayers()));
 }
 
 std::string CreateHeader::tryLayerMode(const VntInformation& information) {

@@ -1,6 +1,6 @@
 #include "VntLib/Connection/BleClock.h"
 
-#include <QCoroTimer>
+#include "VntLib/Connection/SteadySleep.h"
 
 namespace qor {
 
@@ -12,7 +12,7 @@ public:
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
     }
-    QCoro::Task<> sleep(std::chrono::milliseconds duration) override { co_await QCoro::sleepFor(duration); }
+    QCoro::Task<> sleep(std::chrono::milliseconds duration) override { co_await SteadySleep::sleepFor(duration); }
 };
 
 }  // namespace

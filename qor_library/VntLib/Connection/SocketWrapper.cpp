@@ -1,5 +1,8 @@
 #include "VntLib/Connection/SocketWrapper.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <QCoroTimer>
 #include <QElapsedTimer>
 
@@ -20,12 +23,28 @@ SocketWrapper::~SocketWrapper() {
 }
 
 std::string SocketWrapper::latin1ToUtf8(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto size = static_cast<std::size_t>(bytes.size());
+    // Sensor replies are ASCII: find the first byte above 127 eight bytes at a
+    // time; up to it the text is the bytes themselves.
+    std::size_t ascii = 0;
+    for (; ascii + 8 <= size; ascii += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + ascii, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (ascii < size && data[ascii] < 0x80) ++ascii;
     std::string text;
-    text.reserve(static_cast<std::size_t>(bytes.size()));
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
+    if (ascii == size) {
+        text.assign(bytes.constData(), size);
+        return text;
+    }
+    text.reserve(size + (size - ascii));
+    text.assign(bytes.constData(), ascii);
+    for (std::size_t i = ascii; i < size; ++i) {
+        const unsigned char b = data[i];
         if (b < 0x80) {
-            text.push_back(c);
+            text.push_back(static_cast<char>(b));
         } else {
             text.push_back(static_cast<char>(0xC0 | (b >> 6)));
             text.push_back(static_cast<char>(0x80 | (b & 0x3F)));

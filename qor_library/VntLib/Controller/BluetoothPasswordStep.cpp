@@ -29,15 +29,16 @@ QCoro::Task<bool> BluetoothPasswordStep::authenticateBluetooth(Sensor sensor,
         _password = *password;
         wipe(*password);
     }
+    const StatusCallback report = callback ? callback : [](const std::string&) {};
     const std::optional<BluetoothPasswordKey> key = _keySource ? _keySource() : std::nullopt;
     if (!key) {
         _lastError = kNoKeyMessage;
         std::printf("%s\n", kNoKeyMessage);
         std::fflush(stdout);
+        report(std::string());
         co_return false;
     }
 
-    const StatusCallback report = callback ? callback : [](const std::string&) {};
     if (!co_await sensor.loadStatus(report)) co_return false;
 
     const VntInformation information = sensor.information();
@@ -50,6 +51,7 @@ QCoro::Task<bool> BluetoothPasswordStep::authenticateBluetooth(Sensor sensor,
         _lastError = kCipherFailureMessage;
         std::printf("%s\n", kCipherFailureMessage);
         std::fflush(stdout);
+        report(std::string());
         co_return false;
     }
 

@@ -38,14 +38,16 @@ public:
     static constexpr ReplyTiming kReplyTiming{std::chrono::milliseconds(10), std::chrono::milliseconds(10), 1000};
 
     static constexpr const char* kNoKeyMessage =
-        "The Bluetooth key is not configured: set KORVANE_BLE_KEY to the 32 hexadecimal digits of the sensor key.";
+        "The Bluetooth key is not configured: set KORVANE_BLE_KEY to the sensor key, written as 32 hexadecimal "
+        "digits or as its 16 characters.";
     static constexpr const char* kCipherFailureMessage = "The Bluetooth password could not be encrypted.";
 
     explicit BluetoothPasswordStep(KeySource keySource = &BluetoothPasswordKey::fromEnvironment);
 
     // Runs the step with the given password (stored for later runs) or, with
     // none, with the stored one. True when the sensor answers "00". Without a
-    // configured key nothing is sent and lastError() says why.
+    // configured key nothing is sent, the callback gets "" (no reply) and
+    // lastError() says why.
     QCoro::Task<bool> authenticateBluetooth(Sensor sensor, std::optional<std::string> password,
                                             StatusCallback callback = {});
 

@@ -1,5 +1,7 @@
 #include "VntLib/Controller/MeasurementMonitoringTask.h"
 
+#include "VntLib/Connection/SteadySleep.h"
+
 #include <stdexcept>
 
 #include <QCoroTimer>
@@ -29,7 +31,7 @@ QCoro::Task<> MeasurementMonitoringTask::run(std::string header, int maxCount) {
     bool firstReply = true;
 
     while (!isStopRequested) {
-        co_await QCoro::sleepFor(10ms);
+        co_await SteadySleep::sleepFor(10ms);
         if (!*alive) co_return;
         const auto [state, status] = _responseHandler.checkReceived(header);
         if (state == ReceiveStatusType::received) {
@@ -59,7 +61,7 @@ QCoro::Task<bool> MeasurementMonitoringTask::stop() {
     const auto alive = _alive;
     isStopRequested = true;
     for (int check = 0; check < kStopCheckCount; ++check) {
-        co_await QCoro::sleepFor(10ms);
+        co_await SteadySleep::sleepFor(10ms);
         if (!*alive) co_return true;
         if (!isRunning) co_return true;
     }

@@ -1,19 +1,19 @@
 #include "VntLib/Controller/ReplyWaiter.h"
 
-#include <QCoroTimer>
+#include "VntLib/Connection/SteadySleep.h"
 
 namespace qor {
 
-QCoro::Task<std::pair<ReceiveStatusType, std::string>> ReplyWaiter::waitForReply(ResponseHandler& handler,
-                                                                                 IProtocol& protocol,
-                                                                                 std::string header,
-                                                                                 ReplyTiming timing) {
-    handler.setWaitingHeader(header);
-    co_await QCoro::sleepFor(timing.waitTime);
+QCoro::Task<std::pair<ReceiveStatusType, std::string>> ReplyWaiter::waitForReply(
+    ResponseHandler& handler, IProtocol& protocol, std::string header, ReplyTiming timing, bool alreadyWaiting,
+    std::function<bool()> cancelled) {
+    if (!alreadyWaiting) handler.setWaitingHeader(header);
+    co_await SteadySleep::sleepFor(timing.waitTime);
     for (int poll = 0; poll < timing.maxCheckCount; ++poll) {
+        if (cancelled && cancelled()) break;
         auto result = handler.checkReceived(header);
         if (result.first != ReceiveStatusType::unreceived) co_return result;
-        if (poll + 1 < timing.maxCheckCount) co_await QCoro::sleepFor(timing.checkInterval);
+        if (poll + 1 < timing.maxCheckCount) co_await SteadySleep::sleepFor(timing.checkInterval);
     }
     handler.removeWaitingHeader(header);
     protocol.clearBuffer();

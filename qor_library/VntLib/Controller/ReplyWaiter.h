@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -18,12 +19,14 @@ namespace qor {
 class ReplyWaiter {
 public:
     // Call right after the command was handed to the link, with no wait in
-    // between, so that the entry is in place before any reply is handled.
-    // Gives (received or crcError, status code), or (unreceived, "") on giving up.
-    static QCoro::Task<std::pair<ReceiveStatusType, std::string>> waitForReply(ResponseHandler& handler,
-                                                                               IProtocol& protocol,
-                                                                               std::string header,
-                                                                               ReplyTiming timing);
+    // between, so that the entry is in place before any reply is handled; or
+    // register the entry before handing the command over and pass
+    // alreadyWaiting. Gives (received or crcError, status code), or
+    // (unreceived, "") on giving up. When `cancelled` says so at a poll, the
+    // wait gives up at once. Waits end no earlier than the timing says.
+    static QCoro::Task<std::pair<ReceiveStatusType, std::string>> waitForReply(
+        ResponseHandler& handler, IProtocol& protocol, std::string header, ReplyTiming timing,
+        bool alreadyWaiting = false, std::function<bool()> cancelled = {});
 };
 
 }  // namespace qor

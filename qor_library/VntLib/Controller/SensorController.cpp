@@ -1,5 +1,7 @@
 #include "VntLib/Controller/SensorController.h"
 
+#include "VntLib/Connection/SteadySleep.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -113,7 +115,7 @@ QCoro::Task<bool> SensorController::reboot(bool reconnect, std::chrono::millisec
     co_await disconnect();
     if (!*alive) co_return false;
     if (!reconnect) co_return true;
-    co_await QCoro::sleepFor(waitTime);
+    co_await SteadySleep::sleepFor(waitTime);
     if (!*alive) co_return false;
     if (_commType == CommType::bluetooth) {
         if (!co_await _bleConnector->connect()) co_return false;
@@ -163,13 +165,29 @@ QCoro::Task<std::string> SensorController::_sendAndReceive(std::string header, S
     const std::string command = header + options.request;
     int reauthentications = 0;
     for (int attempt = 0; attempt <= options.maxRetryCount;) {
-        if (!_protocol->sendCommand(command)) {
+        // A Bluetooth write is awaited, so that a failed write ends the
+        // exchange at once; the entry waits before the write can bring a reply.
+        const bool bluetooth = _protocol->commType() == CommType::bluetooth;
+        bool sent = false;
+        if (bluetooth) {
+            _responseHandler->setWaitingHeader(header);
+            sent = co_await _bleConnector->sendAndWait(VntProtocol::frameCommand(command));
+            if (!*alive) co_return std::string();
+            if (!sent) _responseHandler->removeWaitingHeader(header);
+        } else {
+            sent = _protocol->sendCommand(command);
+        }
+        if (!sent) {
             std::printf("send error\n");
             std::fflush(stdout);
             co_return std::string();
         }
-        const auto [state, status] = co_await ReplyWaiter::waitForReply(*_responseHandler, *_protocol, header, timing);
+        const auto [state, status] = co_await ReplyWaiter::waitForReply(*_responseHandler, *_protocol, header, timing,
+                                                                        bluetooth, options.cancelled);
         if (!*alive) co_return std::string();
+        if (options.cancelled && options.cancelled() && state == ReceiveStatusType::unreceived) {
+            co_return std::string();
+        }
         if (state == ReceiveStatusType::received) {
             if (status != kUnauthenticated) {
                 _protocol->clearBuffer();
@@ -307,7 +325,7 @@ ReferenceLayerRecord SensorController::_defaultReferenceLayer(int layerId) const
 
 std::vector<ReferenceLayerRecord> SensorController::_referenceLayers(
     const std::vector<ReferenceLayerRecord>& received) const {
-    const int layerCount = _info()->_getValue<int>("number_of_layers", 1);
+    const int layerCount = _info()->numberOfLayers();
     std::vector<ReferenceLayerRecord> layers;
     for (int id = 0; id < layerCount; ++id) {
         const auto it = std::find_if(received.begin(), received.end(),
@@ -415,8 +433,8 @@ QCoro::AsyncGenerator<bool> SensorController::readAreas(Sink<ARResult> resultSin
     const bool multi = information->supportsMultiLayer();
     const int offArea = information->hasLaserOffArea() ? 1 : 0;
     const int maxAreas = information->maxAreas();
-    const int layerCount = information->_getValue<int>("number_of_layers", 1);
-    const int regionCount = information->_getValue<int>("max_regions", 3);
+    const int layerCount = information->numberOfLayers();
+    const int regionCount = information->maxRegions();
     const std::string header = multi ? "#cAR" : "#AR";
     auto& texts = _responseHandler->areaReadTexts;
     // Texts left by an earlier read that ended early must not join this one.
@@ -480,7 +498,7 @@ QCoro::AsyncGenerator<bool> SensorController::writeAreas(std::vector<std::pair<i
     const auto information = _info();
     const bool multi = information->supportsMultiLayer();
     const int resolution = information->rangeResolution();
-    const int regionCount = information->_getValue<int>("max_regions", 3);
+    const int regionCount = information->maxRegions();
     // Every text is built before anything goes out: a layer that is too short
     // is refused here, and a region that cannot be written stops the whole
     // write, so no partial set reaches the sensor.
@@ -489,6 +507,19 @@ QCoro::AsyncGenerator<bool> SensorController::writeAreas(std::vector<std::pair<i
     for (const auto& [area, layer] : layers) {
         commands.push_back(ARParser::layerMerge(area, layer, resolution, multi));
         for (int j = 0; j < regionCount; ++j) IndexOutOfRangeError::check(j, commands.back().size());
+    }
+    // Information beyond its limits is held for display, but areas written
+    // with held values (a resolution, a region count) would not be the areas
+    // drawn: nothing is written then.
+    const auto outOfLimits = information->keysOutOfLimits();
+    if (!outOfLimits.empty()) {
+        std::printf("sensor information out of limits, areas not written:");
+        for (const auto& key : outOfLimits) std::printf(" %s", key.c_str());
+        std::printf("\n");
+        std::fflush(stdout);
+        for (auto& texts : commands) {
+            for (auto& text : texts) text.reset();
+        }
     }
     return _writeAreas(std::move(layers), std::move(commands), regionCount, multi ? "#cAW" : "#AW",
                        std::move(resultSink));
@@ -563,8 +594,8 @@ QCoro::Task<SensorController::FailureAreaReply> SensorController::checkFailureAr
 
     const int offArea = information->hasLaserOffArea() ? 1 : 0;
     const int maxAreas = information->maxAreas();
-    const int layerCount = information->_getValue<int>("number_of_layers", 1);
-    const int regionCount = information->_getValue<int>("max_regions", 3);
+    const int layerCount = information->numberOfLayers();
+    const int regionCount = information->maxRegions();
     const long long a = std::max(maxAreas - offArea, 0);
     const long long b = multi ? std::max(layerCount, 0) : 1;
 
@@ -641,7 +672,7 @@ QCoro::Task<bool> SensorController::stopAcquisition() {
     if (_isHandshakeRunning) {
         _measurementMonitoringTask->isStopRequested = true;
         while (_isHandshakeRunning) {
-            co_await QCoro::sleepFor(10ms);
+            co_await SteadySleep::sleepFor(10ms);
             if (!*alive) co_return false;
         }
         co_return true;
@@ -656,7 +687,7 @@ QCoro::Task<bool> SensorController::stopAcquisition() {
     options.checkInterval = 10ms;
     const std::string status = co_await _sendAndReceive("#ST", std::move(options));
     if (!*alive || status != kSuccess) co_return false;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(2 * scanPeriodMs(_info()->motorSpeed())));
+    co_await SteadySleep::sleepFor(std::chrono::milliseconds(2 * scanPeriodMs(_info()->motorSpeed())));
     co_return *alive;
 }
 
@@ -689,9 +720,13 @@ QCoro::Task<bool> SensorController::singleShotAcquisition(MeasurementType type, 
     options.maxCheckCount = maxCount;
     options.waitTime = 10ms;
     options.checkInterval = 10ms;
+    // A stop ends the wait for the shot at the next poll.
+    MeasurementMonitoringTask* task = _measurementMonitoringTask.get();
+    options.cancelled = [alive, task] { return !*alive || task->isStopRequested; };
     const std::string status =
         co_await _sendAndReceive(measurementHeader(type, _info()->supportsMultiLayer()), std::move(options));
     if (!*alive) co_return false;
+    if (status.empty() && _measurementMonitoringTask->isStopRequested) co_return false;  // stopped, not timed out
     if (status.empty()) {
         _measurementMonitoringTask->isStopRequested = true;
         _measurementMonitoringTask->notifyTimeout();

@@ -67,6 +67,9 @@ public:
         std::optional<std::chrono::milliseconds> checkInterval{};
         std::optional<int> maxCheckCount{};
         int maxRetryCount = 2;
+        // When it says so at a poll, the exchange ends at once without a
+        // further attempt and gives "".
+        std::function<bool()> cancelled{};
     };
 
     // Successful password steps that one request may trigger with "33" replies

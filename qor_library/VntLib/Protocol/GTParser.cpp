@@ -1,5 +1,8 @@
 #include "VntLib/Protocol/GTParser.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "VntLib/Protocol/ReplyText.h"
@@ -28,10 +31,14 @@ MeasurementData GTParser::parse(MeasurementType type, bool isLayer, std::string_
     const std::size_t count = steps.size() / chunk;
     std::vector<int> distances(count);
     std::vector<int> intensities(withIntensity ? count : 0);
+    // The resolution comes from outside: the product is held within int.
+    const std::int64_t resolution = rangeResolution;
     const char* p = steps.data();
     for (std::size_t i = 0; i < count; ++i, p += chunk) {
         const int distance = ReplyText::hex4(p);
-        distances[i] = distance < 0 ? 0 : distance * rangeResolution;
+        const std::int64_t product = distance < 0 ? 0 : distance * resolution;
+        distances[i] = static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(),
+                                                                 std::numeric_limits<int>::max()));
         if (withIntensity) {
             const int intensity = ReplyText::hex4(p + 4);
             intensities[i] = intensity < 0 ? 0 : intensity;

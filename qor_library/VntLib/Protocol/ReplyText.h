@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstring>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -35,6 +37,24 @@ public:
     // Exactly four hexadecimal digits at p, or -1. Inline: the scan parser
     // calls it twice per step.
     static int hex4(const char* p) {
+        // Four ASCII digits at once: each byte is checked to lie in '0'-'9' or,
+        // case folded, in 'a'-'f' (byte ranges tested with carries kept inside
+        // each byte, which holds for bytes below 0x80); anything else goes
+        // through the table.
+        std::uint32_t x;
+        std::memcpy(&x, p, sizeof x);
+        if constexpr (std::endian::native == std::endian::little) {
+            if ((x & 0x80808080u) == 0) {
+                const std::uint32_t lower = x | 0x20202020u;
+                const std::uint32_t digit = (x + 0x50505050u) & ~(x + 0x46464646u);
+                const std::uint32_t letter = (lower + 0x1F1F1F1Fu) & ~(lower + 0x19191919u);
+                if (((digit | letter) & 0x80808080u) == 0x80808080u) {
+                    const std::uint32_t v = (x & 0x0F0F0F0Fu) + ((x & 0x40404040u) >> 6) * 9u;
+                    return static_cast<int>(((v & 0xFu) << 12) | (((v >> 8) & 0xFu) << 8) |
+                                            (((v >> 16) & 0xFu) << 4) | ((v >> 24) & 0xFu));
+                }
+            }
+        }
         const int a = detail::kHexDigit[static_cast<unsigned char>(p[0])];
         const int b = detail::kHexDigit[static_cast<unsigned char>(p[1])];
         const int c = detail::kHexDigit[static_cast<unsigned char>(p[2])];

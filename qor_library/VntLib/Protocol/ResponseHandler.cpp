@@ -108,7 +108,9 @@ void ResponseHandler::processGR(const ResponseMessage& message) {
 }
 
 void ResponseHandler::processAR(const ResponseMessage& message) {
-    areaReadTexts.push_back(message.data);
+    if (_waiting.isWaiting(message.header) && areaReadTexts.size() < kMaxAreaReadTexts) {
+        areaReadTexts.push_back(message.data);
+    }
     _setReceivedFlag(message.header, message.status);
 }
 

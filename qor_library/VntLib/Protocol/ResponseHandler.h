@@ -39,8 +39,11 @@ public:
     void clearWaitingHeader() { _waiting.clearWaitingHeader(); }
     const std::vector<ResponseFlag>& waitingFlags() const { return _waiting.flags(); }
 
-    // Data of every area-read reply in arrival order; the reader empties it.
+    // Data of the area-read replies that a waiting read asked for, in arrival
+    // order; the reader empties it. Replies nobody waits for are not kept, and
+    // no more than kMaxAreaReadTexts (the regions one layer can have) are held.
     std::vector<std::string> areaReadTexts;
+    static constexpr std::size_t kMaxAreaReadTexts = 16;
     // The last reference layer that parsed; the reader takes it and resets it.
     std::optional<ReferenceLayerRecord> referenceLayerRecord;
     // One entry per character of the last area-failure reply, true for "0".

@@ -29,6 +29,39 @@ bool isBlankLine(std::string_view line) {
 
 ResponseMessage formatError() { return ResponseMessage{{}, {}, {}, ProtocolErrorType::formatError}; }
 
+// The links hand over text with one character per received byte, held as
+// UTF-8: bytes above 127 take two bytes here. Lengths and cuts of the format
+// check count characters, so these helpers step over UTF-8 sequences.
+bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t utf8CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += isUtf8Continuation(c) ? 0 : 1;
+    return count;
+}
+
+// The byte offset after `count` characters from `from` (the end when fewer remain).
+std::size_t utf8Advance(std::string_view text, std::size_t from, std::size_t count) {
+    std::size_t pos = from;
+    while (count > 0 && pos < text.size()) {
+        ++pos;
+        while (pos < text.size() && isUtf8Continuation(text[pos])) ++pos;
+        --count;
+    }
+    return pos;
+}
+
+// The byte offset where the last `count` characters begin.
+std::size_t utf8BackFromEnd(std::string_view text, std::size_t count) {
+    std::size_t pos = text.size();
+    while (count > 0 && pos > 0) {
+        --pos;
+        while (pos > 0 && isUtf8Continuation(text[pos])) --pos;
+        --count;
+    }
+    return pos;
+}
+
 }  // namespace
 
 VntProtocol::VntProtocol(IConnector& tcpConnector, IConnector& bleConnector)
@@ -42,14 +75,18 @@ VntProtocol::VntProtocol(IConnector& tcpConnector, IConnector& bleConnector)
 
 bool VntProtocol::sendCommand(std::string_view command) {
     if (command.empty()) return false;
+    IConnector& connector = _commType == CommType::bluetooth ? _bleConnector : _tcpConnector;
+    return connector.send(frameCommand(command));
+}
+
+std::string VntProtocol::frameCommand(std::string_view command) {
     std::string line;
     line.reserve(command.size() + 1 + kChecksumLength + 1);
     if (command.front() != '#') line.push_back('#');
     line.append(command);
     line.append(calculateCRC(line));
     line.push_back('\n');
-    IConnector& connector = _commType == CommType::bluetooth ? _bleConnector : _tcpConnector;
-    return connector.send(line);
+    return line;
 }
 
 void VntProtocol::clearBuffer() {
@@ -60,20 +97,25 @@ void VntProtocol::clearBuffer() {
 std::string VntProtocol::calculateCRC(std::string_view text) { return Crc16::toText(Crc16::compute(text)); }
 
 ResponseMessage VntProtocol::checkResponseFormat(std::string_view line) {
-    if (line.size() < kMinLineLength || line.front() != '#') return formatError();
-    const std::string_view covered = line.substr(0, line.size() - kChecksumLength);
-    const std::string_view received = line.substr(line.size() - kChecksumLength);
+    if (line.empty() || line.front() != '#') return formatError();
+    // A line of 2 * 9 bytes or more holds at least 9 characters.
+    if (line.size() < 2 * kMinLineLength && utf8CharacterCount(line) < kMinLineLength) return formatError();
+    const std::size_t checksumAt = utf8BackFromEnd(line, kChecksumLength);
+    const std::string_view covered = line.substr(0, checksumAt);
+    const std::string_view received = line.substr(checksumAt);
 
     const std::size_t colon = covered.find(':');
-    const auto headerLength = static_cast<long long>(colon != std::string_view::npos ? colon : covered.size()) - 2;
+    const std::string_view head = colon != std::string_view::npos ? covered.substr(0, colon) : covered;
+    const auto headerLength = static_cast<long long>(utf8CharacterCount(head)) - 2;
     if (headerLength <= 0) return formatError();
-    const auto n = static_cast<std::size_t>(headerLength);
+    const std::size_t headerEnd = utf8Advance(covered, 0, static_cast<std::size_t>(headerLength));
+    const std::size_t statusEnd = utf8Advance(covered, headerEnd, 2);
 
     ResponseMessage message;
     message.errorType = Crc16::toText(Crc16::compute(covered)) == received ? ProtocolErrorType::noError
                                                                            : ProtocolErrorType::sumCheckError;
-    message.header.assign(covered.substr(0, n));
-    message.status.assign(covered.substr(n, 2));
+    message.header.assign(covered.substr(0, headerEnd));
+    message.status.assign(covered.substr(headerEnd, statusEnd - headerEnd));
     if (colon != std::string_view::npos) message.data.assign(covered.substr(colon + 1));
     return message;
 }

@@ -22,6 +22,9 @@ public:
     VntProtocol(IConnector& tcpConnector, IConnector& bleConnector);
 
     bool sendCommand(std::string_view command) override;
+    // The line sendCommand writes: "#" (unless the command has it) + command +
+    // checksum + line feed.
+    static std::string frameCommand(std::string_view command);
     void clearBuffer() override;
     CommType commType() const override { return _commType; }
     void setCommType(CommType type) override { _commType = type; }

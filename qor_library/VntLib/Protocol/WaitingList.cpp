@@ -32,4 +32,10 @@ void WaitingList::setReceivedFlag(std::string_view header, const std::string& st
     it->status = status;
 }
 
+bool WaitingList::isWaiting(std::string_view header) const {
+    return std::any_of(_flags.begin(), _flags.end(), [&](const ResponseFlag& f) {
+        return f.header == header && f.receiveStatus == ReceiveStatusType::unreceived;
+    });
+}
+
 }  // namespace qor

@@ -30,6 +30,9 @@ public:
     void setReceivedFlag(std::string_view header, const std::string& status,
                          ReceiveStatusType receiveStatus = ReceiveStatusType::received);
 
+    // Whether an unmarked entry of the header waits for its reply.
+    bool isWaiting(std::string_view header) const;
+
     const std::vector<ResponseFlag>& flags() const { return _flags; }
 
 private:

@@ -7,7 +7,8 @@ namespace qor {
 RealPoint PointNumExtension::rotateRad(const RealPoint& point, double theta) {
     const double c = std::cos(theta);
     const double s = std::sin(theta);
-    return {point.x * c - point.y * s, point.x * s + point.y * c};
+    // Adding +0.0 turns a -0 into +0 and leaves every other value unchanged.
+    return {point.x * c - point.y * s + 0.0, point.x * s + point.y * c + 0.0};
 }
 
 IntPoint PointNumExtension::rotateRadAsInt(const IntPoint& point, double theta) {

@@ -70,7 +70,7 @@ std::pair<LayerRecord, std::vector<bool>> ARParser::layerParse(std::string_view 
     const bool multi = information.supportsMultiLayer();
     const std::size_t minimum = multi ? 4 : 3;
     if (text.size() <= minimum) {
-        const int regionCount = information._getValue<int>("max_regions", 3);
+        const int regionCount = information.maxRegions();
         return {LayerRecord::empty(0, regionCount), {false}};
     }
     if (multi) return LayerParser::parse(hexDigitOrZero(text[2]), hexDigitOrZero(text[3]), text.substr(4), information);

@@ -1,5 +1,6 @@
 #include "VntLib/Data/Information/VntInformation.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace qor {
@@ -17,6 +18,49 @@ int scaled(long long value, long long resolution) {
 
 }  // namespace
 
+const std::vector<VntInformation::Limit>& VntInformation::limits() {
+    static const std::vector<Limit> table = {
+        {"num_steps", 1, 65536},      {"area_num_steps", 1, 65536}, {"first_step", 0, 65535},
+        {"last_step", 0, 65535},      {"front_step", 0, 65535},     {"area_first_step", 0, 65535},
+        {"area_last_step", 0, 65535}, {"area_front_step", 0, 65535}, {"range_resolution", 1, 100},
+        {"min_range", 0, 65535},      {"max_range", 0, 65535},      {"area_max_range", 0, 65535},
+        {"field_of_view", 0, 360},    {"motor_speed", 0, 60000},    {"scan_skip_count", 0, 255},
+        {"layer_mode", 0, 15},        {"max_areas", 0, 99},         {"max_regions", 0, 16},
+        {"number_of_layers", 0, 16},  {"max_outputs", 0, 64},       {"max_inputs", 0, 64},
+    };
+    return table;
+}
+
+namespace {
+
+const VntInformation::Limit* informationLimitOf(std::string_view key) {
+    const auto& table = VntInformation::limits();
+    const auto it = std::find_if(table.begin(), table.end(), [key](const VntInformation::Limit& l) { return l.key == key; });
+    return it != table.end() ? &*it : nullptr;
+}
+
+}  // namespace
+
+int VntInformation::_held(std::string_view key, int defaultValue) const {
+    const Limit* limit = informationLimitOf(key);
+    const std::int64_t value = _getValue<std::int64_t>(key, defaultValue);
+    if (!limit) return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                                 std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp(value, limit->min, limit->max));
+}
+
+std::vector<std::string> VntInformation::keysOutOfLimits() const {
+    std::vector<std::string> keys;
+    for (const Limit& limit : limits()) {
+        const InformationRecord* record = _recordMap.find(limit.key);
+        if (!record) continue;
+        const int radix = record->type.radix();
+        const auto value = radix != 0 ? ParameterType::_toIntValue(record->value, radix) : std::nullopt;
+        if (value && (*value < limit.min || *value > limit.max)) keys.emplace_back(limit.key);
+    }
+    return keys;
+}
+
 VntInformation::VntInformation(const std::vector<InformationRecord>& records) {
     for (const auto& record : records) _recordMap.insertOrAssign(record.key, record);
 }
@@ -28,7 +72,7 @@ void VntInformation::update(const std::vector<InformationRecord>& records) {
 }
 
 int VntInformation::_variableResolutionValue(std::string_view key, int defaultValue, int fallback) const {
-    if (supportsVariableResolution() && containsKey(key)) return _getValue(key, defaultValue);
+    if (supportsVariableResolution() && containsKey(key)) return _held(key, defaultValue);
     return fallback;
 }
 
@@ -37,40 +81,42 @@ std::string VntInformation::_text(std::string_view key, std::string_view default
     return record ? record->value : std::string(defaultValue);
 }
 
-int VntInformation::frontStep() const { return _getValue("front_step", 1080); }
-int VntInformation::totalSteps() const { return _getValue("num_steps", 2880); }
-int VntInformation::firstStep() const { return _getValue("first_step", 0); }
-int VntInformation::lastStep() const { return _getValue("last_step", 2160); }
+int VntInformation::frontStep() const { return _held("front_step", 1080); }
+int VntInformation::totalSteps() const { return _held("num_steps", 2880); }
+int VntInformation::firstStep() const { return _held("first_step", 0); }
+int VntInformation::lastStep() const { return _held("last_step", 2160); }
 
 int VntInformation::areaFrontStep() const { return _variableResolutionValue("area_front_step", 1080, frontStep()); }
 int VntInformation::areaTotalSteps() const { return _variableResolutionValue("area_num_steps", 2880, totalSteps()); }
 int VntInformation::areaFirstStep() const { return _variableResolutionValue("area_first_step", 0, firstStep()); }
 int VntInformation::areaLastStep() const { return _variableResolutionValue("area_last_step", 2160, lastStep()); }
 
-int VntInformation::rangeResolution() const { return _getValue("range_resolution", 1); }
-int VntInformation::minRange() const { return scaled(_getValue("min_range", 10), rangeResolution()); }
-int VntInformation::maxRange() const { return scaled(_getValue("max_range", 60000), rangeResolution()); }
+int VntInformation::rangeResolution() const { return _held("range_resolution", 1); }
+int VntInformation::minRange() const { return scaled(_held("min_range", 10), rangeResolution()); }
+int VntInformation::maxRange() const { return scaled(_held("max_range", 60000), rangeResolution()); }
 
 int VntInformation::areaMaxRange() const {
     if (!containsKey("area_max_range")) return maxRange();
-    return scaled(_getValue("area_max_range", 30000), rangeResolution());
+    return scaled(_held("area_max_range", 30000), rangeResolution());
 }
 
-int VntInformation::fieldOfView() const { return _getValue("field_of_view", 270); }
-int VntInformation::motorSpeed() const { return _getValue("motor_speed", 2400); }
-int VntInformation::scanSkipCount() const { return _getValue("scan_skip_count", 0); }
+int VntInformation::fieldOfView() const { return _held("field_of_view", 270); }
+int VntInformation::motorSpeed() const { return _held("motor_speed", 2400); }
+int VntInformation::scanSkipCount() const { return _held("scan_skip_count", 0); }
 std::int64_t VntInformation::uptime() const { return _getValue<std::int64_t>("uptime", 0); }
-int VntInformation::layerMode() const { return _getValue("layer_mode", 0); }
-int VntInformation::maxAreas() const { return _getValue("max_areas", 32); }
+int VntInformation::layerMode() const { return _held("layer_mode", 0); }
+int VntInformation::maxAreas() const { return _held("max_areas", 32); }
+int VntInformation::maxRegions() const { return _held("max_regions", 3); }
+int VntInformation::numberOfLayers() const { return _held("number_of_layers", 1); }
 
 int VntInformation::maxOutputs() const {
-    if (containsKey("max_outputs")) return _getValue("max_outputs", 3);
-    return _getValue("max_regions", 3);
+    if (containsKey("max_outputs")) return _held("max_outputs", 3);
+    return maxRegions();
 }
 
 int VntInformation::maxInputs() const {
-    if (containsKey("max_inputs")) return _getValue("max_inputs", 5);
-    const int areas = _getValue("max_areas", 32);
+    if (containsKey("max_inputs")) return _held("max_inputs", 5);
+    const int areas = maxAreas();
     // Input bits needed to select one of the areas: the smallest n with
     // 2^n >= areas (0 areas, or a nonsensical negative count, need none).
     if (areas <= 0) return 0;

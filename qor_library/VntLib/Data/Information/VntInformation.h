@@ -13,8 +13,27 @@ namespace qor {
 // What the sensor reports about itself, read through typed getters with fixed
 // defaults: an absent key, an item of another type or a text that does not
 // parse gives the default. Nothing is cached; every getter looks its key up.
+//
+// The information is outside input, so every number the program computes with
+// is held within limits (see limits()): a reported value beyond them reads as
+// the nearest limit. Within them no product or allocation made from the
+// values can overflow or run away (a scan distance of 4 hexadecimal digits
+// times the resolution, step counts, area and layer loops).
 class VntInformation {
 public:
+    struct Limit {
+        std::string_view key;
+        std::int64_t min;
+        std::int64_t max;
+    };
+    // The keys held and their limits (inclusive). Steps: 0 to 65535 (at most
+    // 65536 per turn); lengths: 0 to 65535 before the range resolution, which
+    // is 1 to 100; field of view 0 to 360 degrees; at most 99 areas (two
+    // decimal digits), 16 regions and 16 layers (one hexadecimal digit).
+    static const std::vector<Limit>& limits();
+    // The keys whose reported value lies outside its limits, in limits() order.
+    std::vector<std::string> keysOutOfLimits() const;
+
     VntInformation() = default;
     // Inserts every record under its key in order; a later record of a key
     // replaces the earlier one at the position where the key first appeared.
@@ -58,6 +77,8 @@ public:
     std::int64_t uptime() const;
     int layerMode() const;
     int maxAreas() const;
+    int maxRegions() const;
+    int numberOfLayers() const;
     int maxOutputs() const;
     int maxInputs() const;
 
@@ -78,6 +99,8 @@ public:
     std::string currentState() const;
 
 private:
+    // The value of a key of limits(), held within its limits.
+    int _held(std::string_view key, int defaultValue) const;
     int _variableResolutionValue(std::string_view key, int defaultValue, int fallback) const;
     std::string _text(std::string_view key, std::string_view defaultValue) const;
 
