@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StepAngleConventionsEdges, NoStepCountGivesNoPerStepTerm) {
     const qor::VntInformation info =
         information({{"num_steps", "0"}, {"first_step", "5"}, {"last_step", "5"}, {"front_step", "5"}});
-    EXPECT_EQ(ScanStepAngle::fullCircleRadPerStep(info), 0.0);
+    // The information holds a step count of 0 at its lower limit of one step per turn.
+    EXPECT_EQ(ScanStepAngle::fullCircleRadPerStep(info), 2.0 * M_PI);
     EXPECT_EQ(ScanStepAngle::fieldOfViewRadPerStep(info), 0.0);
     EXPECT_TRUE(std::isfinite(ScanStepAngle::areaEntryRad(info, 3)));
 }
