@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "VntLib/Controller/SensorController.h"
+
+namespace app {
+
+class LocalDatabaseProvider;
+class RootSharedState;
+
+// Level 2 of the root page's shared state: the sensor controller with its observable
+// sensor data, and the sensor service over it. Made once, beneath level 1.
+class RootSensorState {
+public:
+    using ControllerFactory = std::function<std::unique_ptr<qor::SensorController>()>;
+
+    // `makeController` gives the controller (none: the standard one).
+    RootSensorState(RootSharedState& shared, LocalDatabaseProvider& preferences, ControllerFactory makeController);
+    ~RootSensorState();
+    RootSensorState(const RootSensorState&) = delete;
+    RootSensorState& operator=(const RootSensorState&) = delete;
+
+    qor::SensorController& sensorController() { return *_controller; }
+
+    // The controller's observables, handed out as they are.
+    qor::ConnectingNotifier& connectingNotifier() { return _controller->connectingNotifier(); }
+    qor::SensorStateNotifier& sensorStateNotifier() { return _controller->stateNotifier(); }
+    qor::SensorInformationNotifier& sensorInformationNotifier() { return _controller->informationNotifier(); }
+    qor::SensorParameterNotifier& sensorParameterNotifier() { return _controller->parameterNotifier(); }
+    qor::ReferenceParameterNotifier& referenceParameterNotifier() {
+        return _controller->referenceParameterNotifier();
+    }
+    qor::MeasurementDataNotifier& measurementDataNotifier() { return _controller->measurementNotifier(); }
+    qor::AreaDataNotifier& areaDataNotifier() { return _controller->areaNotifier(); }
+    qor::RegionParameterNotifier& regionParameterNotifier() { return _controller->regionParamNotifier(); }
+    qor::ReferenceAreaNotifier& referenceAreaNotifier() { return _controller->referenceAreaNotifier(); }
+
+    // The sensor-information initialiser, the first listener of the sensor information.
+    void setInformationInitializer(std::function<void()> initializer);
+
+private:
+    std::unique_ptr<qor::SensorController> _controller;
+    qor::Subscription _informationInitializer;
+};
+
+}  // namespace app
