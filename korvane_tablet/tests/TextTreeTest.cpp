@@ -86,7 +86,7 @@ TEST(TextTreeLocale, LocaleNamesAndSupportedLocales) {
 
 TEST(TextTree, EveryKeyPathHasATextInBothLanguages) {
     const QStringList paths = Translations::keyPaths();
-    EXPECT_EQ(paths.size(), 376);
+    EXPECT_EQ(paths.size(), 377);
     EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
     for (const QString& path : paths) {
         for (const Translations* tree : {&en(), &ja()}) {
@@ -146,13 +146,13 @@ TEST(TextTree, TellingRowsDifferInFormBetweenLanguages) {
         {"message.logPlay.notQlx", {"Please choose a file with “qlx” extension."}, {"拡張子が“qlx”のファイルを選択してください。"}},
         {"area.regionSetting.regions.parameter.hysteresis.items",
          {"None ― 0%", "Low ― 3.125%", "High ― 6.25%"},
-         {"なし ― 0%", "小 ― 3.125%", "大 ― 6.25%"}},
+         {"無し ― 0%", "小 ― 3.125%", "大 ― 6.25%"}},
         {"vnt.option.scanSkipCount.messages",
          {"The Scan skipping function is activated.\nThis function dis-activates On/Off delay function.",
           "The Scan skipping function is activated.\nThis function dis-activates On/Off delay and Interference "
           "Reduction Filter."},
-         {"スキャンスキップ機能が有効になっています。\nこの機能によりオン/オフディレイ機能は無効になります。",
-          "スキャンスキップ機能が有効になっています。\nこの機能によりオン/オフディレイ機能と相互干渉低減フィルタは無効になります。"}},
+         {"スキャン間引き機能が有効になりました。\nこの機能により、オン/オフディレイは使用できません。",
+          "スキャン間引き機能が有効になりました。\nこの機能により、オン/オフディレイ及び干渉軽減フィルタは無効化されます。"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lines(en(), c.path), c.english) << c.path;
