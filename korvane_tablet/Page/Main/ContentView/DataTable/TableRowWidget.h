@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Page/Main/ContentView/DataTable/RowElement.h"
+
+namespace app {
+
+class DataTableController;
+
+// One row of a data table: the label cell, then the row's cells. Text cells are painted; cells
+// with a widget keep it until the row is given another element for that column. A press on the
+// label cell taps column -1, on data cell c column c.
+class TableRowWidget : public QWidget {
+public:
+    using HoverFunction = std::function<void(int row, bool entered)>;
+
+    TableRowWidget(DataTableController& controller, int row, HoverFunction onHover, QWidget* parent = nullptr);
+
+    int row() const { return _row; }
+    // Takes the controller's row again and repaints.
+    void refresh();
+    void setHovered(bool hovered);
+    bool isHovered() const { return _hovered; }
+    // Whether the tapped cell lies in this row.
+    bool isTappedRow() const;
+
+    // Width shares: the label 1, each cell 2 with two or more cells, 4 with one.
+    static std::vector<int> columnShares(int cellCount);
+    // Cell rectangles for the shares, side by side across the rectangle.
+    static std::vector<QRectF> cellRects(const std::vector<int>& shares, const QRectF& rect);
+    // Black 1-pixel lines right and bottom, also left for the first cell and top for a header.
+    static void drawCellFrame(QPainter& painter, const QRectF& cell, bool first, bool header);
+
+    // The cell at a point of the row: -1 for the label, the data column, or none.
+    std::optional<int> columnAt(const QPointF& point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    RowElement currentElement() const;
+    std::vector<QRectF> currentCellRects() const;
+    void placeCellWidgets();
+
+    DataTableController& _controller;
+    int _row;
+    HoverFunction _onHover;
+    bool _hovered = false;
+    RowElement _element;
+    std::vector<QWidget*> _cellWidgets;  // per data column; nullptr for painted cells
+};
+
+}  // namespace app
