@@ -211,6 +211,10 @@ QCoro::Task<bool> SensorController::_simpleCommand(std::string header, std::stri
 // --- status and information --------------------------------------------------------
 
 QCoro::Task<bool> SensorController::_pauseHandshake() {
+    // A password step run from inside a request (a "33" reply, possibly to the
+    // loop's own single shot) must not wait for the loop to end: the loop may
+    // be the one waiting for it.
+    if (_isReauthenticating) co_return false;
     if (!_isHandshakeRunning || _measurementMonitoringTask->isStopRequested) co_return false;
     co_await stopAcquisition();
     co_return true;
@@ -548,10 +552,14 @@ QCoro::Task<std::optional<bool>> SensorController::commitArea() {
 }
 
 QCoro::Task<std::optional<std::set<FailedArea>>> SensorController::checkFailureArea() {
+    co_return (co_await checkFailureAreaReply()).areas;
+}
+
+QCoro::Task<SensorController::FailureAreaReply> SensorController::checkFailureAreaReply() {
     const auto information = _info();
     const bool multi = information->supportsMultiLayer();
     const std::string status = co_await _sendAndReceive(multi ? "#cAF" : "#AF");
-    if (status.empty()) co_return std::nullopt;
+    if (status.empty()) co_return FailureAreaReply{};
 
     const int offArea = information->hasLaserOffArea() ? 1 : 0;
     const int maxAreas = information->maxAreas();
@@ -565,10 +573,12 @@ QCoro::Task<std::optional<std::set<FailedArea>>> SensorController::checkFailureA
         for (int area = offArea; area < maxAreas; ++area) {
             for (int layer = 0; layer < b; ++layer) failed.insert({area, layer});
         }
-        co_return failed;
+        co_return FailureAreaReply{true, std::move(failed)};
     }
     const auto& flags = _responseHandler->regionOkFlags;
-    if (regionCount <= 0 || static_cast<long long>(flags.size()) != a * b * regionCount) co_return std::nullopt;
+    if (regionCount <= 0 || static_cast<long long>(flags.size()) != a * b * regionCount) {
+        co_return FailureAreaReply{true, std::nullopt};
+    }
     for (long long group = 0; group < a * b; ++group) {
         const auto begin = flags.begin() + static_cast<std::ptrdiff_t>(group * regionCount);
         if (std::find(begin, begin + regionCount, false) == begin + regionCount) continue;
@@ -577,7 +587,7 @@ QCoro::Task<std::optional<std::set<FailedArea>>> SensorController::checkFailureA
         const int layer = static_cast<int>(group % std::max(layerCount, 1));
         failed.insert({area, layer});
     }
-    co_return failed;
+    co_return FailureAreaReply{true, std::move(failed)};
 }
 
 // --- measurement ----------------------------------------------------------------------------

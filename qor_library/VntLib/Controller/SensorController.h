@@ -168,6 +168,14 @@ public:
     // The area layers the sensor did not take; none without a reply or when
     // the reply does not match the sensor's geometry.
     QCoro::Task<std::optional<std::set<FailedArea>>> checkFailureArea();
+    // The failed-area query with its reply told apart: `replied` is false only
+    // when the sensor did not answer; `areas` is none also when the reply does
+    // not match the sensor's geometry.
+    struct FailureAreaReply {
+        bool replied = false;
+        std::optional<std::set<FailedArea>> areas;
+    };
+    QCoro::Task<FailureAreaReply> checkFailureAreaReply();
 
     // --- measurement ------------------------------------------------------------
     QCoro::Task<bool> startAcquisition(MeasurementType type, bool checkFirstScan);

@@ -1,0 +1,182 @@
+// The sensor service's connection operations and single requests against the
+// loopback emulator: what the caller gets, which dialogs the user sees and
+// what the emulator log shows was sent.
+#include "support/ServiceFixture.h"
+
+#include "EmulatorBluetoothAuth.h"
+#include "VntLib/Connection/BleQtCentralClient.h"
+
+using namespace app;
+using namespace app::test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using qor::ComStatus;
+
+namespace {
+
+struct ServiceConnection : ServiceFixture {
+    ServiceConnection() { connectAtStart = false; }
+};
+
+TEST_F(ServiceConnection, ConnectOpensTheLinkWithoutAnyError) {
+    EXPECT_TRUE(QCoro::waitFor(service->connect()));
+    EXPECT_TRUE(service->isConnecting());
+    EXPECT_THAT(answerer->alerts, IsEmpty());
+    EXPECT_THAT(answerer->progressTitles(), ElementsAre("Connecting..."));
+    EXPECT_EQ(sensor.acceptedCount(), 1);
+}
+
+TEST_F(ServiceConnection, RefusedConnectionFailsAfterTenAttemptsWithItsText) {
+    sensor.pauseListening();
+    std::vector<bool> flags;
+    auto listening = service->connectingNotifier().listen([&] { flags.push_back(service->isConnecting()); });
+    EXPECT_FALSE(QCoro::waitFor(service->connect()));
+    ASSERT_EQ(answerer->alerts.size(), 1u);
+    EXPECT_THAT(answerer->alertTexts(), ElementsAre("Connection failed."));
+    EXPECT_FALSE(service->isConnecting());
+    EXPECT_THAT(flags, IsEmpty());
+}
+
+TEST_F(ServiceConnection, CancelDuringTheFirstAttemptLeavesNoLinkAndNoError) {
+    std::vector<bool> flags;
+    auto listening = service->connectingNotifier().listen([&] { flags.push_back(service->isConnecting()); });
+    answerer->cancelNextProgress = true;
+    EXPECT_FALSE(QCoro::waitFor(service->connect()));
+    // The attempt that was running ends and its link is closed again.
+    EXPECT_TRUE(waitUntil([&] { return !controller->connectingNotifier().isBlocked(); }));
+    EXPECT_TRUE(waitUntil([&] { return sensor.openClientCount() == 0; }));
+    EXPECT_FALSE(service->isConnecting());
+    EXPECT_THAT(flags, IsEmpty());
+    EXPECT_THAT(answerer->alerts, IsEmpty());
+}
+
+TEST_F(ServiceConnection, BluetoothWithoutAnAdapterFailsAtOnce) {
+    if (qor::BleQtCentralClient::hasAdapter()) GTEST_SKIP() << "this machine has a Bluetooth adapter";
+    linkType = qor::CommType::bluetooth;
+    ASSERT_TRUE(QCoro::waitFor(preferences->bleDeviceId().setValue(QStringLiteral("C0:FF:EE:00:00:01"))));
+    EXPECT_FALSE(QCoro::waitFor(service->connect()));
+    EXPECT_THAT(answerer->alertTexts(), ElementsAre("Connection failed."));
+    EXPECT_FALSE(service->isConnecting());
+    EXPECT_FALSE(QCoro::waitFor(service->isBluetoothOn()));
+    EXPECT_THAT(QCoro::waitFor(service->scanBle()), IsEmpty());
+    EXPECT_EQ(answerer->alerts.back().lines,
+              QStringList({"The Bluetooth setting of the device is disabled.",
+                           "If you want to connect via Bluetooth, please enable it."}));
+}
+
+TEST_F(ServiceConnection, ScreenGoneBeforeConnectAttemptsNothing) {
+    screen.reset();
+    EXPECT_FALSE(QCoro::waitFor(service->connect()));
+    settle(30);
+    EXPECT_EQ(sensor.acceptedCount(), 0);
+}
+
+TEST_F(ServiceConnection, ReconnectClosesAndOpensTheLinkWithoutDialogs) {
+    ASSERT_TRUE(QCoro::waitFor(service->connect()));
+    EXPECT_TRUE(QCoro::waitFor(service->reconnect(50ms)));
+    EXPECT_EQ(sensor.acceptedCount(), 2);
+    EXPECT_TRUE(waitUntil([&] { return sensor.openClientCount() == 1; }));
+    EXPECT_TRUE(service->isConnecting());
+    EXPECT_EQ(answerer->progresses.size(), 1u);  // only the connect's
+}
+
+struct ServiceInformation : ServiceFixture {};
+
+TEST_F(ServiceInformation, ReadyStateIsAwaitedWithPolls) {
+    sensor.model().setInformation("current_state", "5", "starting");
+    sensor.model().setInformation("motor_speed", "1", "6000");  // 10 ms polls
+    ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
+    ASSERT_EQ(service->state(), qor::SensorState::unknown);
+    QTimer::singleShot(150, [this] { sensor.model().setInformation("current_state", "5", "protection mode"); });
+    sensor.clearReceivedLines();
+    EXPECT_TRUE(QCoro::waitFor(service->keepLoadingInformation()));
+    EXPECT_EQ(service->state(), qor::SensorState::protectionMode);
+    EXPECT_GT(bodies("IN").size(), 3u);
+    ASSERT_EQ(answerer->progresses.size(), 2u);
+    EXPECT_EQ(answerer->progresses[0].key, "ReceptionDialogIN");
+    EXPECT_EQ(answerer->progresses[1].key, "ReceptionDialogReady");
+    EXPECT_EQ(answerer->progresses[1].title, "Waiting for the sensor to finish starting up...");
+    EXPECT_THAT(answerer->alerts, IsEmpty());
+}
+
+TEST_F(ServiceInformation, FailedFirstReadIsToldWithoutTheWaitingDialog) {
+    emulator::Fault silent;
+    silent.silent = true;
+    sensor.setFault("IN", silent);
+    EXPECT_FALSE(QCoro::waitFor(service->keepLoadingInformation()));
+    EXPECT_THAT(answerer->alertTexts(), ElementsAre("Failed to read the sensor information. "));
+    EXPECT_EQ(answerer->progresses.size(), 1u);
+    EXPECT_EQ(bodies("IN").size(), 3u);
+}
+
+TEST_F(ServiceInformation, RebootInProtectionModeLeavesItFirstAndAFailureIsTold) {
+    ASSERT_EQ(service->state(), qor::SensorState::protectionMode);
+    EXPECT_TRUE(QCoro::waitFor(service->requestReboot()));
+    EXPECT_THAT(headers(), ElementsAre("PD", "RB"));
+    EXPECT_TRUE(waitUntil([&] { return !service->isConnecting(); }));
+    EXPECT_THAT(answerer->alerts, IsEmpty());
+
+    // A sensor that does not take the reboot.
+    ASSERT_TRUE(QCoro::waitFor(controller->connect("127.0.0.1", qor::CommType::ethernet)));
+    emulator::Fault refused;
+    refused.status = "12";
+    sensor.setFault("RB", refused);
+    EXPECT_FALSE(QCoro::waitFor(service->requestReboot()));
+    ASSERT_EQ(answerer->alerts.size(), 1u);
+    EXPECT_EQ(answerer->alerts[0].lines, QStringList({"Failed to reboot."}));
+    EXPECT_EQ(answerer->alerts[0].key, "ActionBarRebootError");
+}
+
+TEST_F(ServiceInformation, GettersAreTheControllersHolders) {
+    EXPECT_EQ(&service->areaNotifier(), &controller->areaNotifier());
+    EXPECT_EQ(&service->informationNotifier(), &controller->informationNotifier());
+    int told = 0;
+    auto listening = service->informationNotifier().listen([&] { ++told; });
+    sensor.model().setInformation("product_name", "5", "EMU-NEXT");
+    ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
+    EXPECT_GE(told, 1);
+    const auto getter = service->informationGetter();
+    EXPECT_EQ(getter()->productName(), "EMU-NEXT");
+}
+
+// Single requests: the reply's code decides the status.
+TEST_F(ServiceInformation, SingleRequestStatusFollowsTheReply) {
+    struct Case {
+        const char* name;
+        std::function<void(emulator::Fault&)> fault;
+        ComStatus expected;
+        std::size_t sent;
+    };
+    const std::vector<Case> cases = {
+        {"accepted", [](emulator::Fault&) {}, ComStatus::success, 1},
+        {"invalid", [](emulator::Fault& f) { f.status = "12"; }, ComStatus::invalidParameter, 1},
+        {"unknown code", [](emulator::Fault& f) { f.status = "98"; }, ComStatus::failure, 1},
+        {"silent", [](emulator::Fault& f) { f.silent = true; }, ComStatus::timeout, 3},
+        {"corrupt checksum", [](emulator::Fault& f) { f.corruptChecksum = true; }, ComStatus::timeout, 3},
+    };
+    for (const auto& c : cases) {
+        emulator::Fault fault;
+        c.fault(fault);
+        sensor.setFault("CW", fault);
+        sensor.clearReceivedLines();
+        EXPECT_EQ(QCoro::waitFor(service->writeParameter({"meas_mode", "1"})), c.expected) << c.name;
+        EXPECT_EQ(bodies("CW").size(), c.sent) << c.name;
+        sensor.clearFaults();
+    }
+    // A status with no data is still a success.
+    EXPECT_EQ(QCoro::waitFor(service->generateReferenceArea()), ComStatus::success);
+    EXPECT_THAT(answerer->alerts, IsEmpty());
+}
+
+TEST_F(ServiceInformation, RemoteCloseMidRequestIsATimeout) {
+    emulator::Fault closing;
+    closing.silent = true;
+    sensor.setFault("ZW", closing);
+    auto pending = service->writeReferenceParameter({"ref_margin", "5"});
+    ASSERT_TRUE(waitUntil([&] { return bodies("ZW").size() == 1; }));
+    sensor.closeClients();
+    EXPECT_EQ(QCoro::waitFor(std::move(pending)), ComStatus::timeout);
+    EXPECT_FALSE(service->isConnecting());
+}
+
+}  // namespace
