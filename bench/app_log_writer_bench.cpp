@@ -1,0 +1,78 @@
+// Records written per second by the scan-log writer: record texts of a 2880-step
+// scan with intensities, collected by the Logger in batches of 100, each batch
+// after a free-space request appended by the write worker on its own thread
+// through the host's real file service.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "FileAccessorImpl.h"
+#include "File/QlxLog/GetQlx.h"
+#include "Hardware/HardwareAccessor.h"
+#include "Messenger.h"
+#include "Page/Logger/Logger.h"
+#include "StorageAccessorImpl.h"
+
+namespace {
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "app_log_writer_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+QString scanRecord(std::int64_t timestamp) {
+    const std::vector<int> distances(2880, 12345);
+    const std::vector<int> intensities(2880, 3456);
+    return QString::fromStdString(qor::GetQlx::body(1, 5, intensities, false, 2, 0, distances, true, timestamp));
+}
+
+QCoro::Task<app::WriteResult> writeRecords(app::Logger& logger, QString path, const QString& record, int count) {
+    app::WriteResult last = app::WriteResult::success;
+    for (int i = 0; i < count; ++i) last = co_await logger.write(path, record);
+    co_return last;
+}
+
+void BM_LoggerWritesRecordsThroughTheWorker(benchmark::State& state) {
+    application();
+    QTemporaryDir dir;
+    engine::Messenger messenger;
+    host::FileAccessorImpl files(nullptr, &messenger, nullptr);
+    host::StorageAccessorImpl storage;
+    host::FileAccessor::bindChannels(&messenger, &files);
+    host::StorageAccessor::bindChannels(&messenger, &storage);
+    app::HardwareAccessor hardware(&messenger);
+    app::Logger logger(hardware, &messenger);
+    const QString path = dir.filePath(QStringLiteral("bench.qlx"));
+    if (!QCoro::waitFor(logger.start(path, QStringLiteral("[appName]\r\nbench\r\n")))) {
+        state.SkipWithError("the write worker did not start");
+        return;
+    }
+    const QString record = scanRecord(123456789);
+    const int recordsPerIteration = app::Logger::kBatchSize;
+    for (auto _ : state) {
+        const app::WriteResult result = QCoro::waitFor(writeRecords(logger, path, record, recordsPerIteration));
+        if (result == app::WriteResult::failure) {
+            state.SkipWithError("a batch could not be written");
+            break;
+        }
+        state.PauseTiming();
+        QFile::resize(path, 0);
+        state.ResumeTiming();
+    }
+    QCoro::waitFor(logger.stop(path));
+    state.SetItemsProcessed(state.iterations() * recordsPerIteration);
+    state.SetBytesProcessed(state.iterations() * recordsPerIteration * record.size());
+    state.counters["sensor_rate_x"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * recordsPerIteration) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoggerWritesRecordsThroughTheWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

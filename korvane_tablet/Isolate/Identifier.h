@@ -1,0 +1,16 @@
+#pragma once
+
+namespace app {
+
+// What a packet between the interface side and a write or read worker asks or
+// answers, in declaration order:
+//   ack     worker: started
+//   read    interface side: start reading the worker's file
+//   write   interface side: value = path, text = text to append
+//   res     worker: a result (the write's bool, or one line read)
+//   cancel  interface side: stop reading; worker: the echo of that request
+//   error   worker: the request failed, or the host reported a read error
+//   fin     interface side: end; worker: finished
+enum class Identifier { ack, read, write, res, cancel, error, fin };
+
+}  // namespace app

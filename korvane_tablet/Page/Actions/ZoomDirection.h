@@ -1,0 +1,7 @@
+#pragma once
+
+namespace app {
+
+enum class ZoomDirection { zoomIn, zoomOut, reset };
+
+}  // namespace app

@@ -1,0 +1,200 @@
+#include "Page/Logger/LogRecorder.h"
+
+#include <QApplication>
+
+#include <chrono>
+
+#include <QCoroTimer>
+
+#include "Dialog/MessageDialog.h"
+#include "File/QlxLog/GetQlx.h"
+#include "Page/Keys/LogRecorderKey.h"
+#include "Page/Logger/ILoggingSettingsDialog.h"
+#include "Page/Logger/KeepAwake.h"
+#include "Page/Logger/Logger.h"
+#include "Page/Logger/LoggerNotifier.h"
+#include "Page/Preference/LocalDatabaseProvider.h"
+#include "i18n/LocaleSettings.h"
+
+namespace app {
+
+namespace log_recorder_detail {
+
+const Translations& texts() {
+    return LocaleSettings::instance().currentTranslations();
+}
+
+std::shared_ptr<const qor::VntInformation> informationOf(const LogRecorderSources& sources) {
+    auto information = sources.information ? sources.information() : nullptr;
+    return information ? information : std::make_shared<const qor::VntInformation>();
+}
+
+// The screen of the context has nothing above it: no modal dialog of another screen.
+bool isTopmost(const QWidget* context) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == context->window();
+}
+
+}  // namespace log_recorder_detail
+
+using namespace log_recorder_detail;
+
+LogRecorder::LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabaseProvider& preferences,
+                         ILoggingSettingsDialog* settingsDialog, KeepAwake& keepAwake, LogRecorderSources sources)
+    : _logger(logger),
+      _notifier(notifier),
+      _preferences(preferences),
+      _settingsDialog(settingsDialog),
+      _keepAwake(keepAwake),
+      _sources(std::move(sources)) {}
+
+QCoro::Task<bool> LogRecorder::start(QPointer<QWidget> context, QString label, QString folder, bool ignoreMaxTime,
+                                     int maxTime, int splitMinutes) {
+    _label = std::move(label);
+    _folder = std::move(folder);
+    _ignoreMaxTime = ignoreMaxTime;
+    _maxLoggingTime = maxTime;
+    _splitMinutes = splitMinutes;
+    _distanceOnly = co_await _preferences.useGR().getValue();
+    const bool bluetooth = _sources.isBluetooth && _sources.isBluetooth();
+    const int grouping = bluetooth ? static_cast<int>(co_await _preferences.grouping().getValue()) : 1;
+
+    const auto information = informationOf(_sources);
+    _header = _sources.header ? QString::fromStdString(_sources.header(*information, grouping)) : QString();
+
+    const QDateTime startTime = _sources.now();
+    _notifier.setStartTime(startTime);
+    const QString path = co_await _logger.createFile(_folder, Logger::getFileName(_label, startTime));
+    if (path.isEmpty()) {
+        if (context) {
+            co_await showMessage(context, false, texts().message().saveLog().failed(), LogRecorderKey().failedToWrite().value());
+        }
+        co_return false;
+    }
+    _notifier.setFilePath(path);
+    _notifier.setNumberOfLogFiles(1);
+    _notifier.setState(LoggingState::receivedRequest);
+    _keepAwake.enable();
+    if (co_await _logger.start(path, _header)) {
+        // Stopped while the writer was being started: end that writer again.
+        if (_notifier.state() != LoggingState::stopped) co_return true;
+        co_await _logger.endWriter();
+        co_return false;
+    }
+    // The writer could not be started or the header not written: nothing records,
+    // so the system may sleep again.
+    _keepAwake.disable();
+    if (context) {
+        co_await showMessage(context, false, texts().message().saveLog().failed(), LogRecorderKey().failedToWrite().value());
+    }
+    co_return false;
+}
+
+QCoro::Task<> LogRecorder::writeScanData(QPointer<QWidget> context) {
+    const bool connected = _sources.isConnected && _sources.isConnected();
+    if (!connected || _notifier.state() != LoggingState::running) co_return;
+    const qint64 elapsedMinutes = _notifier.startTime().secsTo(_sources.now()) / 60;
+    if (elapsedMinutes >= _maxLoggingTime && !_ignoreMaxTime) {
+        co_await stop(context);
+        co_return;
+    }
+    const QString record = buildRecord(_sources.latestScan ? _sources.latestScan() : qor::MeasurementData{});
+    if (_splitMinutes != -1 && elapsedMinutes >= static_cast<qint64>(_notifier.numberOfLogFiles()) * _splitMinutes) {
+        // The scan that makes the split due is kept: it opens the new file, after the
+        // records still buffered.
+        _notifier.setNumberOfLogFiles(_notifier.numberOfLogFiles() + 1);
+        if (!context) co_return;
+        _logger.enqueue(record);
+        co_await splitFile(context);
+        co_return;
+    }
+    if (!context) co_return;
+    co_await write(context, record);
+}
+
+QString LogRecorder::buildRecord(const qor::MeasurementData& scan) const {
+    const auto information = informationOf(_sources);
+    const std::span<const int> intensities(scan.intensity.data(), scan.intensity.size());
+    const std::span<const int> distances(scan.range.data(), scan.range.size());
+    return QString::fromStdString(qor::GetQlx::body(
+        scan.areaNumber, scan.detection, intensities, _distanceOnly, scan.layer,
+        static_cast<int>(information->auxiliaryOutputs().size()), distances, information->supportsMultiLayer(),
+        scan.timestamp));
+}
+
+QCoro::Task<> LogRecorder::write(QPointer<QWidget> context, QString record) {
+    const WriteResult result = co_await _logger.write(_notifier.filePath(), std::move(record));
+    if (result != WriteResult::success && context) co_await stop(context, result);
+}
+
+QCoro::Task<> LogRecorder::splitFile(QPointer<QWidget> context) {
+    const QString path = co_await _logger.createFile(_folder, Logger::getFileName(_label, _sources.now()));
+    if (_notifier.state() == LoggingState::stopped) co_return;
+    _notifier.setFilePath(path);
+    const bool started = !path.isEmpty() && co_await _logger.start(path, _header);
+    if (_notifier.state() == LoggingState::stopped) {
+        // Stopped while the new writer was being started.
+        if (started) co_await _logger.endWriter();
+        co_return;
+    }
+    if (!started && context) co_await stop(context, WriteResult::failure);
+}
+
+QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
+    if (_notifier.state() == LoggingState::stopped) co_return;
+    _keepAwake.disable();
+    _notifier.setState(LoggingState::stopped);
+    const QString path = _notifier.filePath();
+    if (result == WriteResult::unknown) result = co_await _logger.forciblyWrite(path);
+    if (context) {
+        const LogRecorderKey keys;
+        if (result == WriteResult::lackOfSpace) {
+            co_await showMessage(context, false, texts().message().fileError().lessStorage(), keys.lackOfSpace().value());
+        } else if (result == WriteResult::failure) {
+            co_await showMessage(context, false, texts().message().saveLog().failed(), keys.failedToWrite().value());
+        }
+    }
+    const bool moved = co_await _logger.stop(path);
+    if (result != WriteResult::failure) co_await showStopDialog(context, moved);
+}
+
+QCoro::Task<> LogRecorder::showStopDialog(QPointer<QWidget> context, bool moved) {
+    while (context && !isTopmost(context)) co_await QCoro::sleepFor(std::chrono::milliseconds(25));
+    if (!context) co_return;
+    const LogRecorderKey keys;
+    if (moved) {
+        co_await showMessage(context, true, texts().message().saveLog().success(), keys.successfullyStop().value());
+    } else {
+        co_await showMessage(context, false, texts().message().saveLog().failed(), keys.unsuccessfullyStop().value());
+    }
+}
+
+QCoro::Task<> LogRecorder::showMessage(QPointer<QWidget> context, bool notification, QString line, QString key) {
+    inputs::MessageDialog messages(context);
+    QStringList lines;
+    lines.append(std::move(line));
+    if (notification) {
+        co_await messages.showNotification(std::move(lines), std::move(key));
+    } else {
+        co_await messages.showError(std::move(lines), std::move(key));
+    }
+}
+
+QCoro::Task<bool> LogRecorder::showSettingDialog() {
+    if (!_settingsDialog) co_return false;
+    co_return co_await _settingsDialog->show([this]() { return showDirectoryDialog(); });
+}
+
+void LogRecorder::closeSettingDialog() {
+    if (_settingsDialog) _settingsDialog->close();
+}
+
+bool LogRecorder::displayedSettingDialog() const {
+    return _settingsDialog && _settingsDialog->isOpen();
+}
+
+QCoro::Task<QString> LogRecorder::showDirectoryDialog() {
+    co_return co_await _logger.showDirectoryDialog();
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include "Page/Logger/LogRecorderSources.h"
+#include "Page/Logger/WriteResult.h"
+
+namespace app {
+
+class ILoggingSettingsDialog;
+class KeepAwake;
+class LocalDatabaseProvider;
+class Logger;
+class LoggerNotifier;
+
+// The recording logic: starts a recording with its settings, turns each received
+// scan into a record, splits the recording into a new file at every split
+// interval, ends it at the maximum time, and stops it with the outcome shown to
+// the user. Everything runs on the interface thread; only the file writing runs on
+// the write worker.
+class LogRecorder {
+public:
+    LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabaseProvider& preferences,
+                ILoggingSettingsDialog* settingsDialog, KeepAwake& keepAwake, LogRecorderSources sources);
+
+    // Starts a recording into `folder` with the settings given (minutes; split -1:
+    // no split). True when the first file and its writer are ready.
+    QCoro::Task<bool> start(QPointer<QWidget> context, QString label, QString folder, bool ignoreMaxTime,
+                            int maxTime, int splitMinutes);
+
+    // Once per received scan.
+    QCoro::Task<> writeScanData(QPointer<QWidget> context);
+    QCoro::Task<> write(QPointer<QWidget> context, QString record);
+    QCoro::Task<> splitFile(QPointer<QWidget> context);
+
+    // Ends the recording: writes what is buffered, ends the writer and tells the
+    // user the outcome. Nothing when no recording runs.
+    QCoro::Task<> stop(QPointer<QWidget> context, WriteResult result = WriteResult::unknown);
+
+    QCoro::Task<bool> showSettingDialog();
+    void closeSettingDialog();
+    bool displayedSettingDialog() const;
+    QCoro::Task<QString> showDirectoryDialog();
+
+    const QString& header() const { return _header; }
+
+private:
+    // An error, or a notification, of one line with a dialog key.
+    static QCoro::Task<> showMessage(QPointer<QWidget> context, bool notification, QString line, QString key);
+    QCoro::Task<> showStopDialog(QPointer<QWidget> context, bool moved);
+    QString buildRecord(const qor::MeasurementData& scan) const;
+
+    Logger& _logger;
+    LoggerNotifier& _notifier;
+    LocalDatabaseProvider& _preferences;
+    ILoggingSettingsDialog* _settingsDialog;
+    KeepAwake& _keepAwake;
+    LogRecorderSources _sources;
+
+    QString _folder;
+    QString _label;
+    int _maxLoggingTime = 60;
+    QString _header;
+    bool _ignoreMaxTime = false;
+    int _splitMinutes = 10;
+    bool _distanceOnly = false;
+};
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <QCoroTask>
+
+#include "Page/Logger/WriteIsolateWrapper.h"
+#include "Page/Logger/WriteResult.h"
+
+namespace engine {
+class Messenger;
+}
+
+namespace app {
+
+class HardwareAccessor;
+
+// The file side of a recording: collects record texts in batches, checks the free
+// space of the file's drive before each batch and hands the batch to the write
+// worker of the current file. Lives on the interface thread; the file is only
+// written on the worker's thread.
+class Logger : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kBatchSize = 100;
+    // Below this many MiB free on the file's drive the recording stops.
+    static constexpr qint64 kMinimumFreeMiB = 100;
+    // How many counted names createFile tries before it gives up.
+    static constexpr int kMaximumNameCounter = 999;
+
+    // `token` opens the host channels to the write workers.
+    Logger(HardwareAccessor& hardware, engine::Messenger* token);
+
+    // Starts a write worker for the file and writes the header as its first write.
+    // True only when both succeeded.
+    QCoro::Task<bool> start(QString path, QString header);
+
+    // Adds one record. A full batch is written to `path`: success, failure, or
+    // lackOfSpace when the drive is short of space (the batch is still written;
+    // when that fails the answer is failure). Failure without a write worker.
+    QCoro::Task<WriteResult> write(QString path, QString record);
+
+    // Adds a record to the buffer without writing a batch; the next write takes it.
+    void enqueue(QString record) { _buffer.append(std::move(record)); }
+
+    // Ends the write worker held, once its writes are answered.
+    QCoro::Task<> endWriter() { co_await _writer.close(); }
+
+    // Waits for the batches under way, then writes what is buffered. The result
+    // names the worst outcome of those writes: failure, lackOfSpace or success.
+    QCoro::Task<WriteResult> forciblyWrite(QString path);
+
+    // Ends the recording's file side: writes any record still buffered to `path`,
+    // ends the write worker once its writes are answered, and asks the host to
+    // move the file. True when all of that succeeded.
+    QCoro::Task<bool> stop(QString path);
+
+    // The full path for a new file: `fileName` in `folder` as the host gives it,
+    // or "" when the host refuses the folder. A file that already holds text is
+    // never reused: a counter is put before the extension ("_1", "_2", ...).
+    QCoro::Task<QString> createFile(QString folder, QString fileName);
+
+    // label "_" time ".qlx" with the time as yyyy_MM_dd_HH_mm_ss; no "_" without a
+    // label. The label keeps only A-Z, a-z, 0-9, ".", "_" and "-".
+    static QString getFileName(const QString& label, const QDateTime& time);
+    static QString filterLabel(const QString& label);
+
+    QCoro::Task<QString> showDirectoryDialog();
+
+    int bufferedRecords() const { return static_cast<int>(_buffer.size()); }
+    const WriteIsolateWrapper& writers() const { return _writer; }
+
+signals:
+    void batchFinished();
+
+private:
+    QCoro::Task<WriteResult> writeBatch(QString path);
+    QCoro::Task<> waitForBatches();
+    void note(WriteResult result);
+
+    HardwareAccessor& _hardware;
+    WriteIsolateWrapper _writer;
+    QStringList _buffer;
+    int _batchesUnderWay = 0;
+    // The worst outcome since the last forciblyWrite (failure over lackOfSpace).
+    std::optional<WriteResult> _worst;
+};
+
+}  // namespace app

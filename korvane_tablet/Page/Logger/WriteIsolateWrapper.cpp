@@ -1,0 +1,62 @@
+#include "Page/Logger/WriteIsolateWrapper.h"
+
+#include <algorithm>
+
+#include "Isolate/WriteIsolateManager.h"
+
+namespace app {
+
+WriteIsolateWrapper::WriteIsolateWrapper(engine::Messenger* token) : _token(token), _state(std::make_shared<State>()) {}
+
+WriteIsolateWrapper::~WriteIsolateWrapper() {
+    // Workers still running are stopped here; the retiring coroutines then find
+    // their manager gone from the list and end.
+    auto retiring = std::move(_state->retiring);
+    _state->retiring.clear();
+    retiring.clear();
+    _state->current.reset();
+}
+
+QCoro::Task<bool> WriteIsolateWrapper::make(QString path, QString text) {
+    const auto state = _state;
+    std::unique_ptr<WriteIsolateManager> manager = co_await WriteIsolateManager::make(_token);
+    if (!manager) co_return false;
+    WriteIsolateManager* fresh = manager.get();
+    const bool written = co_await fresh->invoke(path, text);
+    if (!written) {
+        retire(state, std::move(manager));
+        co_return false;
+    }
+    if (state->current) retire(state, std::move(state->current));
+    state->current = std::move(manager);
+    co_return true;
+}
+
+QCoro::Task<bool> WriteIsolateWrapper::write(QString path, QString text) {
+    if (!_state->current) co_return false;
+    co_return co_await _state->current->invoke(std::move(path), std::move(text));
+}
+
+QCoro::Task<> WriteIsolateWrapper::close() {
+    if (!_state->current) co_return;
+    co_await retire(_state, std::move(_state->current));
+}
+
+int WriteIsolateWrapper::runningWorkers() const {
+    int count = _state->current && _state->current->isRunning() ? 1 : 0;
+    for (const auto& manager : _state->retiring) {
+        if (manager->isRunning()) ++count;
+    }
+    return count;
+}
+
+QCoro::Task<> WriteIsolateWrapper::retire(std::shared_ptr<State> state, std::unique_ptr<WriteIsolateManager> manager) {
+    WriteIsolateManager* closing = manager.get();
+    state->retiring.push_back(std::move(manager));
+    co_await closing->close();
+    auto& list = state->retiring;
+    const auto it = std::find_if(list.begin(), list.end(), [closing](const auto& m) { return m.get() == closing; });
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace app

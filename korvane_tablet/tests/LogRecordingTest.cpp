@@ -1,0 +1,310 @@
+// Scan-log recording against real files in a temporary folder, served on the host
+// channels; the write worker runs on its own thread.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "File/QlxLog/QlxParser.h"
+#include "Hardware/HardwareAccessor.h"
+#include "Isolate/WriteIsolateManager.h"
+#include "Messenger.h"
+#include "Page/Actions/FileActionLogic.h"
+#include "Page/Logger/KeepAwake.h"
+#include "Page/Logger/LogRecorder.h"
+#include "Page/Logger/Logger.h"
+#include "Page/Logger/LoggerNotifier.h"
+#include "Page/Preference/SharedPreferencesProvider.h"
+#include "i18n/LocaleSettings.h"
+#include "support/DialogAnswers.h"
+#include "support/TempFolderHost.h"
+
+using namespace app;
+
+namespace {
+
+class CountingKeepAwake : public KeepAwake {
+public:
+    void enable() override {
+        ++enables;
+        KeepAwake::enable();
+    }
+    int enables = 0;
+};
+
+// The records of a scan-log file as the reader sees them.
+std::vector<qor::LogRecord> recordsOf(const QByteArray& bytes) {
+    qor::QlxParser parser;
+    for (const QByteArray& line : bytes.split('\n')) parser.add(line.toStdString());
+    parser.finish();
+    std::vector<qor::LogRecord> records;
+    while (auto record = parser.removeFirstRecord()) records.push_back(std::move(*record));
+    return records;
+}
+
+std::vector<std::int64_t> timestampsOf(const std::vector<qor::LogRecord>& records) {
+    std::vector<std::int64_t> stamps;
+    for (const auto& record : records) stamps.push_back(record.measurementData.timestamp);
+    return stamps;
+}
+
+std::vector<std::int64_t> range(std::int64_t first, std::int64_t count) {
+    std::vector<std::int64_t> values(static_cast<std::size_t>(count));
+    std::iota(values.begin(), values.end(), first);
+    return values;
+}
+
+class LogRecordingTest : public testing::Test {
+protected:
+    LogRecordingTest() {
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        screen.resize(400, 300);
+        screen.show();
+        QCoro::waitFor(preferences.qlxFolderPath().setValue(host.folder()));
+        QCoro::waitFor(preferences.notShowLoggingSetting().setValue(true));
+    }
+
+    LogRecorderSources sources() {
+        LogRecorderSources s;
+        s.isConnected = [this] { return connected; };
+        s.information = [this] { return information; };
+        s.latestScan = [this] { return scan; };
+        s.isBluetooth = [] { return false; };
+        s.header = [](const qor::VntInformation&, int) { return std::string("[appName]\r\nKorvane Ostrel\r\n"); };
+        s.now = [this] { return clock; };
+        return s;
+    }
+
+    // One received scan with the timestamp (in sensor milliseconds) `stamp` x 1000.
+    void receive(std::int64_t stamp) {
+        scan = qor::MeasurementData{.type = qor::MeasurementType::distanceIntensity,
+                                    .timestamp = stamp * 1000,
+                                    .range = qor::ReadOnlyList<int>(std::vector<int>(20, 1500)),
+                                    .intensity = qor::ReadOnlyList<int>(std::vector<int>(20, 300))};
+        pending.push_back(recorder.writeScanData(&screen));
+    }
+    void receive(std::int64_t first, std::int64_t count) {
+        for (std::int64_t i = 0; i < count; ++i) receive(first + i);
+    }
+    void settle() {
+        for (auto& task : pending) QCoro::waitFor(task);
+        pending.clear();
+    }
+
+    QCoro::Task<> startRecording() { return actions.startLogging(&screen); }
+    QCoro::Task<> stopRecording() { return actions.stopLogging(&screen); }
+
+    engine::Messenger messenger;
+    TempFolderHost host{messenger};
+    HardwareAccessor hardware{&messenger};
+    QTemporaryDir preferencesDir;
+    SharedPreferencesProvider preferences{preferencesDir.filePath(QStringLiteral("preferences.kop"))};
+    QWidget screen;
+    bool connected = true;
+    std::shared_ptr<const qor::VntInformation> information = std::make_shared<const qor::VntInformation>();
+    qor::MeasurementData scan;
+    QDateTime clock{QDate(2024, 5, 1), QTime(9, 3, 7)};
+    CountingKeepAwake keepAwake;
+    LoggerNotifier notifier;
+    Logger logger{hardware, &messenger};
+    LogRecorder recorder{logger, notifier, preferences, nullptr, keepAwake, sources()};
+    FileActionLogic actions{recorder, notifier, preferences, {}};
+    std::vector<QCoro::Task<>> pending;
+};
+
+}  // namespace
+
+TEST(WriteWorker, OverlappingWritesAreAllAnsweredInOrderAndAFailedWriteIsFalse) {
+    engine::Messenger messenger;
+    TempFolderHost host(messenger);
+    std::unique_ptr<WriteIsolateManager> manager = QCoro::waitFor(WriteIsolateManager::make(&messenger));
+    ASSERT_NE(manager, nullptr);
+    const QString log = host.path("a.qlx");
+    std::vector<QCoro::Task<bool>> writes;
+    for (int i = 0; i < 5; ++i) writes.push_back(manager->invoke(log, QStringLiteral("line %1\r\n").arg(i)));
+    for (auto& write : writes) EXPECT_TRUE(QCoro::waitFor(write));
+    EXPECT_EQ(host.contents(log), "line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\n");
+
+    host.diskLimitBytes = 0;
+    EXPECT_FALSE(QCoro::waitFor(manager->invoke(log, "more")));
+    QCoro::waitFor(manager->close());
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_FALSE(QCoro::waitFor(manager->invoke(log, "after")));
+    QCoro::waitFor(manager->close());  // returns at once
+}
+
+TEST(LoggerFileName, TheLabelKeepsOnlySafeCharacters) {
+    const QDateTime time(QDate(2024, 5, 1), QTime(9, 3, 7));
+    const struct {
+        const char* label;
+        const char* name;
+    } cases[] = {
+        {"line2", "line2_2024_05_01_09_03_07.qlx"},
+        {"", "2024_05_01_09_03_07.qlx"},
+        {"..\\..\\evil/x:y*z?", "....evilxyz_2024_05_01_09_03_07.qlx"},
+        {"a b-c_d.e", "ab-c_d.e_2024_05_01_09_03_07.qlx"},
+        {"/", "2024_05_01_09_03_07.qlx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Logger::getFileName(QString::fromUtf8(c.label), time), c.name) << c.label;
+}
+
+TEST_F(LogRecordingTest, ARecordingSplitsEveryIntervalAndLosesNoRecord) {
+    QCoro::waitFor(preferences.qlxFileLabel().setValue("line 2"));
+    QCoro::waitFor(startRecording());
+    ASSERT_EQ(notifier.state(), LoggingState::running);
+    EXPECT_TRUE(keepAwake.isEnabled());
+    const QString first = host.path("line2_2024_05_01_09_03_07.qlx");
+    EXPECT_EQ(notifier.filePath(), first);
+
+    clock = clock.addSecs(60);
+    receive(0, 150);  // one batch written, 50 buffered
+    settle();
+    clock = clock.addSecs(9 * 60);  // 10 minutes after the start: the next scan opens a new file
+    receive(150, 30);
+    settle();
+    EXPECT_EQ(notifier.numberOfLogFiles(), 2);
+    const QString second = host.path("line2_2024_05_01_09_13_07.qlx");
+    EXPECT_EQ(notifier.filePath(), second);
+    ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 1; }));
+
+    auto stopping = stopRecording();
+    const auto saved = answerDialog();
+    QCoro::waitFor(stopping);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->key, "LogSuccessfully");
+    EXPECT_EQ(saved->lines, QStringList{"Log file saved."});
+    EXPECT_EQ(notifier.state(), LoggingState::stopped);
+    EXPECT_FALSE(keepAwake.isEnabled());
+    EXPECT_EQ(logger.writers().runningWorkers(), 0);
+    EXPECT_EQ(host.moveCalls, 1);
+
+    EXPECT_EQ(host.files(), (QStringList{"line2_2024_05_01_09_03_07.qlx", "line2_2024_05_01_09_13_07.qlx"}));
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 100));
+    const QByteArray secondText = host.contents(second);
+    EXPECT_TRUE(secondText.startsWith("[appName]\r\n"));
+    EXPECT_EQ(timestampsOf(recordsOf(secondText)), range(100, 80));  // the buffered 50, then the 30 after the split
+}
+
+TEST_F(LogRecordingTest, ScansAfterTheMaximumTimeStopTheRecordingUnlessIgnored) {
+    QCoro::waitFor(preferences.maxLoggingTime().setValue(1));
+    QCoro::waitFor(preferences.splitMinutes().setValue(-1));
+    QCoro::waitFor(startRecording());
+    receive(0, 3);
+    settle();
+    clock = clock.addSecs(60);
+    receive(3);
+    const auto saved = answerDialog();
+    settle();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->key, "LogSuccessfully");
+    EXPECT_EQ(notifier.state(), LoggingState::stopped);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(notifier.filePath()))), range(0, 3));
+
+    QCoro::waitFor(preferences.isIgnoreMaxTime().setValue(true));
+    clock = clock.addSecs(1);
+    QCoro::waitFor(startRecording());
+    clock = clock.addSecs(5 * 60);
+    receive(10, 2);
+    settle();
+    EXPECT_EQ(notifier.state(), LoggingState::running);
+    auto stopping = stopRecording();
+    answerDialog();
+    QCoro::waitFor(stopping);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(notifier.filePath()))), range(10, 2));
+}
+
+TEST_F(LogRecordingTest, AFullDiskEndsTheRecordingWithAValidFileUpToTheLastCompleteRecord) {
+    QCoro::waitFor(startRecording());
+    const QString log = notifier.filePath();
+    receive(0, 100);
+    settle();
+    host.diskLimitBytes = host.contents(log).size() + 500;  // the next batch does not fit
+    receive(100, 120);
+    const auto failed = answerDialog();
+    settle();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->key, "LogFailedToWrite");
+    EXPECT_EQ(failed->lines, QStringList{"Failed to write the measurement log."});
+    EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after a failed write";
+    EXPECT_EQ(notifier.state(), LoggingState::stopped);
+    EXPECT_FALSE(keepAwake.isEnabled());
+    EXPECT_EQ(logger.writers().runningWorkers(), 0);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 100));
+}
+
+TEST_F(LogRecordingTest, ShortSpaceStopsAfterTheBatchIsWritten) {
+    const struct {
+        qint64 freeMiB;
+        bool stops;
+    } cases[] = {{100, false}, {-1, false}, {99, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freeMiB);
+        clock = clock.addSecs(1);
+        host.freeSpaceMiB = c.freeMiB;
+        QCoro::waitFor(startRecording());
+        receive(0, 100);
+        std::optional<ShownDialog> space;
+        std::optional<ShownDialog> saved;
+        if (c.stops) {
+            space = answerDialog();
+            saved = answerDialog();
+        }
+        settle();
+        EXPECT_EQ(notifier.state(), c.stops ? LoggingState::stopped : LoggingState::running);
+        EXPECT_EQ(timestampsOf(recordsOf(host.contents(notifier.filePath()))), range(0, 100));
+        if (c.stops) {
+            ASSERT_TRUE(space && saved);
+            EXPECT_EQ(space->key, "LogLackOfSpace");
+            EXPECT_EQ(space->lines, QStringList{"This device doesn't have enough free space to store log files."});
+            EXPECT_EQ(saved->key, "LogSuccessfully");
+        } else {
+            auto stopping = stopRecording();
+            answerDialog();
+            QCoro::waitFor(stopping);
+        }
+    }
+}
+
+TEST_F(LogRecordingTest, TwoRecordingsWithTheSameLabelInOneSecondGetTwoFiles) {
+    for (int i = 0; i < 2; ++i) {
+        QCoro::waitFor(startRecording());
+        receive(i * 10, 5);
+        settle();
+        auto stopping = stopRecording();
+        answerDialog();
+        QCoro::waitFor(stopping);
+    }
+    EXPECT_EQ(host.files(), (QStringList{"2024_05_01_09_03_07.qlx", "2024_05_01_09_03_07_1.qlx"}));
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(host.path("2024_05_01_09_03_07.qlx")))), range(0, 5));
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(host.path("2024_05_01_09_03_07_1.qlx")))), range(10, 5));
+}
+
+TEST_F(LogRecordingTest, AFailedHeaderWriteIsAFailureAndReleasesKeepAwake) {
+    host.diskLimitBytes = 0;
+    auto starting = startRecording();
+    const auto failed = answerDialog();
+    QCoro::waitFor(starting);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->key, "LogFailedToWrite");
+    EXPECT_EQ(notifier.state(), LoggingState::stopped);
+    EXPECT_EQ(keepAwake.enables, 1);
+    EXPECT_FALSE(keepAwake.isEnabled());
+    ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }));
+}
+
+TEST_F(LogRecordingTest, ARefusedFolderShowsTheWriteErrorAndStartsNothing) {
+    QCoro::waitFor(preferences.qlxFolderPath().setValue(host.path("missing")));
+    auto starting = startRecording();
+    const auto failed = answerDialog();
+    QCoro::waitFor(starting);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->key, "LogFailedToWrite");
+    EXPECT_EQ(notifier.state(), LoggingState::stopped);
+    EXPECT_EQ(keepAwake.enables, 0);
+    EXPECT_EQ(logger.writers().runningWorkers(), 0);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// A message dialog as a test saw it.
+struct ShownDialog {
+    QString key;         // objectName of the dialog
+    QString title;
+    QStringList lines;
+};
+
+// Runs the event loop until `done` or about five seconds passed; true when done.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Waits for the next modal message dialog, notes it and presses its button at
+// `buttonIndex`; none when no dialog appeared in time.
+std::optional<ShownDialog> answerDialog(int buttonIndex = 0, int timeoutMs = 5000);
