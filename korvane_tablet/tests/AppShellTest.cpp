@@ -113,7 +113,7 @@ protected:
         // Whatever dialog a test left open goes with the window.
         window.takeCentralWidget();
         controller.reset();
-        test::spinEvents();
+        shelltest::spinEvents();
     }
 
     AppWidget* frame() const { return qobject_cast<AppWidget*>(controller->view()); }
@@ -121,7 +121,7 @@ protected:
 
     // The operation dialog, waited for.
     QDialog* operationDialog() {
-        QDialog* dialog = test::waitForDialog();
+        QDialog* dialog = shelltest::waitForDialog();
         if (dialog && dialog->objectName() != QStringLiteral("operationSelectDialog")) return nullptr;
         return dialog;
     }
@@ -139,13 +139,13 @@ TEST_F(AppShellTest, StartsIntoTheMonitorUnderTheInitialOperationDialog) {
     EXPECT_EQ(AppInfo::productName(), QStringLiteral("Korvane Ostrel"));
     EXPECT_EQ(window.minimumSize(), QSize(1024, 600));
     EXPECT_EQ(frame()->windowManager().window(), &window);
-    ASSERT_TRUE(test::runUntil([this] { return !rootPage().contentView().isSwitching(); }));
+    ASSERT_TRUE(shelltest::runUntil([this] { return !rootPage().contentView().isSwitching(); }));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvane Ostrel - Monitor Mode "));
     EXPECT_EQ(rootPage().contentView().currentPage()->objectName(), ContentViewKey::page(ViewMode::monitor));
 
     QDialog* dialog = operationDialog();
     ASSERT_NE(dialog, nullptr);
-    test::grabIfAsked(dialog, QStringLiteral("initial_operation_dialog"));
+    shelltest::grabIfAsked(dialog, QStringLiteral("initial_operation_dialog"));
     const auto& keys = WidgetTestKeys::initialOperation();
     const QString texts[] = {"Connect to the sensor.", "Create new project.", "Choose a project file.",
                              "Choose a Log file."};
@@ -179,13 +179,13 @@ TEST_F(AppShellTest, TheLoopAsksAgainUntilAnOperationSucceeds) {
         EXPECT_TRUE(dialog->findChild<QRadioButton*>(keys.connectSensor().value())->isChecked());
         dialog->findChild<QRadioButton*>(walk.choice.value())->click();
         dialog->findChild<QPushButton*>(keys.ok().value())->click();
-        ASSERT_TRUE(test::runUntil([&] {
-            QDialog* open = test::waitForDialog(50);
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            QDialog* open = shelltest::waitForDialog(50);
             return open && open->objectName() != QStringLiteral("operationSelectDialog");
         }));
-        QDialog* notice = test::waitForDialog();
-        EXPECT_EQ(test::messageLines(notice), QString::fromUtf8(walk.message));
-        ASSERT_TRUE(test::pressButton(notice, QStringLiteral("OK")));
+        QDialog* notice = shelltest::waitForDialog();
+        EXPECT_EQ(shelltest::messageLines(notice), QString::fromUtf8(walk.message));
+        ASSERT_TRUE(shelltest::pressButton(notice, QStringLiteral("OK")));
     }
     EXPECT_NE(operationDialog(), nullptr);
 }

@@ -172,12 +172,12 @@ TEST_F(ContentViewLogicTest, AFailedEndOfSimulationReportsDisconnectsAndRecordsM
     screen.resize(800, 600);
     screen.show();
     auto task = logic.updateView(QPointer<QWidget>(&screen), ViewMode::ioSimulation, ViewMode::areaEditor);
-    QDialog* error = test::waitForDialog();
+    QDialog* error = shelltest::waitForDialog();
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(test::messageLines(error),
+    EXPECT_EQ(shelltest::messageLines(error),
               QStringLiteral("Failed to stop the simulation.|Disconnecting the communication with sensor."));
     EXPECT_EQ(services.calls.last(), QStringLiteral("endSimulation(restart)"));
-    ASSERT_TRUE(test::pressButton(error, QStringLiteral("Close")));
+    ASSERT_TRUE(shelltest::pressButton(error, QStringLiteral("Close")));
     QCoro::waitFor(task);
     // Disconnected: no protection switch; the canvases get the monitor's settings.
     EXPECT_EQ(services.calls, (QStringList{"setCurrentAcquisitionLayerId(lan,0)", "endSimulation(restart)",
@@ -220,7 +220,7 @@ protected:
         window.setCentralWidget(frame);
         window.show();
         view->start();
-        ASSERT_TRUE(test::runUntil([this] { return !view->isSwitching(); }));
+        ASSERT_TRUE(shelltest::runUntil([this] { return !view->isSwitching(); }));
         services.calls.clear();
     }
 
@@ -242,18 +242,18 @@ TEST_F(ContentViewWidgetTest, EveryModeShowsItsPageAndTitle) {
     for (ViewMode mode : kAllViewModes) {
         SCOPED_TRACE(ViewModeExtension::toString(mode).toStdString());
         root.setViewMode(mode);
-        ASSERT_TRUE(test::runUntil([&] { return !view->isSwitching() && contentView.currentViewMode() == mode; }));
+        ASSERT_TRUE(shelltest::runUntil([&] { return !view->isSwitching() && contentView.currentViewMode() == mode; }));
         EXPECT_EQ(pageName(), ContentViewKey::page(mode));
         auto* page = qobject_cast<ModePlaceholderPage*>(view->currentPage());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->titleText(), ViewModeExtension::name(mode));
         EXPECT_EQ(window.windowTitle(), ContentViewLogic::appHeader(QString(), mode));
-        test::grabIfAsked(&window, QStringLiteral("mode_") + ViewModeExtension::toString(mode).mid(9));
+        shelltest::grabIfAsked(&window, QStringLiteral("mode_") + ViewModeExtension::toString(mode).mid(9));
     }
     // Asking for the shown mode again starts no second switch.
     services.calls.clear();
     root.setViewMode(contentView.currentViewMode());
-    test::spinEvents();
+    shelltest::spinEvents();
     EXPECT_TRUE(services.calls.filter(QStringLiteral("setCurrentAcquisitionLayerId")).isEmpty());
 }
 
@@ -274,74 +274,74 @@ TEST_F(ContentViewWidgetTest, WritingGreysTheCloseItemOfTheProgramsOwnWindow) {
     EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(WindowCloseItem::isEnabled(&other));
     requestClose();
-    test::spinEvents(10);
+    shelltest::spinEvents(10);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(test::waitForDialog(100), nullptr);
+    EXPECT_EQ(shelltest::waitForDialog(100), nullptr);
 
     root.setIsWritingToSensor(false);
     EXPECT_TRUE(WindowCloseItem::isEnabled(&window));
     EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
     requestClose();
-    EXPECT_TRUE(test::runUntil([this] { return !window.isVisible(); }));
+    EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
 }
 
 TEST_F(ContentViewWidgetTest, RecordingAsksOnlyTheLoggingQuestionAndStopsIt) {
     services.logging = true;
     services.edited[0] = true;
     requestClose();
-    QDialog* question = test::waitForDialog();
+    QDialog* question = shelltest::waitForDialog();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(test::messageLines(question),
+    EXPECT_EQ(shelltest::messageLines(question),
               QStringLiteral("Do you want to stop saving logs and exit the application?"));
-    ASSERT_TRUE(test::pressButton(question, QStringLiteral("Yes")));
-    EXPECT_TRUE(test::runUntil([this] { return !window.isVisible(); }));
+    ASSERT_TRUE(shelltest::pressButton(question, QStringLiteral("Yes")));
+    EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
     EXPECT_EQ(services.calls, QStringList{"stopLogging"});
 }
 
 TEST_F(ContentViewWidgetTest, EditedPagesAreListedAndASaveThatFailsKeepsTheWindow) {
     services.edited[3] = true;
     requestClose();
-    QDialog* confirm = test::waitForDialog();
+    QDialog* confirm = shelltest::waitForDialog();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(test::messageLines(confirm),
+    EXPECT_EQ(shelltest::messageLines(confirm),
               QStringLiteral("The application is quitting.|The following sections are changed.|- Sensor Settings|"
                              "\nDo you want to save your changes?"));
-    ASSERT_TRUE(test::pressButton(confirm, QStringLiteral("Save")));
-    ASSERT_TRUE(test::waitForNoDialog());
-    test::spinEvents(10);
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Save")));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    shelltest::spinEvents(10);
     EXPECT_EQ(services.calls, QStringList{"saveAs"});
     EXPECT_TRUE(window.isVisible());
 
     // Cancel keeps it as well; close goes without saving.
     requestClose();
-    confirm = test::waitForDialog();
+    confirm = shelltest::waitForDialog();
     ASSERT_NE(confirm, nullptr);
-    ASSERT_TRUE(test::pressButton(confirm, QStringLiteral("Cancel")));
-    ASSERT_TRUE(test::waitForNoDialog());
-    test::spinEvents(10);
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Cancel")));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    shelltest::spinEvents(10);
     EXPECT_TRUE(window.isVisible());
     requestClose();
-    confirm = test::waitForDialog();
+    confirm = shelltest::waitForDialog();
     ASSERT_NE(confirm, nullptr);
-    ASSERT_TRUE(test::pressButton(confirm, QStringLiteral("Close")));
-    EXPECT_TRUE(test::runUntil([this] { return !window.isVisible(); }));
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Close")));
+    EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
     EXPECT_EQ(services.calls, QStringList{"saveAs"});
 }
 
 TEST_F(ContentViewWidgetTest, ABurstOfResizeStepsHidesTheLayersOnceAndShowsThemOnce) {
     for (int i = 0; i < 5; ++i) window.resize(1100 + i * 20, 700);
-    test::spinEvents();
+    shelltest::spinEvents();
     EXPECT_TRUE(root.isResizing());
-    ASSERT_TRUE(test::runUntil([this] { return !root.isResizing(); }));
+    ASSERT_TRUE(shelltest::runUntil([this] { return !root.isResizing(); }));
     EXPECT_EQ(services.calls, (QStringList{"hideCanvasLayers", "showCanvasLayersAndRepaint"}));
 }
 
 TEST_F(ContentViewWidgetTest, LosingTheFocusKeepsARecordingGoing) {
     services.logging = true;
     QMetaObject::invokeMethod(qApp, [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive); });
-    test::spinEvents();
+    shelltest::spinEvents();
     EXPECT_TRUE(services.calls.isEmpty());
     QMetaObject::invokeMethod(qApp, [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended); });
-    test::spinEvents();
+    shelltest::spinEvents();
     EXPECT_EQ(services.calls, QStringList{"stopLogging"});
 }

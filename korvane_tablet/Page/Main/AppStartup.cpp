@@ -23,6 +23,9 @@ AppWidget* AppStartup::start(const engine::AppStartContext* context, AppWidget::
     LocaleSettings::instance().useDeviceLocale();
     QApplication::setPalette(AppWidget::themePalette());
 
+    if (context && !context->dataFolder.empty()) {
+        setup.rootPage.assetFolder = QDir(QString::fromStdString(context->dataFolder)).filePath(QStringLiteral("assets"));
+    }
     auto* frame = new AppWidget(context ? context->messenger : nullptr, std::move(setup));
     WindowManager& window = frame->windowManager();
     window.setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));

@@ -16,22 +16,24 @@ int RootContentViewServices::layerMode() const {
     return _root.sensorState().sensorInformationNotifier().value()->layerMode();
 }
 
-void RootContentViewServices::setCurrentAcquisitionLayerId(bool /*isBluetooth*/, int /*layerId*/) {}
+void RootContentViewServices::setCurrentAcquisitionLayerId(bool isBluetooth, int layerId) {
+    _root.sensorState().sensorService().setCurrentAcquisitionLayerId(isBluetooth, layerId);
+}
 
-QCoro::Task<bool> RootContentViewServices::endSimulation(bool /*restart*/) {
-    co_return false;
+QCoro::Task<bool> RootContentViewServices::endSimulation(bool restart) {
+    co_return co_await _root.sensorState().sensorService().requestSimulation(restart);
 }
 
 QCoro::Task<> RootContentViewServices::disconnect() {
-    co_await _root.sensorState().sensorController().disconnect();
+    co_await _root.sensorState().sensorService().disconnect();
 }
 
 QCoro::Task<bool> RootContentViewServices::startAcquisition() {
-    co_return false;
+    co_return co_await _root.sensorState().sensorService().startAcquisition();
 }
 
-QCoro::Task<bool> RootContentViewServices::changeProtectionMode(bool /*protection*/) {
-    co_return false;
+QCoro::Task<bool> RootContentViewServices::changeProtectionMode(bool protection) {
+    co_return co_await _root.sensorState().sensorService().changeProtectionMode(protection);
 }
 
 QCoro::Task<> RootContentViewServices::stopLogging() {

@@ -2,8 +2,11 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
+#include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/OptionMode/OptionPage.h"
 #include "Page/Main/RootContentViewServices.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 
@@ -23,7 +26,8 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
     // initialiser as the first listener of the sensor information.
     RootPageNotifier& rootState = _sharedState.rootPageNotifier();
     rootState.setWindowAnchor(this);
-    _sensorState = std::make_unique<RootSensorState>(_sharedState, _preferences, _setup.makeSensorController);
+    _sensorState = std::make_unique<RootSensorState>(this, _sharedState, _preferences, _setup.makeSensorController,
+                                                    _setup.serviceTiming);
     _sensorState->setInformationInitializer([this] { _logic.initializeSensorInformation(this); });
 
     // Level 3: the recorder, player and project objects and the feature-channel binding
@@ -43,6 +47,7 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
                                    _preferences, _windowManager, this);
     _row->addWidget(_contentView, 1);
     _column->addLayout(_row, 1);
+    _contentView->setPageFactory([this](ViewMode mode, QWidget* parent) { return makePage(mode, parent); });
     _contentView->start();
 }
 
@@ -56,6 +61,64 @@ RootPage::~RootPage() {
 RootPage* RootPage::of(const QWidget* context) {
     for (const QWidget* w = context; w; w = w->parentWidget()) {
         if (auto* root = qobject_cast<RootPage*>(const_cast<QWidget*>(w))) return root;
+    }
+    return nullptr;
+}
+
+QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
+    RootPageNotifier& root = _sharedState.rootPageNotifier();
+    RootSensorState& sensor = *_sensorState;
+    switch (mode) {
+        case ViewMode::options: {
+            OptionPageEnvironment environment;
+            environment.preferences = &_preferences;
+            environment.sensorConnected = {[&sensor] { return sensor.connectingNotifier().value(); },
+                                           [&sensor](std::function<void()> listener) {
+                                               return sensor.connectingNotifier().listen(std::move(listener));
+                                           },
+                                           nullptr};
+            environment.bluetoothLink = {[&root] { return root.commType() == qor::CommType::bluetooth; },
+                                         [&root](std::function<void()> listener) {
+                                             return root.listen(std::move(listener));
+                                         },
+                                         nullptr};
+            environment.acquisitionPaused = {[&root] { return root.isPausing(); },
+                                             [&root](std::function<void()> listener) {
+                                                 return root.listen(std::move(listener));
+                                             },
+                                             [&root](bool value) { root.setIsPausing(value); }};
+            environment.supportsMultiLayer = {
+                [&sensor] { return sensor.sensorInformationNotifier().value()->supportsMultiLayer(); },
+                [&sensor](std::function<void()> listener) {
+                    return sensor.sensorInformationNotifier().listen(std::move(listener));
+                },
+                nullptr};
+            environment.ignoreMaxTimeMessageShown = {[&root] { return root.showedIgnoreMaxTimeMessage(); },
+                                                     [&root](std::function<void()> listener) {
+                                                         return root.listen(std::move(listener));
+                                                     },
+                                                     [&root](bool value) {
+                                                         if (value) root.setShowedIgnoreMaxTimeMessage();
+                                                     }};
+            environment.restartAcquisition = [&sensor]() -> QCoro::Task<> {
+                co_await sensor.sensorService().startAcquisition();
+            };
+            environment.useHardware(*_hardwareAccessor);
+            if (AppInfo::isVersionSet()) {
+                environment.version = AppInfo::version();
+                environment.buildNumber = AppInfo::buildNumber();
+            }
+            if (AppInfo::isProductNameSet()) environment.productName = AppInfo::productName();
+            environment.assetFolder = _setup.assetFolder;
+            return new OptionPage(std::move(environment), nullptr, parent);
+        }
+        case ViewMode::monitor:
+        case ViewMode::areaEditor:
+        case ViewMode::regionParameter:
+        case ViewMode::sensorParameter:
+        case ViewMode::ioSimulation:
+        case ViewMode::refAreaEditor:
+            break;
     }
     return nullptr;
 }
@@ -86,7 +149,20 @@ void RootPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (_firstFrameScheduled || !_setup.runFirstFrameTask) return;
     _firstFrameScheduled = true;
+    runAfterFirstFrame();
+}
+
+// The window has drawn its first frame once it is exposed and the paint that follows
+// has run; until then the task waits in short steps.
+void RootPage::runAfterFirstFrame() {
     QPointer<RootPage> self(this);
+    const QWindow* handle = window()->windowHandle();
+    if (!handle || !handle->isExposed()) {
+        QTimer::singleShot(20, this, [this, self] {
+            if (self) runAfterFirstFrame();
+        });
+        return;
+    }
     QTimer::singleShot(0, this, [this, self] {
         if (self) _logic.afterFirstFrame(QPointer<QWidget>(this));
     });

@@ -31,6 +31,9 @@ public:
     struct Setup {
         // The sensor controller (none: the standard one).
         RootSensorState::ControllerFactory makeSensorController;
+        SensorServiceTiming serviceTiming;
+        // The program's asset folder (the data folder's "assets").
+        QString assetFolder;
         // Run the settings restore and the initial operation loop after the first frame.
         bool runFirstFrameTask = true;
     };
@@ -62,6 +65,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void runAfterFirstFrame();
+    // The page of a view mode; null where the mode's screen is not in place.
+    QWidget* makePage(ViewMode mode, QWidget* parent);
     void replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index);
 
     std::unique_ptr<HardwareAccessor> _hardwareAccessor;

@@ -68,6 +68,13 @@ std::vector<qor::Subscription> RootPageLogic::addNotifierListeners(QWidget* cont
     listeners.push_back(sensor.areaDataNotifier().listen([this, guard] {
         if (guard) areaDataUpdated(guard);
     }));
+    // One hook, replaced: whenever measurement stops, the latest scan becomes an empty
+    // one unless the user paused the display.
+    sensor.sensorService().setStopAcquisitionHook([guard] {
+        RootPage* page = RootPage::of(guard);
+        if (!page || page->sharedState().rootPageNotifier().isPausing()) return;
+        page->sensorState().measurementDataNotifier().update(qor::MeasurementData{});
+    });
     listeners.push_back(sensor.connectingNotifier().listen([this, guard] {
         if (guard) connectionStateUpdated(guard);
     }));

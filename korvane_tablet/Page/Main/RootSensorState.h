@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QWidget>
+
+#include "Page/Communication/SensorServiceProvider.h"
 #include "VntLib/Controller/SensorController.h"
 
 namespace app {
@@ -15,13 +18,16 @@ class RootSensorState {
 public:
     using ControllerFactory = std::function<std::unique_ptr<qor::SensorController>()>;
 
-    // `makeController` gives the controller (none: the standard one).
-    RootSensorState(RootSharedState& shared, LocalDatabaseProvider& preferences, ControllerFactory makeController);
+    // `makeController` gives the controller (none: the standard one); the service's
+    // dialogs open on `context`.
+    RootSensorState(QWidget* context, RootSharedState& shared, LocalDatabaseProvider& preferences,
+                    ControllerFactory makeController, SensorServiceTiming timing = {});
     ~RootSensorState();
     RootSensorState(const RootSensorState&) = delete;
     RootSensorState& operator=(const RootSensorState&) = delete;
 
     qor::SensorController& sensorController() { return *_controller; }
+    SensorServiceProvider& sensorService() { return *_service; }
 
     // The controller's observables, handed out as they are.
     qor::ConnectingNotifier& connectingNotifier() { return _controller->connectingNotifier(); }
@@ -41,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<qor::SensorController> _controller;
+    std::unique_ptr<SensorServiceProvider> _service;
     qor::Subscription _informationInitializer;
 };
 

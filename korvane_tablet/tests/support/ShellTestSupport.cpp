@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QThread>
 
-namespace app::test {
+namespace app::shelltest {
 
 bool runUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer timer;
@@ -70,4 +70,4 @@ void grabIfAsked(QWidget* widget, const QString& name) {
     widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
 }
 
-}  // namespace app::test
+}  // namespace app::shelltest

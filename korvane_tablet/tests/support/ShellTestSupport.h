@@ -7,7 +7,7 @@
 class QDialog;
 class QWidget;
 
-namespace app::test {
+namespace app::shelltest {
 
 // Runs the event loop until `done` holds or the time runs out; true when it held.
 bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -24,4 +24,4 @@ bool pressButton(QDialog* dialog, const QString& text);
 // Saves a picture of `widget` to $KO_GRAB_DIR/<name>.png when that variable is set.
 void grabIfAsked(QWidget* widget, const QString& name);
 
-}  // namespace app::test
+}  // namespace app::shelltest
