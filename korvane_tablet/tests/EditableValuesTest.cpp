@@ -6,6 +6,7 @@
 
 #include "Page/Main/ContentView/Editable/AbstractEditableValue.h"
 #include "Page/Main/ContentView/Editable/AssignCloneMixin.h"
+#include "Page/Main/ContentView/Editable/IEditorPageNotifier.h"
 #include "VntLib/Data/Area/LayerRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 
@@ -149,6 +150,39 @@ TEST(AssignClone, CopiesOfTheObjectDoNotShareValues) {
     EXPECT_TRUE(copy.isError());
     EXPECT_EQ(*copy.edit(), *v.edit());
     EXPECT_NE((*copy.edit())[0].get(), (*v.edit())[0].get());
+}
+
+// A page reached through both interfaces: one setDefault serves the list of pages and the
+// content helper alike.
+class FakePage : public IEditorPageNotifier<std::vector<int>> {
+public:
+    QString getPageName() const override { return QStringLiteral("Fake"); }
+    bool isEdited() const override { return false; }
+    bool isDirty() const override { return false; }
+    bool isError() const override { return false; }
+    QCoro::Task<bool> readFromSensor(QWidget*) override { co_return true; }
+    QCoro::Task<bool> writeToSensor(QWidget*, bool) override { co_return true; }
+    void setDefault(QWidget*) override { ++defaults; }
+    void apply(QWidget*, const std::vector<int>& content) override {
+        setHasIncompatibleData(false);
+        applied = content;
+    }
+    int defaults = 0;
+    std::vector<int> applied;
+};
+
+TEST(EditorPage, OneSetDefaultOverridesBothInterfaces) {
+    FakePage page;
+    IEditorPageNotifierBase& listed = page;
+    IParameterPage<std::vector<int>>& content = page;
+    page.setHasIncompatibleData(true);
+    listed.setDefault(nullptr);
+    content.setDefault(nullptr);
+    page.setDefault(nullptr);
+    content.apply(nullptr, {1, 2});
+    EXPECT_EQ(page.defaults, 3);
+    EXPECT_EQ(page.applied, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(listed.hasIncompatibleData());
 }
 
 }  // namespace
