@@ -3,7 +3,7 @@
 // what the emulator log shows was sent.
 #include "support/ServiceFixture.h"
 
-#include "EmulatorBluetoothAuth.h"
+#include "Page/Main/ContentView/FeatureChannels/SensorInformationClient.h"
 #include "VntLib/Connection/BleQtCentralClient.h"
 
 using namespace app;
@@ -135,8 +135,14 @@ TEST_F(ServiceInformation, GettersAreTheControllersHolders) {
     sensor.model().setInformation("product_name", "5", "EMU-NEXT");
     ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
     EXPECT_GE(told, 1);
-    const auto getter = service->informationGetter();
-    EXPECT_EQ(getter()->productName(), "EMU-NEXT");
+    EXPECT_EQ(service->currentInformation()->productName(), "EMU-NEXT");
+    // A client of the sensor-information channel reads the information current at each call.
+    SensorInformationClient client;
+    service->connectClient(client);
+    EXPECT_EQ(client.vntInfo()->productName(), "EMU-NEXT");
+    sensor.model().setInformation("product_name", "5", "EMU-LATER");
+    ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
+    EXPECT_EQ(client.vntInfo()->productName(), "EMU-LATER");
 }
 
 // Single requests: the reply's code decides the status.
@@ -177,6 +183,25 @@ TEST_F(ServiceInformation, RemoteCloseMidRequestIsATimeout) {
     sensor.closeClients();
     EXPECT_EQ(QCoro::waitFor(std::move(pending)), ComStatus::timeout);
     EXPECT_FALSE(service->isConnecting());
+}
+
+}  // namespace
+
+namespace {
+
+struct ServiceDialogBound : ServiceFixture {
+    void configureController(qor::SensorController::Options&) override { timing.dialogOperationBound = 200ms; }
+};
+
+// An operation under a progress dialog that does not end within the bound
+// closes its dialog as a failure; the operation itself runs on.
+TEST_F(ServiceDialogBound, ProgressThatNeverEndsIsClosedAsAFailure) {
+    EXPECT_FALSE(QCoro::waitFor(service->requestReboot(true, 1000ms)));
+    ASSERT_EQ(answerer->progresses.size(), 1u);
+    EXPECT_EQ(answerer->progresses[0].key, "ReceptionDialogRB");
+    EXPECT_THAT(answerer->alertTexts(), ElementsAre("Failed to reboot."));
+    // The reboot's own reconnection still happens afterwards.
+    EXPECT_TRUE(waitUntil([&] { return sensor.acceptedCount() == 2; }));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void sensorServiceLog(const char* text) {
 // One connect call: the Cancel flag and the link error, shared by the dialog
 // callbacks and the connection loop.
 struct SensorServiceProvider::ConnectAttempt {
-    bool cancelled = false;
+    bool cancelled = false;       // the loop stops and closes a late connection
+    bool cancelledByUser = false;  // Cancel was pressed: no error text
     bool finished = false;
     std::optional<std::string> error;
 };
@@ -63,15 +64,6 @@ void SensorServiceProvider::_initialize() {
     _controller.addReceiveErrorStatus([this, alive] {
         if (*alive) onMeasurementReceiveError();
     });
-}
-
-SensorServiceProvider::InformationGetter SensorServiceProvider::informationGetter() const {
-    const qor::SensorController* controller = &_controller;
-    const auto alive = _alive;
-    return [controller, alive]() -> std::shared_ptr<const qor::VntInformation> {
-        if (!*alive) return std::make_shared<const qor::VntInformation>();
-        return controller->_info();
-    };
 }
 
 void SensorServiceProvider::setTransferHooks(std::function<QCoro::Task<>()> before,
@@ -196,6 +188,7 @@ QCoro::Task<bool> SensorServiceProvider::connect() {
     options.visibleCancel = true;
     options.onCanceled = [this, alive, attempt] {
         attempt->cancelled = true;
+        attempt->cancelledByUser = true;
         if (*alive && !attempt->finished) _controller.connectingNotifier().block();
     };
     options.onError = [attempt](std::exception_ptr error) {
@@ -229,7 +222,7 @@ QCoro::Task<bool> SensorServiceProvider::connect() {
         co_return false;
     }
     if (!connected || !attempt->finished) {
-        if (!attempt->cancelled || attempt->error) {
+        if (!attempt->cancelledByUser) {
             {
                 auto shown = _showError(QStringList(sensorServiceTexts().message().connect().failed()));
                 co_await std::move(shown);

@@ -20,6 +20,7 @@
 #include "Page/Communication/SensorServiceRootState.h"
 #include "Page/Communication/SensorServiceTiming.h"
 #include "Page/Keys/ReceptionDialogKey.h"
+#include "Page/Main/ContentView/FeatureChannels/SensorInformationHost.h"
 #include "VntLib/Controller/AreaCommand/WriteAreaResultList.h"
 #include "VntLib/Controller/SensorController.h"
 #include "VntLib/Protocol/ComStatus.h"
@@ -41,7 +42,10 @@ class LocalDatabaseProvider;
 // none raises to the caller. Every wait is bounded, and after every wait on a
 // dialog the service checks that its screen still exists: when it is gone the
 // operation ends quietly with a failed result.
-class SensorServiceProvider {
+//
+// It is also the host of the sensor-information channel: each client handed to
+// connectClient reads the controller's current information through it.
+class SensorServiceProvider : public SensorInformationHost<> {
 public:
     using ReadAreaSink = std::function<void(const qor::ARResult&)>;
     using FailedAreasCallback = std::function<void(const std::set<qor::FailedArea>&)>;
@@ -49,11 +53,10 @@ public:
     using NameResultCallback = std::function<void(const std::string& name, bool failed)>;
     using RegionResultCallback = std::function<void(const qor::RegionParameterRecord& record, bool failed)>;
     using ParameterSink = std::function<void(const qor::CRResult&)>;
-    using InformationGetter = std::function<std::shared_ptr<const qor::VntInformation>()>;
 
     SensorServiceProvider(QWidget* context, qor::SensorController& controller, LocalDatabaseProvider& preferences,
                           SensorServiceRootState rootState, SensorServiceTiming timing = {});
-    ~SensorServiceProvider();
+    ~SensorServiceProvider() override;
     SensorServiceProvider(const SensorServiceProvider&) = delete;
     SensorServiceProvider& operator=(const SensorServiceProvider&) = delete;
 
@@ -73,7 +76,7 @@ public:
     // The controller's current sensor information (never null): what the
     // sensor-information host hands each of its clients.
     std::shared_ptr<const qor::VntInformation> currentInformation() const { return _controller._info(); }
-    InformationGetter informationGetter() const;
+    std::shared_ptr<const qor::VntInformation> currentSensorInformation() const override { return currentInformation(); }
 
     qor::SensorController& controller() { return _controller; }
     const SensorServiceTiming& timing() const { return _timing; }
