@@ -267,3 +267,61 @@ TEST(CanvasGestureTest, HoverFollowsTheTopMostObjectAndExitsOnlyWhenLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TouchRig {
+    TouchRig() {
+        device = QTest::createTouchDevice();
+        rig.show();
+        view = rig.widget->viewPort();
+    }
+    ~TouchRig() { delete device; }  // unregisters itself
+    // Two fingers 200 px apart about (400, 300), turned by the given angle.
+    void twoFingerTurn(double radians) {
+        const QPointF c(400, 300);
+        const auto finger = [&](double a, double sign) {
+            return (c + sign * QPointF(100 * std::cos(a), 100 * std::sin(a))).toPoint();
+        };
+        QTest::touchEvent(view, device).press(0, finger(0, -1)).press(1, finger(0, 1));
+        QTest::touchEvent(view, device).move(0, finger(radians / 2, -1)).move(1, finger(radians / 2, 1));
+        QTest::touchEvent(view, device).move(0, finger(radians, -1)).move(1, finger(radians, 1));
+        previewDuringGesture = rig.state->previewRotation();
+        QTest::touchEvent(view, device).release(0, finger(radians, -1)).release(1, finger(radians, 1));
+    }
+    CanvasRig rig;
+    QPointingDevice* device = nullptr;
+    CanvasViewPort* view = nullptr;
+    double previewDuringGesture = 0;
+};
+
+TEST(CanvasGestureTest, TwoFingersTurnTheCanvasOnlyWhileTwoFingerRotationIsOn) {
+    {
+        TouchRig t;
+        t.twoFingerTurn(0.5);
+        EXPECT_NEAR(t.previewDuringGesture, 0.5, 0.02);
+        EXPECT_NEAR(t.rig.state->rotation(), 0.5, 0.02) << "committed at the end of the gesture";
+    }
+    {
+        TouchRig t;
+        t.rig.state->twoFingerRotation = false;
+        t.twoFingerTurn(0.5);
+        EXPECT_EQ(t.previewDuringGesture, 0);
+        EXPECT_EQ(t.rig.state->rotation(), 0);
+    }
+}
+
+TEST(CanvasGestureTest, OneFingerActsAsThePrimaryButton) {
+    TouchRig t;
+    CallLog log;
+    auto square = std::make_shared<RectService>("square", kCentreSquare, log);
+    t.rig.area->generator->items = {std::make_shared<RectView>(square, kCentreSquare, Qt::blue)};
+    t.rig.controller->repaintArea(true);
+    t.rig.flush();
+    QTest::touchEvent(t.view, t.device).press(0, QPoint(400, 300));
+    QTest::qWait(20);
+    QTest::touchEvent(t.view, t.device).release(0, QPoint(400, 300));
+    EXPECT_EQ(log, (CallLog{"square.tapDown.ButtonKind.left", "square.tapUp.ButtonKind.left"}));
+}
+
+}  // namespace

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "Model/CanvasGeometryValues.h"
+#include "Painter/Compound/AreaPreviewCanvasUnit.h"
 #include "Painter/Compound/CanvasViewPort.h"
+#include "Painter/Element/AreaPreviewInternalProvider.h"
 #include "Painter/Compound/Ruler.h"
+#include "canvas/Translations.h"
 #include "support/CanvasTestKit.h"
 
 using namespace canvas;
@@ -150,6 +153,41 @@ TEST(CanvasPaintTest, RulerLabelsSitAtTheirGridLines) {
     const auto rows = darkLines(p.rig.widget->verticalRuler()->grab().toImage(), false);
     EXPECT_TRUE(anyIn(rows, 300, 304));
     EXPECT_FALSE(anyIn(rows, 296, 299));
+}
+
+class PreviewController : public AbstAreaPreviewPaintController {
+public:
+    using AbstAreaPreviewPaintController::AbstAreaPreviewPaintController;
+    bool repaint(bool force) override {
+        if (!isContextValid()) return false;
+        setItems(generator->generateObjects(drawingContext(), force));
+        auto g = generator;
+        setPaintFunction([g](CanvasContext c, QPainter& p, QSizeF s, const ViewItems& items) { g->paintFunction(c, p, s, items); });
+        notifyListeners();
+        return true;
+    }
+    std::shared_ptr<ListGenerator> generator;
+};
+
+TEST(AreaPreviewCanvasUnitTest, AThumbnailPaintsItsControllerAt100Pixels) {
+    auto state = std::make_shared<CanvasStateNotifier>(0);
+    auto controller = std::make_shared<PreviewController>(3);
+    controller->generator = std::make_shared<ListGenerator>(state);
+    controller->generator->pixelsPerMm = 0.005;  // 10 m across the thumbnail
+    controller->generator->items = {std::make_shared<RectView>(nullptr, QRectF(0, 0, 4000, 4000), QColor(Qt::blue))};
+    EXPECT_FALSE(controller->repaint(false)) << "no thumbnail on the screen yet";
+    AreaPreviewCanvasUnit unit(controller);
+    EXPECT_EQ(unit.size(), QSize(100, 100));
+    unit.show();
+    ASSERT_TRUE(controller->repaint(false));
+    QApplication::processEvents();
+    const QImage image = unit.grab().toImage();
+    EXPECT_EQ(at(image, 60, 40), QColor(Qt::blue).rgb()) << "front right of the sensor: up and right of the middle";
+    EXPECT_NE(at(image, 40, 60), QColor(Qt::blue).rgb());
+    EXPECT_EQ(controller->areaIndex(), 3);
+    EXPECT_EQ(AreaPreviewInternalProvider::subGridPaint().color.rgba(), 0x42000000u);
+    EXPECT_EQ(AreaPreviewInternalProvider::stopEmittingText().text, Translations::current().areaPreview().laserOff());
+    EXPECT_EQ(Translations::forLocale(AppLocale::ja).areaPreview().laserOff(), QString::fromUtf8("発光停止"));
 }
 
 // Renders a canvas with a grid, three traces and regions; with KO_CANVAS_SCREENSHOT
