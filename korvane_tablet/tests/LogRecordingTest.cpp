@@ -96,6 +96,14 @@ protected:
         pending.clear();
     }
 
+    FileActionLogic::Services recordingServices() {
+        FileActionLogic::Services services;
+        services.recorder = &recorder;
+        services.loggerNotifier = &notifier;
+        services.preferences = &preferences;
+        return services;
+    }
+
     QCoro::Task<> startRecording() { return actions.startLogging(&screen); }
     QCoro::Task<> stopRecording() { return actions.stopLogging(&screen); }
 
@@ -113,7 +121,7 @@ protected:
     LoggerNotifier notifier;
     Logger logger{hardware, &messenger};
     LogRecorder recorder{logger, notifier, preferences, nullptr, keepAwake, sources()};
-    FileActionLogic actions{recorder, notifier, preferences, {}};
+    FileActionLogic actions{recordingServices()};
     std::vector<QCoro::Task<>> pending;
 };
 

@@ -23,8 +23,6 @@ double zoomedTranslation(double t, double s, double s2, double extent) {
 
 }  // namespace display_action_detail
 
-using namespace display_action_detail;
-
 DisplayActionLogic::DisplayActionLogic(IDisplayActionTarget& target, LocalDatabaseProvider& preferences,
                                        RotationDialog rotationDialog)
     : _target(target), _preferences(preferences), _rotationDialog(std::move(rotationDialog)) {}
@@ -58,8 +56,8 @@ void DisplayActionLogic::zoom(QPointer<QWidget>, ZoomDirection direction) {
     if (!(s > 0.0) || !std::isfinite(s)) return;
     const double s2 = direction == ZoomDirection::zoomIn ? std::min(s * kZoomStep, kMaximumScale)
                                                          : std::max(s / kZoomStep, kMinimumScale);
-    const double tx = zoomedTranslation(transform->tx, s, s2, size->width());
-    const double ty = zoomedTranslation(transform->ty, s, s2, size->height());
+    const double tx = display_action_detail::zoomedTranslation(transform->tx, s, s2, size->width());
+    const double ty = display_action_detail::zoomedTranslation(transform->ty, s, s2, size->height());
     _target.repaintAll(true);
     _target.setTransform({s2, tx, ty});
 }
@@ -89,8 +87,8 @@ double DisplayActionLogic::maxDistance(const std::vector<QPainterPath>& paths) {
             QPainterPath single;
             single.addPolygon(contour);
             const double length = single.length();
-            for (int i = 0; i < kSamplesPerContour; ++i) {
-                const double at = length * i / kSamplesPerContour;
+            for (int i = 0; i < display_action_detail::kSamplesPerContour; ++i) {
+                const double at = length * i / display_action_detail::kSamplesPerContour;
                 const QPointF p = length > 0.0 ? single.pointAtPercent(single.percentAtLength(at)) : contour.value(0);
                 farthest = std::max(farthest, std::hypot(p.x(), p.y()));
                 if (length <= 0.0) break;

@@ -4,36 +4,65 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QCoroTask>
 
 namespace app {
 
+class IProjectFileTarget;
 class LocalDatabaseProvider;
 class LogRecorder;
 class LoggerNotifier;
-class ProjectFileActions;
+class PlomExtractor;
+class PlomNotifier;
+class PlomWriter;
 
-// The file operations of the menu bar, the tool bar and the record button: the
-// recording start and stop here, the project operations in ProjectFileActions.
+// The file operations of the menu bar, the tool bar, the record button and the
+// initial operation dialog: recording start and stop, and New, Open, Import, Save
+// and Save as of project files. Operations that a service is missing for do
+// nothing.
 class FileActionLogic {
 public:
-    // Resumes a paused measurement before a recording: true when measurement runs
-    // (or was not paused); false when it could not be resumed (the sensor has then
-    // been disconnected).
-    using ResumeMeasurement = std::function<QCoro::Task<bool>()>;
+    struct Services {
+        // Recording.
+        LogRecorder* recorder = nullptr;
+        LoggerNotifier* loggerNotifier = nullptr;
+        LocalDatabaseProvider* preferences = nullptr;
+        // Resumes a paused measurement before a recording: true when measurement
+        // runs (or was not paused); false when it could not be resumed (the sensor
+        // has then been disconnected).
+        std::function<QCoro::Task<bool>()> resumeMeasurement;
 
-    FileActionLogic(LogRecorder& recorder, LoggerNotifier& notifier, LocalDatabaseProvider& preferences,
-                    ResumeMeasurement resumeMeasurement);
+        // Project files.
+        PlomNotifier* plomNotifier = nullptr;
+        PlomExtractor* extractor = nullptr;
+        PlomWriter* writer = nullptr;
+        IProjectFileTarget* project = nullptr;
+        // The model selection dialog: the chosen model name, none when cancelled.
+        std::function<QCoro::Task<std::optional<std::string>>(QPointer<QWidget>)> selectModel;
+    };
+
+    explicit FileActionLogic(Services services) : _s(std::move(services)) {}
 
     QCoro::Task<> startLogging(QPointer<QWidget> context);
     QCoro::Task<> stopLogging(QPointer<QWidget> context);
 
+    QCoro::Task<bool> createNew(QPointer<QWidget> context);
+    QCoro::Task<> open(QPointer<QWidget> context) { return readProjectFile(context, false); }
+    QCoro::Task<> import(QPointer<QWidget> context) { return readProjectFile(context, true); }
+    QCoro::Task<> readProjectFile(QPointer<QWidget> context, bool isImport);
+    QCoro::Task<> save(QPointer<QWidget> context);
+    QCoro::Task<bool> saveAs(QPointer<QWidget> context) { return saveProjectFile(context, true); }
+    QCoro::Task<bool> saveProjectFile(QPointer<QWidget> context, bool saveAs);
+
 private:
-    LogRecorder& _recorder;
-    LoggerNotifier& _notifier;
-    LocalDatabaseProvider& _preferences;
-    ResumeMeasurement _resumeMeasurement;
+    // Confirms discarding the edits of the pages that hold any: the message lines,
+    // then "- " and each page's name. True when no page holds edits.
+    QCoro::Task<bool> confirmDiscard(QPointer<QWidget> context, QStringList lines);
+
+    Services _s;
 };
 
 }  // namespace app

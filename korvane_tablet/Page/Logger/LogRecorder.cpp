@@ -37,8 +37,6 @@ bool isTopmost(const QWidget* context) {
 
 }  // namespace log_recorder_detail
 
-using namespace log_recorder_detail;
-
 LogRecorder::LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabaseProvider& preferences,
                          ILoggingSettingsDialog* settingsDialog, KeepAwake& keepAwake, LogRecorderSources sources)
     : _logger(logger),
@@ -59,7 +57,7 @@ QCoro::Task<bool> LogRecorder::start(QPointer<QWidget> context, QString label, Q
     const bool bluetooth = _sources.isBluetooth && _sources.isBluetooth();
     const int grouping = bluetooth ? static_cast<int>(co_await _preferences.grouping().getValue()) : 1;
 
-    const auto information = informationOf(_sources);
+    const auto information = log_recorder_detail::informationOf(_sources);
     _header = _sources.header ? QString::fromStdString(_sources.header(*information, grouping)) : QString();
 
     const QDateTime startTime = _sources.now();
@@ -67,7 +65,7 @@ QCoro::Task<bool> LogRecorder::start(QPointer<QWidget> context, QString label, Q
     const QString path = co_await _logger.createFile(_folder, Logger::getFileName(_label, startTime));
     if (path.isEmpty()) {
         if (context) {
-            co_await showMessage(context, false, texts().message().saveLog().failed(), LogRecorderKey().failedToWrite().value());
+            co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().failed(), LogRecorderKey().failedToWrite().value());
         }
         co_return false;
     }
@@ -85,7 +83,7 @@ QCoro::Task<bool> LogRecorder::start(QPointer<QWidget> context, QString label, Q
     // so the system may sleep again.
     _keepAwake.disable();
     if (context) {
-        co_await showMessage(context, false, texts().message().saveLog().failed(), LogRecorderKey().failedToWrite().value());
+        co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().failed(), LogRecorderKey().failedToWrite().value());
     }
     co_return false;
 }
@@ -103,8 +101,7 @@ QCoro::Task<> LogRecorder::writeScanData(QPointer<QWidget> context) {
         // The scan that makes the split due is kept: it opens the new file, after the
         // records still buffered.
         _notifier.setNumberOfLogFiles(_notifier.numberOfLogFiles() + 1);
-        if (!context) co_return;
-        _logger.enqueue(record);
+        if (context) _logger.enqueue(record);
         co_await splitFile(context);
         co_return;
     }
@@ -113,7 +110,7 @@ QCoro::Task<> LogRecorder::writeScanData(QPointer<QWidget> context) {
 }
 
 QString LogRecorder::buildRecord(const qor::MeasurementData& scan) const {
-    const auto information = informationOf(_sources);
+    const auto information = log_recorder_detail::informationOf(_sources);
     const std::span<const int> intensities(scan.intensity.data(), scan.intensity.size());
     const std::span<const int> distances(scan.range.data(), scan.range.size());
     return QString::fromStdString(qor::GetQlx::body(
@@ -149,9 +146,9 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
     if (context) {
         const LogRecorderKey keys;
         if (result == WriteResult::lackOfSpace) {
-            co_await showMessage(context, false, texts().message().fileError().lessStorage(), keys.lackOfSpace().value());
+            co_await showMessage(context, false, log_recorder_detail::texts().message().fileError().lessStorage(), keys.lackOfSpace().value());
         } else if (result == WriteResult::failure) {
-            co_await showMessage(context, false, texts().message().saveLog().failed(), keys.failedToWrite().value());
+            co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().failed(), keys.failedToWrite().value());
         }
     }
     const bool moved = co_await _logger.stop(path);
@@ -159,13 +156,13 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
 }
 
 QCoro::Task<> LogRecorder::showStopDialog(QPointer<QWidget> context, bool moved) {
-    while (context && !isTopmost(context)) co_await QCoro::sleepFor(std::chrono::milliseconds(25));
+    while (context && !log_recorder_detail::isTopmost(context)) co_await QCoro::sleepFor(std::chrono::milliseconds(25));
     if (!context) co_return;
     const LogRecorderKey keys;
     if (moved) {
-        co_await showMessage(context, true, texts().message().saveLog().success(), keys.successfullyStop().value());
+        co_await showMessage(context, true, log_recorder_detail::texts().message().saveLog().success(), keys.successfullyStop().value());
     } else {
-        co_await showMessage(context, false, texts().message().saveLog().failed(), keys.unsuccessfullyStop().value());
+        co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().failed(), keys.unsuccessfullyStop().value());
     }
 }
 

@@ -54,6 +54,30 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
     serve("FileAccessor", "getFileSize", [](const List& a) {
         return CodecValue(List{static_cast<std::int64_t>(QFileInfo(argText(a, 0)).size())});
     });
+    serve("FileAccessor", "read", [this](const List& a) {
+        QFile file(argText(a, 0));
+        _readBuffer.clear();
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            _readBuffer << "\n" << "\n\n";
+        } else {
+            while (!file.atEnd()) {
+                QByteArray line = file.readLine();
+                if (line.endsWith('\n')) line.chop(1);
+                _readBuffer << QString::fromUtf8(line);
+            }
+            if (!holdEndOfReading) _readBuffer << "\n\n";
+        }
+        return TempFolderHost::reply(CodecValue());
+    });
+    serve("FileAccessor", "fetch", [this](const List&) {
+        List lines;
+        for (const QString& line : std::exchange(_readBuffer, {})) lines.emplace_back(line.toStdString());
+        return TempFolderHost::reply(CodecValue(lines));
+    });
+    serve("FileAccessor", "cancelReading", [this](const List&) {
+        _readBuffer.clear();
+        return TempFolderHost::reply(CodecValue());
+    });
     serve("StorageAccessor", "getFreeSpaceMB", [this](const List&) {
         return CodecValue(List{static_cast<std::int64_t>(freeSpaceMiB)});
     });

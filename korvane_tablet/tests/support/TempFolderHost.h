@@ -30,6 +30,9 @@ public:
     // The path the open, save and folder dialogs answer; none: cancelled.
     std::optional<QString> dialogAnswer;
 
+    // The background reading hands out the lines but not the end marker.
+    bool holdEndOfReading = false;
+
     int writeCalls = 0;
     int moveCalls = 0;
     QStringList dialogTitles;
@@ -49,4 +52,5 @@ private:
 
     engine::Messenger& _messenger;
     QTemporaryDir _dir;
+    QStringList _readBuffer;
 };

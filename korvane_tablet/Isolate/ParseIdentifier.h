@@ -1,0 +1,13 @@
+#pragma once
+
+namespace app {
+
+// What a packet between the interface side and a parse worker asks or answers:
+//   ack    worker: started
+//   parse  interface side: one line, or the end marker "\n\n"
+//   res    worker: a Header or a LogRecord
+//   error  worker: a line could not be parsed
+//   fin    both: end
+enum class ParseIdentifier { ack, parse, res, error, fin };
+
+}  // namespace app

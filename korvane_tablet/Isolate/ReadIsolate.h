@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include "Channel/FileAccessor.h"
+#include "Isolate/IsolatePacket.h"
+
+namespace engine {
+class Messenger;
+}
+
+namespace app {
+
+// The read worker: lives on its own thread and streams the lines of one file that
+// the host reads in the background. From its start it asks the host for buffered
+// lines every millisecond; each line goes out as `res`, the host's end marker as
+// `fin`, its error marker as `error`; after either it asks no more.
+class ReadIsolate : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFetchIntervalMs = 1;
+    static inline const QString kErrorMarker = QStringLiteral("\n");
+    static inline const QString kEndMarker = QStringLiteral("\n\n");
+
+    ReadIsolate(engine::Messenger* token, QString path);
+
+public slots:
+    // Starts the fetch timer and sends `ack`; called on the worker's thread.
+    void setUp();
+    void handlePacket(app::IsolatePacket packet);
+
+signals:
+    void toMain(app::IsolatePacket packet);
+
+private:
+    QCoro::Task<> fetch();
+    QCoro::Task<> startReading();
+    QCoro::Task<> cancel();
+    void close();
+
+    FileAccessor _files;
+    QString _path;
+    QTimer* _timer = nullptr;
+    bool _fetching = false;
+    bool _cancelled = false;
+    bool _closed = false;
+};
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "Page/Logger/ParseIsolateWrapper.h"
+
+#include "Isolate/ParseIsolateManager.h"
+
+namespace app {
+
+ParseIsolateWrapper::ParseIsolateWrapper() = default;
+
+ParseIsolateWrapper::~ParseIsolateWrapper() = default;
+
+QCoro::Task<bool> ParseIsolateWrapper::make() {
+    _manager = co_await ParseIsolateManager::make();
+    co_return _manager != nullptr;
+}
+
+void ParseIsolateWrapper::parse(const QString& line) {
+    if (_manager) _manager->invoke(line);
+}
+
+void ParseIsolateWrapper::error() {
+    if (_manager) _manager->error();
+}
+
+bool ParseIsolateWrapper::listen(std::function<void(const Result&)> onData, std::function<void()> onDone,
+                                 std::function<void()> onError) {
+    if (!_manager) return false;
+    _manager->attach(std::move(onData), std::move(onDone), std::move(onError));
+    return true;
+}
+
+void ParseIsolateWrapper::detach() {
+    if (_manager) _manager->detach();
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <variant>
+
+#include <QCoroTask>
+
+#include "File/QlxLog/Header.h"
+#include "File/QlxLog/LogRecord.h"
+
+namespace app {
+
+class ParseIsolateManager;
+
+// Holds the parse worker of the scan log being loaded, or none.
+class ParseIsolateWrapper {
+public:
+    using Result = std::variant<qor::Header, qor::LogRecord>;
+
+    ParseIsolateWrapper();
+    ~ParseIsolateWrapper();
+    ParseIsolateWrapper(const ParseIsolateWrapper&) = delete;
+    ParseIsolateWrapper& operator=(const ParseIsolateWrapper&) = delete;
+
+    // Starts a parse worker; false when it did not start.
+    QCoro::Task<bool> make();
+    // One line read, or "\n\n" after the last.
+    void parse(const QString& line);
+    // Reading failed or stopped short: the listener's onError runs once.
+    void error();
+    // False without a worker.
+    bool listen(std::function<void(const Result&)> onData, std::function<void()> onDone,
+                std::function<void()> onError);
+    void detach();
+
+    bool hasManager() const { return _manager != nullptr; }
+
+private:
+    std::unique_ptr<ParseIsolateManager> _manager;
+};
+
+}  // namespace app

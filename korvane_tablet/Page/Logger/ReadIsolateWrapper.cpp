@@ -1,0 +1,35 @@
+#include "Page/Logger/ReadIsolateWrapper.h"
+
+#include "Isolate/ReadIsolateManager.h"
+
+namespace app {
+
+ReadIsolateWrapper::ReadIsolateWrapper(engine::Messenger* token) : _token(token) {}
+
+ReadIsolateWrapper::~ReadIsolateWrapper() = default;
+
+QCoro::Task<bool> ReadIsolateWrapper::make(QString path) {
+    _manager = co_await ReadIsolateManager::make(_token, std::move(path));
+    co_return _manager != nullptr;
+}
+
+void ReadIsolateWrapper::asyncRead() {
+    if (_manager) _manager->invoke();
+}
+
+void ReadIsolateWrapper::listen(std::function<void(const QString&)> onData, std::function<void()> onDone,
+                                std::function<void()> onError) {
+    if (_manager) _manager->attach(std::move(onData), std::move(onDone), std::move(onError));
+}
+
+void ReadIsolateWrapper::detach() {
+    if (_manager) _manager->detach();
+}
+
+QCoro::Task<> ReadIsolateWrapper::close() {
+    if (!_manager) co_return;
+    std::unique_ptr<ReadIsolateManager> manager = std::move(_manager);
+    co_await manager->close();
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include <QCoroTask>
+
+namespace engine {
+class Messenger;
+}
+
+namespace app {
+
+class ReadIsolateManager;
+
+// Holds the read worker of the scan log being loaded, or none.
+class ReadIsolateWrapper {
+public:
+    explicit ReadIsolateWrapper(engine::Messenger* token);
+    ~ReadIsolateWrapper();
+    ReadIsolateWrapper(const ReadIsolateWrapper&) = delete;
+    ReadIsolateWrapper& operator=(const ReadIsolateWrapper&) = delete;
+
+    // Starts a read worker for the file; false when it did not start.
+    QCoro::Task<bool> make(QString path);
+    // Lines then arrive on the stream.
+    void asyncRead();
+    void listen(std::function<void(const QString&)> onData, std::function<void()> onDone,
+                std::function<void()> onError);
+    void detach();
+    // Cancel handshake with the worker, then forgets it.
+    QCoro::Task<> close();
+
+    bool hasManager() const { return _manager != nullptr; }
+
+private:
+    engine::Messenger* _token;
+    std::unique_ptr<ReadIsolateManager> _manager;
+};
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace app {
+
+enum class PlomWriteResult { success, failed, unselected };
+
+}  // namespace app

@@ -1,0 +1,124 @@
+// Reading and parsing a scan log on the read and parse workers, the way the log
+// player drives them, against real files served on the host channels.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+
+#include <variant>
+
+#include "File/QlxLog/GetQlx.h"
+#include "Hardware/HardwareAccessor.h"
+#include "Messenger.h"
+#include "Page/Logger/ParseIsolateWrapper.h"
+#include "Page/Logger/ReadIsolateWrapper.h"
+#include "support/DialogAnswers.h"
+#include "support/TempFolderHost.h"
+
+using namespace app;
+
+namespace {
+
+QString record(std::int64_t stamp, const char* logTime = nullptr) {
+    const std::vector<int> distances{1000, 2000, 3000};
+    const std::vector<int> intensities{10, 20, 30};
+    std::string text = qor::GetQlx::body(1, 0, intensities, false, 0, 0, distances, false, stamp * 1000,
+                                         qor::LocalDateTime{2024, 5, 1, 9, 3, 7, 0});
+    if (logTime) {
+        const auto at = text.find("2024-05-01");
+        text.replace(at, 23, logTime);
+    }
+    return QString::fromStdString(text);
+}
+
+const QString kHeader = QStringLiteral("[appName]\r\nKorvane Ostrel\r\n[startStep]\r\n0\r\n[endStep]\r\n2\r\n"
+                                       "[frontStep]\r\n1\r\n");
+
+struct Loaded {
+    int headers = 0;
+    std::vector<std::int64_t> stamps;
+    int readErrors = 0;
+    int parseErrors = 0;
+    bool readDone = false;
+    bool parseDone = false;
+};
+
+class LogReadingTest : public testing::Test {
+protected:
+    QString file(const QString& name, const QString& text) {
+        EXPECT_TRUE(QCoro::waitFor(hardware.write(host.path(name), text)));
+        return host.path(name);
+    }
+
+    // The log player's order: make both, listen to both, read, pass each line on.
+    void load(const QString& path) {
+        ASSERT_TRUE(QCoro::waitFor(reader.make(path)));
+        ASSERT_TRUE(QCoro::waitFor(parser.make()));
+        reader.listen([this](const QString& line) { parser.parse(line); },
+                      [this] {
+                          loaded.readDone = true;
+                          parser.parse("\n\n");
+                      },
+                      [this] {
+                          ++loaded.readErrors;
+                          parser.error();
+                      });
+        parser.listen(
+            [this](const ParseIsolateWrapper::Result& result) {
+                if (std::holds_alternative<qor::Header>(result)) {
+                    ++loaded.headers;
+                } else {
+                    loaded.stamps.push_back(std::get<qor::LogRecord>(result).measurementData.timestamp);
+                }
+            },
+            [this] { loaded.parseDone = true; }, [this] { ++loaded.parseErrors; });
+        reader.asyncRead();
+    }
+
+    engine::Messenger messenger;
+    TempFolderHost host{messenger};
+    HardwareAccessor hardware{&messenger};
+    ReadIsolateWrapper reader{&messenger};
+    ParseIsolateWrapper parser;
+    Loaded loaded;
+};
+
+}  // namespace
+
+TEST_F(LogReadingTest, AFileArrivesAsHeadersThenEachRecordThenTheEnd) {
+    load(file("a.qlx", kHeader + record(1) + record(2) + record(3)));
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+    EXPECT_TRUE(loaded.readDone);
+    EXPECT_EQ(loaded.headers, 8);  // one per header line
+    EXPECT_EQ(loaded.stamps, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+    QCoro::waitFor(reader.close());  // the worker already went at the end: returns at once
+    EXPECT_FALSE(reader.hasManager());
+}
+
+TEST_F(LogReadingTest, AFileTheHostCannotReadEndsTheStreamsWithOneErrorEach) {
+    load(host.path("missing.qlx"));
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseErrors == 1; }));
+    EXPECT_EQ(loaded.readErrors, 1);
+    QCoro::waitFor(reader.close());
+    EXPECT_FALSE(loaded.parseDone);
+    EXPECT_TRUE(loaded.stamps.empty());
+}
+
+TEST_F(LogReadingTest, ABadRecordEndsTheResultsAtTheFirstError) {
+    load(file("bad.qlx", kHeader + record(1) + record(2, "yesterday at noon      ") + record(3)));
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseErrors == 1; }));
+    spinUntil([&] { return loaded.readDone; });
+    QCoro::waitFor(reader.close());
+    EXPECT_EQ(loaded.parseErrors, 1);
+    EXPECT_FALSE(loaded.parseDone);
+}
+
+TEST_F(LogReadingTest, ACancelWhileReadingIsEchoedAndEndsTheLineStream) {
+    host.holdEndOfReading = true;
+    load(file("long.qlx", kHeader + record(1)));
+    ASSERT_TRUE(spinUntil([&] { return loaded.headers == 8; }));
+    EXPECT_FALSE(loaded.readDone);
+    QCoro::waitFor(reader.close());
+    EXPECT_TRUE(loaded.readDone);  // onDone of the line stream
+    EXPECT_FALSE(reader.hasManager());
+}
