@@ -86,7 +86,7 @@ TEST(TextTreeLocale, LocaleNamesAndSupportedLocales) {
 
 TEST(TextTree, EveryKeyPathHasATextInBothLanguages) {
     const QStringList paths = Translations::keyPaths();
-    EXPECT_EQ(paths.size(), 377);
+    EXPECT_EQ(paths.size(), 378);
     EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
     for (const QString& path : paths) {
         for (const Translations* tree : {&en(), &ja()}) {
@@ -142,7 +142,7 @@ TEST(TextTree, TellingRowsDifferInFormBetweenLanguages) {
         {"dialog.response.ok", {"OK"}, {"OK"}},
         {"monitor.logPlayer.selector.label", {"Log File: "}, {"ログファイル: "}},
         {"message.loadInfo.failed", {"Failed to read the sensor information. "}, {"センサ情報の読み込みに失敗しました。"}},
-        {"option.about.items.licenses.bluetoothLicense.title", {"About Bluetooth® License"}, {"Bluetooth®ライセンスについて"}},
+        {"option.about.items.licenses.bluetoothLicense.title", {"About Bluetooth® License"}, {" Bluetooth®商標について"}},
         {"message.logPlay.notQlx", {"Please choose a file with “qlx” extension."}, {"拡張子が“qlx”のファイルを選択してください。"}},
         {"area.regionSetting.regions.parameter.hysteresis.items",
          {"None ― 0%", "Low ― 3.125%", "High ― 6.25%"},

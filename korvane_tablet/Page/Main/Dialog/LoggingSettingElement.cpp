@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+
+#include <algorithm>
 
 #include "Dialog/Element/SaveDestination.h"
 #include "Page/Main/Dialog/FocusInWatcher.h"
@@ -30,6 +33,13 @@ QLabel* loggingRowText(const QString& text, QWidget* parent) {
 }
 
 const TranslationsDialogLogging& loggingTexts() { return Translations::current().dialog().logging(); }
+
+// A setting row scrolls its line when it is narrower than the line: keep it as wide.
+void loggingRowFitContents(inputs::SettingItemWidget* row) {
+    if (auto* scroll = row->findChild<QScrollArea*>(); scroll && scroll->widget()) {
+        row->setMinimumWidth(std::max(360, scroll->widget()->sizeHint().width() + 40));
+    }
+}
 
 }  // namespace
 
@@ -105,7 +115,8 @@ inputs::SettingItemWidget* LoggingSettingElement::splitMinutes(
     options.showInputStatus = false;
     auto* row = new inputs::SettingItemWidget(factory, logic->modelPointer(), options, parent);
     row->setObjectName(screen + QStringLiteral(".splitMinutes"));
-    if (auto* dropdown = qobject_cast<inputs::SettingDropdown*>(row->element())) dropdown->box()->setFixedWidth(120);
+    if (auto* dropdown = qobject_cast<inputs::SettingDropdown*>(row->element())) dropdown->box()->setMinimumWidth(120);
+    loggingRowFitContents(row);
     return row;
 }
 
@@ -131,6 +142,7 @@ inputs::SettingItemWidget* LoggingSettingElement::maxLoggingTime(
     options.showInputStatus = false;
     auto* row = new inputs::SettingItemWidget(factory, logic->modelPointer(), options, parent);
     row->setObjectName(screen + QStringLiteral(".maxLoggingTime"));
+    loggingRowFitContents(row);
     return row;
 }
 

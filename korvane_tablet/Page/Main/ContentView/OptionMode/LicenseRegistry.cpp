@@ -56,7 +56,8 @@ QList<LicenseParagraph> LicenseRegistry::paragraphs(const QString& text) {
         if (block.isEmpty()) return;
         QStringList lines;
         for (const QString& line : block) {
-            QString shown = allIndented ? line.mid(1) : line;
+            // Continuation lines of a field start with one blank, which is not text.
+            QString shown = line.front().isSpace() ? line.mid(1) : line;
             if (shown.trimmed() == QLatin1String(".")) shown.clear();
             lines.append(shown);
         }

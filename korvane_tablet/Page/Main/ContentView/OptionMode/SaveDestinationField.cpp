@@ -45,6 +45,7 @@ SaveDestinationField::SaveDestinationField(OptionPageEnvironment& environment, Q
         [preferences](const QString& folder) { preferences->qlxFolderPath().setValue(folder); },
         environment.selectDirectory, this);
     _row->setMinimumWidth(480);
+    _row->setStyleSheet(QStringLiteral("QLabel, QLineEdit { font-size: 15px; }"));
     layout->addWidget(_row);
     _freeSpace = OptionText::label(QString(), this);
     _freeSpace->setObjectName(OptionPageKey::freeSpace());
