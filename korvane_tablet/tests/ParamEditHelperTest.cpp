@@ -35,12 +35,14 @@ struct ScriptedSensor {
     }
 };
 
+QCoro::Task<std::vector<Record>> drain(QCoro::AsyncGenerator<Record> records) {
+    std::vector<Record> out;
+    for (auto it = co_await records.begin(); it != records.end(); co_await ++it) out.push_back(*it);
+    co_return out;
+}
+
 std::vector<Record> collect(QCoro::AsyncGenerator<Record> stream) {
-    return QCoro::waitFor([](QCoro::AsyncGenerator<Record> records) -> QCoro::Task<std::vector<Record>> {
-        std::vector<Record> out;
-        for (auto it = co_await records.begin(); it != records.end(); co_await ++it) out.push_back(*it);
-        co_return out;
-    }(std::move(stream)));
+    return QCoro::waitFor(drain(std::move(stream)));
 }
 
 std::vector<qor::ParameterDetail> three() {

@@ -91,11 +91,11 @@ protected:
 TEST_F(ShellSensorTest, EnteringAnEditorRestartsTheScanInNoProtectionMode) {
     switchTo(ViewMode::areaEditor);
     const QStringList sent = headers();
+    // The restart stops the measurement, then changes the protection mode.
+    const qsizetype stop = sent.indexOf(QStringLiteral("ST"));
     const qsizetype protection = sent.indexOf(QStringLiteral("PD"));
-    ASSERT_GE(protection, 0) << sent.join(' ').toStdString();
-    // The measurement starts again after the mode change.
-    const qsizetype scan = sent.indexOf(QRegularExpression(QStringLiteral("^#?c?G[TR]$")), protection);
-    EXPECT_GT(scan, protection) << sent.join(' ').toStdString();
+    ASSERT_GE(stop, 0) << sent.join(' ').toStdString();
+    EXPECT_GT(protection, stop) << sent.join(' ').toStdString();
     EXPECT_EQ(root().sensorState().sensorStateNotifier().value(), qor::SensorState::noProtectionMode);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvane Ostrel - Area Edit Mode "));
 

@@ -39,12 +39,17 @@ QCoro::AsyncGenerator<ParamEditHelper::WriteRecord> ParamEditHelper::writeParam(
         if (status == qor::ComStatus::timeout) {
             // Never counted as written: the caller sees this parameter fail, then the end.
             paramEditHelperDetached(writer.disconnect);
-            co_yield WriteRecord{name, false};
+            WriteRecord failed;
+            failed.key = name;
+            failed.result = false;
+            co_yield failed;
             co_return;
         }
-        const bool result = status == qor::ComStatus::success;
-        co_yield WriteRecord{name, result};
-        if (!result && !writer.isConnected()) co_return;
+        WriteRecord record;
+        record.key = name;
+        record.result = status == qor::ComStatus::success;
+        co_yield record;
+        if (!record.result && !writer.isConnected()) co_return;
     }
 }
 
