@@ -34,10 +34,13 @@ void WindowManager::setTitle(const QString& title) {
 
 void WindowManager::closeWindow() {
     _preventClose = false;
-    if (!_window) return;
+    QPointer<QWidget> window = _window;
+    if (!window) return;
+    // Closing the host's window ends the application frame, this object included.
+    QPointer<WindowManager> self(this);
     _closing = true;
-    _window->close();
-    _closing = false;
+    window->close();
+    if (self) _closing = false;
 }
 
 // The anchor is in a window once it is embedded; each time its parent changes or it is
