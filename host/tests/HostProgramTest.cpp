@@ -53,16 +53,19 @@ TEST(HostProgram, OpensTheMainWindowAndEndsWithZeroWhenItIsClosed) {
             if (auto* window = qobject_cast<host::HostWindow*>(w)) {
                 title = window->windowTitle();
                 geometry = window->geometry();
-                rootName = window->centralWidget() ? window->centralWidget()->objectName() : QString();
+                QWidget* root = window->centralWidget();
+                rootName = root ? root->objectName() : QString();
+                if (root && root->findChild<QWidget*>(QStringLiteral("rootPage"))) rootName += QStringLiteral("/rootPage");
                 window->close();
             }
         }
     });
     const int code = HostProgram::run(KO_PROGRAM_DIR, {"korvane-ostrel", "x"});
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(title, QStringLiteral("Korvane Ostrel"));
+    // The application names its view mode after the product name.
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Korvane Ostrel"))) << title.toStdString();
     EXPECT_EQ(geometry, QRect(10, 10, 1280, 720));
-    EXPECT_EQ(rootName, QStringLiteral("rootPage"));
+    EXPECT_EQ(rootName, QStringLiteral("appWidget/rootPage"));
 }
 
 #include "platform/CommandLine.h"

@@ -8,10 +8,11 @@
 
 extern "C" QWidget* korvane_app_main(const engine::AppStartContext* context);
 
-TEST(AppEntry, ReturnsTheRootPageBoundToTheMessenger) {
+TEST(AppEntry, ReturnsTheApplicationFrameHoldingTheRootPage) {
     engine::Messenger messenger;
     engine::AppStartContext context{&messenger, {"--ignored"}, "/tmp"};
     std::unique_ptr<QWidget> root(korvane_app_main(&context));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->objectName(), QStringLiteral("rootPage"));
+    EXPECT_EQ(root->objectName(), QStringLiteral("appWidget"));
+    EXPECT_NE(root->findChild<QWidget*>(QStringLiteral("rootPage")), nullptr);
 }

@@ -1,16 +1,171 @@
 #include "Page/Main/RootPage.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/OptionMode/OptionPage.h"
+#include "Page/Main/RootContentViewServices.h"
+#include "Page/Preference/LocalDatabaseProvider.h"
 
 namespace app {
 
-RootPage::RootPage(engine::Messenger* messenger, QWidget* parent) : QWidget(parent), _messenger(messenger) {
+RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalDatabaseProvider& preferences,
+                   WindowManager& windowManager, Setup setup, QWidget* parent)
+    : QWidget(parent),
+      _hardwareAccessor(std::move(hardwareAccessor)),
+      _preferences(preferences),
+      _windowManager(windowManager),
+      _setup(std::move(setup)) {
     setObjectName(QStringLiteral("rootPage"));
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Korvane Ostrel"), this);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+
+    // Level 1 stands (its objects are made at first use). Level 2: the sensor
+    // controller over the root state and the preferences, and the sensor-information
+    // initialiser as the first listener of the sensor information.
+    RootPageNotifier& rootState = _sharedState.rootPageNotifier();
+    rootState.setWindowAnchor(this);
+    _sensorState = std::make_unique<RootSensorState>(this, _sharedState, _preferences, _setup.makeSensorController,
+                                                    _setup.serviceTiming);
+    _sensorState->setInformationInitializer([this] { _logic.initializeSensorInformation(this); });
+
+    // Level 3: the recorder, player and project objects and the feature-channel binding
+    // join here.
+
+    // Level 4: the root listeners, then the page frame.
+    _rootListeners = _logic.addNotifierListeners(this);
+
+    _contentViewServices = std::make_unique<RootContentViewServices>(*this);
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _row = new QHBoxLayout;
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(0);
+    _contentView = new ContentView(rootState, _sharedState.contentViewNotifier(), *_contentViewServices,
+                                   _preferences, _windowManager, this);
+    _row->addWidget(_contentView, 1);
+    _column->addLayout(_row, 1);
+    _contentView->setPageFactory([this](ViewMode mode, QWidget* parent) { return makePage(mode, parent); });
+    _contentView->start();
+}
+
+RootPage::~RootPage() {
+    _rootListeners.clear();
+    // The content view goes before the services it calls.
+    delete _contentView;
+    _contentView = nullptr;
+}
+
+RootPage* RootPage::of(const QWidget* context) {
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        if (auto* root = qobject_cast<RootPage*>(const_cast<QWidget*>(w))) return root;
+    }
+    return nullptr;
+}
+
+QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
+    RootPageNotifier& root = _sharedState.rootPageNotifier();
+    RootSensorState& sensor = *_sensorState;
+    switch (mode) {
+        case ViewMode::options: {
+            OptionPageEnvironment environment;
+            environment.preferences = &_preferences;
+            environment.sensorConnected = {[&sensor] { return sensor.connectingNotifier().value(); },
+                                           [&sensor](std::function<void()> listener) {
+                                               return sensor.connectingNotifier().listen(std::move(listener));
+                                           },
+                                           nullptr};
+            environment.bluetoothLink = {[&root] { return root.commType() == qor::CommType::bluetooth; },
+                                         [&root](std::function<void()> listener) {
+                                             return root.listen(std::move(listener));
+                                         },
+                                         nullptr};
+            environment.acquisitionPaused = {[&root] { return root.isPausing(); },
+                                             [&root](std::function<void()> listener) {
+                                                 return root.listen(std::move(listener));
+                                             },
+                                             [&root](bool value) { root.setIsPausing(value); }};
+            environment.supportsMultiLayer = {
+                [&sensor] { return sensor.sensorInformationNotifier().value()->supportsMultiLayer(); },
+                [&sensor](std::function<void()> listener) {
+                    return sensor.sensorInformationNotifier().listen(std::move(listener));
+                },
+                nullptr};
+            environment.ignoreMaxTimeMessageShown = {[&root] { return root.showedIgnoreMaxTimeMessage(); },
+                                                     [&root](std::function<void()> listener) {
+                                                         return root.listen(std::move(listener));
+                                                     },
+                                                     [&root](bool value) {
+                                                         if (value) root.setShowedIgnoreMaxTimeMessage();
+                                                     }};
+            environment.restartAcquisition = [&sensor]() -> QCoro::Task<> {
+                co_await sensor.sensorService().startAcquisition();
+            };
+            environment.useHardware(*_hardwareAccessor);
+            if (AppInfo::isVersionSet()) {
+                environment.version = AppInfo::version();
+                environment.buildNumber = AppInfo::buildNumber();
+            }
+            if (AppInfo::isProductNameSet()) environment.productName = AppInfo::productName();
+            environment.assetFolder = _setup.assetFolder;
+            return new OptionPage(std::move(environment), nullptr, parent);
+        }
+        case ViewMode::monitor:
+        case ViewMode::areaEditor:
+        case ViewMode::regionParameter:
+        case ViewMode::sensorParameter:
+        case ViewMode::ioSimulation:
+        case ViewMode::refAreaEditor:
+            break;
+    }
+    return nullptr;
+}
+
+void RootPage::setMenuBar(QWidget* menuBar) {
+    replaceSlot(_menuBar, menuBar, _column, 0);
+}
+
+void RootPage::setSideMenu(QWidget* sideMenu) {
+    replaceSlot(_sideMenu, sideMenu, _row, 0);
+}
+
+void RootPage::setStatusBar(QWidget* statusBar) {
+    replaceSlot(_statusBar, statusBar, _column, _menuBar ? 2 : 1);
+}
+
+void RootPage::replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index) {
+    if (slot) {
+        layout->removeWidget(slot);
+        slot->deleteLater();
+    }
+    slot = widget;
+    if (widget) layout->insertWidget(index, widget);
+}
+
+// After the first frame: the previous settings and then the initial operation loop.
+void RootPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (_firstFrameScheduled || !_setup.runFirstFrameTask) return;
+    _firstFrameScheduled = true;
+    runAfterFirstFrame();
+}
+
+// The window has drawn its first frame once it is exposed and the paint that follows
+// has run; until then the task waits in short steps.
+void RootPage::runAfterFirstFrame() {
+    QPointer<RootPage> self(this);
+    const QWindow* handle = window()->windowHandle();
+    if (!handle || !handle->isExposed()) {
+        QTimer::singleShot(20, this, [this, self] {
+            if (self) runAfterFirstFrame();
+        });
+        return;
+    }
+    QTimer::singleShot(0, this, [this, self] {
+        if (self) _logic.afterFirstFrame(QPointer<QWidget>(this));
+    });
 }
 
 }  // namespace app

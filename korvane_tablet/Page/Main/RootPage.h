@@ -1,23 +1,94 @@
 #pragma once
 
+#include <QVBoxLayout>
 #include <QWidget>
 
-namespace engine {
-class Messenger;
-}
+#include <memory>
+#include <vector>
+
+#include "Common/Subscription.h"
+#include "Hardware/HardwareAccessor.h"
+#include "Page/Main/RootPageLogic.h"
+#include "Page/Main/RootSensorState.h"
+#include "Page/Main/RootSharedState.h"
 
 namespace app {
 
-// The application's root widget, embedded by the host as its central widget.
+class ContentView;
+class IContentViewServices;
+class LocalDatabaseProvider;
+class WindowManager;
+
+// The one page of the application frame. It makes the shared state objects of the
+// whole program once, in four nested levels (page states and canvases; the sensor
+// controller and service; the recorder, player and project objects; the page), and
+// keeps them until the window closes. Every screen beneath it reaches them with
+// RootPage::of(screen). Its layout: menu bar on top, side menu and content view in the
+// row beneath, status bar at the bottom.
 class RootPage : public QWidget {
     Q_OBJECT
 public:
-    explicit RootPage(engine::Messenger* messenger, QWidget* parent = nullptr);
+    struct Setup {
+        // The sensor controller (none: the standard one).
+        RootSensorState::ControllerFactory makeSensorController;
+        SensorServiceTiming serviceTiming;
+        // The program's asset folder (the data folder's "assets").
+        QString assetFolder;
+        // Run the settings restore and the initial operation loop after the first frame.
+        bool runFirstFrameTask = true;
+    };
 
-    engine::Messenger* messenger() const { return _messenger; }
+    RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalDatabaseProvider& preferences,
+             WindowManager& windowManager, Setup setup, QWidget* parent = nullptr);
+    ~RootPage() override;
+
+    // The root page above a screen (the screen itself included); null when there is none.
+    static RootPage* of(const QWidget* context);
+
+    // Level 1
+    RootSharedState& sharedState() { return _sharedState; }
+    // Level 2
+    RootSensorState& sensorState() { return *_sensorState; }
+
+    HardwareAccessor& hardwareAccessor() { return *_hardwareAccessor; }
+    LocalDatabaseProvider& preferences() { return _preferences; }
+    WindowManager& windowManager() { return _windowManager; }
+    RootPageLogic& logic() { return _logic; }
+    ContentView& contentView() { return *_contentView; }
+
+    // Where the bars of the main layout go.
+    void setMenuBar(QWidget* menuBar);
+    void setSideMenu(QWidget* sideMenu);
+    void setStatusBar(QWidget* statusBar);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    engine::Messenger* _messenger;
+    void runAfterFirstFrame();
+    // The page of a view mode; null where the mode's screen is not in place.
+    QWidget* makePage(ViewMode mode, QWidget* parent);
+    void replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index);
+
+    std::unique_ptr<HardwareAccessor> _hardwareAccessor;
+    LocalDatabaseProvider& _preferences;
+    WindowManager& _windowManager;
+    RootPageLogic _logic;
+    Setup _setup;
+
+    RootSharedState _sharedState;
+    std::unique_ptr<RootSensorState> _sensorState;
+    std::unique_ptr<IContentViewServices> _contentViewServices;
+
+    QVBoxLayout* _column = nullptr;
+    QHBoxLayout* _row = nullptr;
+    QWidget* _menuBar = nullptr;
+    QWidget* _sideMenu = nullptr;
+    QWidget* _statusBar = nullptr;
+    ContentView* _contentView = nullptr;
+
+    std::vector<qor::Subscription> _rootListeners;
+    bool _firstFrameScheduled = false;
 };
 
 }  // namespace app

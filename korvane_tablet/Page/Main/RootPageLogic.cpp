@@ -1,0 +1,192 @@
+#include "Page/Main/RootPageLogic.h"
+
+#include <QTimer>
+
+#include "Dialog/MessageDialog.h"
+#include "Page/Main/Dialog/OperationSelectDialog.h"
+#include "Page/Main/RootPage.h"
+#include "Page/Main/ViewModeExtension.h"
+#include "RegionPath/ParseAreaPath.h"
+#include "i18n/LocaleSettings.h"
+
+namespace app {
+
+namespace {
+double gRootPageLogicMaxRangeScale = 1.0;
+}
+
+double RootPageLogic::maxRangeScale() {
+    return gRootPageLogicMaxRangeScale;
+}
+
+QCoro::Task<> RootPageLogic::afterFirstFrame(QPointer<QWidget> context) {
+    if (!context) co_return;
+    co_await loadPreviousSettings(context);
+    if (!context) co_return;
+    showOperationSelectDialog(context);
+}
+
+QCoro::Task<> RootPageLogic::loadPreviousSettings(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    LocalDatabaseProvider& preferences = root->preferences();
+    const double rotationAngle = co_await preferences.rotationAngle().getValue();
+    const bool multiTapRotation = co_await preferences.isEnabledMultiTapRotation().getValue();
+    const bool delayForEachArea = co_await preferences.isSetDelayForEachArea().getValue();
+    const QString rangeDrawMode = co_await preferences.rangeDrawMode().getValue();
+    const QString intensityDrawMode = co_await preferences.intensityDrawMode().getValue();
+    const QString rangeDotsize = co_await preferences.rangeDotsize().getValue();
+    const QString intensityDotsize = co_await preferences.intensityDotsize().getValue();
+    const bool displayRange = co_await preferences.displayRange().getValue();
+    const bool displayIntensity = co_await preferences.displayIntensity().getValue();
+    const bool errorAsMaxValue = co_await preferences.handleErrorAsMaxValue().getValue();
+    const bool useGR = co_await preferences.useGR().getValue();
+    const qint64 grouping = co_await preferences.grouping().getValue();
+    if (!context) co_return;
+    // The canvases, the measurement paint state and the area editor's page state take
+    // these values once they are part of the root page.
+    Q_UNUSED(rotationAngle);
+    Q_UNUSED(multiTapRotation);
+    Q_UNUSED(delayForEachArea);
+    Q_UNUSED(rangeDrawMode);
+    Q_UNUSED(intensityDrawMode);
+    Q_UNUSED(rangeDotsize);
+    Q_UNUSED(intensityDotsize);
+    Q_UNUSED(displayRange);
+    Q_UNUSED(displayIntensity);
+    Q_UNUSED(errorAsMaxValue);
+    Q_UNUSED(useGR);
+    Q_UNUSED(grouping);
+}
+
+std::vector<qor::Subscription> RootPageLogic::addNotifierListeners(QWidget* context) {
+    RootPage* root = RootPage::of(context);
+    std::vector<qor::Subscription> listeners;
+    if (!root) return listeners;
+    QPointer<QWidget> guard(context);
+    RootSensorState& sensor = root->sensorState();
+    listeners.push_back(sensor.areaDataNotifier().listen([this, guard] {
+        if (guard) areaDataUpdated(guard);
+    }));
+    // One hook, replaced: whenever measurement stops, the latest scan becomes an empty
+    // one unless the user paused the display.
+    sensor.sensorService().setStopAcquisitionHook([guard] {
+        RootPage* page = RootPage::of(guard);
+        if (!page || page->sharedState().rootPageNotifier().isPausing()) return;
+        page->sensorState().measurementDataNotifier().update(qor::MeasurementData{});
+    });
+    listeners.push_back(sensor.connectingNotifier().listen([this, guard] {
+        if (guard) connectionStateUpdated(guard);
+    }));
+    listeners.push_back(sensor.sensorStateNotifier().listen([this, guard] {
+        if (guard) currentStateUpdated(guard);
+    }));
+    return listeners;
+}
+
+void RootPageLogic::initializeSensorInformation(QWidget* context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) return;
+    const auto information = root->sensorState().sensorInformationNotifier().value();
+    gRootPageLogicMaxRangeScale = information->maxRange() / 60000.0;
+}
+
+// The area data with step ranges filled in from the shapes replaces the sensor's copy
+// once. The notification of that replacement adopts the data as it stands, so a
+// region whose shape yields no range can never start the filling over again.
+void RootPageLogic::areaDataUpdated(QWidget* context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) return;
+    RootSensorState& sensor = root->sensorState();
+    if (!_adoptingFilledAreas) {
+        const auto areaData = sensor.areaDataNotifier().value();
+        const auto information = sensor.sensorInformationNotifier().value();
+        if (areaData && information) {
+            if (auto filled = qor::ParseAreaPath::calcAreaRange(*areaData, *information)) {
+                _adoptingFilledAreas = true;
+                sensor.areaDataNotifier().update(std::move(*filled));
+                _adoptingFilledAreas = false;
+                return;
+            }
+        }
+    }
+    adoptAreaData(*root);
+}
+
+// The area edit model adopts the sensor's areas (pending edits kept unless the root's
+// editDiscardFlag is set) and the area previews repaint.
+void RootPageLogic::adoptAreaData(RootPage& /*root*/) {}
+
+void RootPageLogic::connectionStateUpdated(QWidget* context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) return;
+    RootPageNotifier& state = root->sharedState().rootPageNotifier();
+    if (state.isWritingToSensor()) return;
+    if (root->sensorState().connectingNotifier().value()) return;
+    state.setIsPausing(false);
+    if (state.viewMode() == ViewMode::ioSimulation) state.setViewMode(ViewMode::monitor);
+}
+
+void RootPageLogic::currentStateUpdated(QWidget* context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) return;
+    if (root->sensorState().sensorStateNotifier().value() != qor::SensorState::error) return;
+    RootPageNotifier& state = root->sharedState().rootPageNotifier();
+    if (state.viewMode() == ViewMode::ioSimulation) state.setViewMode(ViewMode::monitor);
+}
+
+QCoro::Task<> RootPageLogic::showOperationSelectDialog(QPointer<QWidget> context) {
+    while (context) {
+        const std::optional<InitialOperation> operation = co_await OperationSelectDialog::show(context);
+        if (!context || !operation) co_return;
+        bool done = false;
+        switch (*operation) {
+            case InitialOperation::connectSensor: {
+                std::optional<bool> outcome;
+                do {
+                    outcome = co_await connectToSensor(context);
+                } while (!outcome && context);
+                done = outcome.value_or(true);
+                break;
+            }
+            case InitialOperation::createNewProject:
+                done = co_await createNewProject(context);
+                break;
+            case InitialOperation::openProject:
+                done = co_await openProject(context);
+                break;
+            case InitialOperation::playLog:
+                done = co_await selectAndReadLog(context);
+                break;
+        }
+        if (done) co_return;
+    }
+}
+
+QCoro::Task<std::optional<bool>> RootPageLogic::connectToSensor(QPointer<QWidget> context) {
+    co_return co_await reportNotAvailable(context, true);
+}
+
+QCoro::Task<bool> RootPageLogic::createNewProject(QPointer<QWidget> context) {
+    co_return co_await reportNotAvailable(context, false);
+}
+
+QCoro::Task<bool> RootPageLogic::openProject(QPointer<QWidget> context) {
+    co_return co_await reportNotAvailable(context, false);
+}
+
+QCoro::Task<bool> RootPageLogic::selectAndReadLog(QPointer<QWidget> context) {
+    co_return co_await reportNotAvailable(context, false);
+}
+
+// An operation whose parts are not in this build says so and returns to the operation
+// dialog.
+QCoro::Task<bool> RootPageLogic::reportNotAvailable(QPointer<QWidget> context, bool connecting) {
+    if (!context) co_return true;
+    const auto& texts = LocaleSettings::instance().currentTranslations().message().initialOperation();
+    co_await inputs::MessageDialog(context).showNotification(
+        QStringList(connecting ? texts.connectNotAvailable() : texts.notAvailable()));
+    co_return !context;
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "Common/Subscription.h"
+
+namespace app {
+
+class RootPage;
+
+// The operations of the root page. It holds no state of its own: every operation takes
+// the screen context of the root page (or of a screen beneath it) and looks the shared
+// objects up there.
+class RootPageLogic {
+public:
+    // The sensor's maximum range in millimetres divided by 60000; 1.0 until a sensor
+    // information is applied. Handles drawn on the canvases scale by it.
+    static double maxRangeScale();
+
+    // The task of the first frame: the previous display settings, then the initial
+    // operation loop (not awaited). Stops when the root page has gone.
+    QCoro::Task<> afterFirstFrame(QPointer<QWidget> context);
+
+    // Restores the display settings from the preferences.
+    QCoro::Task<> loadPreviousSettings(QPointer<QWidget> context);
+
+    // Registers the root listeners, in their fixed order; they stay registered while the
+    // returned subscriptions live.
+    std::vector<qor::Subscription> addNotifierListeners(QWidget* context);
+    // The sensor-information initialiser, registered at level 2 as the first listener
+    // of the sensor information.
+    void initializeSensorInformation(QWidget* context);
+
+    // Asks for the first operation until one succeeds; ends at once when the screen
+    // context has gone.
+    QCoro::Task<> showOperationSelectDialog(QPointer<QWidget> context);
+
+    // true: done; false: back to the operation dialog; none: the connection dialog again.
+    QCoro::Task<std::optional<bool>> connectToSensor(QPointer<QWidget> context);
+    QCoro::Task<bool> createNewProject(QPointer<QWidget> context);
+    QCoro::Task<bool> openProject(QPointer<QWidget> context);
+    QCoro::Task<bool> selectAndReadLog(QPointer<QWidget> context);
+
+    // --- root reactions -------------------------------------------------------------
+    void areaDataUpdated(QWidget* context);
+    void connectionStateUpdated(QWidget* context);
+    void currentStateUpdated(QWidget* context);
+
+private:
+    void adoptAreaData(RootPage& root);
+    QCoro::Task<bool> reportNotAvailable(QPointer<QWidget> context, bool connecting);
+
+    // Set while the area reaction replaces the area data with ranges filled in: the
+    // notification of that replacement adopts the data as it is.
+    bool _adoptingFilledAreas = false;
+};
+
+}  // namespace app

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <functional>
+
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/ContentViewKey.h"
+#include "Page/Main/ContentView/ContentViewLogic.h"
+#include "Page/Main/ContentView/ContentViewNotifier.h"
+#include "Page/Main/ContentView/ModePlaceholderPage.h"
+#include "Page/Main/RootPageNotifier.h"
+#include "Page/Main/ViewModeExtension.h"
+#include "Page/Main/WindowCloseItem.h"
+#include "Page/Main/WindowManager.h"
+#include "Page/Preference/SharedPreferencesProvider.h"
+#include "i18n/LocaleSettings.h"
+#include "support/FakeContentViewServices.h"
+#include "support/ShellTestSupport.h"
+
+using namespace app;
+using app::test::FakeContentViewServices;
+
+namespace {
+
+class ContentViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        _previousLocale = LocaleSettings::instance().currentLocale();
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        preferences = std::make_unique<SharedPreferencesProvider>(dir.filePath(QStringLiteral("prefs.kop")));
+        // The shown mode joins the recorded calls, so the order of every step shows.
+        recorded = contentView.listen([this] {
+            services.calls << QStringLiteral("recorded(%1)").arg(ViewModeExtension::toString(contentView.currentViewMode()));
+        });
+    }
+    void TearDown() override { LocaleSettings::instance().useLocale(_previousLocale); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SharedPreferencesProvider> preferences;
+    RootPageNotifier root;
+    ContentViewNotifier contentView;
+    FakeContentViewServices services;
+    qor::Subscription recorded;
+
+private:
+    AppLocale _previousLocale = AppLocale::en;
+};
+
+using ContentViewLogicTest = ContentViewFixture;
+
+struct SwitchCase {
+    const char* name;
+    std::function<void(FakeContentViewServices&, RootPageNotifier&)> setup;
+    ViewMode shown;
+    ViewMode requested;
+    QStringList expected;
+};
+
+}  // namespace
+
+TEST_F(ContentViewLogicTest, EachSwitchRunsItsSideEffectsInOrder) {
+    const auto connectedIn = [](qor::SensorState state) {
+        return [state](FakeContentViewServices& s, RootPageNotifier&) {
+            s.connected = true;
+            s.state = state;
+        };
+    };
+    const std::vector<SwitchCase> cases = {
+        {"first build: monitor to monitor, no sensor", {}, ViewMode::monitor, ViewMode::monitor,
+         {"setCurrentAcquisitionLayerId(lan,0)", "setCanvasCurrentLayerId(0)", "recorded(ViewMode.monitor)"}},
+        {"leaving the simulation ends it first", connectedIn(qor::SensorState::protectionMode),
+         ViewMode::ioSimulation, ViewMode::monitor,
+         {"setCurrentAcquisitionLayerId(lan,0)", "endSimulation(restart)", "setCanvasCurrentLayerId(0)",
+          "recorded(ViewMode.monitor)"}},
+        {"leaving the simulation while pausing keeps the acquisition stopped",
+         [](FakeContentViewServices& s, RootPageNotifier& r) {
+             s.connected = true;
+             r.setIsPausing(true);
+         },
+         ViewMode::ioSimulation, ViewMode::monitor,
+         {"setCurrentAcquisitionLayerId(lan,0)", "endSimulation(keep)", "setCanvasCurrentLayerId(0)",
+          "recorded(ViewMode.monitor)"}},
+        {"entering the area editor restarts in no-protection mode",
+         [](FakeContentViewServices& s, RootPageNotifier&) {
+             s.connected = true;
+             s.areaId = 3;
+             s.layerId = 2;
+         },
+         ViewMode::monitor, ViewMode::areaEditor,
+         {"setCurrentAcquisitionLayerId(lan,2)", "startAcquisition", "setVisibleSubPlot(off)",
+          "setCanvasCurrentAreaId(3)", "setCanvasCurrentLayerId(2)", "repaintAllPreviews",
+          "recorded(ViewMode.areaEditor)"}},
+        {"entering an editor while pausing only changes the protection mode",
+         [](FakeContentViewServices& s, RootPageNotifier& r) {
+             s.connected = true;
+             r.setIsPausing(true);
+         },
+         ViewMode::monitor, ViewMode::refAreaEditor,
+         {"setCurrentAcquisitionLayerId(lan,0)", "changeProtectionMode(off)", "setVisibleSubPlot(off)",
+          "setCanvasCurrentAreaId(0)", "setCanvasCurrentLayerId(0)", "repaintAllPreviews",
+          "recorded(ViewMode.refAreaEditor)"}},
+        {"options to monitor over Bluetooth in step restarts the acquisition",
+         [](FakeContentViewServices& s, RootPageNotifier& r) {
+             s.connected = true;
+             r.setCommType(qor::CommType::bluetooth);
+         },
+         ViewMode::options, ViewMode::monitor,
+         {"setCurrentAcquisitionLayerId(bt,0)", "startAcquisition", "setCanvasCurrentLayerId(0)",
+          "recorded(ViewMode.monitor)"}},
+        {"options to monitor over Ethernet in step does nothing to the sensor",
+         connectedIn(qor::SensorState::protectionMode), ViewMode::options, ViewMode::monitor,
+         {"setCurrentAcquisitionLayerId(lan,0)", "setCanvasCurrentLayerId(0)", "recorded(ViewMode.monitor)"}},
+        {"options keep the sensor's mode", connectedIn(qor::SensorState::noProtectionMode), ViewMode::areaEditor,
+         ViewMode::options, {"setCurrentAcquisitionLayerId(lan,0)", "recorded(ViewMode.options)"}},
+        {"layer mode 2 shows canvas 1 in the monitor",
+         [](FakeContentViewServices& s, RootPageNotifier&) { s.sensorLayerMode = 2; }, ViewMode::areaEditor,
+         ViewMode::monitor,
+         {"setCurrentAcquisitionLayerId(lan,0)", "setDisplayedCanvasIndex(1)", "setCanvasCurrentLayerId(1)",
+          "recorded(ViewMode.monitor)"}},
+        {"a sensor in error gets no simulation end and no protection switch",
+         connectedIn(qor::SensorState::error), ViewMode::ioSimulation, ViewMode::monitor,
+         {"setCurrentAcquisitionLayerId(lan,0)", "setCanvasCurrentLayerId(0)", "clearAllMeasurement",
+          "recorded(ViewMode.monitor)"}},
+        {"region parameters repaint the previews", connectedIn(qor::SensorState::noProtectionMode),
+         ViewMode::areaEditor, ViewMode::regionParameter,
+         {"setCurrentAcquisitionLayerId(lan,0)", "repaintAllPreviews", "recorded(ViewMode.regionParameter)"}},
+        {"sensor parameters apply no canvas settings", {}, ViewMode::monitor, ViewMode::sensorParameter,
+         {"setCurrentAcquisitionLayerId(lan,0)", "recorded(ViewMode.sensorParameter)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeContentViewServices fake;
+        const qor::Subscription recordedHere = contentView.listen([&] {
+            fake.calls << QStringLiteral("recorded(%1)").arg(ViewModeExtension::toString(contentView.currentViewMode()));
+        });
+        recorded.reset();
+        root.setIsPausing(false);
+        root.setCommType(qor::CommType::ethernet);
+        if (c.setup) c.setup(fake, root);
+        root.setViewMode(c.requested);
+        ContentViewLogic logic(root, contentView, fake, *preferences);
+        QWidget screen;
+        QCoro::waitFor(logic.updateView(QPointer<QWidget>(&screen), c.shown, c.requested));
+        EXPECT_EQ(fake.calls, c.expected);
+        EXPECT_FALSE(logic.updating().value());
+    }
+}
+
+TEST_F(ContentViewLogicTest, DistanceOnlyFollowsThePreferenceInTheMonitor) {
+    ASSERT_TRUE(QCoro::waitFor(preferences->useGR().setValue(true)));
+    ContentViewLogic logic(root, contentView, services, *preferences);
+    QWidget screen;
+    QCoro::waitFor(logic.updateView(QPointer<QWidget>(&screen), ViewMode::options, ViewMode::monitor));
+    EXPECT_EQ(services.calls, (QStringList{"setCurrentAcquisitionLayerId(lan,0)", "setCanvasCurrentLayerId(0)",
+                                           "setDistanceOnly(on)", "recorded(ViewMode.monitor)"}));
+}
+
+TEST_F(ContentViewLogicTest, AFailedEndOfSimulationReportsDisconnectsAndRecordsMonitor) {
+    services.connected = true;
+    services.simulationEnds = false;
+    root.setViewMode(ViewMode::areaEditor);
+    ContentViewLogic logic(root, contentView, services, *preferences);
+    QWidget screen;
+    screen.resize(800, 600);
+    screen.show();
+    auto task = logic.updateView(QPointer<QWidget>(&screen), ViewMode::ioSimulation, ViewMode::areaEditor);
+    QDialog* error = shelltest::waitForDialog();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(shelltest::messageLines(error),
+              QStringLiteral("Failed to stop the simulation.|Disconnecting the communication with sensor."));
+    EXPECT_EQ(services.calls.last(), QStringLiteral("endSimulation(restart)"));
+    ASSERT_TRUE(shelltest::pressButton(error, QStringLiteral("Close")));
+    QCoro::waitFor(task);
+    // Disconnected: no protection switch; the canvases get the monitor's settings.
+    EXPECT_EQ(services.calls, (QStringList{"setCurrentAcquisitionLayerId(lan,0)", "endSimulation(restart)",
+                                           "disconnect", "setCanvasCurrentLayerId(0)",
+                                           "recorded(ViewMode.monitor)"}));
+}
+
+TEST_F(ContentViewLogicTest, AGoneScreenStillRecordsTheShownMode) {
+    services.connected = true;
+    services.state = qor::SensorState::protectionMode;
+    root.setViewMode(ViewMode::areaEditor);
+    ContentViewLogic logic(root, contentView, services, *preferences);
+    QCoro::waitFor(logic.updateView(QPointer<QWidget>(), ViewMode::monitor, ViewMode::areaEditor));
+    EXPECT_EQ(services.calls,
+              (QStringList{"setCurrentAcquisitionLayerId(lan,0)", "recorded(ViewMode.areaEditor)"}));
+}
+
+TEST_F(ContentViewLogicTest, TheTitleNamesTheModeAndTheProjectFile) {
+    EXPECT_EQ(ContentViewLogic::appHeader(QString(), ViewMode::areaEditor),
+              QStringLiteral("Korvane Ostrel - Area Edit Mode "));
+    EXPECT_EQ(ContentViewLogic::appHeader(QStringLiteral("line 3.plom"), ViewMode::options),
+              QStringLiteral("Korvane Ostrel - Option Mode (line 3.plom)"));
+    LocaleSettings::instance().useLocale(AppLocale::ja);
+    EXPECT_EQ(ContentViewLogic::appHeader(QString(), ViewMode::areaEditor),
+              QString::fromUtf8("Korvane Ostrel - エリア編集モード "));
+}
+
+// --- the content view in a window ---------------------------------------------------------
+
+namespace {
+
+class ContentViewWidgetTest : public ContentViewFixture {
+protected:
+    void SetUp() override {
+        ContentViewFixture::SetUp();
+        window.resize(1280, 720);
+        frame = new QWidget;
+        manager = new WindowManager(frame);
+        view = new ContentView(root, contentView, services, *preferences, *manager, frame);
+        window.setCentralWidget(frame);
+        window.show();
+        view->start();
+        ASSERT_TRUE(shelltest::runUntil([this] { return !view->isSwitching(); }));
+        services.calls.clear();
+    }
+
+    QString pageName() const { return view->currentPage()->objectName(); }
+    // Requests a close of the program's window as its frame's close button does.
+    void requestClose() { QMetaObject::invokeMethod(&window, "close", Qt::QueuedConnection); }
+
+    QMainWindow window;
+    QWidget* frame = nullptr;
+    WindowManager* manager = nullptr;
+    ContentView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ContentViewWidgetTest, EveryModeShowsItsPageAndTitle) {
+    EXPECT_EQ(pageName(), ContentViewKey::page(ViewMode::monitor));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvane Ostrel - Monitor Mode "));
+    for (ViewMode mode : kAllViewModes) {
+        SCOPED_TRACE(ViewModeExtension::toString(mode).toStdString());
+        root.setViewMode(mode);
+        ASSERT_TRUE(shelltest::runUntil([&] { return !view->isSwitching() && contentView.currentViewMode() == mode; }));
+        EXPECT_EQ(pageName(), ContentViewKey::page(mode));
+        auto* page = qobject_cast<ModePlaceholderPage*>(view->currentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->titleText(), ViewModeExtension::name(mode));
+        EXPECT_EQ(window.windowTitle(), ContentViewLogic::appHeader(QString(), mode));
+        shelltest::grabIfAsked(&window, QStringLiteral("mode_") + ViewModeExtension::toString(mode).mid(9));
+    }
+    // Asking for the shown mode again starts no second switch.
+    services.calls.clear();
+    root.setViewMode(contentView.currentViewMode());
+    shelltest::spinEvents();
+    EXPECT_TRUE(services.calls.filter(QStringLiteral("setCurrentAcquisitionLayerId")).isEmpty());
+}
+
+TEST_F(ContentViewWidgetTest, TheTitleFollowsTheProjectFile) {
+    services.fileName = QStringLiteral("plant.plom");
+    services.fileNameChanged.notify();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvane Ostrel - Monitor Mode (plant.plom)"));
+}
+
+TEST_F(ContentViewWidgetTest, WritingGreysTheCloseItemOfTheProgramsOwnWindow) {
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    other.activateWindow();
+    root.setWindowAnchor(frame);
+    root.setIsWritingToSensor(true);
+    EXPECT_FALSE(WindowCloseItem::isEnabled(&window));
+    EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(WindowCloseItem::isEnabled(&other));
+    requestClose();
+    shelltest::spinEvents(10);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(shelltest::waitForDialog(100), nullptr);
+
+    root.setIsWritingToSensor(false);
+    EXPECT_TRUE(WindowCloseItem::isEnabled(&window));
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
+    requestClose();
+    EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
+}
+
+TEST_F(ContentViewWidgetTest, RecordingAsksOnlyTheLoggingQuestionAndStopsIt) {
+    services.logging = true;
+    services.edited[0] = true;
+    requestClose();
+    QDialog* question = shelltest::waitForDialog();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(shelltest::messageLines(question),
+              QStringLiteral("Do you want to stop saving logs and exit the application?"));
+    ASSERT_TRUE(shelltest::pressButton(question, QStringLiteral("Yes")));
+    EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
+    EXPECT_EQ(services.calls, QStringList{"stopLogging"});
+}
+
+TEST_F(ContentViewWidgetTest, EditedPagesAreListedAndASaveThatFailsKeepsTheWindow) {
+    services.edited[3] = true;
+    requestClose();
+    QDialog* confirm = shelltest::waitForDialog();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(shelltest::messageLines(confirm),
+              QStringLiteral("The application is quitting.|The following sections are changed.|- Sensor Settings|"
+                             "\nDo you want to save your changes?"));
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Save")));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    shelltest::spinEvents(10);
+    EXPECT_EQ(services.calls, QStringList{"saveAs"});
+    EXPECT_TRUE(window.isVisible());
+
+    // Cancel keeps it as well; close goes without saving.
+    requestClose();
+    confirm = shelltest::waitForDialog();
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Cancel")));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    shelltest::spinEvents(10);
+    EXPECT_TRUE(window.isVisible());
+    requestClose();
+    confirm = shelltest::waitForDialog();
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Close")));
+    EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
+    EXPECT_EQ(services.calls, QStringList{"saveAs"});
+}
+
+TEST_F(ContentViewWidgetTest, ABurstOfResizeStepsHidesTheLayersOnceAndShowsThemOnce) {
+    for (int i = 0; i < 5; ++i) window.resize(1100 + i * 20, 700);
+    shelltest::spinEvents();
+    EXPECT_TRUE(root.isResizing());
+    ASSERT_TRUE(shelltest::runUntil([this] { return !root.isResizing(); }));
+    EXPECT_EQ(services.calls, (QStringList{"hideCanvasLayers", "showCanvasLayersAndRepaint"}));
+}
+
+TEST_F(ContentViewWidgetTest, LosingTheFocusKeepsARecordingGoing) {
+    services.logging = true;
+    QMetaObject::invokeMethod(qApp, [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive); });
+    shelltest::spinEvents();
+    EXPECT_TRUE(services.calls.isEmpty());
+    QMetaObject::invokeMethod(qApp, [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended); });
+    shelltest::spinEvents();
+    EXPECT_EQ(services.calls, QStringList{"stopLogging"});
+}

@@ -1,0 +1,125 @@
+// The application shell against the loopback sensor: the switch of view mode drives
+// the real sensor service, and the emulator's log shows the commands in order.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "MeasurementCommands.h"
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/ContentViewKey.h"
+#include "Page/Main/ContentView/OptionMode/OptionPage.h"
+#include "Page/Main/RootPage.h"
+#include "SensorEmulator.h"
+#include "i18n/LocaleSettings.h"
+#include "support/ShellTestSupport.h"
+
+using namespace app;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ShellSensorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        ASSERT_TRUE(sensor.start(0));
+        scans = std::make_unique<emulator::MeasurementCommands>(sensor);
+
+        AppWidget::Setup setup;
+        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
+        setup.rootPage.runFirstFrameTask = false;
+        const quint16 port = sensor.port();
+        setup.rootPage.makeSensorController = [port] {
+            qor::SensorController::Options options;
+            options.tcpPort = port;
+            options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
+            return std::make_unique<qor::SensorController>(std::move(options));
+        };
+        frame = new AppWidget(nullptr, std::move(setup));
+        window.setCentralWidget(frame);
+        window.resize(1280, 720);
+        window.show();
+        ASSERT_TRUE(shelltest::runUntil([this] { return !root().contentView().isSwitching(); }));
+
+        qor::SensorController& controller = root().sensorState().sensorController();
+        ASSERT_TRUE(QCoro::waitFor(controller.connect("127.0.0.1", qor::CommType::ethernet)));
+        ASSERT_TRUE(QCoro::waitFor(controller.loadInformation()));
+        ASSERT_EQ(root().sensorState().sensorStateNotifier().value(), qor::SensorState::protectionMode);
+        sensor.clearReceivedLines();
+    }
+
+    void TearDown() override {
+        qor::SensorController& controller = root().sensorState().sensorController();
+        controller.measurementMonitoringTask().isStopRequested = true;
+        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+        QCoro::waitFor(controller.disconnect());
+        delete window.takeCentralWidget();
+        shelltest::spinEvents();
+    }
+
+    RootPage& root() { return frame->rootPage(); }
+
+    void switchTo(ViewMode mode) {
+        root().sharedState().rootPageNotifier().setViewMode(mode);
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            return !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == mode;
+        }, 15000));
+    }
+
+    QStringList headers() const {
+        QStringList texts;
+        for (const auto& line : sensor.receivedLines()) texts << QString::fromStdString(line.header);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    emulator::SensorEmulator sensor;
+    std::unique_ptr<emulator::MeasurementCommands> scans;
+    QMainWindow window;
+    AppWidget* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShellSensorTest, EnteringAnEditorRestartsTheScanInNoProtectionMode) {
+    switchTo(ViewMode::areaEditor);
+    const QStringList sent = headers();
+    // The restart stops the measurement, then changes the protection mode.
+    const qsizetype stop = sent.indexOf(QStringLiteral("ST"));
+    const qsizetype protection = sent.indexOf(QStringLiteral("PD"));
+    ASSERT_GE(stop, 0) << sent.join(' ').toStdString();
+    EXPECT_GT(protection, stop) << sent.join(' ').toStdString();
+    EXPECT_EQ(root().sensorState().sensorStateNotifier().value(), qor::SensorState::noProtectionMode);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvane Ostrel - Area Edit Mode "));
+
+    // Back to the monitor: protection mode again.
+    sensor.clearReceivedLines();
+    switchTo(ViewMode::monitor);
+    EXPECT_TRUE(headers().contains(QStringLiteral("PE"))) << headers().join(' ').toStdString();
+    EXPECT_EQ(root().sensorState().sensorStateNotifier().value(), qor::SensorState::protectionMode);
+}
+
+TEST_F(ShellSensorTest, WhilePausingOnlyTheProtectionModeChanges) {
+    root().sharedState().rootPageNotifier().setIsPausing(true);
+    switchTo(ViewMode::sensorParameter);
+    const QStringList sent = headers();
+    EXPECT_TRUE(sent.contains(QStringLiteral("PD"))) << sent.join(' ').toStdString();
+    EXPECT_TRUE(sent.filter(QRegularExpression(QStringLiteral("^#?c?G[TR]$"))).isEmpty())
+        << sent.join(' ').toStdString();
+    EXPECT_EQ(root().sensorState().sensorStateNotifier().value(), qor::SensorState::noProtectionMode);
+}
+
+TEST_F(ShellSensorTest, OptionsKeepTheSensorsMode) {
+    switchTo(ViewMode::options);
+    const QStringList sent = headers();
+    EXPECT_FALSE(sent.contains(QStringLiteral("PD")) || sent.contains(QStringLiteral("PE")))
+        << sent.join(' ').toStdString();
+    EXPECT_NE(qobject_cast<OptionPage*>(root().contentView().currentPage()), nullptr);
+}
