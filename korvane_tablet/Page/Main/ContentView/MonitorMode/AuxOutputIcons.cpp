@@ -40,6 +40,8 @@ void AuxOutputIcons::showDetection(int detection, const std::vector<std::string>
         auto* row = static_cast<QHBoxLayout*>(layout());
         for (int i = 0; i < count; ++i) {
             if (_showTexts) {
+                // Each name after the first keeps the gap from the icon before it.
+                if (i > 0) row->addSpacing(_gap);
                 auto* label = new QLabel(QString::fromStdString(names[static_cast<std::size_t>(i)]) +
                                              QLatin1Char(':'),
                                          this);

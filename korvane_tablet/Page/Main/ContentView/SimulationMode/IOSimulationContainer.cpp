@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,7 +32,7 @@ IOSimulationContainer::IOSimulationContainer(Kind kind, const MonitorPageEnviron
                                               this);
     layout->addWidget(_container);
 
-    auto* strip = new QScrollArea(_container);
+    auto* strip = _strip = new QScrollArea(_container);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -204,6 +205,18 @@ void IOSimulationContainer::rebuildBits(int count, const std::vector<std::string
         _auxRows.push_back(row);
         _bits.push_back(button);
     }
+    fitStripHeight();
+}
+
+void IOSimulationContainer::fitStripHeight() {
+    // The strip is as high as its rows, plus the scroll bar when the rows are wider
+    // than the panel (16 bit buttons do not fit in 350 pixels).
+    const QSize content = _body->sizeHint();
+    int height = content.height();
+    if (content.width() > maxStripWidth) {
+        height += _strip->horizontalScrollBar()->sizeHint().height();
+    }
+    _strip->setFixedHeight(height);
 }
 
 }  // namespace app

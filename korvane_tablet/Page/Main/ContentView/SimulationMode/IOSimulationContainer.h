@@ -10,6 +10,7 @@
 #include "Page/Main/ContentView/MonitorMode/MonitorPageEnvironment.h"
 
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace inputs {
@@ -45,12 +46,17 @@ private:
     void refresh();
     void rebuildBits(int count, const std::vector<std::string>& auxNames);
     void clearCheckWithoutBits();
+    void fitStripHeight();
     bool checked() const;
     int value() const;
 
     Kind _kind;
     MonitorPageEnvironment _environment;
     CheckSimulationContainer* _container;
+    // The width the bit rows have inside the panel before they scroll.
+    static constexpr int maxStripWidth = 350 - 2 * 16;
+
+    QScrollArea* _strip;
     QWidget* _body;
     QVBoxLayout* _rows;
     QHBoxLayout* _firstRow;
