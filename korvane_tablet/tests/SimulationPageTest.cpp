@@ -17,6 +17,7 @@
 #include "Page/Main/ContentView/SimulationMode/SimulationPageKey.h"
 #include "Page/Main/ContentView/SimulationMode/SimulationPageLogic.h"
 #include "Page/Main/ContentView/SimulationMode/SimulationPageNotifier.h"
+#include "SettingItem/SettingNumeric.h"
 #include "i18n/LocaleSettings.h"
 #include "support/ServiceFixture.h"
 
@@ -61,6 +62,7 @@ struct SimulationPageFixture : ServiceFixture {
         ASSERT_NE(button, nullptr) << name.toStdString();
         button->click();
     }
+    inputs::SettingNumeric* outputsNumeric() const { return page->panel()->outputs()->numeric(); }
     QRgb bitColour(const QString& name) const { return find<BitIconButton>(name)->icon()->fillColor().rgba(); }
 
     // Presses Apply and waits until the request has run to its end.
@@ -105,6 +107,8 @@ TEST_F(SimulationPageFixture, ApplyWithTheDefaultsStopsSendsReloadsAndRestarts) 
     EXPECT_THAT(order, ElementsAre(3, 2, 1));
     EXPECT_FALSE(page->detectOutput()->isHidden());
 
+    // A second press while the first request runs is refused.
+    click(SimulationPageKey::apply());
     apply();
     ASSERT_THAT(simulationBodies(), ElementsAre("100100000"));
     const auto line = sensor.linesWithHeader("SM").front();
@@ -140,6 +144,12 @@ TEST_F(SimulationWithAuxiliary, BitsPressedOnThePageAreSentWhilePausedWithoutSto
     apply();
     EXPECT_THAT(simulationBodies(), ElementsAre("000180050"));
     EXPECT_THAT(measurementHeaders(), ElementsAre("SM", "IN"));
+
+    // The numeric field replaces the output value; the auxiliary bits stay.
+    outputsNumeric()->upDown()->step(inputs::SettingNumericUpDown::NumericAction::up, true);
+    EXPECT_EQ(state.outputValue(), 6);
+    EXPECT_EQ(state.auxOutputValue(), 0x8000);
+    outputsNumeric()->upDown()->step(inputs::SettingNumericUpDown::NumericAction::down, true);
 
     // Output 2 toggles on and off again; unchecking the outputs greys and disables them all.
     click(SimulationPageKey::outputBit(2));
