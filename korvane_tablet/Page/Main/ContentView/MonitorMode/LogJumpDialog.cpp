@@ -1,6 +1,9 @@
 #include "Page/Main/ContentView/MonitorMode/LogJumpDialog.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -47,7 +50,15 @@ QCoro::Task<> LogJumpDialog::showJumpDialog(QPointer<QWidget> context, LogPlayer
     layout->addStretch(1);
 
     LogPlayerNotifier* target = &player;
-    std::function<QCoro::Task<>()> onOk = [target, entered]() -> QCoro::Task<> {
+    QPointer<QWidget> field = row;
+    std::function<QCoro::Task<>()> onOk = [target, entered, field]() -> QCoro::Task<> {
+        // A value still being typed (OK by keyboard) is committed first.
+        if (field) {
+            for (QLineEdit* edit : field->findChildren<QLineEdit*>()) {
+                QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(edit, &focusOut);
+            }
+        }
         target->updateLog(target->searchClosestIndexFromTimeStamp(*entered));
         co_return;
     };
