@@ -14,6 +14,11 @@ LogOutputDelegate::LogOutputDelegate(const LogTableModel& model, QObject* parent
 
 void LogOutputDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
+    const auto& columns = _model.columns();
+    if (index.column() < 0 || index.column() >= static_cast<int>(columns.size()) ||
+        columns[static_cast<std::size_t>(index.column())] != LogTableModel::Column::output) {
+        return;
+    }
     const int detection = index.data(LogTableModel::kDetectionRole).toInt();
     const int outputs = std::max(0, _model.maxOutputs());
     const auto& auxiliary = _model.auxiliaryOutputs();
