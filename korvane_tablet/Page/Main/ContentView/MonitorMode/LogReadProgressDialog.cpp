@@ -64,7 +64,9 @@ LogReadProgressDialog::LogReadProgressDialog(QWidget* context, const QString& ti
 void LogReadProgressDialog::setProgress(qint64 progress, qint64 size) {
     const double value = size < 1 ? 0.0 : static_cast<double>(progress) / static_cast<double>(size);
     _bar->setValue(static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * log_read_progress_detail::kBarSteps)));
-    _percent->setText(QString::number(static_cast<qint64>(std::ceil(value * 100.0))) + QStringLiteral("%"));
+    // Lines arrive by the thousand: the text is laid out again only when it changes.
+    const QString percent = QString::number(static_cast<qint64>(std::ceil(value * 100.0))) + QStringLiteral("%");
+    if (_percent->text() != percent) _percent->setText(percent);
 }
 
 QString LogReadProgressDialog::percentText() const { return _percent->text(); }
