@@ -129,6 +129,7 @@ void BM_LoadScanLog(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(records);
     state.counters["maxUiGapMs"] = maxGapMs;
 }
-BENCHMARK(BM_LoadScanLog)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+// LOG_LOADING_MB sets another file size (for example 500).
+BENCHMARK(BM_LoadScanLog)->Arg(qEnvironmentVariableIntValue("LOG_LOADING_MB") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_MB") : 100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
