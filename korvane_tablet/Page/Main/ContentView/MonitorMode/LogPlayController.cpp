@@ -14,7 +14,7 @@ namespace app {
 
 namespace log_play_controller_detail {
 
-struct ButtonSpec {
+struct ButtonTraits {
     QString key;
     QIcon icon;
     QString tooltip;
@@ -22,7 +22,7 @@ struct ButtonSpec {
     std::function<void(LogPlayerNotifier&)> action;
 };
 
-std::vector<ButtonSpec> buttonSpecs() {
+std::vector<ButtonTraits> buttonTraits() {
     const auto& texts = LocaleSettings::instance().currentTranslations().monitor().logPlayer().controller();
     const auto loaded = [](const LogPlayerNotifier& p) { return p.isLoaded(); };
     return {
@@ -51,15 +51,15 @@ LogPlayController::LogPlayController(LogPlayerNotifier& player, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    for (const auto& spec : log_play_controller_detail::buttonSpecs()) {
+    for (const auto& traits : log_play_controller_detail::buttonTraits()) {
         inputs::CustomIconButtonOptions options;
-        options.key = spec.key;
+        options.key = traits.key;
         options.width = 38;
         options.height = 38;
-        options.icon = spec.icon;
-        options.tooltip = spec.tooltip;
+        options.icon = traits.icon;
+        options.tooltip = traits.tooltip;
         auto* button = new inputs::CustomIconButton(options, this);
-        button->setObjectName(spec.key);
+        button->setObjectName(traits.key);
         row->addStretch(1);
         row->addWidget(button);
         _buttons.push_back(button);
@@ -70,14 +70,14 @@ LogPlayController::LogPlayController(LogPlayerNotifier& player, QWidget* parent)
 }
 
 void LogPlayController::refresh() {
-    const auto specs = log_play_controller_detail::buttonSpecs();
+    const auto all = log_play_controller_detail::buttonTraits();
     for (std::size_t i = 0; i < _buttons.size(); ++i) {
         inputs::CustomIconButtonOptions options = _buttons[i]->options();
-        const bool active = specs[i].isActive(_player);
+        const bool active = all[i].isActive(_player);
         const bool wasActive = static_cast<bool>(options.onPressed);
         if (active == wasActive) continue;
         LogPlayerNotifier* player = &_player;
-        const auto action = specs[i].action;
+        const auto action = all[i].action;
         options.onPressed = active ? std::function<void()>([player, action] { action(*player); }) : nullptr;
         _buttons[i]->setOptions(options);
     }
