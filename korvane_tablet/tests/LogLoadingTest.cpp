@@ -38,7 +38,8 @@ struct FakeLoadTarget : ILogLoadTarget {
     LogLoadEditStates editStates() const override { return edits; }
     void clearLatestScan() override { ++clears; }
     void resetAfterFailedLoad() override { ++resets; }
-    void setApplyingLoadedFile(bool) override {}
+    void setApplyingLoadedFile(bool applying) override { applyingFlags.push_back(applying); }
+    std::vector<bool> applyingFlags;
     QCoro::Task<> applyLogSettings(qor::QlxContents&, const SensorModelBase&, const std::optional<qor::AreaData>&,
                                    int, int, int l, const std::vector<qor::InformationRecord>&,
                                    QPointer<QWidget>) override {
@@ -231,4 +232,19 @@ TEST_F(LogLoadingTest, AnAreaSectionWithoutLayersKeepsThePluginsCounts) {
     EXPECT_EQ(full.maxAreas, 2);
     EXPECT_EQ(full.layers, 3);
     EXPECT_EQ(full.maxRegions, 7);
+}
+
+TEST_F(LogLoadingTest, TheBrowseContractRefusesNewChoicesWhileLoadingThenApplies) {
+    file("run.qlx", ScanLogText::file(scans(5)));
+    std::vector<bool> canSelect;
+    const qor::Subscription watch = player.listen([&] {
+        if (canSelect.empty() || canSelect.back() != player.canSelectFile()) canSelect.push_back(player.canSelectFile());
+    });
+    QCoro::waitFor(extractor.loadAndApply(player));
+    EXPECT_EQ(canSelect, (std::vector<bool>{false, true}));
+    EXPECT_EQ(target.applyingFlags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(target.applies, 1);
+    EXPECT_EQ(player.state(), LogPlayerState::ready);
+    EXPECT_EQ(player.data().length(), 5);
+    EXPECT_TRUE(answerer.alerts.empty());
 }
