@@ -1,9 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <numbers>
+#include <tuple>
+
+#include "Common/Rounding.h"
+
+#include "Page/Main/ContentView/ReferenceMode/ReferenceDataTableLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceRegionLogic.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferenceVertexDrag.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceVertexUtility.h"
+#include "VntLib/Utility/VntLibUtility.h"
 #include "support/ReferenceModeFixture.h"
 
 namespace app::test {
@@ -334,6 +342,128 @@ TEST(ReferenceVertexUtilityTest, BoundsFollowTheToleranceWithinTheSensorLimits) 
     EXPECT_EQ(layer[0], (qor::ReferenceRange{ReferenceVertexState::edit, 1000, 950, 1050}));
     EXPECT_EQ(layer[1].min, 10);
     EXPECT_EQ(layer[2].max, 60000);
+}
+
+
+// --- dragging and the table ------------------------------------------------------------------------------
+
+struct ReferenceDrag : ReferenceModeFixture {
+    qor::ReferenceLayerRecord edit() const { return page->layer(EditableObjectType::edit, 0); }
+    // The sensor-frame point of a step at a distance (scan geometry).
+    qor::RealPoint at(int step, int distance) const {
+        return qor::VntLibUtility::toXY(distance, step, ReferenceVertexUtility::radPerStep(*page->information()),
+                                        page->information()->frontStep());
+    }
+};
+
+TEST_F(ReferenceDrag, ADragIsOneUndoStepAndUndoRestoresTheStart) {
+    auto start = layerWith(0, {2, 6, 10});
+    ReferenceVertexUtility::adjustAllRange(*page->information(), 100, start);  // steps on the chords
+    page->updateEditLayer(0, start);
+    const int before = history.undoDepth(0);
+    ReferenceVertexDrag drag;
+    page->setCurrentVertex(6);
+    drag.dragStart(*page, 6);
+    EXPECT_TRUE(history.isBlocked());
+    EXPECT_TRUE(page->isVertexMoving());
+    drag.dragging(*page, at(7, 1500));
+    drag.dragging(*page, at(8, 1800));
+    drag.dragEnd(*page, at(8, 2000));
+    EXPECT_FALSE(history.isBlocked());
+    EXPECT_FALSE(page->isVertexMoving());
+    EXPECT_EQ(history.undoDepth(0), before + 1);
+    // Towards higher steps inside the run the vertex lands one step before the pointer.
+    EXPECT_EQ(page->currentVertex(), 7);
+    EXPECT_THAT(verticesOf(edit()), ElementsAre(2, 7, 10));
+    EXPECT_EQ(edit()[7].distance, 2000);
+    page->undo(0);
+    EXPECT_EQ(edit(), start);
+
+    // A drag that ends where it started records nothing.
+    page->setCurrentVertex(6);
+    drag.dragStart(*page, 6);
+    drag.dragging(*page, at(4, 1300));
+    drag.dragEnd(*page, at(6, 1000));
+    EXPECT_EQ(edit(), start);
+    EXPECT_EQ(history.undoDepth(0), before);
+}
+
+TEST_F(ReferenceDrag, DraggingTheLastVertexBeforeTheRunJoinsItToTheRunStart) {
+    page->updateEditLayer(0, layerWith(0, {8, 12}));
+    page->setCurrentVertex(12);
+    ReferenceVertexDrag drag;
+    drag.dragStart(*page, 12);
+    drag.dragEnd(*page, at(4, 1000));
+    EXPECT_THAT(verticesOf(edit()), ElementsAre(4, 8));
+    EXPECT_TRUE(edit()[9].isEmpty());
+    EXPECT_FALSE(edit()[6].isEmpty());
+    EXPECT_EQ(history.undoDepth(0), 2);
+}
+
+TEST_F(ReferenceDrag, PointerBeyondTheLimitsIsSnappedAndARightTapRemoves) {
+    page->updateEditLayer(0, layerWith(0, {2, 6}));
+    page->setCurrentVertex(6);
+    ReferenceVertexDrag drag;
+    drag.dragStart(*page, 6);
+    drag.dragEnd(*page, at(6, 90000));  // beyond the area maximum range
+    EXPECT_EQ(edit()[6].distance, page->information()->areaMaxRange());
+    ReferenceVertexDrag::removeVertex(*page, 2);
+    EXPECT_THAT(verticesOf(edit()), ElementsAre(6));
+    EXPECT_TRUE(edit()[3].isEmpty());
+}
+
+TEST_F(ReferenceDrag, ATableEditIsOneUndoStepWhateverTheNumberOfValues) {
+    const auto start = layerWith(0, {2, 6, 10});
+    page->updateEditLayer(0, start);
+    const int before = history.undoDepth(0);
+    ReferenceDataTableLogic table(*page);
+    const auto shown = table.openEditor(6, false, 0.0, false);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, qor::roundToInt(ReferenceDataTableLogic::calcXYWithRotAndFlip(1000, 6, *page->information(), 0, false).y));
+    table.onChangedVertexPosition(*shown + 300, 6, false, 0.0, false);
+    table.onChangedVertexPosition(*shown + 500, 6, false, 0.0, false);
+    table.onFocusChanged(false);
+    EXPECT_EQ(history.undoDepth(0), before + 1);
+    EXPECT_FALSE(history.isBlocked());
+    page->undo(0);
+    EXPECT_EQ(edit(), start);
+    EXPECT_FALSE(table.openEditor(15, true, 0.0, false));  // in no run: no editor
+}
+
+TEST_F(ReferenceDrag, TheTableShowsMirroredThenRotatedCoordinates) {
+    const qor::VntInformation info;  // 270° over steps 0..2160, front step 1080
+    const double quarter = std::numbers::pi / 2;
+    // Step 360 lies at -90° from the front: sensor-frame (500, 0).
+    const auto plain = ReferenceDataTableLogic::calcXYWithRotAndFlip(500, 360, info, -quarter, false);
+    EXPECT_EQ(qor::roundToInt(plain.x), 0);
+    EXPECT_EQ(qor::roundToInt(plain.y), -500);
+    const auto mirrored = ReferenceDataTableLogic::calcXYWithRotAndFlip(500, 360, info, -quarter, true);
+    EXPECT_EQ(qor::roundToInt(mirrored.x), 0);
+    EXPECT_EQ(qor::roundToInt(mirrored.y), 500);
+}
+
+TEST(ReferenceFill, SegmentsAlongAStepRayFillWithoutDividingByZero) {
+    // Anchor at the sensor and a new point straight to the right (the side step, where the ray's
+    // tangent is zero) and straight ahead (the front step): every filled distance stays finite.
+    qor::VntInformation info;
+    for (const auto& [a, b, c] : std::vector<std::tuple<int, int, int>>{{800, 360, 1000}, {1200, 1080, 1000}, {300, 360, 0}}) {
+        auto layer = qor::ReferenceLayerRecord::empty(0, 2161);
+        ReferenceDataTableLogic::setRangeBetweenOldPointAndNewPoint(layer, a, b, c, 50, info);
+        for (const auto& range : layer.ranges()) {
+            EXPECT_GE(range.distance, 0);
+            EXPECT_LE(range.max, info.areaMaxRange());
+        }
+        EXPECT_EQ(layer[b].state, ReferenceVertexState::edit);
+        EXPECT_EQ(layer[b].distance, c);
+    }
+    // A horizontal segment fills its steps as vertices at the line's distance.
+    auto layer = qor::ReferenceLayerRecord::empty(0, 2161);
+    ReferenceVertexUtility::setRange(layer, ReferenceVertexState::edit, 1200, 1000, 50, info);
+    const int y = qor::roundToInt(1000 * std::sin(std::numbers::pi / 2 + 120 * 2 * std::numbers::pi / 2880));
+    const int newStep = 960;  // mirror of 1200 about the front: same y
+    ReferenceDataTableLogic::setRangeBetweenOldPointAndNewPoint(layer, 1100, newStep, 1000, 50, info);
+    EXPECT_EQ(layer[1080].state, ReferenceVertexState::edit);
+    EXPECT_EQ(layer[1080].distance, y);
 }
 
 }  // namespace
