@@ -19,7 +19,14 @@ int referencePageClampToInt(std::int64_t value) {
 }  // namespace
 
 ReferencePageNotifier::ReferencePageNotifier(ReferenceModeEnvironment environment)
-    : _environment(std::move(environment)) {}
+    : _environment(std::move(environment)),
+      _table([this](CellPosition position, std::optional<QSizeF> size) { _tapCell(position, size); }, {}, 38.0) {}
+
+void ReferencePageNotifier::_tapCell(CellPosition position, std::optional<QSizeF>) {
+    if (position.row < 0 || position.row >= static_cast<int>(_tableSteps.size())) return;
+    setCurrentVertex(_tableSteps[position.row]);
+    _repaint(false);
+}
 
 ReferencePageNotifier::~ReferencePageNotifier() { *_alive = false; }
 

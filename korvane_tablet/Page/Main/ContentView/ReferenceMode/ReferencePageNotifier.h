@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include "Common/Signal.h"
+#include "Page/Main/ContentView/DataTable/DataTableController.h"
 #include "Page/Main/ContentView/Editable/EditableObjectType.h"
 #include "Page/Main/ContentView/Editable/IEditorPageNotifier.h"
 #include "Page/Main/ContentView/FeatureChannels/CanvasStateClient.h"
@@ -126,6 +127,14 @@ public:
     bool isRegionPanelExpanded() const { return _regionPanelExpanded; }
     void setRegionPanelExpanded(bool value);
 
+    // --- vertex table -------------------------------------------------------------------------------
+    DataTableController& tableController() { return _table; }
+    // The step of every table row, in row order (set when the rows are rebuilt).
+    void setTableSteps(std::vector<int> steps) { _tableSteps = std::move(steps); }
+    const std::vector<int>& tableSteps() const { return _tableSteps; }
+    // A tap on a row makes its vertex the current one.
+    void _tapCell(CellPosition position, std::optional<QSizeF> size);
+
     // --- sensor and files ---------------------------------------------------------------------------
     QCoro::Task<bool> readFromSensor(QWidget* context) override;
     using IEditorPageNotifierBase::writeToSensor;
@@ -154,6 +163,8 @@ private:
     bool _parameterPanelExpanded = true;
     bool _regionPanelExpanded = true;
     qor::Signal<> _changed;
+    DataTableController _table;
+    std::vector<int> _tableSteps;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
 public:
