@@ -46,10 +46,26 @@ TEST_F(ReferencePageScreen, ButtonsFollowTheEditModeAndTheConnection) {
     EXPECT_EQ(page->tableController().rowCount(), 3);
     EXPECT_EQ(page->tableController().tappedIndex(), (CellPosition{1, 0}));
 
+    settle(250);  // taps closer than the double-tap window count as a double tap
     page->tableController().tap({2, 0});
     EXPECT_EQ(page->currentVertex(), 10);
 
+    settle(250);
+    page->tableController().tap({1, 1});
+    page->tableController().tap({1, 1});  // double tap: an editor opens in the Y cell
+    EXPECT_TRUE(page->tableLogic().isEditing());
+    EXPECT_TRUE(history.isBlocked());
+    page->tableLogic().onChangedVertexPosition(page->tableLogic().currentValue() + 200, 6, false, 0.0, false);
+    page->tableLogic().onFocusChanged(false);
+    page->_finishEditVertexPosition();
+    EXPECT_FALSE(history.isBlocked());
+    EXPECT_FALSE(page->tableController().doubleTappedIndex());
+
     page->setEditMode(ReferenceEditMode::line);
+    settle(250);
+    page->tableController().tap({1, 0});
+    page->tableController().tap({1, 0});
+    EXPECT_FALSE(page->tableLogic().isEditing());
     EXPECT_FALSE(enabled(add));
     EXPECT_FALSE(enabled(remove));
     EXPECT_FALSE(page->tableController().tappedIndex());

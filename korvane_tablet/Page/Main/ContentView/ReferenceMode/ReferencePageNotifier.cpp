@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include <QTimer>
+
+#include "Common/Rounding.h"
+#include "Page/Main/ContentView/DataTable/DataTableCell.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferenceVertexEditorCell.h"
+
 #include "Page/Communication/SensorServiceProvider.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceVertexUtility.h"
@@ -20,7 +26,56 @@ int referencePageClampToInt(std::int64_t value) {
 
 ReferencePageNotifier::ReferencePageNotifier(ReferenceModeEnvironment environment)
     : _environment(std::move(environment)),
-      _table([this](CellPosition position, std::optional<QSizeF> size) { _tapCell(position, size); }, {}, 38.0) {}
+      _table([this](CellPosition position, std::optional<QSizeF> size) { _tapCell(position, size); },
+             [this](CellPosition position, std::optional<QSizeF> size) { _doubleTapCell(position, size); }, 38.0) {}
+
+void ReferencePageNotifier::_doubleTapCell(CellPosition position, std::optional<QSizeF> size) {
+    if (_editMode != ReferenceEditMode::point || position.column < 0 || position.column > 1) return;
+    if (position.row < 0 || position.row >= static_cast<int>(_tableSteps.size()) || _tableLogic.isEditing()) return;
+    const int step = _tableSteps[position.row];
+    const bool isX = position.column == 0;
+    const double rotation = _canvasState.isBound() ? -_canvasState.rotRad() : 0.0;
+    const bool flip = _canvasState.isBound() && _canvasState.isFlip();
+    const auto value = _tableLogic.openEditor(step, isX, rotation, flip);
+    if (!value) return;
+    const int limit = information()->areaMaxRange();
+    const auto alive = _alive;
+    auto cell = std::make_shared<ReferenceVertexEditorCell>(
+        *value, -limit, limit, size ? size->width() - 1 : 100.0,
+        [this, alive, step, isX, rotation, flip](int entered) {
+            if (*alive) _tableLogic.onChangedVertexPosition(entered, step, isX, rotation, flip);
+        },
+        [this, alive](bool hasFocus) {
+            if (!*alive) return;
+            _tableLogic.onFocusChanged(hasFocus);
+            if (!hasFocus) {
+                // The editor widget is still handling its focus event: replace it afterwards.
+                QTimer::singleShot(0, [this, alive] {
+                    if (*alive) _finishEditVertexPosition();
+                });
+            }
+        });
+    _table.assignCell(position, cell);
+}
+
+void ReferencePageNotifier::_finishEditVertexPosition() {
+    const auto tapped = _table.doubleTappedIndex();
+    if (!tapped) return;
+    const auto info = information();
+    if (info->areaLastStep() >= info->areaFirstStep() && tapped->row < static_cast<int>(_tableSteps.size())) {
+        const int step = _tableSteps[tapped->row];
+        const auto current = layer(EditableObjectType::edit, currentLayerId());
+        if (step < current.length()) {
+            const double rotation = _canvasState.isBound() ? -_canvasState.rotRad() : 0.0;
+            const bool flip = _canvasState.isBound() && _canvasState.isFlip();
+            const auto p = ReferenceDataTableLogic::calcXYWithRotAndFlip(current[step].distance, step, *info, rotation, flip);
+            _table.assignCell(*tapped, DataTableCell::text(QString::number(
+                                           qor::roundToIntSaturating(tapped->column == 0 ? p.x : p.y))));
+        }
+    }
+    _table.clearDoubleTapped();
+    notify();
+}
 
 void ReferencePageNotifier::_tapCell(CellPosition position, std::optional<QSizeF>) {
     if (position.row < 0 || position.row >= static_cast<int>(_tableSteps.size())) return;

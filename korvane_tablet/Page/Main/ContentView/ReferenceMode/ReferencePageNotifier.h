@@ -23,6 +23,7 @@
 #include "Page/Main/ContentView/ReferenceMode/GetReferenceLayerState.h"
 #include "Page/Main/ContentView/ReferenceMode/GetReferenceParameterStateCommand.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceAreaEditRecord.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferenceDataTableLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceEditMode.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceHistoryObject.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceModeEnvironment.h"
@@ -134,6 +135,11 @@ public:
     const std::vector<int>& tableSteps() const { return _tableSteps; }
     // A tap on a row makes its vertex the current one.
     void _tapCell(CellPosition position, std::optional<QSizeF> size);
+    // A double tap on an X or Y cell in point mode opens an inline integer editor in that cell.
+    void _doubleTapCell(CellPosition position, std::optional<QSizeF> size);
+    // Puts the shown value back into the double-tapped cell.
+    void _finishEditVertexPosition();
+    ReferenceDataTableLogic& tableLogic() { return _tableLogic; }
 
     // --- sensor and files ---------------------------------------------------------------------------
     QCoro::Task<bool> readFromSensor(QWidget* context) override;
@@ -163,6 +169,7 @@ private:
     bool _parameterPanelExpanded = true;
     bool _regionPanelExpanded = true;
     qor::Signal<> _changed;
+    ReferenceDataTableLogic _tableLogic{*this};
     DataTableController _table;
     std::vector<int> _tableSteps;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

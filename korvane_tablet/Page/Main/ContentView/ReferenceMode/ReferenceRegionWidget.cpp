@@ -172,7 +172,9 @@ void ReferenceRegionWidget::refresh() {
     }
     _remove->setOptions(removeOptions);
 
-    // Rows: one per vertex, the shown coordinates of the rotated and mirrored canvas.
+    // Rows: one per vertex, the shown coordinates of the rotated and mirrored canvas. While a cell
+    // editor is open the rows stay, so that the editor keeps its focus.
+    if (_page.tableLogic().isEditing()) return;
     const double rotation = _page.canvasState().isBound() ? -_page.canvasState().rotRad() : 0.0;
     const bool flip = _page.canvasState().isBound() && _page.canvasState().isFlip();
     std::vector<RowElement> rows;
