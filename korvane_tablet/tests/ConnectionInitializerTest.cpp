@@ -80,6 +80,20 @@ struct ConnectionFixture : ServiceFixture {
             const auto& entry = service->parameterNotifier().lastEntry().value();
             if (!entry.name.empty() && entry.value) parameterPage->setParameter(entry, editDiscardFlag);
         }));
+        subscriptions.push_back(service->regionParamNotifier().definitionsNotifier().listen([this] {
+            std::vector<qor::ParameterDefinition> user;
+            for (const auto& d : *service->regionParamNotifier().definitionsNotifier().value()) {
+                if (d.access == qor::AccessType::user) user.push_back(d);
+            }
+            regionPage->setValidParamList(user);
+        }));
+        subscriptions.push_back(service->parameterNotifier().definitionsNotifier().listen([this] {
+            std::vector<qor::ParameterDefinition> user;
+            for (const auto& d : *service->parameterNotifier().definitionsNotifier().value()) {
+                if (d.access == qor::AccessType::user) user.push_back(d);
+            }
+            parameterPage->setValidParamList(user);
+        }));
         subscriptions.push_back(service->regionParamNotifier().lastEntry().listen([this] {
             const auto& entry = service->regionParamNotifier().lastEntry().value();
             if (!entry.name.empty() && entry.value) regionPage->setParameter(entry, editDiscardFlag);
@@ -101,6 +115,11 @@ struct ConnectionFixture : ServiceFixture {
             ++modelChanges;
             rootModel = std::move(model);
             if (rootModel) {
+                // What the root's model listener does.
+                const auto info = service->currentInformation();
+                std::vector<std::string> ids;
+                for (const auto& item : rootModel->regionParameters()) ids.push_back(item->id.toStdString());
+                regionPage->initialize(info->maxAreas(), info->_getValue<int>("max_regions", 3), ids);
                 parameterPage->setParamModels(rootModel->settings().getSettingItemModels());
                 regionPage->setParameterModels(rootModel->regionParameters());
             } else {
@@ -327,7 +346,7 @@ TEST_F(ConnectionSequence, FailureAtEachStepIsToldAndLeavesTheLinkAsTheStepSays)
         answerer->alerts.clear();
         sensor.setFault(c.header, c.fault);
         EXPECT_EQ(perform(), c.result);
-        EXPECT_EQ(answerer->alertTexts(), c.alerts);
+        EXPECT_EQ(answerer->alertTexts().join("|").toStdString(), c.alerts.join("|").toStdString());
         if (c.connectedAfter) {
             EXPECT_TRUE(service->isConnecting());
         } else {
@@ -366,7 +385,6 @@ TEST_F(ConnectionSequence, FailedParameterWithoutAValueTakesItsDefaultAndIsFlagg
 struct ConnectionPassword : ConnectionFixture {
     void SetUp() override {
         ConnectionFixture::SetUp();
-        linkType = qor::CommType::bluetooth;
         sensor.setHandler("PA", [this](const std::string&) {
             emulator::EmulatorReply reply;
             reply.status = acceptNext ? "00" : "31";
@@ -375,6 +393,7 @@ struct ConnectionPassword : ConnectionFixture {
         });
         // The emulator link is TCP; the password step runs over it all the same.
         ASSERT_TRUE(QCoro::waitFor(service->connect()));
+        linkType = qor::CommType::bluetooth;
         sensor.clearReceivedLines();
     }
     bool acceptNext = true;

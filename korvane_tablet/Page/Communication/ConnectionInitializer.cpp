@@ -243,6 +243,9 @@ QCoro::Task<bool> ConnectionInitializer::_readAllAreas() {
     LayerDrawRecordNotifier* model = _env.areaModel;
     if (model) {
         model->initialize(information->areaMaxRange(), information->hasLaserOffArea(), areas, regions, layers);
+        // The marks of an earlier connection's read say nothing about this sensor: the read below
+        // marks afresh.
+        model->resetAllError();
         if (information->hasLaserOffArea()) {
             // Area 0 is the laser-off area: empty layers, never read.
             for (int i = 0; i < layers; ++i) {
