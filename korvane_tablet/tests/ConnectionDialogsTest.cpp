@@ -25,6 +25,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// The control with the key on a dialog that is shown (closed dialogs may linger until deleted).
 template <class T>
 T* findByKey(const QString& key) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -32,7 +33,9 @@ T* findByKey(const QString& key) {
         if (top->objectName() == key) {
             if (auto* match = qobject_cast<T*>(top)) return match;
         }
-        if (auto* match = top->findChild<T*>(key)) return match;
+        for (T* match : top->findChildren<T*>(key)) {
+            if (match->window()->isVisible()) return match;
+        }
     }
     return nullptr;
 }
@@ -117,7 +120,9 @@ struct ConnectionSettings : ServiceFixture {
     ConnectionSettingsDialog::Scan fakeScan(int* counter) {
         return [this, counter]() -> QCoro::Task<std::vector<qor::BleDevice>> {
             ++*counter;
-            co_return found;
+            // A copy: this compiler may move from a member named in co_return.
+            std::vector<qor::BleDevice> devices = found;
+            co_return devices;
         };
     }
 

@@ -30,12 +30,15 @@ BluetoothAuthDialog::BluetoothAuthDialog(QWidget* context) : inputs::RouteDialog
     scroll->setObjectName(QStringLiteral("bluetoothAuth.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The dialog paints its own card: the scroll area and its page stay see-through.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     outer->addWidget(scroll);
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("bluetoothAuth.body"));
-    body->setAttribute(Qt::WA_TranslucentBackground);
+    body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 20, 16, 12);
     column->setSpacing(16);
@@ -69,6 +72,7 @@ BluetoothAuthDialog::BluetoothAuthDialog(QWidget* context) : inputs::RouteDialog
     }
     column->addLayout(actions);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);
     // Open at the content's full height; the scroll bar appears only when the window is smaller.
     scroll->setMinimumHeight(body->sizeHint().height());
 
