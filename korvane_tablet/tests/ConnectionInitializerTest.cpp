@@ -400,9 +400,11 @@ struct ConnectionPassword : ConnectionFixture {
 };
 
 TEST_F(ConnectionPassword, RejectedPasswordIsToldAndAskedAgain) {
+    ASSERT_TRUE(QCoro::waitFor(preferences->grouping().setValue(3)));
     acceptNext = false;
     passwords = {QStringLiteral("wrong"), QStringLiteral("")};
     EXPECT_TRUE(perform());
+    EXPECT_EQ(grouping, std::optional<int>(3));  // Bluetooth takes the stored grouping
     EXPECT_EQ(passwordPrompts, 2);
     EXPECT_EQ(bodies("PA").size(), 2u);
     EXPECT_THAT(answerer->alertTexts(),
@@ -418,6 +420,20 @@ TEST_F(ConnectionPassword, CancelledPasswordClosesTheLinkWithoutAMessage) {
     EXPECT_EQ(answerer->alerts.size(), 1u);  // only the rejection
     EXPECT_FALSE(service->isConnecting());
     EXPECT_THAT(bodies("CL"), IsEmpty());
+}
+
+TEST_F(ConnectionPassword, ScreenGoneWhileThePasswordIsAskedEndsQuietly) {
+    ConnectionInitializerEnvironment env = environment();
+    env.askPassword = [this](QWidget*) -> QCoro::Task<std::optional<QString>> {
+        answerer.reset();
+        screen.reset();
+        co_return QString("pw");
+    };
+    ConnectionInitializer initializer(screen.get(), env);
+    EXPECT_FALSE(QCoro::waitFor(initializer.perform()));
+    EXPECT_THAT(bodies("PA"), IsEmpty());
+    EXPECT_THAT(bodies("CL"), IsEmpty());
+    EXPECT_FALSE(measuring());
 }
 
 TEST_F(ConnectionPassword, UnsupportedSensorIsToldBeforeThePassword) {

@@ -1,7 +1,6 @@
 #include "Page/Communication/ConnectionInitializer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Page/Communication/SensorServiceProvider.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
