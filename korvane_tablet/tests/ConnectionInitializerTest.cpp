@@ -307,6 +307,23 @@ TEST_F(ConnectionSequence, UnsupportedSensorIsToldAndNothingIsRead) {
     EXPECT_TRUE(measuring());
 }
 
+TEST_F(ConnectionSequence, SensorWithoutAreasLeavesTheAreaEditorAtOnce) {
+    sensor.model().setInformation("max_areas", "1", "0");
+    std::vector<View> seen;
+    auto env = environment();
+    env.setSensorModel = [this, &seen, set = env.setSensorModel](std::unique_ptr<SensorModelBase> model) {
+        set(std::move(model));
+        seen.push_back(view);
+    };
+    env.sizeCanvases = [this, &seen](bool, int) { seen.push_back(view); };
+    ConnectionInitializer initializer(screen.get(), env);
+    EXPECT_TRUE(QCoro::waitFor(initializer.perform()));
+    // Still the editor when the plug-in is chosen, the monitor before the canvases are sized.
+    EXPECT_THAT(seen, ElementsAre(View::areaEditor, View::monitor));
+    EXPECT_THAT(bodies("cAR"), IsEmpty());
+    EXPECT_THAT(answerer->alerts, IsEmpty());
+}
+
 // --- a failure at each step ------------------------------------------------------------------------
 
 TEST_F(ConnectionSequence, FailureAtEachStepIsToldAndLeavesTheLinkAsTheStepSays) {
