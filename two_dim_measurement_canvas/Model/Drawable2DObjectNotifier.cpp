@@ -1,0 +1,34 @@
+#include "Model/Drawable2DObjectNotifier.h"
+
+#include <QPainter>
+
+namespace canvas {
+
+std::vector<AbstViewItemService::Ptr> Drawable2DObjectNotifier::filterObjects(const ServicePredicate& predicate) const {
+    std::vector<AbstViewItemService::Ptr> services;
+    for (const auto& item : _items) {
+        if (!item) continue;
+        auto service = item->service();
+        if (service && predicate(*service)) services.push_back(std::move(service));
+    }
+    return services;
+}
+
+void Drawable2DObjectNotifier::clearViewItems() {
+    _items.clear();
+    notifyListeners();
+}
+
+void Drawable2DObjectNotifier::paint(QPainter& painter, QSizeF size) const {
+    if (!isContextValid()) return;
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
+    if (_paintFunction) {
+        // A copy: the paint function may not change the list it walks over.
+        const ViewItems items = _items;
+        _paintFunction(_context.data(), painter, size, items);
+    }
+    painter.restore();
+}
+
+}  // namespace canvas

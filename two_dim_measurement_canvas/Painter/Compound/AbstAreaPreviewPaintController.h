@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Model/Drawable2DObjectNotifier.h"
+#include "Model/RepaintDelegateMixin.h"
+
+namespace canvas {
+
+// Base of the painting of one area-preview thumbnail; its repaints are batched by
+// the preview list's scheduler.
+class AbstAreaPreviewPaintController : public Drawable2DObjectNotifier, public RepaintDelegateMixin {
+public:
+    explicit AbstAreaPreviewPaintController(int areaIndex) : _areaIndex(areaIndex) {}
+
+    bool repaint(bool) override {
+        notifyListeners();
+        return true;
+    }
+    int areaIndex() const { return _areaIndex; }
+
+protected:
+    int _areaIndex;
+};
+
+}  // namespace canvas

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include "Common/Subscription.h"
+#include "Painter/Compound/MeasurementCanvasController.h"
+#include "Painter/Compound/TapGestureRecognizer.h"
+#include "Painter/Compound/ViewItemHandler.h"
+
+namespace canvas {
+
+// The pan-and-zoom view of one canvas and its scene: paints the three layers under
+// the viewport matrix (background, then measurement and area in the order the
+// canvas state asks for) and turns mouse, wheel and touch input into pans, zooms,
+// two-finger rotations and calls on the drawn objects.
+class CanvasViewPort : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMinScale = 1;
+    static constexpr double kMaxScale = 600;
+    static constexpr double kWheelZoomFactor = 200;
+    // A wheel notch without a pixel delta scrolls this many pixels.
+    static constexpr double kPixelsPerWheelNotch = 60;
+    // Mouse movement before the view starts to pan, logical pixels.
+    static constexpr double kPanSlop = 2;
+    static constexpr QRgb kSceneBackground = 0xFFD7D7D7;
+
+    explicit CanvasViewPort(std::shared_ptr<MeasurementCanvasController> controller, QWidget* parent = nullptr);
+    ~CanvasViewPort() override;
+
+    MeasurementCanvasController& controller() const { return *_controller; }
+    QPointF toScene(QPointF widgetPosition) const;
+
+    // One zoom step about a point in widget pixels, within the zoom limits.
+    void zoomAbout(QPointF widgetPosition, double factor);
+    void panBy(QPointF delta);
+    // The gesture handlers: every pan, zoom or rotation step, and the gesture's end.
+    void interactionUpdate(int pointerCount, double gestureRotation);
+    void interactionEnd(double releaseVelocity);
+
+    std::optional<Qt::CursorShape> sceneCursor() const { return _cursor; }
+    double lastZoom() const { return _lastZoom; }
+    bool isGliding() const { return _inertiaTimer.isActive(); }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void handlePress(QPointF position, Qt::MouseButtons buttons, std::optional<qint64> timeMs);
+    void handleMove(QPointF position, Qt::MouseButtons buttons);
+    void handleRelease(QPointF position, Qt::MouseButton button, std::optional<qint64> timeMs);
+    bool handleTouch(QEvent* event);
+    void setViewport(const QTransform& m);
+    QTransform clamped(const QTransform& m) const;
+    double releaseVelocity(QPointF* direction) const;
+    void startGlide(QPointF velocity);
+    void glideStep();
+    void setSceneCursor(std::optional<Qt::CursorShape> cursor);
+
+    std::shared_ptr<MeasurementCanvasController> _controller;
+    std::unique_ptr<ViewItemHandler> _handler;
+    std::unique_ptr<TapGestureRecognizer> _recognizer;
+    std::vector<qor::Subscription> _subscriptions;
+    double _lastZoom = 1.0;
+    std::optional<Qt::CursorShape> _cursor;
+
+    // Mouse pan
+    bool _panCandidate = false;
+    bool _panning = false;
+    QPointF _panStart;
+    QPointF _panLast;
+    std::deque<std::pair<qint64, QPointF>> _panSamples;
+    QElapsedTimer _clock;
+
+    // Glide after a fling
+    QTimer _inertiaTimer;
+    QElapsedTimer _inertiaClock;
+    QPointF _glideVelocity;
+    QPointF _glideStart;
+    double _glideDurationS = 0;
+
+    // Two-finger gesture
+    bool _pinching = false;
+    double _pinchStartDistance = 0;
+    double _pinchStartAngle = 0;
+    QPointF _pinchLastCentroid;
+    double _pinchLastDistance = 0;
+    bool _touchPressed = false;
+};
+
+}  // namespace canvas

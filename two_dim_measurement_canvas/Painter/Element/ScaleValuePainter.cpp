@@ -1,0 +1,73 @@
+#include "Painter/Element/ScaleValuePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace canvas {
+
+QString ScaleValuePainter::getScaleText(int levelIndex, long long count) {
+    switch (levelIndex) {
+        case 0:
+            return QString::number(10 * count) + QStringLiteral("m");
+        case 1:
+            return QString::number(count) + QStringLiteral("m");
+        case 2:
+            return QString::number(static_cast<double>(count) / 10.0, 'f', 1) + QStringLiteral("m");
+        default:
+            return QString::number(count) + QStringLiteral("cm");
+    }
+}
+
+QFont ScaleValuePainter::labelFont() {
+    QFont font;
+    font.setPointSizeF(8.5 * 72.0 / 96.0);  // 8.5 logical pixels
+    return font;
+}
+
+void ScaleValuePainter::paint(QPainter& painter, QSizeF rulerSize, const GridLineInfo& g, const QTransform& rulerTransform) {
+    if (!g.isUsable()) return;
+    const double rounded = std::round(g.getNumOfGridOnApp());
+    if (!std::isfinite(rounded) || rounded < 0) return;
+    const auto n = static_cast<long long>(rounded);
+    const double d = g.interval;
+    const double s = rulerTransform.m11();
+    const double t = std::min(rulerSize.width(), rulerSize.height());
+    const bool vertical = rulerSize.height() != t;
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), rulerSize));
+    painter.setFont(labelFont());
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font());
+    const auto& v = g.viewportRect;
+    // Only the lines strictly inside the visible part get a label.
+    const auto firstIndex = [&](double start, double lo) {
+        return std::max(0LL, static_cast<long long>(std::floor((lo - start) / d)));
+    };
+    if (vertical) {
+        for (long long e = firstIndex(g.gridRect.top(), v.top()); e <= n; ++e) {
+            const double y = g.gridRect.top() + d * e;
+            if (y >= v.bottom()) break;
+            if (!(v.top() < y)) continue;
+            const QString text = getScaleText(g.levelIndex, n / 2 - e);
+            const double left = (rulerSize.width() - metrics.horizontalAdvance(text)) / 2;
+            const double top = y * s + rulerTransform.dy();
+            painter.drawText(QPointF(left, top + metrics.ascent()), text);
+        }
+    } else {
+        for (long long e = firstIndex(g.gridRect.left(), v.left()); e <= n; ++e) {
+            const double x = g.gridRect.left() + d * e;
+            if (x >= v.right()) break;
+            if (!(v.left() < x)) continue;
+            const QString text = getScaleText(g.levelIndex, -(n / 2) + e);
+            const double left = x * s + rulerTransform.dx();
+            const double top = (rulerSize.height() - std::ceil(metrics.height())) / 2;
+            painter.drawText(QPointF(left, top + metrics.ascent()), text);
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace canvas
