@@ -16,7 +16,12 @@
 #include "Page/Main/ContentView/MeasurementCanvas/PainterUtility.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ResizableRowController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MeasurementWaveView.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorMergedRegionGroupService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorSelectRegionService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/HitTestRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/SelectedStepService.h"
 #include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
@@ -422,6 +427,70 @@ TEST(StepSelection, AngleToDataPointAndRefusals) {
     EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, -1000}, 270, 1080, 1), std::nullopt) << "behind the sensor";
     EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, 1000}, 270, 0, 1), std::nullopt) << "no step count";
     EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, 1000}, 270, 1080, 0), std::nullopt);
+}
+
+// ---- Selecting a region in the area editor -------------------------------------------------
+
+TEST(EditorRegions, ATapSelectsTheHighestRegionUnderItAndTheCurrentRegionYieldsOnlyUpwards) {
+    Rig rig;
+    EditorModePageNotifier page;
+    page.setCurrentRegionId(1);
+    rig.controller->setCurrentRegionId(1);
+    auto squareModel = [](double x0) {
+        QPainterPath p;
+        p.addRect(QRectF(x0, -2000, 2000, 2000));  // canvas frame, y down
+        return std::make_shared<RegionModel>(p, canvas::CanvasPaint{}, canvas::CanvasPaint{});
+    };
+    // Regions 0, 1, 2 side by side, each overlapping the next by 1000.
+    auto r0 = std::make_shared<HitTestRegionService>(squareModel(0), 0, rig.controller.get(), &page, rig.provider, 3);
+    auto r2 = std::make_shared<HitTestRegionService>(squareModel(2000), 2, rig.controller.get(), &page, rig.provider, 3);
+    auto merged = std::make_shared<EditorMergedRegionGroupService>(RegionGroupService::Members{r0, r2});
+    auto current = std::make_shared<EditorSelectRegionService>(
+        squareModel(1000), [merged](QPointF p, canvas::ButtonKind b) { return merged->tappedRegionId(p, b); }, 1);
+    // The dispatcher offers a press to the top-most object first: the current region, then the group.
+    auto press = [&](QPointF p, canvas::ButtonKind button) -> canvas::AbstViewItemService::Ptr {
+        for (const canvas::AbstViewItemService::Ptr& s : {canvas::AbstViewItemService::Ptr(current),
+                                                          canvas::AbstViewItemService::Ptr(merged)}) {
+            if (!s->isTappable() || !s->isTapEnabled()) continue;
+            if (auto hit = s->findTap(p, button)) {
+                hit->tapDown(nullptr, button);
+                return hit;
+            }
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        QPointF at;
+        canvas::ButtonKind button;
+        int takenBy;  // -1: nobody
+        int currentAfter;
+    };
+    const Case cases[] = {
+        {"overlap with a lower region stays with the current one", {1500, -1000}, canvas::ButtonKind::left, 1, 1},
+        {"right button never selects", {500, -1000}, canvas::ButtonKind::right, -1, 1},
+        {"right button inside the current region is taken and does nothing", {1200, -1000}, canvas::ButtonKind::right, 1, 1},
+        {"overlap with a higher region selects it", {2500, -1000}, canvas::ButtonKind::left, 2, 2},
+        {"a lower region alone is selected", {500, -1000}, canvas::ButtonKind::left, 0, 0},
+        {"outside every region", {500, -5000}, canvas::ButtonKind::left, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = press(c.at, c.button);
+        const auto* unique = dynamic_cast<const AbstUniqueRegionService*>(hit.get());
+        EXPECT_EQ(unique ? unique->regionIndex() : -1, c.takenBy);
+        EXPECT_EQ(page.currentRegionId(), c.currentAfter);
+        EXPECT_EQ(rig.controller->canvases().front()->canvasState()->currentRegionId(), c.currentAfter);
+    }
+}
+
+TEST(EditorRegions, MoveShadowTintsOnlyTheOffsetRimOutsideTheRegion) {
+    QPainterPath square;
+    square.addRect(QRectF(0, 0, 100, 100));
+    const auto shadow = RegionView::competeShadow(square, 2);  // 10 screen pixels at zoom 2
+    EXPECT_TRUE(shadow.contains(QPointF(102, 50)));
+    EXPECT_FALSE(shadow.contains(QPointF(106, 50)));
+    EXPECT_FALSE(shadow.contains(QPointF(50, 50)));
 }
 
 }  // namespace

@@ -7,16 +7,7 @@
 
 namespace app {
 
-void MergedRegionView::transform(canvas::CanvasContext, const QTransform& sceneMatrix) {
-    const auto& members = _service->members();
-    const bool anyDirty = std::any_of(members.begin(), members.end(), [](const auto& m) { return m->model()->dirty; });
-    if (!anyDirty && sceneMatrix == _matrix && _screen.size() == members.size()) return;
-    _matrix = sceneMatrix;
-    _screen.clear();
-    for (const auto& m : members) {
-        _screen.push_back(sceneMatrix.map(m->model()->rawPath()));
-        m->model()->dirty = false;
-    }
+void MergedRegionView::rebuilt() {
     // Member i fills its outline minus the union of the later outlines.
     _fills.assign(_screen.size(), QPainterPath());
     QPainterPath later;
@@ -27,7 +18,7 @@ void MergedRegionView::transform(canvas::CanvasContext, const QTransform& sceneM
 }
 
 void MergedRegionView::paint(canvas::CanvasContext, QPainter& painter, QSizeF) {
-    const auto& members = _service->members();
+    const auto& members = _merged->members();
     const std::size_t n = std::min(members.size(), _screen.size());
     if (n == 0) return;
     painter.save();

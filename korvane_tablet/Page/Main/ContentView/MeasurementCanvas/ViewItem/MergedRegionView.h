@@ -5,32 +5,30 @@
 
 #include <QPainterPath>
 
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AbstRegionGroupView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionGroupService.h"
-#include "Painter/Interfaces/AbstViewItem.h"
-#include "Painter/Interfaces/ITransform.h"
 
 namespace app {
 
 // The regions of a layer: every edge first, then each region filled where no later region lies,
-// so translucent fills never add up. Fills are drawn without antialiasing under the smooth edges.
-class MergedRegionView : public canvas::AbstViewItem, public canvas::ITransform {
+// so translucent fills never add up. Fills are drawn without antialiasing; the edges are smooth.
+class MergedRegionView : public AbstRegionGroupView {
 public:
-    explicit MergedRegionView(std::shared_ptr<MergedRegionGroupService> service) : _service(std::move(service)) {}
+    explicit MergedRegionView(std::shared_ptr<MergedRegionGroupService> service)
+        : AbstRegionGroupView(service), _merged(std::move(service)) {}
 
-    canvas::AbstViewItemService::Ptr service() const override { return _service; }
-    const std::shared_ptr<MergedRegionGroupService>& groupService() const { return _service; }
-    // Screen outline of member i, and the part of it that member i fills.
-    const std::vector<QPainterPath>& screenPaths() const { return _screen; }
+    const std::shared_ptr<MergedRegionGroupService>& groupService() const { return _merged; }
+    // The part of member i's outline that member i fills.
     const std::vector<QPainterPath>& fillPaths() const { return _fills; }
 
-    void transform(canvas::CanvasContext context, const QTransform& sceneMatrix) override;
     void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
 
+protected:
+    void rebuilt() override;
+
 private:
-    std::shared_ptr<MergedRegionGroupService> _service;
-    std::vector<QPainterPath> _screen;
+    std::shared_ptr<MergedRegionGroupService> _merged;
     std::vector<QPainterPath> _fills;
-    QTransform _matrix;
 };
 
 }  // namespace app
