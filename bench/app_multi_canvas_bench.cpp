@@ -11,6 +11,7 @@
 
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
@@ -113,13 +114,23 @@ struct Rig {
     QImage image;
 };
 
+// Arguments: draw mode of both traces (0 filled fan, 1 outline, 2 dots; 3: fan with the regions
+// hidden, 4: regions and traces hidden), and whether a new scan arrives every frame (0) or not (1).
 void BM_ThreeCanvasFrame(benchmark::State& st) {
+    const DrawMode modes[] = {DrawMode::polygon, DrawMode::line, DrawMode::dot};
+    MeasurementPaintState::instance().rangeDrawMode = modes[st.range(0) % 3];
+    MeasurementPaintState::instance().intensityDrawMode = modes[st.range(0) % 3];
     Rig rig;
+    if (st.range(0) >= 3) rig.controller->visibleCanvasLayer(CanvasLayerType::area, false);
+    if (st.range(0) >= 4) rig.controller->visibleCanvasLayer(CanvasLayerType::measurement, false);
+    rig.controller->repaintAll(true);
+    rig.flush();
     const std::vector<int> ranges[] = {scan(0, 9000), scan(1, 11500), scan(2, 14000)};
     const std::vector<int> intensities[] = {scan(3, 5000), scan(4, 5000), scan(5, 5000)};
     int frame = 0;
     for (auto _ : st) {
         ++frame;
+        if (st.range(1) == 0)
         for (int i = 0; i < 3; ++i) rig.controller->setMeasurementSource(i, ranges[(i + frame) % 3], intensities[i]);
         rig.controller->repaintMeasurement();
         rig.flush();
@@ -130,7 +141,7 @@ void BM_ThreeCanvasFrame(benchmark::State& st) {
         benchmark::DoNotOptimize(rig.image.constBits());
     }
 }
-BENCHMARK(BM_ThreeCanvasFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeCanvasFrame)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_TraceFromScan(benchmark::State& st) {
     Rig rig;
@@ -140,5 +151,78 @@ void BM_TraceFromScan(benchmark::State& st) {
     for (auto _ : st) generator.setDataSource(ranges, intensities);
 }
 BENCHMARK(BM_TraceFromScan)->Unit(benchmark::kMicrosecond);
+
+}  // namespace app_multi_canvas_bench
+
+namespace app_multi_canvas_bench {
+
+// One 2880-point trace on a 1920 x 1080 image: outline with miter (0) or bevel joins (1);
+// translucent fan fill of every point (2), thinned to one pixel between points (3), antialiased (4).
+void BM_TraceOutlineOnly(benchmark::State& st) {
+    application();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const auto r = scan(0, 9000);
+    QPolygonF poly;
+    for (int s = 0; s < 2880; ++s) {
+        const double a = 2 * 3.141592653589793 * (s - 1080) / 2880 + 3.141592653589793 / 2;
+        poly << QPointF(960 + r[s] * std::cos(a) * 0.036, 540 - r[s] * std::sin(a) * 0.036);
+    }
+    QPen pen(QColor(0x1B, 0x5E, 0x20), 1, Qt::SolidLine, Qt::FlatCap, st.range(0) == 0 ? Qt::MiterJoin : Qt::BevelJoin);
+    pen.setCosmetic(true);
+    QPolygonF fan = poly;
+    fan.prepend(QPointF(960, 540));
+    fan.append(QPointF(960, 540));
+    QColor fill(0x69, 0xF0, 0xAE, 120);
+    for (auto _ : st) {
+        QPainter painter(&image);
+        if (st.range(0) >= 2) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            if (st.range(0) == 3) {
+                QPolygonF reduced;
+                for (const QPointF& p : fan) {
+                    if (reduced.isEmpty() || std::abs(p.x() - reduced.back().x()) + std::abs(p.y() - reduced.back().y()) >= 1) reduced << p;
+                }
+                painter.drawPolygon(reduced, Qt::WindingFill);
+            } else if (st.range(0) == 4) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.drawPolygon(fan, Qt::WindingFill);
+            } else {
+                painter.drawPolygon(fan, Qt::WindingFill);
+            }
+            continue;
+        }
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(pen);
+        painter.drawPolyline(poly);
+    }
+}
+BENCHMARK(BM_TraceOutlineOnly)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace app_multi_canvas_bench
+
+namespace app_multi_canvas_bench {
+
+// The ten merged regions of one canvas painted on a 1920 x 1080 image (0), and their outlines
+// transformed again (1).
+void BM_TenRegions(benchmark::State& st) {
+    Rig rig;
+    auto* area = rig.controller->areaPaintControllerOf(0);
+    auto view = std::dynamic_pointer_cast<MergedRegionView>(area->items().front());
+    const QTransform scene = rig.controller->canvases()[0]->canvasState()->sceneTransMat();
+    for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
+    view->transform(nullptr, scene);
+    for (auto _ : st) {
+        if (st.range(0) == 1) {
+            for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
+            view->transform(nullptr, scene);
+        } else {
+            QPainter painter(&rig.image);
+            view->paint(nullptr, painter, QSizeF(1920, 1080));
+        }
+    }
+    st.counters["path_elements"] = view->fillPaths().empty() ? 0 : view->fillPaths().front().elementCount();
+}
+BENCHMARK(BM_TenRegions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace app_multi_canvas_bench

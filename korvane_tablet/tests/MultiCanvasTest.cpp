@@ -21,6 +21,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorSelectRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/HitTestRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/SelectedStepService.h"
 #include "Painter/Compound/CanvasViewPort.h"
@@ -173,6 +174,12 @@ TEST(MeasurementGenerator, AScanIsOneDrawnObjectPerTraceAndReusesItsObjects) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(layer.items()[i], before[i]);
     EXPECT_TRUE(layer.items()[0]->visible());
     EXPECT_FALSE(layer.items()[3]->visible()) << "the selected-step ray only with a selection in the data table";
+}
+
+TEST(MeasurementGenerator, FanFillOutlineIsThinnedToAboutAPixelKeepingItsEnds) {
+    const QPolygonF fan{{0, 0}, {10, 0}, {10.3, 0.2}, {10.6, 0.5}, {11.2, 0.5}, {20, 5}, {20.1, 5}, {0, 0.2}};
+    const QPolygonF thinned = PolygonView::reduced(fan, 1.0);
+    EXPECT_EQ(thinned, (QPolygonF{{0, 0}, {10, 0}, {10.6, 0.5}, {20, 5}, {0, 0.2}}));
 }
 
 TEST(MeasurementGenerator, NoPositiveMaximumRangeDrawsNothing) {

@@ -1,6 +1,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ScreenPen.h"
 
@@ -16,12 +17,27 @@ QPolygonF PolygonView::modelPolygon(const AbstPolygonModel& model) {
     return polygon;
 }
 
+QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
+    QPolygonF result;
+    result.reserve(polygon.size());
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF& p = polygon[i];
+        const bool last = i + 1 == polygon.size();
+        if (result.isEmpty() || last ||
+            std::abs(p.x() - result.back().x()) + std::abs(p.y() - result.back().y()) >= step) {
+            result.append(p);
+        }
+    }
+    return result;
+}
+
 void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix) {
     auto& model = *_service->model();
     // The scene matrix changes with the canvas size and rotation: map again then too.
     if (!model.dirty && sceneMatrix == _matrix) return;
     _matrix = sceneMatrix;
     _screen = sceneMatrix.map(modelPolygon(model));
+    _fillOutlineZoom = -1;
     model.dirty = false;
 }
 
@@ -33,7 +49,12 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF) {
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(Qt::NoPen);
             painter.setBrush(paint.brush());
-            painter.drawPolygon(_screen, Qt::WindingFill);
+            const double zoom = ScreenPen::painterZoom(painter);
+            if (zoom != _fillOutlineZoom) {
+                _fillOutline = zoom > 0 ? reduced(_screen, 1 / zoom) : _screen;
+                _fillOutlineZoom = zoom;
+            }
+            painter.drawPolygon(_fillOutline, Qt::WindingFill);
         } else {
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(ScreenPen::pen(paint, painter));

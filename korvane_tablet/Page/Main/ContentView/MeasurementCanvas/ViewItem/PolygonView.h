@@ -30,11 +30,18 @@ public:
 
     // The fan of the model in model coordinates.
     static QPolygonF modelPolygon(const AbstPolygonModel& model);
+    // The polygon without the points that lie less than `step` (Manhattan) from the last kept
+    // one; the first and last points are kept.
+    static QPolygonF reduced(const QPolygonF& polygon, double step);
 
 private:
     std::shared_ptr<Service> _service;
     QPolygonF _screen;
     QTransform _matrix;
+    // The fill outline thinned to about one screen pixel between points: the rasterizer's cost
+    // grows with the number of edges, and a 2880-point fan has many edges per pixel.
+    QPolygonF _fillOutline;
+    double _fillOutlineZoom = -1;
 };
 
 }  // namespace app
