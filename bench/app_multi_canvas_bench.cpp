@@ -157,7 +157,7 @@ BENCHMARK(BM_TraceFromScan)->Unit(benchmark::kMicrosecond);
 namespace app_multi_canvas_bench {
 
 // One 2880-point trace on a 1920 x 1080 image: outline with miter (0) or bevel joins (1);
-// translucent fan fill of every point (2), thinned to one pixel between points (3), antialiased (4).
+// translucent fan fill of every point (2), thinned to one pixel between points (3), antialiased (4), thinned under a clip rectangle as the canvas layers paint (5).
 void BM_TraceOutlineOnly(benchmark::State& st) {
     application();
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -178,7 +178,8 @@ void BM_TraceOutlineOnly(benchmark::State& st) {
         if (st.range(0) >= 2) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(fill);
-            if (st.range(0) == 3) {
+            if (st.range(0) == 5) painter.setClipRect(QRectF(0, 0, 1920, 1080), Qt::IntersectClip);
+            if (st.range(0) == 3 || st.range(0) == 5) {
                 QPolygonF reduced;
                 for (const QPointF& p : fan) {
                     if (reduced.isEmpty() || std::abs(p.x() - reduced.back().x()) + std::abs(p.y() - reduced.back().y()) >= 1) reduced << p;
@@ -197,7 +198,7 @@ void BM_TraceOutlineOnly(benchmark::State& st) {
         painter.drawPolyline(poly);
     }
 }
-BENCHMARK(BM_TraceOutlineOnly)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceOutlineOnly)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace app_multi_canvas_bench
 

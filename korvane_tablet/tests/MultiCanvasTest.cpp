@@ -9,6 +9,8 @@
 
 #include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
 #include "Page/Main/ContentView/DataTable/DataTableCell.h"
+#include "Page/Main/ContentView/FeatureChannels/CanvasStateClient.h"
+#include "Page/Main/ContentView/FeatureChannels/RepaintClient.h"
 #include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MonitorViewItemGenerator.h"
@@ -241,6 +243,21 @@ TEST(MultiCanvasController, SettersIgnoreInvalidValuesAndOutOfRangeIndices) {
     EXPECT_EQ(rig.controller->transformController(), nullptr);
     EXPECT_TRUE(rig.controller->currentPaths().empty());
     rig.controller->setMeasurementSource(0, {1}, {1});  // displayed canvas missing: nothing
+}
+
+TEST(MultiCanvasController, HostsTheCanvasStateAndRepaintChannels) {
+    Rig rig;
+    CanvasStateClient state;
+    RepaintClient repaint;
+    rig.controller->connectClient(state);
+    rig.controller->connectClient(repaint);
+    rig.controller->setRotRad(0.5);
+    rig.controller->flip();
+    EXPECT_NEAR(state.rotRad(), 0.5, 1e-12);
+    EXPECT_TRUE(state.isFlip());
+    ASSERT_TRUE(repaint.isBound());
+    repaint.repaintArea(true);
+    EXPECT_GE(rig.controller->canvases().front()->pendingCount(), 1u);
 }
 
 TEST(MultiCanvasController, DataTableShowsOneRowPerDataPointWithErrorsInRed) {
