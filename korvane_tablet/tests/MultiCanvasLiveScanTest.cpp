@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvas.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
@@ -93,6 +94,17 @@ TEST_F(LiveScanCanvases, FrontAtTheTopAndMirroredWhenFlipped) {
     const auto& region = canvases.areaPaintControllerOf(0)->currentPaths();
     ASSERT_EQ(region.size(), 2u);
     EXPECT_TRUE(region[0].contains(QPointF(1500, -2500)));
+
+    // The measurement area with its sub-plot column, as the content view shows it.
+    if (grabDir.isEmpty()) return;
+    widgets.clear();
+    MultiMeasurementCanvas area(canvases);
+    area.resize(1200, 700);
+    area.show();
+    settle(50);
+    canvases.repaintAll(true);
+    settle(120);
+    area.grab().save(QString::fromLocal8Bit(grabDir) + QStringLiteral("/measurementArea.png"));
 }
 
 }  // namespace
