@@ -1,43 +1,71 @@
 #include "Page/Main/Icons/MaterialIcon.h"
 
 #include <QFontDatabase>
-
-#include <algorithm>
-#include <cstdio>
+#include <QPainter>
+#include <QPixmap>
+#include <QStringList>
 #include <QTextLayout>
+
+#include <cstdio>
 
 #include "Page/Main/Icons/MaterialIconEngine.h"
 
 namespace app {
 
-namespace material_icon_detail {
+namespace MaterialIconDetail {
 
 const QString& family() {
     static const QString loaded = [] {
-        const QString file = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-        const int id = QFontDatabase::addApplicationFont(file);
-        if (id >= 0) {
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (!families.isEmpty()) return families.first();
-        }
-        if (QFontDatabase::families().contains(QStringLiteral("Material Icons"))) return QStringLiteral("Material Icons");
-        std::printf("MaterialIcon: icon font not found at %s\n", qPrintable(file));
-        return QString();
+        const QString preset = QStringLiteral("Material Icons");
+        if (QFontDatabase::hasFamily(preset)) return preset;
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+        if (id < 0) return QString();
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
     }();
     return loaded;
 }
 
-}  // namespace material_icon_detail
+}  // namespace MaterialIconDetail
+
+bool MaterialIcon::isAvailable() { return !MaterialIconDetail::family().isEmpty(); }
 
 QFont MaterialIcon::font(int pixelSize) {
-    QFont font(material_icon_detail::family());
-    font.setPixelSize(std::max(1, pixelSize));
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
+    QFont f(MaterialIconDetail::family());
+    f.setPixelSize(pixelSize);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
+QIcon MaterialIcon::icon(char16_t glyph, const QColor& color) {
+    QIcon result;
+    if (!isAvailable()) return result;
+    const QString text(QChar(static_cast<ushort>(glyph)));
+    for (const int size : {12, 16, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font(size));
+        painter.setPen(color);
+        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
+        painter.end();
+        result.addPixmap(pixmap, QIcon::Normal);
+        // The disabled look: the same glyph, faded.
+        QPixmap faded(size, size);
+        faded.fill(Qt::transparent);
+        QPainter fader(&faded);
+        fader.setOpacity(0.38);
+        fader.drawPixmap(0, 0, pixmap);
+        fader.end();
+        result.addPixmap(faded, QIcon::Disabled);
+    }
+    return result;
 }
 
 bool MaterialIcon::hasGlyph(const QString& name) {
-    if (material_icon_detail::family().isEmpty() || name.isEmpty()) return false;
+    if (!isAvailable() || name.isEmpty()) return false;
     QTextLayout layout(name, font(24));
     layout.beginLayout();
     layout.createLine();
@@ -52,6 +80,12 @@ QIcon MaterialIcon::icon(const QString& name, bool mirrored) {
         return QIcon();
     }
     return QIcon(new MaterialIconEngine(name, mirrored));
+}
+
+QIcon MaterialIcon::blank() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
 }
 
 }  // namespace app
