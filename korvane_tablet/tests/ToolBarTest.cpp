@@ -151,3 +151,31 @@ TEST(ToolBar, PressingRunsTheMenuOperationAndTrailingButtonFollowsThePage) {
     f.set([](ToolOperationState& s) { s.viewMode = ViewMode::sensorParameter; });
     EXPECT_TRUE(f.button("toolBar.trailing")->isHidden());
 }
+
+// Pictures of the bar in every view mode, both languages, at both window widths, for a
+// look by eye (written only when KO_GRAB_DIR is set).
+TEST(ToolBar, Pictures) {
+    const QByteArray dir = qgetenv("KO_GRAB_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "KO_GRAB_DIR not set";
+    for (AppLocale locale : {AppLocale::en, AppLocale::ja}) {
+        for (int width : {1280, 1920}) {
+            for (ViewMode mode : kAllViewModes) {
+                ToolBarFixture f;
+                LocaleSettings::instance().useLocale(locale);
+                f.host.resize(width, 48);
+                f.bar->resize(width, 48);
+                f.set([&](ToolOperationState& s) {
+                    s.viewMode = mode;
+                    s.connected = true;
+                });
+                f.host.show();
+                QApplication::processEvents();
+                f.host.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/toolbar_%1_%2_%3.png")
+                                                                      .arg(locale == AppLocale::en ? "en" : "ja")
+                                                                      .arg(width)
+                                                                      .arg(static_cast<int>(mode)));
+            }
+        }
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
+}

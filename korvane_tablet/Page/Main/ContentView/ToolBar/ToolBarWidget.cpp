@@ -31,6 +31,7 @@ const char* const kKeys[] = {
 };
 // Group ends: a divider follows the button at these indexes.
 constexpr int kGroupEnds[] = {4, 8, 17};
+constexpr int kScrollBarHeight = 4;
 
 std::function<void()> starter(const ToolOperation& operation) {
     if (!operation) return {};
@@ -53,7 +54,7 @@ ToolBarWidget::ToolBarWidget(ToolOperationContext context, ToolBarExtras extras,
     _scroll->setWidgetResizable(true);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _scroll->horizontalScrollBar()->setFixedHeight(4);
+    _scroll->horizontalScrollBar()->setFixedHeight(kScrollBarHeight);
     _groups = new QWidget;
     auto* row = new QHBoxLayout(_groups);
     row->setContentsMargins(0, 0, 0, 0);
@@ -141,6 +142,8 @@ void ToolBarWidget::rebuild() {
         o.icon = MaterialIcon::icon(QString::fromLatin1(entries[i].icon));
         o.tooltip = entries[i].tooltip;
         o.onPressed = starter(entries[i].action);
+        // The always-shown scroll bar and the bottom line share the bar's height.
+        o.height = kHeight - 1 - kScrollBarHeight;
         _buttons[i]->setOptions(std::move(o));
     }
 
