@@ -6,7 +6,7 @@ KO_PACKAGES=(
   qt6-base-dev qt6-connectivity-dev qt6-qpa-plugins qcoro-qt6-dev libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core fonts-noto-cjk
+  xvfb xauth fonts-dejavu-core fonts-noto-cjk fonts-material-design-icons-iconfont
 )
 
 ko_ensure_packages() {

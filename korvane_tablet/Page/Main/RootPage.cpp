@@ -7,6 +7,7 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/OptionMode/OptionPage.h"
+#include "Page/Main/RootBars.h"
 #include "Page/Main/RootContentViewServices.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 
@@ -49,10 +50,18 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
     _column->addLayout(_row, 1);
     _contentView->setPageFactory([this](ViewMode mode, QWidget* parent) { return makePage(mode, parent); });
     _contentView->start();
+
+    _bars = std::make_unique<RootBars>(*this);
+    _bars->install();
 }
 
 RootPage::~RootPage() {
     _rootListeners.clear();
+    // The bars read the state that goes with the page.
+    delete _sideMenu;
+    _sideMenu = nullptr;
+    delete _statusBar;
+    _statusBar = nullptr;
     // The content view goes before the services it calls.
     delete _contentView;
     _contentView = nullptr;

@@ -15,6 +15,7 @@
 namespace app {
 
 class ContentView;
+class RootBars;
 class IContentViewServices;
 class LocalDatabaseProvider;
 class WindowManager;
@@ -55,6 +56,8 @@ public:
     WindowManager& windowManager() { return _windowManager; }
     RootPageLogic& logic() { return _logic; }
     ContentView& contentView() { return *_contentView; }
+    // The side menu and status bar link (installed by the constructor).
+    RootBars& bars() { return *_bars; }
 
     // Where the bars of the main layout go.
     void setMenuBar(QWidget* menuBar);
@@ -79,6 +82,7 @@ private:
     RootSharedState _sharedState;
     std::unique_ptr<RootSensorState> _sensorState;
     std::unique_ptr<IContentViewServices> _contentViewServices;
+    std::unique_ptr<RootBars> _bars;
 
     QVBoxLayout* _column = nullptr;
     QHBoxLayout* _row = nullptr;
