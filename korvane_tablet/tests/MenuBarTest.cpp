@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "Common/Signal.h"
+#include "Page/Actions/MeasurementSettingAction.h"
+#include "Page/Preference/SharedPreferencesProvider.h"
 #include "Page/Main/MenuBar/CustomPopupMenuFunc.h"
 #include "Page/Main/MenuBar/MenuBarModel.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
@@ -416,6 +419,37 @@ TEST(MenuBarWidgetTest, GrabMenus) {
         }
     }
     Translations::setCurrentLocale(Translations::baseLocale());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeasurementSettingActionTest, StoresThePreferenceBeforeTheControllerChanges) {
+    QTemporaryDir dir;
+    SharedPreferencesProvider preferences{dir.filePath(QStringLiteral("p.kop"))};
+    ASSERT_TRUE(QCoro::waitFor(preferences.displayRange().setValue(true)));
+    bool controllerRange = true;
+    std::vector<bool> storedWhenSet;
+    MeasurementSettingAction::Flag flag{[&] { return controllerRange; },
+                                        [&](bool value) {
+                                            storedWhenSet.push_back(preferences.displayRange().readValue());
+                                            controllerRange = value;
+                                        }};
+    QCoro::waitFor(MeasurementSettingAction::switchDistanceDisplay(preferences.displayRange(), flag));
+    EXPECT_FALSE(controllerRange);
+    EXPECT_EQ(storedWhenSet, std::vector<bool>{false});
+
+    // A new store over the same file (a restart) keeps the display off.
+    SharedPreferencesProvider reopened{dir.filePath(QStringLiteral("p.kop"))};
+    EXPECT_FALSE(reopened.displayRange().readValue());
+
+    bool controllerIntensity = false;
+    MeasurementSettingAction::Flag intensity{[&] { return controllerIntensity; },
+                                             [&](bool value) { controllerIntensity = value; }};
+    QCoro::waitFor(MeasurementSettingAction::switchIntensityDisplay(preferences.displayIntensity(), intensity));
+    EXPECT_TRUE(controllerIntensity);
+    EXPECT_TRUE(preferences.displayIntensity().readValue());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Page/Main/Dialog/OperationSelectDialog.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/ViewModeExtension.h"
+#include "Page/Preference/LocalDatabaseProvider.h"
 #include "RegionPath/ParseAreaPath.h"
 #include "i18n/LocaleSettings.h"
 

@@ -7,8 +7,7 @@ namespace app {
 namespace CommToolOperationsDetail {
 
 ToolOperation presentCommOperation(const ToolOperation& target) {
-    if (target) return target;
-    return [] { return ToolOperationRunner::runNow({}); };
+    return target;
 }
 
 }  // namespace CommToolOperationsDetail

@@ -6,10 +6,9 @@ namespace app {
 
 namespace EditToolOperationsDetail {
 
-// A target that may be empty still makes a present operation.
+// A target not wired leaves its operation absent.
 ToolOperation orNothing(const ToolOperation& target) {
-    if (target) return target;
-    return [] { return ToolOperationRunner::runNow({}); };
+    return target;
 }
 
 using LayerCall = std::function<void(int)>;

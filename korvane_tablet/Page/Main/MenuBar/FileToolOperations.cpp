@@ -7,10 +7,10 @@ namespace app {
 namespace FileToolOperationsDetail {
 
 ToolOperation afterClearingKeys(const ToolOperationTargets& targets, const ToolOperation& action) {
+    if (!action) return {};
     return [clear = targets.clearHeldKeys, action]() -> QCoro::Task<> {
         if (clear) clear();
-        if (action) return action();
-        return ToolOperationRunner::runNow({});
+        return action();
     };
 }
 

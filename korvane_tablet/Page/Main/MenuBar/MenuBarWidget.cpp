@@ -120,7 +120,7 @@ QMenu* MenuBarWidget::showContextMenu(Menu menu) {
     popup->setObjectName(menuKey(menu) + QStringLiteral(".popup"));
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setFont(MenuBarWidgetDetail::menuFont());
-    popup->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #c8c8c8; }"
+    popup->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #c8c8c8; min-width: 200px; }"
                                         "QMenu::item { padding: 2px 16px 2px 8px; min-height: 20px; }"
                                         "QMenu::item:selected { background: #e3eefa; color: black; }"
                                         "QMenu::item:disabled { color: #9e9e9e; }"

@@ -8,7 +8,7 @@ namespace app {
 
 // What the menu and tool bar operations call. The root page fills it from the shared
 // state objects (file and display actions, edit logics, page states, sensor actions);
-// a target left empty makes its operation do nothing.
+// an operation whose target is left empty is absent (its item disabled).
 struct ToolOperationTargets {
     // Empties the record of keys the shortcut layer regards as held.
     std::function<void()> clearHeldKeys;

@@ -5,8 +5,7 @@ namespace app {
 namespace ViewToolOperationsDetail {
 
 ToolOperation presentOperation(const ToolOperation& target) {
-    if (target) return target;
-    return [] { return ToolOperationRunner::runNow({}); };
+    return target;
 }
 
 }  // namespace ViewToolOperationsDetail
