@@ -7,8 +7,8 @@
 
 namespace host {
 
-LineReader::LineReader(std::chrono::milliseconds pause, std::size_t threshold, Sleep sleep)
-    : _pause(pause), _threshold(threshold), _sleep(std::move(sleep)) {
+LineReader::LineReader(std::chrono::milliseconds pause, std::size_t threshold, Sleep sleep, std::size_t batchBytes)
+    : _pause(pause), _threshold(threshold), _sleep(std::move(sleep)), _batchBytes(batchBytes) {
     if (!_sleep) _sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
 }
 
@@ -40,7 +40,14 @@ void LineReader::stop() {
 std::vector<std::string> LineReader::takeLines() {
     std::vector<std::string> lines;
     std::lock_guard lock(_bufferLock);
-    lines.swap(_buffer);
+    std::size_t bytes = 0;
+    while (!_buffer.empty()) {
+        const std::size_t size = _buffer.front().size();
+        if (!lines.empty() && bytes + size > _batchBytes) break;
+        bytes += size;
+        lines.push_back(std::move(_buffer.front()));
+        _buffer.pop_front();
+    }
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -16,16 +17,21 @@ namespace host {
 //
 // The worker reads at full speed while fewer than `threshold` lines wait; from
 // then on it pauses after each line it adds, so a consumer that falls behind
-// slows it down. start, stop, takeLines and the destructor belong to one thread.
+// slows it down. takeLines hands the waiting lines over in batches of about
+// `batchBytes` characters, so one batch never holds a whole large file and the
+// thread that passes it on is never blocked for long. start, stop, takeLines and
+// the destructor belong to one thread.
 class LineReader {
 public:
     static constexpr const char* kEndMarker = "\n\n";
     static constexpr const char* kErrorMarker = "\n";
     using Sleep = std::function<void(std::chrono::milliseconds)>;
 
+    static constexpr std::size_t kDefaultBatchBytes = 256 * 1024;
+
     // `sleep` replaces the pause (tests count pauses instead of waiting).
     explicit LineReader(std::chrono::milliseconds pause = std::chrono::milliseconds(100), std::size_t threshold = 1000,
-                        Sleep sleep = {});
+                        Sleep sleep = {}, std::size_t batchBytes = kDefaultBatchBytes);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -38,7 +44,9 @@ public:
     // read so far and the end marker stay for takeLines.
     void stop();
 
-    // Every waiting line in the order read; the buffer is left empty.
+    // The oldest waiting lines in the order read, at most `batchBytes` characters
+    // together; a line longer than that comes alone, so a batch is never empty
+    // while a line waits. The rest stays for the next call.
     std::vector<std::string> takeLines();
 
 private:
@@ -49,9 +57,10 @@ private:
     std::chrono::milliseconds _pause;
     std::size_t _threshold;
     Sleep _sleep;
+    std::size_t _batchBytes;
 
     std::mutex _bufferLock;
-    std::vector<std::string> _buffer;
+    std::deque<std::string> _buffer;
     std::mutex _stopLock;
     bool _stop = false;
     std::thread _worker;

@@ -124,3 +124,55 @@ TEST(LineReader, PausesAfterEachLineOnceTheThresholdIsReached) {
     EXPECT_EQ(pauses.size(), 1502u);
     EXPECT_EQ(pauses.front(), 100ms);
 }
+
+TEST(LineReader, HandsOverTheLinesInBatchesCappedByCharacters) {
+    QTemporaryDir dir;
+    const std::vector<std::string> fileLines = {std::string(100, 'a'), std::string(100, 'b'), std::string(100, 'c'),
+                                                std::string(1000, 'd'), std::string(60, 'e'), "",
+                                                std::string(190, 'f'), std::string(61, 'g')};
+    std::string contents;
+    for (const auto& line : fileLines) contents += line + "\n";
+
+    // Threshold 1: every added line pauses once, so the pauses tell when the end marker is in.
+    std::atomic<int> pauses{0};
+    LineReader reader(1ms, 1, [&](std::chrono::milliseconds) { ++pauses; }, 250);
+    reader.start(writeFile(dir, "batches", contents));
+    while (pauses.load() < static_cast<int>(fileLines.size()) + 1) std::this_thread::sleep_for(1ms);
+    reader.stop();
+
+    std::vector<std::vector<std::size_t>> batches;
+    std::vector<std::string> all;
+    for (auto batch = reader.takeLines(); !batch.empty(); batch = reader.takeLines()) {
+        batches.emplace_back();
+        for (auto& line : batch) {
+            batches.back().push_back(line.size());
+            all.push_back(std::move(line));
+        }
+    }
+    // 100+100 fits, a third 100 would pass 250; 1000 comes alone; 60+0+190 reaches the cap exactly.
+    const std::vector<std::vector<std::size_t>> expectedSizes = {{100, 100}, {100}, {1000}, {60, 0, 190}, {61, 2}};
+    EXPECT_EQ(batches, expectedSizes);
+    std::vector<std::string> expected = fileLines;
+    expected.push_back(LineReader::kEndMarker);
+    EXPECT_EQ(all, expected);
+}
+
+TEST(LineReader, DefaultBatchStaysNearTheCapForLargeFiles) {
+    QTemporaryDir dir;
+    const std::string line(30000, 'x');
+    std::string contents;
+    for (int i = 0; i < 40; ++i) contents += std::to_string(i) + line + "\n";
+    LineReader reader;
+    reader.start(writeFile(dir, "large", contents));
+    std::vector<std::string> all;
+    for (int i = 0; i < 5000 && (all.empty() || all.back() != LineReader::kEndMarker); ++i) {
+        auto batch = reader.takeLines();
+        std::size_t bytes = 0;
+        for (const auto& l : batch) bytes += l.size();
+        EXPECT_TRUE(batch.size() <= 1 || bytes <= LineReader::kDefaultBatchBytes);
+        for (auto& l : batch) all.push_back(std::move(l));
+        if (batch.empty()) std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(all.size(), 41u);
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(all[i], std::to_string(i) + line);
+}

@@ -14,9 +14,11 @@ namespace qor {
 
 namespace {
 
+// A crossing kept by its squared distance: the square root is only taken for the crossings the
+// inside test reaches (the square root is monotone, so the order is the same).
 struct Hit {
     Offset point;
-    double distance;
+    double distanceSquared;
 };
 
 }  // namespace
@@ -32,6 +34,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     const std::vector<Offset> sorted = toOffsets(sortedVertices);
     const std::size_t count = sorted.size();
     const int maxR = geometry.maxRange();
+    const double maxRSquared = static_cast<double>(maxR) * maxR;
+    const double rayLength = geometry.rayLength();
     const int nearStart = roundToInt(geometry.rayLength());
     const bool needNear = shifted && !contains;
     std::vector<Hit> hits;
@@ -60,7 +64,11 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 continue;
             }
         }
-        const Offset rayEnd = geometry.rayEnd(theta);
+        // The same angle and the same cos/sin as geometry.rayEnd(theta), computed once for both.
+        const double thetaRad = theta * std::numbers::pi / 180.0;
+        const double cosTheta = std::cos(thetaRad);
+        const double sinTheta = std::sin(thetaRad);
+        const Offset rayEnd{rayLength * cosTheta, rayLength * sinTheta};
 
         // Side of the ray's line for each vertex: a pair whose two vertices lie clearly on the
         // same side cannot cross the ray, and the exact crossing test would reject it. The pairs
@@ -80,11 +88,17 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             if (p == Offset{}) {
                 return;
             }
-            const double length = p.distance();
-            if (length > maxR) {
-                p = p * (maxR / length);
+            // sqrt(d2) > maxR needs d2 > maxR * maxR (exact in double): only those are measured.
+            const double d2 = p.distanceSquared();
+            if (d2 > maxRSquared) {
+                const double length = std::sqrt(d2);
+                if (length > maxR) {
+                    p = p * (maxR / length);
+                    hits.push_back({p, p.distanceSquared()});
+                    return;
+                }
             }
-            hits.push_back({p, p.distance()});
+            hits.push_back({p, d2});
         };
         for (const std::size_t a : negative) {
             for (const std::size_t b : positive) {
@@ -109,33 +123,35 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             result[static_cast<std::size_t>(k)] = {0, 0};
             continue;
         }
-        const double thetaRad = theta * std::numbers::pi / 180.0;
-        ray.setDirection({std::cos(thetaRad), std::sin(thetaRad)});
+        ray.setDirection({cosTheta, sinTheta});
         auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
         int far = 0;
-        farthestFirst.assign(hits.begin(), hits.end());
-        auto closer = [](const Hit& a, const Hit& b) { return a.distance < b.distance; };
-        std::make_heap(farthestFirst.begin(), farthestFirst.end(), closer);
-        while (!farthestFirst.empty()) {
-            std::pop_heap(farthestFirst.begin(), farthestFirst.end(), closer);
-            const Hit hit = farthestFirst.back();
-            farthestFirst.pop_back();
+        std::vector<Hit>& farSearch = needNear ? farthestFirst : hits;
+        if (needNear) {
+            farthestFirst.assign(hits.begin(), hits.end());
+        }
+        auto closer = [](const Hit& a, const Hit& b) { return a.distanceSquared < b.distanceSquared; };
+        std::make_heap(farSearch.begin(), farSearch.end(), closer);
+        while (!farSearch.empty()) {
+            std::pop_heap(farSearch.begin(), farSearch.end(), closer);
+            const Hit hit = farSearch.back();
+            farSearch.pop_back();
             if (isInPath(hit.point)) {
-                far = roundToInt(hit.distance);
+                far = roundToInt(std::sqrt(hit.distanceSquared));
                 break;
             }
         }
         int near = 0;
         if (needNear) {
             near = nearStart;
-            auto farther = [](const Hit& a, const Hit& b) { return a.distance > b.distance; };
+            auto farther = [](const Hit& a, const Hit& b) { return a.distanceSquared > b.distanceSquared; };
             std::make_heap(hits.begin(), hits.end(), farther);
             while (!hits.empty()) {
                 std::pop_heap(hits.begin(), hits.end(), farther);
                 const Hit hit = hits.back();
                 hits.pop_back();
                 if (isInPath(hit.point)) {
-                    near = std::min(near, roundToInt(hit.distance));
+                    near = std::min(near, roundToInt(std::sqrt(hit.distanceSquared)));
                     break;
                 }
             }

@@ -1,0 +1,171 @@
+// Ranges of benchmark-like regions and of seeded random polygons, recorded from a known-good
+// build as a digest of every (near, far) entry: any change of a single range fails here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "RegionPath/CreatePath.h"
+#include "RegionPath/DetectableAreaPath.h"
+#include "RegionPath/ParseAreaPath.h"
+#include "RegionPath/RegionShapeVertices.h"
+#include "VntLib/Data/Information/VntInformation.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRatioRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
+
+using namespace qor;
+
+namespace {
+
+RegionRecord recordedBase(int id, int shiftX = 0, int shiftY = 0) {
+    return RegionRecord(RegionRecord::Fields{.id = id, .shiftX = shiftX, .shiftY = shiftY});
+}
+
+std::vector<IntPoint> recordedStar(int count, double inner, double outer, double fromDeg, double toDeg, IntPoint at) {
+    std::vector<IntPoint> points;
+    for (int i = 0; i < count; ++i) {
+        const double a = (fromDeg + (toDeg - fromDeg) * i / (count - 1)) * 3.141592653589793 / 180.0;
+        const double r = (i % 2 == 0) ? outer : inner;
+        points.push_back(IntPoint::rounded(r * std::cos(a) + at.x, r * std::sin(a) + at.y));
+    }
+    return points;
+}
+
+std::vector<RegionPtr> benchmarkRegions() {
+    std::vector<RegionPtr> regions;
+    std::vector<IntPoint> polygon = recordedStar(12, 6000, 9000, -40, 220, {0, 0});
+    polygon.push_back({0, 0});
+    regions.push_back(std::make_shared<RegionPolygonRecord>(recordedBase(0), polygon));
+    regions.push_back(std::make_shared<RegionFanRecord>(recordedBase(1), 5000));
+    regions.push_back(std::make_shared<RegionRectRecord>(recordedBase(2, 2000, -1000), IntPoint{-2000, 3000},
+                                                         IntPoint{3000, 8000}));
+    regions.push_back(std::make_shared<RegionRatioRecord>(recordedBase(3), 3000));
+    regions.push_back(std::make_shared<RegionArcRecord>(recordedBase(4, 4000, 1000), 2500, 0, 270));
+    regions.push_back(std::make_shared<RegionStraightRecord>(recordedBase(5), 3000));
+    regions.push_back(
+        std::make_shared<RegionPolygonRecord>(recordedBase(6), recordedStar(120, 7000, 7500, -45, 225, {0, 0})));
+    regions.push_back(std::make_shared<RegionArcRecord>(recordedBase(7), 12000, -30, 210));
+    std::vector<IntPoint> shifted = recordedStar(29, 2500, 4000, 0, 300, {0, 6000});
+    shifted.push_back({0, 6000});
+    regions.push_back(std::make_shared<RegionPolygonRecord>(recordedBase(8, 6000, 0), shifted));
+    return regions;
+}
+
+// A fixed generator so the polygons are the same with every standard library.
+struct RecordedRandom {
+    std::uint64_t state;
+    std::uint32_t next() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33);
+    }
+    int between(int low, int high) { return low + static_cast<int>(next() % static_cast<std::uint32_t>(high - low + 1)); }
+};
+
+// Star-shaped polygons around random centres (some around the sensor, some shifted, some with
+// the sensor as a vertex), 3 to 40 vertices, radii jagged at random.
+std::vector<RegionPtr> randomPolygons(std::uint64_t seed, int count) {
+    RecordedRandom random{seed};
+    std::vector<RegionPtr> regions;
+    for (int id = 0; id < count; ++id) {
+        const int kind = id % 3;
+        const IntPoint centre = kind == 0 ? IntPoint{random.between(-500, 500), random.between(-500, 500)}
+                                          : IntPoint{random.between(-15000, 15000), random.between(-3000, 20000)};
+        const int vertices = random.between(3, 40);
+        const int radius = random.between(1000, 12000);
+        std::vector<IntPoint> points;
+        for (int i = 0; i < vertices; ++i) {
+            const double a = 2.0 * 3.141592653589793 * (i + random.between(0, 60) / 100.0) / vertices;
+            const double r = radius * random.between(30, 100) / 100.0;
+            points.push_back(IntPoint::rounded(centre.x + r * std::cos(a), centre.y + r * std::sin(a)));
+        }
+        if (kind == 2) {
+            points.push_back({0, 0});
+        }
+        const bool shift = random.between(0, 1) == 1;
+        regions.push_back(std::make_shared<RegionPolygonRecord>(
+            recordedBase(id, shift ? random.between(-8000, 8000) : 0, shift ? random.between(-8000, 8000) : 0),
+            points));
+    }
+    return regions;
+}
+
+// FNV-1a over every entry of every region, one digest per region.
+std::vector<std::uint64_t> rangeDigests(const std::vector<RegionPtr>& regions) {
+    const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
+    const LayerRecord layer(0, regions);
+    const auto paths =
+        CreatePath::layer(layer, RegionShapeVertices::layer(layer), RegionShapeVertices::origins(layer));
+    const RegionPath area = DetectableAreaPath::create(info);
+    std::vector<RegionPath> clipped;
+    for (const RegionPath& p : paths) {
+        clipped.push_back(DetectableAreaPath::clip(area, p));
+    }
+    std::vector<std::uint64_t> digests;
+    for (const RangeList& ranges : ParseAreaPath::parseLayerPath(info, layer, clipped)) {
+        std::uint64_t h = 1469598103934665603ULL;
+        auto mix = [&h](std::int64_t v) {
+            for (int b = 0; b < 8; ++b) {
+                h ^= static_cast<std::uint64_t>(v >> (8 * b)) & 0xffU;
+                h *= 1099511628211ULL;
+            }
+        };
+        mix(static_cast<std::int64_t>(ranges.size()));
+        for (const RangePair& r : ranges) {
+            mix(r.first);
+            mix(r.second);
+        }
+        digests.push_back(h);
+    }
+    return digests;
+}
+
+void expectDigests(const std::vector<RegionPtr>& regions, const std::vector<std::uint64_t>& recorded) {
+    const auto digests = rangeDigests(regions);
+    EXPECT_EQ(digests, recorded);
+    if (digests != recorded) {
+        // The digests of this build, to compare region by region.
+        for (std::size_t i = 0; i < digests.size(); ++i) {
+            std::printf("%zu 0x%016llxULL\n", i, static_cast<unsigned long long>(digests[i]));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(StepRangeRecorded, BenchmarkRegionsKeepTheirRanges) {
+    expectDigests(benchmarkRegions(), {
+        0x2f167a63fb584366ULL, 0xc3289d340679ddd7ULL, 0xf6046f61759805e5ULL,
+        0xc1ddcc30f154ab60ULL, 0xdbef183ec0f2e7e4ULL, 0x379fcc2134cff7bfULL,
+        0x3ec187ba016bc01fULL, 0x14496d20f1ebeb50ULL, 0xa37267eacfe3321bULL});
+}
+
+TEST(StepRangeRecorded, RandomPolygonsKeepTheirRanges) {
+    expectDigests(randomPolygons(0x5eed, 60), {
+        0xb3308ca275da9e83ULL, 0x5eea37808b1b9e94ULL, 0xb298caf927b93a2aULL,
+        0x2cfcfa6c0fc6d47eULL, 0x7e1ffb5380750327ULL, 0xd4afa337ec2f2250ULL,
+        0x8d7e5db5002805a8ULL, 0xddd392c6075699b8ULL, 0xafb1750da913c3c6ULL,
+        0xb998ba0966e88921ULL, 0x73efacbfb239ce52ULL, 0x73e07ef87b102655ULL,
+        0xa2cc7d45dc9d7e19ULL, 0xbc068956c2ceb5e5ULL, 0x884cd2453a4b3a4eULL,
+        0x561b34761e5811f0ULL, 0x43c1b46ae777871fULL, 0x444e71f22dd99833ULL,
+        0xf8faf2dc713d665cULL, 0xc480b26ea2440bb6ULL, 0x1005a96fe195fe99ULL,
+        0x63217cc80059e56dULL, 0xf4006d5545effb4cULL, 0x8dcf784284fd634dULL,
+        0xfe6bf3142666825fULL, 0xc182fa2121fbc343ULL, 0x3793146349e8f68bULL,
+        0xaea19010a42a1928ULL, 0x1269412958edd6e8ULL, 0x88c321b1b714bc1cULL,
+        0x3dbe7581fdeb55f0ULL, 0x91dc5f72ea784e3dULL, 0xdcfd32d0f6417557ULL,
+        0x15a320064d4ec89eULL, 0xbe2d283dd0724495ULL, 0xaf364abef43466b2ULL,
+        0x512838ef8c617299ULL, 0x1e4ae4cfded58983ULL, 0xefe4d2a1570f5306ULL,
+        0xb431cdb25defd96cULL, 0xe951c64aebd5121eULL, 0x3e96e78a0f75043aULL,
+        0x3fe123647f288c48ULL, 0x763b5ce9102bbc9eULL, 0x3f45202182ad3a6fULL,
+        0xe45d23e178c05fcdULL, 0x368839edda711193ULL, 0x7171040c63b51a4cULL,
+        0xbfbfb36794f7bcb0ULL, 0x85d47209decf300aULL, 0x9482b7faa368e857ULL,
+        0xf0fa30e783503db3ULL, 0x78f4701484b044dfULL, 0x3293fbcd09bf4a22ULL,
+        0x657836d39a779be1ULL, 0x9ac61e198d708c91ULL, 0xb265f88cec5df1baULL,
+        0x18b76f07cfe61ed8ULL, 0x8f554ed98cd813d2ULL, 0x6fa926e27ac09affULL});
+}
