@@ -129,9 +129,11 @@ TEST_F(InitialOperationTest, NewProjectInstallsTheChosenModelAndOpensTheAreaEdit
     root().sharedState().rootPageNotifier().setViewMode(ViewMode::sensorParameter);
     ASSERT_TRUE(settledIn(ViewMode::sensorParameter));
     EXPECT_NE(qobject_cast<ParameterPage*>(root().contentView().currentPage()), nullptr);
+    shelltest::grabIfAsked(&window, QStringLiteral("new_project_sensor_parameters"));
     root().sharedState().rootPageNotifier().setViewMode(ViewMode::regionParameter);
     ASSERT_TRUE(settledIn(ViewMode::regionParameter));
     EXPECT_NE(qobject_cast<RegionParameterModePage*>(root().contentView().currentPage()), nullptr);
+    shelltest::grabIfAsked(&window, QStringLiteral("new_project_region_parameters"));
 }
 
 TEST_F(InitialOperationTest, OpenedProjectFileFillsTheParameterPageAndNamesTheWindow) {
