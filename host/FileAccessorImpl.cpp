@@ -72,10 +72,17 @@ bool FileAccessorImpl::append(const std::string& path, const std::string& conten
         errorLine("Failed to open file: " + path);
         return false;
     }
+    // A write that stops half-way (a full disk) is cut back to the size before it, so
+    // the file keeps only whole records.
+    const qint64 sizeBefore = file.size();
     const qint64 written = file.write(contents.data(), static_cast<qint64>(contents.size()));
     const bool flushed = file.flush();
+    const bool failed = written != static_cast<qint64>(contents.size()) || !flushed || file.error() != QFileDevice::NoError;
+    if (failed) {
+        file.resize(sizeBefore);
+    }
     file.close();
-    if (written != static_cast<qint64>(contents.size()) || !flushed || file.error() != QFileDevice::NoError) {
+    if (failed) {
         errorLine("Failed to write file: " + path);
         return false;
     }

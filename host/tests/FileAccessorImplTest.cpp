@@ -84,6 +84,8 @@ TEST_F(FileAccessorImplTest, AFailedWriteReportsFalseAndKeepsTheOldFile) {
     EXPECT_FALSE(replaced);
     EXPECT_FALSE(appended);
     EXPECT_EQ(slurp(path("keep.plom")), "old contents");
+    // A scan log cut off by the limit keeps what it held before, never a torn record.
+    EXPECT_EQ(slurp(path("keep.qlx")), "old");
     EXPECT_NE(err.find("Failed to write file: " + path("keep.plom")), std::string::npos) << err;
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(_dir.path()).entryList(QDir::Files).size(), 2);

@@ -87,8 +87,13 @@ TEST_F(ServiceInformation, ReadyStateIsAwaitedWithPolls) {
     sensor.model().setInformation("motor_speed", "1", "6000");  // 10 ms polls
     ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
     ASSERT_EQ(service->state(), qor::SensorState::unknown);
-    QTimer::singleShot(150, [this] { sensor.model().setInformation("current_state", "5", "protection mode"); });
     sensor.clearReceivedLines();
+    // The sensor finishes starting once it has been asked four times, however slow the machine.
+    QTimer finish;
+    QObject::connect(&finish, &QTimer::timeout, [this] {
+        if (bodies("IN").size() >= 4) sensor.model().setInformation("current_state", "5", "protection mode");
+    });
+    finish.start(2);
     EXPECT_TRUE(QCoro::waitFor(service->keepLoadingInformation()));
     EXPECT_EQ(service->state(), qor::SensorState::protectionMode);
     EXPECT_GT(bodies("IN").size(), 3u);

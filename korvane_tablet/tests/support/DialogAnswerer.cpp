@@ -46,8 +46,11 @@ void DialogAnswerer::_record(QWidget* dialog) {
         alerts.push_back(record);
         if (answerAlerts) {
             QPointer<inputs::MessageAlertDialog> guard(alert);
-            QTimer::singleShot(0, [guard] {
-                if (guard && !guard->buttons().isEmpty()) guard->buttons().front()->click();
+            const int index = chooseButton ? chooseButton(record) : 0;
+            QTimer::singleShot(0, [guard, index] {
+                if (!guard || guard->buttons().isEmpty()) return;
+                const int pick = index >= 0 && index < guard->buttons().size() ? index : 0;
+                guard->buttons()[pick]->click();
             });
         }
         return;

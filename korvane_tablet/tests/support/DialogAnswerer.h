@@ -38,6 +38,8 @@ public:
     bool cancelNextProgress = false;
     // When false, alerts are recorded but left open.
     bool answerAlerts = true;
+    // Picks the button an alert is answered with (index into its buttons); first button when empty.
+    std::function<int(const Alert&)> chooseButton;
 
     // The lines of every alert, each alert's lines joined with "\n".
     QStringList alertTexts() const;

@@ -51,6 +51,19 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
         }
         return TempFolderHost::reply(CodecValue(lines));
     });
+    serve("FileAccessor", "readUntil", [](const List& a) {
+        QFile file(argText(a, 0));
+        const QString key = argText(a, 1);
+        List lines;
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return TempFolderHost::reply(CodecValue(lines));
+        while (!file.atEnd()) {
+            QByteArray line = file.readLine();
+            if (line.endsWith('\n')) line.chop(1);
+            if (QString::fromUtf8(line).contains(key)) break;
+            lines.emplace_back(line.toStdString());
+        }
+        return TempFolderHost::reply(CodecValue(lines));
+    });
     serve("FileAccessor", "getFileSize", [](const List& a) {
         return CodecValue(List{static_cast<std::int64_t>(QFileInfo(argText(a, 0)).size())});
     });

@@ -8,6 +8,7 @@
 #include "Dialog/Element/NotShowDialogCheckbox.h"
 #include "Dialog/Extension/NavigatorExt.h"
 #include "Dialog/SettingsDialog.h"
+#include "Dialog/Element/SaveDestination.h"
 #include "Page/Main/Dialog/LoggingSettingElement.h"
 #include "Page/Main/Dialog/LoggingSettingsNotifier.h"
 #include "Page/Main/Dialog/MirrorInputLogic.h"

@@ -27,6 +27,12 @@ void LayerDrawRecordNotifier::initialize(int areaMaxRange, bool laserOff, int ar
     _resize(std::max(areaCount, 0));
 }
 
+void LayerDrawRecordNotifier::replaceRecord(int slot, LayerEditRecord record) {
+    if (!validSlot(slot)) return;
+    _records[static_cast<std::size_t>(slot)] = std::move(record);
+    _changed.notify();
+}
+
 void LayerDrawRecordNotifier::_resize(int areaCount) {
     const std::size_t count = static_cast<std::size_t>(areaCount) * static_cast<std::size_t>(_layers);
     if (_records.size() > count) {

@@ -46,6 +46,8 @@ public:
     void initialize(int areaMaxRange, bool laserOff, int areaCount, int regionsPerLayer, int layers);
     // No slots; the history is untouched; no notification.
     void clear() { _records.clear(); }
+    // Replaces the slot's record when the slot exists, then notifies.
+    void replaceRecord(int slot, LayerEditRecord record);
     // Adopts new sensor-side area data: the given layers become the unedited layers, and the
     // edited layers where replaceEdits is set or a slot has no edit; error marks stay.
     void setRecords(const qor::AreaData& areaData, bool replaceEdits);

@@ -86,6 +86,13 @@ void ParameterPageNotifier::setError(const std::string& name) {
     notify();
 }
 
+void ParameterPageNotifier::initializeWithDefault(const std::string& name) {
+    ParameterRecord* r = _records.find(name);
+    if (!r) return;
+    r->initialize(r->defaultValue());
+    notify();
+}
+
 void ParameterPageNotifier::unsetError(const std::string& name) {
     ParameterRecord* r = _records.find(name);
     if (!r) return;

@@ -47,6 +47,8 @@ public:
     // Drops every parameter not named by a definition; nobody is notified.
     void setValidParamList(const std::vector<qor::ParameterDefinition>& definitions);
     void setError(const std::string& name);
+    // The parameter's edited and unedited value become its default (nothing without a record).
+    void initializeWithDefault(const std::string& name);
     void unsetError(const std::string& name);
     void resetAllError();
 

@@ -1,0 +1,229 @@
+// Cost of a full frame of three canvases at 1920 x 1080, each with a 2880-step range and
+// intensity trace and ten regions, a new scan on every canvas per frame; and of turning one
+// received scan into its trace objects.
+#include <cmath>
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Painter/Compound/MeasurementCanvas.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+
+namespace app_multi_canvas_bench {
+
+using namespace app;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "app_multi_canvas_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class IdleTimer : public canvas::IBatchTimer {
+public:
+    void start(int, std::function<void()>) override {}
+    void stop() override {}
+    bool isActive() const override { return false; }
+};
+
+std::shared_ptr<const qor::VntInformation> information() {
+    std::vector<qor::InformationRecord> records;
+    const std::pair<const char*, const char*> values[] = {{"num_steps", "2880"},       {"front_step", "1080"},
+                                                          {"max_range", "30000"},      {"area_max_range", "20000"},
+                                                          {"field_of_view", "270"},    {"area_first_step", "0"},
+                                                          {"area_last_step", "2160"}, {"max_outputs", "3"},
+                                                          {"min_range", "50"}};
+    for (const auto& [k, v] : values) records.push_back({k, qor::ParameterType::unsignedDecimal, v});
+    return std::make_shared<const qor::VntInformation>(records);
+}
+
+qor::LayerRecord tenRegions() {
+    std::vector<qor::RegionPtr> regions;
+    for (int r = 0; r < 10; ++r) {
+        const int cx = -12000 + 2600 * r;
+        const int cy = 4000 + 1500 * (r % 3);
+        if (r % 2 == 0) {
+            regions.push_back(std::make_shared<qor::RegionRectRecord>(qor::RegionRecord(r), qor::IntPoint{cx - 1500, cy - 1500},
+                                                                      qor::IntPoint{cx + 1500, cy + 1500}));
+        } else {
+            std::vector<qor::IntPoint> points;
+            for (int k = 0; k < 12; ++k) {
+                const double a = 2 * 3.141592653589793 * k / 12;
+                const double rad = 1800 + 400 * std::sin(3 * a);
+                points.push_back({cx + static_cast<int>(rad * std::cos(a)), cy + static_cast<int>(rad * std::sin(a))});
+            }
+            regions.push_back(std::make_shared<qor::RegionPolygonRecord>(qor::RegionRecord(r), points));
+        }
+    }
+    return qor::LayerRecord(0, regions);
+}
+
+std::vector<int> scan(int seed, int base) {
+    std::vector<int> values(2880);
+    for (int s = 0; s < 2880; ++s) {
+        values[s] = base + static_cast<int>(3000 * std::sin(s / 37.0 + seed) + 30 * std::sin(s * 1.7 + seed));
+    }
+    return values;
+}
+
+struct Rig {
+    Rig() {
+        application();
+        info = information();
+        layer = tenRegions();
+        auto provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{},
+                                                                    OutputColors{}, RegionEditColors{});
+        controller = std::make_unique<MultiMeasurementCanvasController>(
+            provider, std::make_shared<canvas::CanvasStateNotifier>(0), [] { return std::make_unique<IdleTimer>(); });
+        controller->sensorInformationClient().bindSensorInformation([this] { return info; });
+        controller->environment().originalLayer = [this](int, int) { return std::optional<qor::LayerRecord>(layer); };
+        controller->growTo(3);
+        controller->visibleSubPlot(true);
+        for (int i = 0; i < 3; ++i) {
+            auto w = std::make_unique<canvas::MeasurementCanvas>(controller->canvases()[i]);
+            w->resize(1920, 1080);
+            w->show();
+            widgets.push_back(std::move(w));
+        }
+        QApplication::processEvents();
+        controller->repaintAll(true);
+        flush();
+        image = QImage(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    }
+    ~Rig() {
+        widgets.clear();
+        controller->dispose();
+    }
+    void flush() {
+        for (const auto& c : controller->canvases()) c->flush();
+    }
+    std::shared_ptr<const qor::VntInformation> info;
+    qor::LayerRecord layer;
+    std::unique_ptr<MultiMeasurementCanvasController> controller;
+    std::vector<std::unique_ptr<canvas::MeasurementCanvas>> widgets;
+    QImage image;
+};
+
+// Arguments: draw mode of both traces (0 filled fan, 1 outline, 2 dots; 3: fan with the regions
+// hidden, 4: regions and traces hidden), and whether a new scan arrives every frame (0) or not (1).
+void BM_ThreeCanvasFrame(benchmark::State& st) {
+    const DrawMode modes[] = {DrawMode::polygon, DrawMode::line, DrawMode::dot};
+    MeasurementPaintState::instance().rangeDrawMode = modes[st.range(0) % 3];
+    MeasurementPaintState::instance().intensityDrawMode = modes[st.range(0) % 3];
+    Rig rig;
+    if (st.range(0) >= 3) rig.controller->visibleCanvasLayer(CanvasLayerType::area, false);
+    if (st.range(0) >= 4) rig.controller->visibleCanvasLayer(CanvasLayerType::measurement, false);
+    rig.controller->repaintAll(true);
+    rig.flush();
+    const std::vector<int> ranges[] = {scan(0, 9000), scan(1, 11500), scan(2, 14000)};
+    const std::vector<int> intensities[] = {scan(3, 5000), scan(4, 5000), scan(5, 5000)};
+    int frame = 0;
+    for (auto _ : st) {
+        ++frame;
+        if (st.range(1) == 0)
+        for (int i = 0; i < 3; ++i) rig.controller->setMeasurementSource(i, ranges[(i + frame) % 3], intensities[i]);
+        rig.controller->repaintMeasurement();
+        rig.flush();
+        for (const auto& w : rig.widgets) {
+            QPainter painter(&rig.image);
+            w->render(&painter);
+        }
+        benchmark::DoNotOptimize(rig.image.constBits());
+    }
+}
+BENCHMARK(BM_ThreeCanvasFrame)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void BM_TraceFromScan(benchmark::State& st) {
+    Rig rig;
+    const auto ranges = scan(0, 9000);
+    const auto intensities = scan(1, 5000);
+    auto& generator = *rig.controller->measurementPaintControllerOf(0)->generator();
+    for (auto _ : st) generator.setDataSource(ranges, intensities);
+}
+BENCHMARK(BM_TraceFromScan)->Unit(benchmark::kMicrosecond);
+
+}  // namespace app_multi_canvas_bench
+
+namespace app_multi_canvas_bench {
+
+// One 2880-point trace on a 1920 x 1080 image: outline with miter (0) or bevel joins (1);
+// translucent fan fill of every point (2), thinned to one pixel between points (3), antialiased (4), thinned under a clip rectangle as the canvas layers paint (5).
+void BM_TraceOutlineOnly(benchmark::State& st) {
+    application();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const auto r = scan(0, 9000);
+    QPolygonF poly;
+    for (int s = 0; s < 2880; ++s) {
+        const double a = 2 * 3.141592653589793 * (s - 1080) / 2880 + 3.141592653589793 / 2;
+        poly << QPointF(960 + r[s] * std::cos(a) * 0.036, 540 - r[s] * std::sin(a) * 0.036);
+    }
+    QPen pen(QColor(0x1B, 0x5E, 0x20), 1, Qt::SolidLine, Qt::FlatCap, st.range(0) == 0 ? Qt::MiterJoin : Qt::BevelJoin);
+    pen.setCosmetic(true);
+    QPolygonF fan = poly;
+    fan.prepend(QPointF(960, 540));
+    fan.append(QPointF(960, 540));
+    QColor fill(0x69, 0xF0, 0xAE, 120);
+    for (auto _ : st) {
+        QPainter painter(&image);
+        if (st.range(0) >= 2) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            if (st.range(0) == 5) painter.setClipRect(QRectF(0, 0, 1920, 1080), Qt::IntersectClip);
+            if (st.range(0) == 3 || st.range(0) == 5) {
+                QPolygonF reduced;
+                for (const QPointF& p : fan) {
+                    if (reduced.isEmpty() || std::abs(p.x() - reduced.back().x()) + std::abs(p.y() - reduced.back().y()) >= 1) reduced << p;
+                }
+                painter.drawPolygon(reduced, Qt::WindingFill);
+            } else if (st.range(0) == 4) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.drawPolygon(fan, Qt::WindingFill);
+            } else {
+                painter.drawPolygon(fan, Qt::WindingFill);
+            }
+            continue;
+        }
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(pen);
+        painter.drawPolyline(poly);
+    }
+}
+BENCHMARK(BM_TraceOutlineOnly)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace app_multi_canvas_bench
+
+namespace app_multi_canvas_bench {
+
+// The ten merged regions of one canvas painted on a 1920 x 1080 image (0), and their outlines
+// transformed again (1).
+void BM_TenRegions(benchmark::State& st) {
+    Rig rig;
+    auto* area = rig.controller->areaPaintControllerOf(0);
+    auto view = std::dynamic_pointer_cast<MergedRegionView>(area->items().front());
+    const QTransform scene = rig.controller->canvases()[0]->canvasState()->sceneTransMat();
+    for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
+    view->transform(nullptr, scene);
+    for (auto _ : st) {
+        if (st.range(0) == 1) {
+            for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
+            view->transform(nullptr, scene);
+        } else {
+            QPainter painter(&rig.image);
+            view->paint(nullptr, painter, QSizeF(1920, 1080));
+        }
+    }
+    st.counters["path_elements"] = view->fillPaths().empty() ? 0 : view->fillPaths().front().elementCount();
+}
+BENCHMARK(BM_TenRegions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace app_multi_canvas_bench

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include "VntLib/Data/Information/VntInformation.h"
+#include "VntLib/Protocol/CommType.h"
+
+class QWidget;
+
+namespace app {
+
+class EditorModePageNotifier;
+class IEditorPageNotifierBase;
+class LayerDrawRecordNotifier;
+class LocalDatabaseProvider;
+class ParameterPageNotifier;
+class RegionParameterPageNotifier;
+class SensorModelBase;
+class SensorServiceProvider;
+
+// What the connection start-up sequence reads and drives outside itself. The root page fills it
+// from its shared state objects (root state, canvas controller, log player, pages); tests fill it
+// with their own. A callback left empty does nothing and reads as false / none; a page left null
+// is skipped.
+struct ConnectionInitializerEnvironment {
+    // --- sensor side and preferences -----------------------------------------------------------
+    SensorServiceProvider* service = nullptr;
+    // The preference items "grouping" and "isSetDelayForEachArea".
+    LocalDatabaseProvider* preferences = nullptr;
+
+    // --- root state ----------------------------------------------------------------------------------
+    // RootPageNotifier.commType.
+    std::function<qor::CommType()> commType;
+    // RootPageNotifier.sensorModel: the selected plug-in, none for an unsupported sensor.
+    std::function<const SensorModelBase*()> sensorModel;
+    // Makes the plug-in (none: no model) the root state's sensor model. Called only when the model
+    // name changes, so the root keeps its own object for the same model.
+    std::function<void(std::unique_ptr<SensorModelBase>)> setSensorModel;
+    // The measurement-control flag (the answer of the first stop); the root notifies.
+    std::function<void(bool)> setMeasurementControl;
+    // RootPageNotifier.editDiscardFlag := value; the root notifies.
+    std::function<void(bool)> setEditDiscardFlag;
+
+    // --- view mode -------------------------------------------------------------------------------------
+    std::function<bool()> isMonitorView;
+    std::function<bool()> isAreaEditorView;
+    // The operation of the current view mode is the monitor's (empty: isMonitorView).
+    std::function<bool()> isMonitorOperation;
+    // The view mode shows canvases: monitor, areaEditor, refAreaEditor or ioSimulation.
+    std::function<bool()> showsCanvases;
+    // The view mode becomes monitor.
+    std::function<void()> switchToMonitor;
+
+    // --- log player and canvases -------------------------------------------------------------------
+    // LogPlayerNotifier.initialize: unloads a loaded scan log.
+    std::function<void()> unloadScanLog;
+    // MultiMeasurementCanvasController.updateIN.
+    std::function<void(std::shared_ptr<const qor::VntInformation>)> updateCanvasInformation;
+    // MultiMeasurementCanvasController.displayedLayerId.
+    std::function<int()> displayedLayerId;
+    // One canvas per sensor layer: multi-layer sensors get canvases added up to `layers` (existing
+    // ones stay); other sensors keep one canvas, whose name label is hidden.
+    std::function<void(bool multiLayer, int layers)> sizeCanvases;
+    // repaintArea(forceRepaint) / repaintBackground on every canvas.
+    std::function<void(bool force)> repaintAreas;
+    std::function<void()> repaintBackgrounds;
+    // The step grouping of the canvases and of the measurement drawing.
+    std::function<void(int)> setGrouping;
+
+    // --- pages ------------------------------------------------------------------------------------------
+    LayerDrawRecordNotifier* areaModel = nullptr;
+    EditorModePageNotifier* editorPage = nullptr;
+    RegionParameterPageNotifier* regionPage = nullptr;
+    ParameterPageNotifier* parameterPage = nullptr;
+    // RootPageLogic.getEditPageList: area editor, reference, region parameters, sensor parameters.
+    std::function<std::vector<IEditorPageNotifierBase*>()> editPages;
+    // AreaPreviewNotifier.repaintAll.
+    std::function<void()> repaintAllPreviews;
+    // The area edit model's own check that every area's regions hold the same region parameters
+    // (sensors whose region parameters belong to the areas).
+    std::function<bool()> layerRegionParamsSameValue;
+
+    // The reference page (ReferencePageNotifier), reached only through these.
+    struct Reference {
+        // A reference parameter was read (failed false) or not (failed true).
+        std::function<void(const std::string& name, bool failed)> setParameterError;
+        // After a failed parameter read: every reference parameter without an unedited value takes
+        // its default as edited and unedited value; the page notifies.
+        std::function<void()> initializeUnreadParameters;
+        // A reference layer was read (failed false) or not.
+        std::function<void(int layerId, bool failed)> setLayerError;
+        std::function<void()> clearAllHistory;
+        std::function<void()> discardEditValue;
+    } reference;
+
+    // --- dialogs ------------------------------------------------------------------------------------------
+    // Asks for the Bluetooth password: the entered text, none when cancelled. Empty: the
+    // Bluetooth password dialog on the context.
+    std::function<QCoro::Task<std::optional<QString>>(QWidget* context)> askPassword;
+};
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintController.h"
+
+namespace app {
+
+void MeasurementPaintController::setContext(canvas::CanvasContext context) {
+    _generator->initialize(context);
+    setDrawingContext(context);
+}
+
+bool MeasurementPaintController::repaint(bool force) {
+    if (!isContextValid()) return false;
+    // The canvas sets the drawing context itself; the objects are made at the first paint.
+    _generator->initialize(drawingContext());
+    setItems(_generator->generateObjects(drawingContext(), force));
+    std::weak_ptr<MeasurementViewItemGenerator> weak = _generator;
+    setPaintFunction([weak](canvas::CanvasContext c, QPainter& p, QSizeF s, const canvas::ViewItems& items) {
+        if (auto g = weak.lock()) g->paintFunction(c, p, s, items);
+    });
+    notifyListeners();
+    return true;
+}
+
+}  // namespace app

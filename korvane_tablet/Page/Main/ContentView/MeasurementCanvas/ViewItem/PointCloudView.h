@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include <QPainterPath>
+#include <QTransform>
+
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PointCloudModel.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/SimpleService.h"
+#include "Painter/Interfaces/AbstViewItem.h"
+#include "Painter/Interfaces/ITransform.h"
+
+namespace app {
+
+// One square per point, side 2 x dot size in millimetres, all filled as one path.
+class PointCloudView : public canvas::AbstViewItem, public canvas::ITransform {
+public:
+    using Service = SimpleService<PointCloudModel>;
+
+    explicit PointCloudView(std::shared_ptr<Service> service) : _service(std::move(service)) {}
+
+    canvas::AbstViewItemService::Ptr service() const override { return _service; }
+    const std::shared_ptr<Service>& cloudService() const { return _service; }
+    const QPainterPath& squares() const { return _squares; }
+
+    void transform(canvas::CanvasContext context, const QTransform& sceneMatrix) override;
+    void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
+
+private:
+    std::shared_ptr<Service> _service;
+    QTransform _matrix;
+    QPainterPath _squares;
+    bool _cached = false;
+};
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QPolygonF>
+#include <QTransform>
+
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AbstPolygonModel.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/SimpleService.h"
+#include "Painter/Interfaces/AbstViewItem.h"
+#include "Painter/Interfaces/ITransform.h"
+
+namespace app {
+
+// A fan from the model's origin through every point and back, in scene pixels. The fill is
+// drawn without antialiasing (its border lies under the smooth outline), which keeps a
+// translucent 2880-point fan cheap.
+class PolygonView : public canvas::AbstViewItem, public canvas::ITransform {
+public:
+    using Service = SimpleService<AbstPolygonModel>;
+
+    explicit PolygonView(std::shared_ptr<Service> service) : _service(std::move(service)) {}
+
+    canvas::AbstViewItemService::Ptr service() const override { return _service; }
+    const std::shared_ptr<Service>& polygonService() const { return _service; }
+    const QPolygonF& screenPolygon() const { return _screen; }
+
+    void transform(canvas::CanvasContext context, const QTransform& sceneMatrix) override;
+    void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
+
+    // The fan of the model in model coordinates.
+    static QPolygonF modelPolygon(const AbstPolygonModel& model);
+    // The polygon without the points that lie less than `step` (Manhattan) from the last kept
+    // one; the first and last points are kept.
+    static QPolygonF reduced(const QPolygonF& polygon, double step);
+
+private:
+    std::shared_ptr<Service> _service;
+    QPolygonF _screen;
+    QTransform _matrix;
+    // The fill outline thinned to about one screen pixel between points: the rasterizer's cost
+    // grows with the number of edges, and a 2880-point fan has many edges per pixel.
+    QPolygonF _fillOutline;
+    double _fillOutlineZoom = -1;
+};
+
+}  // namespace app

@@ -1,0 +1,278 @@
+#include "Page/Main/ContentView/MonitorMode/LogExtractor.h"
+
+#include <QCoroTimer>
+#include <QPushButton>
+
+#include <chrono>
+#include <cstdio>
+#include <variant>
+
+#include "Dialog/MessageDialog.h"
+#include "Hardware/HardwareAccessor.h"
+#include "Page/Keys/LogExtractorKey.h"
+#include "Page/Main/ContentView/MonitorMode/ILogLoadTarget.h"
+#include "Page/Main/ContentView/MonitorMode/LogParserExt.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
+#include "Page/Main/ContentView/MonitorMode/LogReadProgressDialog.h"
+#include "Page/Model/PluginFactory.h"
+#include "Page/Model/SensorModelBase.h"
+#include "i18n/LocaleSettings.h"
+
+namespace app {
+
+using namespace std::chrono_literals;
+
+namespace log_extractor_detail {
+
+const Translations& texts() { return LocaleSettings::instance().currentTranslations(); }
+
+}  // namespace log_extractor_detail
+
+LogExtractor::LogExtractor(HardwareAccessor& hardware, engine::Messenger* messenger, ILogLoadTarget& target,
+                           QPointer<QWidget> context)
+    : _hardware(hardware)
+    , _reader(messenger)
+    , _contents(std::make_unique<qor::QlxContents>())
+    , _target(target)
+    , _context(context) {}
+
+LogExtractor::~LogExtractor() {
+    *_alive = false;
+    _reader.detach();
+    _parser.detach();
+    if (_dialog) _dialog->closeWith(false);
+}
+
+QCoro::Task<std::optional<bool>> LogExtractor::perform(LogPlayerNotifier& player) {
+    const Translations& texts = log_extractor_detail::texts();
+    const std::shared_ptr<bool> alive = _alive;
+    const LogLoadEditStates edited = _target.editStates();
+    if (edited.area || edited.referenceArea || edited.regionParameter || edited.sensorParameter) {
+        QStringList lines = texts.message().readFromSensor().confirm();
+        if (edited.area) lines.append(QStringLiteral("- ") + texts.message().settings().area());
+        if (edited.referenceArea) lines.append(QStringLiteral("- ") + texts.message().settings().referenceArea());
+        if (edited.regionParameter) lines.append(QStringLiteral("- ") + texts.message().settings().regionParameter());
+        if (edited.sensorParameter) lines.append(QStringLiteral("- ") + texts.message().settings().sensorParameter());
+        inputs::MessageDialog messages(_context);
+        const bool yes = co_await messages.showConfirm(std::move(lines));
+        if (!*alive || !yes) co_return std::nullopt;
+    }
+
+    for (;;) {
+        const ActivityResult result = co_await _select(player);
+        if (!*alive || !_context) co_return std::nullopt;
+        if (result == ActivityResult::unselected) {
+            std::printf("User didn't select any files.\n");
+            std::fflush(stdout);
+            co_return std::nullopt;
+        }
+        if (result == ActivityResult::selected) break;
+        co_await _showError(texts.message().logPlay().notQlx(), LogExtractorKey().notQlxFile().value());
+        if (!*alive || !_context) co_return std::nullopt;
+    }
+
+    const QStringList header = co_await _readHeader(player.logFilePath());
+    if (!*alive) co_return std::nullopt;
+    const qsizetype modelLine = header.indexOf(QStringLiteral("[model]"));
+    const bool supported = modelLine >= 0 && modelLine + 1 < header.size() &&
+                           PluginFactory::make(header[modelLine + 1]) != nullptr;
+    if (!supported) {
+        player.initialize();
+        co_await _showError(texts.message().logPlay().notSupportedModel(), std::nullopt);
+        co_return std::nullopt;
+    }
+
+    _target.clearLatestScan();
+    if (player.fileSize() == 0) co_return false;
+    const bool result = co_await _read(player.fileSize(), player);
+    if (!*alive) co_return std::nullopt;
+    if (!_contents->hasRecords()) {
+        co_await _showError(texts.message().logPlay().readFailed(), LogExtractorKey().invalidContnt().value());
+        co_return std::nullopt;
+    }
+    if (_hasFailed) {
+        co_await _showError(texts.message().fileError().fileNotExists(), LogExtractorKey().fileNotExist().value());
+        co_return std::nullopt;
+    }
+    co_return result;
+}
+
+QCoro::Task<> LogExtractor::loadAndApply(LogPlayerNotifier& player) {
+    const std::shared_ptr<bool> alive = _alive;
+    player.setCanSelectFile(false);
+    const std::optional<bool> result = co_await perform(player);
+    if (!*alive) co_return;
+    if (result == std::optional<bool>(true) && _context) {
+        _target.setApplyingLoadedFile(true);
+        co_await LogParserExt::applyLogSettings(_target, player, *_contents, _context);
+        if (!*alive) co_return;
+        _target.setApplyingLoadedFile(false);
+    } else if (result == std::optional<bool>(false)) {
+        co_await _showError(log_extractor_detail::texts().message().logPlay().readFailed(),
+                            LogExtractorKey().invalidContnt().value());
+        if (!*alive) co_return;
+    }
+    player.setCanSelectFile(true);
+}
+
+QCoro::Task<ActivityResult> LogExtractor::_select(LogPlayerNotifier& player) {
+    const std::shared_ptr<bool> alive = _alive;
+    const QString path = co_await _hardware.selectFile(QStringLiteral("qlx"));
+    if (!*alive) co_return ActivityResult::unselected;
+    if (path.trimmed().isEmpty()) co_return ActivityResult::unselected;
+    QString end = path;
+    while (!end.isEmpty() && end.back().isSpace()) end.chop(1);
+    if (!end.endsWith(QStringLiteral("qlx"), Qt::CaseSensitive)) co_return ActivityResult::invalidExt;
+    const qint64 size = co_await _hardware.getFileSize(path);
+    if (!*alive) co_return ActivityResult::unselected;
+    player.setFileSize(size);
+    _initialize(player);
+    player.setLogFilePath(path);
+    co_return ActivityResult::selected;
+}
+
+QCoro::Task<QStringList> LogExtractor::_readHeader(QString path) {
+    co_return co_await _hardware.readUntil(std::move(path), QStringLiteral("[timestamp]"));
+}
+
+void LogExtractor::_initialize(LogPlayerNotifier& player) {
+    _contents = std::make_unique<qor::QlxContents>();
+    player.initialize();
+}
+
+QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
+    const std::shared_ptr<bool> alive = _alive;
+    _progress.set(0);
+    _cancelled = false;
+    _hasFailed = false;
+    _parseFinished = false;
+    _resetDone = false;
+
+    const bool readerStarted = co_await _reader.make(player.logFilePath());
+    if (!*alive) co_return false;
+    const bool parserStarted = readerStarted && co_await _parser.make();
+    if (!*alive) co_return false;
+    if (!parserStarted) {
+        _parser.detach();
+        _reader.detach();
+        co_await _reader.close();
+        co_return false;
+    }
+
+    LogPlayerNotifier* playerPtr = &player;
+    _player = playerPtr;
+    _reader.listen(
+        [this](const QString& line) {
+            _parser.parse(line);
+            // Bytes of the UTF-8 text and its CR LF, so the sum meets the file size.
+            _progress.set(_progress.value() + line.toUtf8().size() + 2);
+        },
+        [this, size] {
+            if (_progress.value() < size) {
+                _parser.error();
+            } else {
+                _parser.parse(QStringLiteral("\n\n"));
+            }
+        },
+        [this] { _parser.error(); });
+    _parser.listen(
+        [this](const ParseIsolateWrapper::Result& result) {
+            if (const auto* header = std::get_if<qor::Header>(&result)) {
+                _contents->setHeader(*header);
+            } else if (const auto* record = std::get_if<qor::LogRecord>(&result)) {
+                _contents->addRecord(*record);
+            }
+        },
+        [this, alive, size, playerPtr] {
+            const auto complete = [](LogExtractor* self, std::shared_ptr<bool> alive, qint64 size,
+                                     LogPlayerNotifier* player) -> QCoro::Task<> {
+                if (self->_cancelled) {
+                    self->_reset(*player);
+                } else {
+                    if (size < 1000) {
+                        co_await QCoro::sleepFor(100ms);
+                        if (!*alive) co_return;
+                    }
+                    self->_progress.set(size);
+                    if (self->_dialog) self->_dialog->closeWith(true);
+                }
+                self->_parseFinished = true;
+            };
+            complete(this, alive, size, playerPtr);
+        },
+        [this, playerPtr] { _fail(playerPtr); });
+    _reader.asyncRead();
+
+    const bool completed = co_await _showLineProgress(size);
+    if (!*alive) co_return false;
+    const bool cancelled = !completed;
+    if (!cancelled) {
+        while (!_parseFinished) {
+            co_await QCoro::sleepFor(100ms);
+            if (!*alive) co_return false;
+        }
+    }
+    co_return !cancelled;
+}
+
+QCoro::Task<bool> LogExtractor::_showLineProgress(qint64 size) {
+    auto* dialog = new LogReadProgressDialog(_context, log_extractor_detail::texts().message().logPlay().reading());
+    _dialog = dialog;
+    dialog->setProgress(_progress.value(), size);
+    const qor::Subscription onProgress = _progress.listen([this, size] {
+        if (!_dialog) return;
+        if (_progress.value() == size) {
+            _dialog->closeWith(true);
+        } else {
+            _dialog->setProgress(_progress.value(), size);
+        }
+    });
+    QObject::connect(dialog, &LogReadProgressDialog::canceled, dialog, [this] { _cancel(); });
+    // A read that ended before the dialog opened (a tiny or broken file).
+    if (_parseFinished) dialog->closeDeferred(!_hasFailed && !_cancelled);
+    const std::optional<QVariant> result = co_await inputs::RouteDialog::run(dialog);
+    co_return result && result->toBool();
+}
+
+QCoro::Task<> LogExtractor::_cancel() {
+    const std::shared_ptr<bool> alive = _alive;
+    _cancelled = true;
+    _reader.detach();
+    _parser.detach();
+    co_await _reader.close();
+    if (!*alive) co_return;
+    // The detached parser reports nothing more: the reset happens here.
+    if (_player) _reset(*_player);
+    if (_dialog) _dialog->closeWith(false);
+}
+
+QCoro::Task<> LogExtractor::_fail(LogPlayerNotifier* player) {
+    const std::shared_ptr<bool> alive = _alive;
+    _reader.detach();
+    _parser.detach();
+    co_await _reader.close();
+    if (!*alive) co_return;
+    if (_context) {
+        if (_dialog) _dialog->closeWith(false);
+        _reset(*player);
+    }
+    _parseFinished = true;
+    _hasFailed = true;
+}
+
+void LogExtractor::_reset(LogPlayerNotifier& player) {
+    // Cancel and a late completion or failure of the same read reset only once.
+    if (_resetDone) return;
+    _resetDone = true;
+    player.initialize();
+    _target.resetAfterFailedLoad();
+}
+
+QCoro::Task<> LogExtractor::_showError(QString text, std::optional<QString> key) {
+    inputs::MessageDialog messages(_context);
+    QStringList lines;
+    lines.append(std::move(text));
+    co_await messages.showError(std::move(lines), std::move(key));
+}
+
+}  // namespace app

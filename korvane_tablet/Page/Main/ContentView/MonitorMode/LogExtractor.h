@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include <QCoroTask>
+
+#include "Common/ObservableValue.h"
+#include "File/QlxLog/QlxContents.h"
+#include "Page/Logger/ParseIsolateWrapper.h"
+#include "Page/Logger/ReadIsolateWrapper.h"
+#include "Page/Main/ContentView/MonitorMode/ActivityResult.h"
+
+namespace engine {
+class Messenger;
+}
+
+namespace app {
+
+class HardwareAccessor;
+class ILogLoadTarget;
+class LogPlayerNotifier;
+class LogReadProgressDialog;
+
+// Loads a scan-log file into memory for replay: asks whether unsaved edits may go,
+// lets the user choose the file, checks its model, reads it on the read worker and
+// parses it on the parse worker behind a progress dialog with Cancel.
+class LogExtractor {
+public:
+    LogExtractor(HardwareAccessor& hardware, engine::Messenger* messenger, ILogLoadTarget& target,
+                 QPointer<QWidget> context);
+    ~LogExtractor();
+    LogExtractor(const LogExtractor&) = delete;
+    LogExtractor& operator=(const LogExtractor&) = delete;
+
+    // true: a log was read completely and is in contents() (apply it next);
+    // false: the load failed without a message of its own (the caller shows the
+    // read-failed error); none: nothing more to do.
+    QCoro::Task<std::optional<bool>> perform(LogPlayerNotifier& player);
+
+    // The whole load as its callers run it (browse button, opening a scan log at
+    // start): file selection refused meanwhile, perform, then apply or report.
+    QCoro::Task<> loadAndApply(LogPlayerNotifier& player);
+
+    qor::QlxContents& contents() { return *_contents; }
+    // Bytes of the lines read so far (each line's UTF-8 bytes and its line end).
+    const qor::ObservableValue<qint64>& progress() const { return _progress; }
+    bool hasFailed() const { return _hasFailed; }
+    ILogLoadTarget& target() { return _target; }
+
+private:
+    QCoro::Task<ActivityResult> _select(LogPlayerNotifier& player);
+    QCoro::Task<QStringList> _readHeader(QString path);
+    QCoro::Task<bool> _read(qint64 size, LogPlayerNotifier& player);
+    QCoro::Task<bool> _showLineProgress(qint64 size);
+    QCoro::Task<> _cancel();
+    QCoro::Task<> _fail(LogPlayerNotifier* player);
+    void _reset(LogPlayerNotifier& player);
+    void _initialize(LogPlayerNotifier& player);
+    QCoro::Task<> _showError(QString text, std::optional<QString> key);
+
+    HardwareAccessor& _hardware;
+    ReadIsolateWrapper _reader;
+    ParseIsolateWrapper _parser;
+    std::unique_ptr<qor::QlxContents> _contents;
+    ILogLoadTarget& _target;
+    QPointer<QWidget> _context;
+    qor::ObservableValue<qint64> _progress{0};
+    bool _hasFailed = false;
+    bool _cancelled = false;
+    bool _parseFinished = false;
+    bool _resetDone = false;
+    QPointer<LogReadProgressDialog> _dialog;
+    LogPlayerNotifier* _player = nullptr;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace app

@@ -1,0 +1,257 @@
+// The log player panel, its table and the jump dialog, driven the way a user does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+
+#include "Button/CustomIconButton.h"
+#include "Dialog/SettingsDialog.h"
+#include "Hardware/HardwareAccessor.h"
+#include "Messenger.h"
+#include "Page/Keys/LogPlayerKey.h"
+#include "Page/Main/ContentView/MonitorMode/ILogLoadTarget.h"
+#include "Page/Main/ContentView/MonitorMode/LogExtractor.h"
+#include "Page/Main/ContentView/MonitorMode/LogFileSelector.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlaySlider.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerWidget.h"
+#include "Page/Main/ContentView/MonitorMode/LogTable.h"
+#include "Page/Main/ContentView/MonitorMode/LogTableModel.h"
+#include "Page/Model/PluginFactory.h"
+#include "Page/Model/SensorModelBase.h"
+#include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
+#include "VntLib/Data/Notifier/SensorInformationNotifier.h"
+#include "i18n/LocaleSettings.h"
+#include "support/DialogAnswers.h"
+#include "support/ScanLogText.h"
+#include "support/TempFolderHost.h"
+
+using namespace app;
+
+namespace {
+
+struct NoShell : ILogLoadTarget {
+    LogLoadEditStates editStates() const override { return {}; }
+    void clearLatestScan() override {}
+    void resetAfterFailedLoad() override {}
+    void setApplyingLoadedFile(bool) override {}
+    QCoro::Task<> applyLogSettings(qor::QlxContents&, const SensorModelBase&, const std::optional<qor::AreaData>&,
+                                   int, int, int, const std::vector<qor::InformationRecord>&,
+                                   QPointer<QWidget>) override {
+        co_return;
+    }
+    void setDistanceOnly(bool) override {}
+    void setGrouping(int) override {}
+};
+
+// The model's information with `outputs` area outputs, optionally multi-layer and
+// with or without its auxiliary output.
+std::vector<qor::InformationRecord> information(int outputs, bool multiLayer, bool auxiliary) {
+    std::vector<qor::InformationRecord> records = PluginFactory::make("KRX-62TBN")->information().records();
+    for (auto it = records.begin(); it != records.end();) {
+        if ((it->key == "auxiliary_outputs" && !auxiliary) || (it->key == "supports_multi_layer" && !multiLayer)) {
+            it = records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& r : std::vector<qor::InformationRecord>(records)) {
+        if (r.key == "max_regions") {
+            qor::InformationRecord out = r;
+            out.key = "max_outputs";
+            out.value = std::to_string(outputs);
+            records.push_back(out);
+        }
+    }
+    return records;
+}
+
+class LogPlayerPanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        build();
+    }
+    void build() {
+        panel.reset();
+        panel = std::make_unique<LogPlayerWidget>(player, extractor, info);
+        panel->resize(350, 560);
+        panel->show();
+        QApplication::processEvents();
+    }
+    void load(int count) {
+        std::vector<ScanLogScan> scans;
+        for (int i = 0; i < count; ++i) {
+            scans.push_back({.timestamp = 1000 + 25 * i, .detection = (i / 3) % 2 ? 0x8003 : 0x0001,
+                             .layer = i % 2, .areaNumber = 1 + i % 4});
+        }
+        player.setLogFilePath(QStringLiteral("/home/field/logs/line3_20240307.qlx"));
+        player.setData(LogData(ScanLogText::records(scans)));
+        player.updateLog(0);
+        QApplication::processEvents();
+    }
+    template <class T>
+    T* find(const QString& key) const {
+        return panel->findChild<T*>(key);
+    }
+    bool enabled(const QString& key) const {
+        return static_cast<bool>(find<inputs::CustomIconButton>(key)->options().onPressed);
+    }
+    QTableView* view() const { return panel->table()->view(); }
+    QStringList headers() const {
+        QStringList out;
+        for (int c = 0; c < view()->model()->columnCount(); ++c)
+            out << view()->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    }
+
+    engine::Messenger messenger;
+    TempFolderHost host{messenger};
+    HardwareAccessor hardware{&messenger};
+    NoShell shell;
+    qor::MeasurementDataNotifier latest;
+    qor::SensorInformationNotifier info;
+    LogPlayerNotifier player{latest, [] { return 2; }};
+    LogExtractor extractor{hardware, &messenger, shell, nullptr};
+    std::unique_ptr<LogPlayerWidget> panel;
+};
+
+}  // namespace
+
+TEST_F(LogPlayerPanelTest, ControlsFollowThePlayerState) {
+    const QStringList jumps{LogPlayerKey::toStart(), LogPlayerKey::toPreviousOutputChange(),
+                            LogPlayerKey::toOutputChange(), LogPlayerKey::toLast()};
+    struct Row {
+        const char* name;
+        bool browse, slider, jumps, play, pause, veil;
+    };
+    const auto check = [&](const Row& r) {
+        SCOPED_TRACE(r.name);
+        QApplication::processEvents();
+        EXPECT_EQ(enabled(LogPlayerKey::browse()), r.browse);
+        EXPECT_EQ(find<QSlider>(LogPlayerKey::slider())->isEnabled(), r.slider);
+        for (const QString& key : jumps) EXPECT_EQ(enabled(key), r.jumps) << key.toStdString();
+        EXPECT_EQ(enabled(LogPlayerKey::play()), r.play);
+        EXPECT_EQ(enabled(LogPlayerKey::pause()), r.pause);
+        EXPECT_EQ(panel->table()->veil()->isVisible(), r.veil);
+    };
+    check({"not loaded", true, false, false, false, false, false});
+    EXPECT_EQ(find<QLabel>(LogPlayerKey::logTime())->text(), LogPlaySlider::noRecordText());
+    player.setCanSelectFile(false);
+    check({"load running", false, false, false, false, false, false});
+    player.setCanSelectFile(true);
+    load(12);
+    check({"ready", true, true, true, true, false, false});
+    player.setState(LogPlayerState::playing);
+    check({"playing", false, true, true, false, true, true});
+}
+
+TEST_F(LogPlayerPanelTest, FileNameSliderAndTimeShowTheShownRecord) {
+    EXPECT_EQ(LogFileSelector::fileName(QStringLiteral("C:/logs/a.qlx")), QStringLiteral("a.qlx"));
+    EXPECT_EQ(LogFileSelector::fileName(QStringLiteral("C:\\logs\\a.qlx")), QStringLiteral("C:\\logs\\a.qlx"));
+    load(1);
+    EXPECT_EQ(find<QLabel>(LogPlayerKey::fileName())->text(), QStringLiteral("line3_20240307.qlx"));
+    auto* slider = find<QSlider>(LogPlayerKey::slider());
+    EXPECT_EQ(slider->maximum(), 0);
+    EXPECT_EQ(find<QLabel>(LogPlayerKey::logTime())->text(), QStringLiteral("2024-03-07 09:05:03.250"));
+    load(10);
+    slider->setValue(7);
+    EXPECT_EQ(player.currentIndex(), 7);
+    EXPECT_EQ(latest.value().timestamp, 1000 + 25 * 7);
+}
+
+TEST_F(LogPlayerPanelTest, TableColumnsFollowTheSensorInformation) {
+    const auto& t = LocaleSettings::instance().currentTranslations().monitor().logPlayer().table();
+    EXPECT_EQ(headers(), (QStringList{t.timestamp(), t.area(), t.output()}));  // no records: output shown
+    info.update(information(3, true, true));
+    load(4);
+    EXPECT_EQ(headers(), (QStringList{t.timestamp(), t.area(), t.layer(), t.output()}));
+    EXPECT_EQ(view()->model()->index(1, 2).data().toString(), QStringLiteral("2"));  // layer 1 shows 2
+    EXPECT_EQ(view()->model()->index(1, 0).data().toString(), QStringLiteral("1025"));
+    info.update(information(0, false, false));
+    EXPECT_EQ(headers(), (QStringList{t.timestamp(), t.area()}));
+}
+
+TEST_F(LogPlayerPanelTest, RowsAreTappedSteppedWithArrowsAndVeiledWhilePlaying) {
+    load(20);
+    const QRect row5 = view()->visualRect(view()->model()->index(5, 0));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, row5.center());
+    EXPECT_EQ(player.currentIndex(), 5);
+    EXPECT_EQ(view()->model()->index(5, 1).data(Qt::BackgroundRole).isValid(), true);
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(player.currentIndex(), 6);
+    QTest::keyClick(view(), Qt::Key_Up);
+    QTest::keyClick(view(), Qt::Key_Up);
+    EXPECT_EQ(player.currentIndex(), 4);
+    player.returnToStart();
+    QTest::keyClick(view(), Qt::Key_Up);
+    EXPECT_EQ(player.currentIndex(), 0);
+
+    player.setState(LogPlayerState::playing);
+    QApplication::processEvents();
+    QWidget* veil = panel->table()->veil();
+    QTest::mouseClick(veil, Qt::LeftButton, {}, veil->mapFromGlobal(view()->viewport()->mapToGlobal(row5.center())));
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(player.currentIndex(), 0);
+    EXPECT_FALSE(view()->model()->index(0, 1).data(Qt::BackgroundRole).isValid());  // no highlight while playing
+}
+
+TEST_F(LogPlayerPanelTest, JumpDialogMovesToTheClosestTimestampOrNowhereOnCancel) {
+    load(20);
+    player.updateLog(3);
+    struct Case {
+        QString typed;  // empty: OK without editing
+        bool ok;
+        int expected;
+    };
+    for (const Case& c : {Case{{}, true, 3}, Case{QStringLiteral("1262"), true, 10}, Case{QStringLiteral("5"), true, 0},
+                          Case{QStringLiteral("999999999999"), true, 19}, Case{QStringLiteral("1200"), false, 3}}) {
+        player.updateLog(3);
+        const QRect cell = view()->visualRect(view()->model()->index(3, 0));
+        QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, cell.center());
+        inputs::SettingsDialog* dialog = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<inputs::SettingsDialog*>(w); d && d->isVisible()) dialog = d;
+            return dialog != nullptr;
+        }));
+        EXPECT_EQ(dialog->objectName(), LogPlayerKey::jumpDialog());
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QStringLiteral("1075"));
+        if (!c.typed.isEmpty()) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, c.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        (c.ok ? dialog->okButton() : dialog->cancelButton())->click();
+        ASSERT_TRUE(spinUntil([&] { return !dialog || !dialog->isVisible(); }));
+        QPointer<QWidget> gone = dialog;
+        spinUntil([&] { return gone.isNull(); }, 500);
+        EXPECT_EQ(player.currentIndex(), c.expected) << c.typed.toStdString();
+    }
+}
+
+TEST_F(LogPlayerPanelTest, PanelGrabsInEnglishAndJapanese) {
+    const QByteArray folder = qgetenv("LOGPLAYER_GRAB_DIR");
+    info.update(information(3, true, true));
+    for (const AppLocale locale : {AppLocale::en, AppLocale::ja}) {
+        LocaleSettings::instance().useLocale(locale);
+        build();
+        load(30);
+        player.updateLog(4);
+        const QImage image = panel->grab().toImage();
+        EXPECT_EQ(image.width(), 350);
+        if (!folder.isEmpty()) {
+            image.save(QString::fromLocal8Bit(folder) + (locale == AppLocale::en ? "/panel_en.png" : "/panel_ja.png"));
+        }
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
+}

@@ -1,0 +1,520 @@
+// The multi-canvas controller, the measurement and monitor generators, region objects and
+// step selection, on real canvases laid out offscreen.
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+#include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
+#include "Page/Main/ContentView/DataTable/DataTableCell.h"
+#include "Page/Main/ContentView/FeatureChannels/CanvasStateClient.h"
+#include "Page/Main/ContentView/FeatureChannels/RepaintClient.h"
+#include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MonitorViewItemGenerator.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MeasurementCanvas/PainterUtility.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ResizableRowController.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MeasurementWaveView.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorMergedRegionGroupService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorSelectRegionService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/HitTestRegionService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/SelectedStepService.h"
+#include "Painter/Compound/CanvasViewPort.h"
+#include "Painter/Compound/MeasurementCanvas.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRatioRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
+
+using namespace app;
+
+namespace {
+
+class HandTimer : public canvas::IBatchTimer {
+public:
+    void start(int, std::function<void()>) override { active = true; }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    bool active = false;
+};
+
+std::shared_ptr<const qor::VntInformation> information(std::vector<std::pair<std::string, std::string>> values) {
+    std::vector<qor::InformationRecord> records;
+    for (const auto& [key, value] : values) records.push_back({key, qor::ParameterType::unsignedDecimal, value});
+    return std::make_shared<const qor::VntInformation>(records);
+}
+
+std::shared_ptr<const qor::VntInformation> standardInformation() {
+    return information({{"num_steps", "2880"},
+                        {"front_step", "1080"},
+                        {"max_range", "30000"},
+                        {"area_max_range", "20000"},
+                        {"min_range", "0"},
+                        {"field_of_view", "270"},
+                        {"area_first_step", "0"},
+                        {"area_last_step", "2160"},
+                        {"max_outputs", "3"}});
+}
+
+struct Rig {
+    explicit Rig(std::shared_ptr<const qor::VntInformation> info = standardInformation()) : info(std::move(info)) {
+        MeasurementPaintState::instance() = MeasurementPaintState();
+        provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
+                                                               RegionEditColors{});
+        controller = std::make_unique<MultiMeasurementCanvasController>(
+            provider, std::make_shared<canvas::CanvasStateNotifier>(0), [] { return std::make_unique<HandTimer>(); });
+        controller->sensorInformationClient().bindSensorInformation([this] { return this->info; });
+    }
+    ~Rig() {
+        widgets.clear();
+        controller->dispose();
+    }
+    // Lays canvas i out offscreen at the given size and paints every layer once.
+    canvas::MeasurementCanvas& show(int index, QSize size = {800, 600}) {
+        auto canvas = std::make_unique<canvas::MeasurementCanvas>(controller->canvases()[index]);
+        canvas->resize(size);
+        canvas->show();
+        QApplication::processEvents();
+        widgets.push_back(std::move(canvas));
+        flush();
+        return *widgets.back();
+    }
+    void flush() {
+        controller->repaintAll();
+        for (const auto& c : controller->canvases()) c->flush();
+        QApplication::processEvents();
+    }
+    MeasurementViewItemGenerator& generator(int index = 0) {
+        return *controller->measurementPaintControllerOf(index)->generator();
+    }
+    std::shared_ptr<const qor::VntInformation> info;
+    std::shared_ptr<MeasurementCanvasProvider> provider;
+    std::unique_ptr<MultiMeasurementCanvasController> controller;
+    std::vector<std::unique_ptr<canvas::MeasurementCanvas>> widgets;
+};
+
+MeasurementWaveView& wave(MeasurementViewItemGenerator& g, MeasurementViewKind kind) {
+    return static_cast<MeasurementWaveView&>(*g.objects().at(kind));
+}
+const std::vector<QPointF>& points(MeasurementViewItemGenerator& g, MeasurementViewKind kind) {
+    return *wave(g, kind).waveService()->model()->fillPolygonModel->points();
+}
+
+void expectNear(QPointF actual, QPointF expected) {
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-6) << "x";
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-6) << "y";
+}
+
+// ---- Scan placement and the measurement generator ------------------------------------------
+
+TEST(MeasurementGenerator, DataPointsLieAtTheirStepAngles) {
+    struct Case {
+        int index, grouping;
+        QPointF expected;
+    };
+    const Case cases[] = {{1080, 1, {0, 1000}}, {360, 1, {1000, 0}}, {1800, 1, {-1000, 0}}, {270, 4, {0, 1000}}};
+    for (const auto& c : cases) {
+        expectNear(MeasurementViewItemGenerator::place(c.index, 1000, 2880, 1080, c.grouping), c.expected);
+    }
+    // No step count or grouping: the defaults, never a division by zero.
+    expectNear(MeasurementViewItemGenerator::place(1080, 1000, 0, 1080, 0), {0, 1000});
+}
+
+TEST(MeasurementGenerator, ErrorValuesAtMaxRangeOrAtTheOrigin) {
+    Rig rig;
+    rig.show(0);
+    auto& g = rig.generator();
+    const std::vector<int> ranges = {1000, 30000, 45000, 29999};  // steps 0..3, max range 30000
+    for (const bool asMax : {true, false}) {
+        MeasurementPaintState::instance().errorAsMaxValue = asMax;
+        g.setDataSource(ranges, {});
+        const auto& p = points(g, MeasurementViewKind::range);
+        ASSERT_EQ(p.size(), 4u);
+        const double error = asMax ? 30000 : 0;
+        EXPECT_NEAR(std::hypot(p[0].x(), p[0].y()), 1000, 1e-6);
+        EXPECT_NEAR(std::hypot(p[1].x(), p[1].y()), error, 1e-6) << "exactly the maximum range is an error value";
+        EXPECT_NEAR(std::hypot(p[2].x(), p[2].y()), error, 1e-6);
+        EXPECT_NEAR(std::hypot(p[3].x(), p[3].y()), 29999, 1e-6);
+        EXPECT_TRUE(points(g, MeasurementViewKind::intensity).empty()) << "no intensity list, no intensity trace";
+    }
+}
+
+TEST(MeasurementGenerator, GroupedScanPlacesEveryDataPointGStepsApart) {
+    Rig rig;
+    rig.show(0);
+    MeasurementPaintState::instance().grouping = 4;
+    auto& g = rig.generator();
+    std::vector<int> ranges(720, 5000);
+    std::vector<int> intensities(720, 700);
+    g.setDataSource(ranges, intensities);
+    const auto& r = points(g, MeasurementViewKind::range);
+    ASSERT_EQ(r.size(), 720u);
+    expectNear(r[270], {0, 5000});
+    expectNear(r[90], {5000, 0});
+    expectNear(points(g, MeasurementViewKind::intensity)[270], {0, 700});
+}
+
+TEST(MeasurementGenerator, AScanIsOneDrawnObjectPerTraceAndReusesItsObjects) {
+    Rig rig;
+    rig.show(0);
+    auto& layer = *rig.controller->measurementPaintControllerOf(0);
+    const auto before = layer.items();
+    ASSERT_EQ(before.size(), 4u);
+    rig.generator().setDataSource(std::vector<int>(2880, 8000), std::vector<int>(2880, 900));
+    rig.controller->repaintMeasurement();
+    rig.flush();
+    ASSERT_EQ(layer.items().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(layer.items()[i], before[i]);
+    EXPECT_TRUE(layer.items()[0]->visible());
+    EXPECT_FALSE(layer.items()[3]->visible()) << "the selected-step ray only with a selection in the data table";
+}
+
+TEST(MeasurementGenerator, FanFillOutlineIsThinnedToAboutAPixelKeepingItsEnds) {
+    const QPolygonF fan{{0, 0}, {10, 0}, {10.3, 0.2}, {10.6, 0.5}, {11.2, 0.5}, {20, 5}, {20.1, 5}, {0, 0.2}};
+    const QPolygonF thinned = PolygonView::reduced(fan, 1.0);
+    EXPECT_EQ(thinned, (QPolygonF{{0, 0}, {10, 0}, {10.6, 0.5}, {20, 5}, {0, 0.2}}));
+}
+
+TEST(MeasurementGenerator, NoPositiveMaximumRangeDrawsNothing) {
+    Rig rig(information({{"max_range", "0"}}));
+    rig.show(0);
+    EXPECT_TRUE(rig.controller->measurementPaintControllerOf(0)->items().empty());
+}
+
+// ---- Controller routing and display settings -----------------------------------------------
+
+TEST(MultiCanvasController, ScansGoToTheCanvasShowingTheirLayer) {
+    Rig rig;
+    rig.controller->growTo(3);
+    for (int i = 0; i < 3; ++i) rig.show(i, {300, 300});
+    const std::vector<int> scan(10, 1000);
+    rig.controller->setMeasurementSource(1, scan, scan);  // sub-plots off: canvas 0 shows layer 0
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(points(rig.generator(i), MeasurementViewKind::range).empty()) << i;
+    rig.controller->setMeasurementSource(7, scan, scan);  // no such layer
+    rig.controller->visibleSubPlot(true);
+    rig.controller->setMeasurementSource(1, scan, scan);
+    EXPECT_EQ(points(rig.generator(1), MeasurementViewKind::range).size(), 10u);
+    EXPECT_TRUE(points(rig.generator(0), MeasurementViewKind::range).empty());
+
+    rig.controller->setDisplayRange(false);
+    rig.controller->setMeasurementSource(1, scan, scan);
+    EXPECT_TRUE(points(rig.generator(1), MeasurementViewKind::range).empty());
+    EXPECT_EQ(points(rig.generator(1), MeasurementViewKind::intensity).size(), 10u);
+}
+
+TEST(MultiCanvasController, GrowingAndShrinkingKeepsTheFirstCanvas) {
+    Rig rig;
+    rig.controller->setRotRad(1.0);
+    rig.controller->flip();
+    const auto first = rig.controller->canvases().front();
+    rig.controller->growTo(3);
+    ASSERT_EQ(rig.controller->canvasCount(), 3);
+    EXPECT_NEAR(rig.controller->canvases()[2]->canvasState()->rotation(), 1.0, 1e-12);
+    EXPECT_TRUE(rig.controller->canvases()[2]->canvasState()->isFlip());
+    EXPECT_TRUE(first->canvasState()->showName);
+    rig.controller->shrinkTo(0);
+    ASSERT_EQ(rig.controller->canvasCount(), 1);
+    EXPECT_EQ(rig.controller->canvases().front(), first);
+    EXPECT_FALSE(first->canvasState()->showName);
+}
+
+TEST(MultiCanvasController, SettersIgnoreInvalidValuesAndOutOfRangeIndices) {
+    Rig rig;
+    int told = 0;
+    auto sub = rig.controller->listen([&] { ++told; });
+    rig.controller->setGrouping(0);
+    rig.controller->setGrouping(-3);
+    EXPECT_EQ(rig.controller->grouping(), 1);
+    EXPECT_EQ(told, 0);
+    rig.controller->setRotRad(rig.controller->rotRad());
+    EXPECT_EQ(told, 0);
+    rig.controller->displayedCanvasIndex().set(5);
+    EXPECT_EQ(rig.controller->mmPerPx(), 1);
+    EXPECT_EQ(rig.controller->canvasCenter(5), QPointF(0, 0));
+    EXPECT_EQ(rig.controller->transformController(), nullptr);
+    EXPECT_TRUE(rig.controller->currentPaths().empty());
+    rig.controller->setMeasurementSource(0, {1}, {1});  // displayed canvas missing: nothing
+}
+
+TEST(MultiCanvasController, HostsTheCanvasStateAndRepaintChannels) {
+    Rig rig;
+    CanvasStateClient state;
+    RepaintClient repaint;
+    rig.controller->connectClient(state);
+    rig.controller->connectClient(repaint);
+    rig.controller->setRotRad(0.5);
+    rig.controller->flip();
+    EXPECT_NEAR(state.rotRad(), 0.5, 1e-12);
+    EXPECT_TRUE(state.isFlip());
+    ASSERT_TRUE(repaint.isBound());
+    repaint.repaintArea(true);
+    EXPECT_GE(rig.controller->canvases().front()->pendingCount(), 1u);
+}
+
+TEST(MultiCanvasController, DataTableShowsOneRowPerDataPointWithErrorsInRed) {
+    Rig rig;
+    rig.controller->setGrouping(2);
+    rig.controller->updateDataTable({10, 20, 30}, 30000, {29999, 30000, 30001});
+    auto& table = rig.controller->dataTableController();
+    ASSERT_EQ(table.rowCount(), 3);
+    auto cell = [&](int row, int column) {
+        return std::static_pointer_cast<const DataTableCell>(table.rows()[row].cell(column));
+    };
+    EXPECT_EQ(table.rows()[2].label(), "4");
+    EXPECT_EQ(cell(1, 0)->color(), QColor(Qt::black)) << "equal to the maximum range";
+    EXPECT_EQ(cell(2, 0)->color(), QColor(Qt::red));
+    EXPECT_EQ(cell(2, 1)->text(), "30");
+    rig.controller->setDistanceOnly(true);
+    rig.controller->updateDataTable({}, 30000, {5, 6, 7});
+    EXPECT_EQ(table.rows()[0].cellCount(), 1);
+    rig.controller->updateDataTable({}, 30000, {});
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(cell(0, 0)->text(), "");
+}
+
+TEST(ResizableRowController, LayoutAndDragFollowTheMinimumPaneWidths) {
+    int starts = 0, ends = 0;
+    ResizableRowController row([&] { ++ends; }, [&] { ++starts; });
+    EXPECT_EQ(row.layoutLeftWidth(1000), 784);
+    row.setLeftWidth(600);
+    row.dragUpdate(-500, 1000);
+    EXPECT_EQ(*row.leftWidth(), 200);
+    row.dragUpdate(700, 1000);
+    EXPECT_EQ(*row.leftWidth(), 784);
+    row.setLeftWidth(950);
+    EXPECT_EQ(row.layoutLeftWidth(1000), 784) << "less than 100 px on the right";
+    row.dragStart();
+    row.dragEnd();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+}
+
+// ---- Paints and paths ----------------------------------------------------------------------
+
+TEST(PainterUtility, RegionEdgesTakeTheOutputColourAndKeepTheirScreenWidth) {
+    const MeasurementCanvasProvider provider(CanvasColors{}, MeasurementWaveColors{}, OutputColors{}, RegionEditColors{});
+    EXPECT_EQ(PainterUtility::regionEdgePaint(provider, 3, 0, 1).color.rgb(), provider.outputPaint(2).color.rgb());
+    EXPECT_EQ(PainterUtility::regionEdgePaint(provider, 3, 2, 1).color.rgb(), provider.outputPaint(4).color.rgb());
+    EXPECT_EQ(PainterUtility::regionEdgePaint(provider, 5, 0, 1).color.rgb(), provider.outputPaint(0).color.rgb());
+    EXPECT_EQ(PainterUtility::regionEdgePaint(provider, 3, 0, 0).width, 2);
+    EXPECT_EQ(PainterUtility::regionEdgePaint(provider, 3, 0, 4).width, 0.5);
+    EXPECT_EQ(DrawModeName::fromName("Line"), DrawMode::polygon);
+    EXPECT_EQ(DrawModeName::fromName("dot"), DrawMode::dot);
+}
+
+TEST(DrawablePath, DetectableAreaAndTeachingArea) {
+    // 270 degrees: everything but the quarter behind the sensor (y down: behind is +y).
+    const auto wide = DrawablePath::maxArea(*standardInformation());
+    EXPECT_TRUE(wide.contains(QPointF(0, -10000)));
+    EXPECT_TRUE(wide.contains(QPointF(10000, 1000)));
+    EXPECT_FALSE(wide.contains(QPointF(0, 10000)));
+    const auto half = DrawablePath::maxArea(*information({{"field_of_view", "180"}, {"area_max_range", "20000"}}));
+    EXPECT_TRUE(half.contains(QPointF(0, -10000)));
+    EXPECT_FALSE(half.contains(QPointF(10000, 1000)));
+    const auto ring = DrawablePath::maxArea(*information({{"min_range", "500"}, {"area_max_range", "20000"}}));
+    EXPECT_FALSE(ring.contains(QPointF(0, -100)));
+    EXPECT_TRUE(DrawablePath::teachingArea({{0, 0}, {0, 0}, {0, 0}, {0, 0}}).isEmpty());
+    EXPECT_FALSE(DrawablePath::teachingArea({{0, 0}, {100, 0}, {0, 100}}).isEmpty());
+}
+
+// ---- Region objects -------------------------------------------------------------------------
+
+struct RegionCase {
+    const char* name;
+    std::vector<qor::RegionPtr> regions;
+};
+
+// The monitor draws exactly the outlines whose steps are written to the sensor: the same region
+// paths limited to the detectable area, compared on a grid of sensor points.
+TEST(MonitorRegions, EveryShapeIsDrawnAsTheOutlineThatIsWritten) {
+    using namespace qor;
+    const RegionRecord plain(0);
+    const RegionRecord shifted({.id = 0, .shiftX = 3000, .shiftY = -2000});  // origin (2000, 3000)
+    auto rect = [](const RegionRecord& base) {
+        return std::make_shared<RegionRectRecord>(base, IntPoint{-1000, 1000}, IntPoint{1000, 4000});
+    };
+    const RegionCase cases[] = {
+        {"polygon", {std::make_shared<RegionPolygonRecord>(plain, std::vector<IntPoint>{{-1000, 1000}, {1000, 1000}, {0, 5000}})}},
+        {"rectangle", {rect(plain)}},
+        {"arc", {std::make_shared<RegionArcRecord>(plain, 3000, 45, 135)}},
+        {"detached rectangle", {rect(shifted)}},
+        {"straight after a rectangle", {rect(plain), std::make_shared<RegionStraightRecord>(RegionRecord(1), 1000)}},
+        {"fan after a rectangle", {rect(plain), std::make_shared<RegionFanRecord>(RegionRecord(1), 1000)}},
+        {"ratio after a rectangle", {rect(plain), std::make_shared<RegionRatioRecord>(RegionRecord(1), 1500)}},
+        {"straight after a detached rectangle", {rect(shifted), std::make_shared<RegionStraightRecord>(RegionRecord(1), 1000)}},
+        {"shifted fan after a rectangle",
+         {rect(plain), std::make_shared<RegionFanRecord>(RegionRecord({.id = 1, .shiftX = 500, .shiftY = 800}), 1000)}},
+    };
+    std::vector<QPainterPath> drawnRegion0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        const qor::LayerRecord layer(0, c.regions);
+        rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
+        rig.show(0);
+        const auto& items = rig.controller->areaPaintControllerOf(0)->items();
+        ASSERT_EQ(items.size(), 1u);
+        auto* merged = dynamic_cast<MergedRegionView*>(items[0].get());
+        ASSERT_NE(merged, nullptr);
+        const auto& members = merged->groupService()->members();
+        ASSERT_EQ(members.size(), c.regions.size());
+        EXPECT_EQ(rig.controller->currentPaths().size(), c.regions.size());
+        const auto written = AreaLayerRanges::clippedPaths(*rig.info, layer);
+        ASSERT_EQ(written.size(), members.size());
+        for (std::size_t r = 0; r < members.size(); ++r) {
+            const auto& raw = members[r]->model()->rawPath();
+            int mismatches = 0;
+            for (double x = -19863; x < 20000; x += 250) {
+                for (double y = -9802; y < 20000; y += 250) {
+                    // The grid keeps off the field-of-view rays, where inside and outside meet. Region
+                    // paths are drawn in the canvas's downward frame.
+                    if (written[r].contains({x, y}) != raw.contains(QPointF(x, -y))) ++mismatches;
+                }
+            }
+            EXPECT_EQ(mismatches, 0) << "region " << r;
+        }
+        EXPECT_FALSE(members.front()->model()->rawPath().isEmpty());
+        drawnRegion0.push_back(members.front()->model()->rawPath());
+    }
+    // The detached rectangle is not drawn where the plain one is.
+    EXPECT_NE(drawnRegion0[1], drawnRegion0[3]);
+}
+
+TEST(MonitorRegions, OverlapShowsOnlyTheLaterFillAndObjectsAreKeptUntilTheAreaChanges) {
+    using namespace qor;
+    Rig rig;
+    const qor::LayerRecord layer(0, std::vector<RegionPtr>{
+        std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
+        std::make_shared<RegionRectRecord>(RegionRecord(1), IntPoint{-1000, 2000}, IntPoint{3000, 6000})});
+    int builds = 0;
+    rig.controller->environment().originalLayer = [&](int, int) {
+        ++builds;
+        return std::optional<qor::LayerRecord>(layer);
+    };
+    auto& canvas = rig.show(0);
+    auto& area = *rig.controller->areaPaintControllerOf(0);
+    const auto first = area.items();
+    ASSERT_EQ(first.size(), 1u);
+    auto* merged = static_cast<MergedRegionView*>(first[0].get());
+    const QTransform scene = canvas.controller()->canvasState()->sceneTransMat();
+    const QPointF overlap = scene.map(QPointF(0, -3000));
+    const QPointF onlyFirst = scene.map(QPointF(-2500, -1500));
+    EXPECT_FALSE(merged->fillPaths()[0].contains(overlap));
+    EXPECT_TRUE(merged->fillPaths()[1].contains(overlap));
+    EXPECT_TRUE(merged->fillPaths()[0].contains(onlyFirst));
+
+    rig.controller->repaintArea(false);
+    rig.flush();
+    EXPECT_EQ(area.items()[0], first[0]) << "same area, layer and region count: objects kept";
+    rig.controller->setCurrentAreaId(2);
+    rig.flush();
+    EXPECT_NE(area.items()[0], first[0]);
+    EXPECT_EQ(canvas.controller()->canvasState()->currentAreaId(), 2);
+}
+
+// ---- Step selection ------------------------------------------------------------------------
+
+TEST(StepSelection, ATapOnTheMonitorCanvasSelectsTheDataPointUnderIt) {
+    Rig rig;
+    rig.controller->setDataTableVisible(true);
+    rig.controller->updateDataTable(std::vector<int>(2880, 100), 30000, std::vector<int>(2880, 8000));
+    auto& canvas = rig.show(0);
+    // Step 1440 (a quarter turn to the right of the front, at 10 m): sensor (10000, 0).
+    const QTransform scene = canvas.controller()->canvasState()->sceneTransMat();
+    const QPointF target = scene.map(QPointF(10000, 0));
+    const QPointF widget = canvas.controller()->canvasState()->viewPortTransformation().value().map(target);
+    QTest::mouseClick(canvas.viewPort(), Qt::LeftButton, {}, widget.toPoint());
+    QApplication::processEvents();
+    const auto tapped = rig.controller->dataTableController().tappedIndex();
+    ASSERT_TRUE(tapped.has_value());
+    EXPECT_NEAR(tapped->row, 360, 1) << "front step 1080 straight ahead, +x is step 360 with the angle counted from +x";
+    auto service = rig.generator().selectedStepNumberSetter();
+    ASSERT_TRUE(service->selectedStep().has_value());
+    EXPECT_EQ(*service->selectedStep(), tapped->row);
+    rig.flush();
+    EXPECT_TRUE(rig.controller->measurementPaintControllerOf(0)->items()[3]->visible()) << "the ray is shown";
+}
+
+TEST(StepSelection, AngleToDataPointAndRefusals) {
+    // Front (+y) is the middle of the field: 2 * 1080 cells over 270 degrees.
+    EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, 1000}, 270, 1080, 1), 1080);
+    EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, 1000}, 270, 1080, 4), 270);
+    EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, -1000}, 270, 1080, 1), std::nullopt) << "behind the sensor";
+    EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, 1000}, 270, 0, 1), std::nullopt) << "no step count";
+    EXPECT_EQ(SelectedStepService::stepOfTapPoint({0, 1000}, 270, 1080, 0), std::nullopt);
+}
+
+// ---- Selecting a region in the area editor -------------------------------------------------
+
+TEST(EditorRegions, ATapSelectsTheHighestRegionUnderItAndTheCurrentRegionYieldsOnlyUpwards) {
+    Rig rig;
+    EditorModePageNotifier page;
+    page.setCurrentRegionId(1);
+    rig.controller->setCurrentRegionId(1);
+    auto squareModel = [](double x0) {
+        QPainterPath p;
+        p.addRect(QRectF(x0, -2000, 2000, 2000));  // canvas frame, y down
+        return std::make_shared<RegionModel>(p, canvas::CanvasPaint{}, canvas::CanvasPaint{});
+    };
+    // Regions 0, 1, 2 side by side, each overlapping the next by 1000.
+    auto r0 = std::make_shared<HitTestRegionService>(squareModel(0), 0, rig.controller.get(), &page, rig.provider, 3);
+    auto r2 = std::make_shared<HitTestRegionService>(squareModel(2000), 2, rig.controller.get(), &page, rig.provider, 3);
+    auto merged = std::make_shared<EditorMergedRegionGroupService>(RegionGroupService::Members{r0, r2});
+    auto current = std::make_shared<EditorSelectRegionService>(
+        squareModel(1000), [merged](QPointF p, canvas::ButtonKind b) { return merged->tappedRegionId(p, b); }, 1);
+    // The dispatcher offers a press to the top-most object first: the current region, then the group.
+    auto press = [&](QPointF p, canvas::ButtonKind button) -> canvas::AbstViewItemService::Ptr {
+        for (const canvas::AbstViewItemService::Ptr& s : {canvas::AbstViewItemService::Ptr(current),
+                                                          canvas::AbstViewItemService::Ptr(merged)}) {
+            if (!s->isTappable() || !s->isTapEnabled()) continue;
+            if (auto hit = s->findTap(p, button)) {
+                hit->tapDown(nullptr, button);
+                return hit;
+            }
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        QPointF at;
+        canvas::ButtonKind button;
+        int takenBy;  // -1: nobody
+        int currentAfter;
+    };
+    const Case cases[] = {
+        {"overlap with a lower region stays with the current one", {1500, -1000}, canvas::ButtonKind::left, 1, 1},
+        {"right button never selects", {500, -1000}, canvas::ButtonKind::right, -1, 1},
+        {"right button inside the current region is taken and does nothing", {1200, -1000}, canvas::ButtonKind::right, 1, 1},
+        {"overlap with a higher region selects it", {2500, -1000}, canvas::ButtonKind::left, 2, 2},
+        {"a lower region alone is selected", {500, -1000}, canvas::ButtonKind::left, 0, 0},
+        {"outside every region", {500, -5000}, canvas::ButtonKind::left, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = press(c.at, c.button);
+        const auto* unique = dynamic_cast<const AbstUniqueRegionService*>(hit.get());
+        EXPECT_EQ(unique ? unique->regionIndex() : -1, c.takenBy);
+        EXPECT_EQ(page.currentRegionId(), c.currentAfter);
+        EXPECT_EQ(rig.controller->canvases().front()->canvasState()->currentRegionId(), c.currentAfter);
+    }
+}
+
+TEST(EditorRegions, MoveShadowTintsOnlyTheOffsetRimOutsideTheRegion) {
+    QPainterPath square;
+    square.addRect(QRectF(0, 0, 100, 100));
+    const auto shadow = RegionView::competeShadow(square, 2);  // 10 screen pixels at zoom 2
+    EXPECT_TRUE(shadow.contains(QPointF(102, 50)));
+    EXPECT_FALSE(shadow.contains(QPointF(106, 50)));
+    EXPECT_FALSE(shadow.contains(QPointF(50, 50)));
+}
+
+}  // namespace
