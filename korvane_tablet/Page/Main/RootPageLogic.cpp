@@ -7,6 +7,7 @@
 #include "Page/ProjectFileHandler/PlomParserExt.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/ViewModeExtension.h"
+#include "Page/Preference/LocalDatabaseProvider.h"
 #include "RegionPath/ParseAreaPath.h"
 #include "i18n/LocaleSettings.h"
 
