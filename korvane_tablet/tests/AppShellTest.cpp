@@ -167,8 +167,6 @@ TEST_F(AppShellTest, TheLoopAsksAgainUntilAnOperationSucceeds) {
         const char* message;
     } walks[] = {
         {keys.connectSensor(), "Connecting to a sensor is not available in this build."},
-        {keys.createNewProject(), "This operation is not available in this build."},
-        {keys.openProject(), "This operation is not available in this build."},
         {keys.playLog(), "This operation is not available in this build."},
     };
     for (const auto& walk : walks) {

@@ -18,6 +18,7 @@ AppWidget::AppWidget(engine::Messenger* messenger, Setup setup, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    setup.rootPage.messenger = messenger;
     _rootPage = new RootPage(std::make_unique<HardwareAccessor>(messenger), preferences(), *_windowManager,
                              std::move(setup.rootPage), this);
     layout->addWidget(_rootPage);

@@ -36,12 +36,50 @@ QCoro::Task<bool> RootContentViewServices::changeProtectionMode(bool protection)
     co_return co_await _root.sensorState().sensorService().changeProtectionMode(protection);
 }
 
+bool RootContentViewServices::isLogging() const {
+    return _root.recordingState().notifier().isRecording();
+}
+
 QCoro::Task<> RootContentViewServices::stopLogging() {
-    co_return;
+    const QPointer<QWidget> context(&_root);
+    co_await _root.editState().fileActions().stopLogging(context);
+}
+
+int RootContentViewServices::editorAreaId() const {
+    return static_cast<int>(_root.editState().editorPage().currentAreaId());
+}
+
+int RootContentViewServices::editorLayerId() const {
+    return _root.editState().editorPage().currentLayerId();
+}
+
+bool RootContentViewServices::isTeaching() const {
+    return _root.editState().editorPage().isTeaching();
+}
+
+bool RootContentViewServices::isAreaEdited() const {
+    return _root.editState().areaModel().isEdited();
+}
+
+bool RootContentViewServices::isRegionParameterEdited() const {
+    return _root.editState().regionPage().isEdited();
+}
+
+bool RootContentViewServices::isSensorParameterEdited() const {
+    return _root.editState().parameterPage().isEdited();
 }
 
 QCoro::Task<bool> RootContentViewServices::saveAs() {
-    co_return false;
+    const QPointer<QWidget> context(&_root);
+    co_return co_await _root.editState().fileActions().saveAs(context);
+}
+
+QString RootContentViewServices::projectFileName() const {
+    return _root.editState().plomNotifier().plomFileName();
+}
+
+qor::Subscription RootContentViewServices::listenProjectFileName(std::function<void()> listener) {
+    return _root.editState().plomNotifier().listen(std::move(listener));
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Common/Signal.h"
 #include "Page/Main/ContentView/IContentViewServices.h"
 
 namespace app {
@@ -21,9 +20,9 @@ public:
     QCoro::Task<bool> startAcquisition() override;
     QCoro::Task<bool> changeProtectionMode(bool protection) override;
 
-    int editorAreaId() const override { return 0; }
-    int editorLayerId() const override { return 0; }
-    bool isTeaching() const override { return false; }
+    int editorAreaId() const override;
+    int editorLayerId() const override;
+    bool isTeaching() const override;
 
     int displayedCanvasIndex() const override { return _displayedCanvasIndex; }
     void setDisplayedCanvasIndex(int index) override { _displayedCanvasIndex = index; }
@@ -37,24 +36,21 @@ public:
     void showCanvasLayersAndRepaint() override {}
     void repaintAllPreviews() override {}
 
-    bool isAreaEdited() const override { return false; }
+    bool isAreaEdited() const override;
     bool isReferenceAreaEdited() const override { return false; }
-    bool isRegionParameterEdited() const override { return false; }
-    bool isSensorParameterEdited() const override { return false; }
+    bool isRegionParameterEdited() const override;
+    bool isSensorParameterEdited() const override;
 
-    bool isLogging() const override { return false; }
+    bool isLogging() const override;
     QCoro::Task<> stopLogging() override;
     QCoro::Task<bool> saveAs() override;
-    QString projectFileName() const override { return QString(); }
-    qor::Subscription listenProjectFileName(std::function<void()> listener) override {
-        return _projectFileName.listen(std::move(listener));
-    }
+    QString projectFileName() const override;
+    qor::Subscription listenProjectFileName(std::function<void()> listener) override;
 
 private:
     RootPage& _root;
     int _displayedCanvasIndex = 0;
     bool _distanceOnly = false;
-    qor::Signal<> _projectFileName;
 };
 
 }  // namespace app

@@ -6,7 +6,10 @@
 
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/OptionMode/OptionPage.h"
+#include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionParameterModePage.h"
 #include "Page/Main/RootBars.h"
 #include "Page/Main/RootContentViewServices.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -31,8 +34,9 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
                                                     _setup.serviceTiming);
     _sensorState->setInformationInitializer([this] { _logic.initializeSensorInformation(this); });
 
-    // Level 3: the recorder, player and project objects and the feature-channel binding
-    // join here.
+    // Level 3: the recorder, then the editing pages' states and the project objects.
+    _recordingState = std::make_unique<RootRecordingState>(*this, _setup.messenger);
+    _editState = std::make_unique<RootEditState>(*this);
 
     // Level 4: the root listeners, then the page frame.
     _rootListeners = _logic.addNotifierListeners(this);
@@ -62,9 +66,11 @@ RootPage::~RootPage() {
     _sideMenu = nullptr;
     delete _statusBar;
     _statusBar = nullptr;
-    // The content view goes before the services it calls.
+    // The content view goes before the services it calls, the pages before their states.
     delete _contentView;
     _contentView = nullptr;
+    _editState.reset();
+    _recordingState.reset();
 }
 
 RootPage* RootPage::of(const QWidget* context) {
@@ -112,6 +118,16 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
             environment.restartAcquisition = [&sensor]() -> QCoro::Task<> {
                 co_await sensor.sensorService().startAcquisition();
             };
+            RootEditState& edit = *_editState;
+            environment.setDelayForEachArea = {
+                [&edit] { return edit.editorPage().isSetDelayForEachArea(); },
+                [&edit](std::function<void()> listener) { return edit.editorPage().listen(std::move(listener)); },
+                [&edit](bool value) { edit.editorPage().setIsSetDelayForEachArea(value); }};
+            environment.regionParamsSameValue = [&edit] { return edit.areRegionParamsSameValue(); };
+            environment.changeRegionParamsToPerArea = [&edit, &sensor] {
+                LayerDrawRecordLogic::changeRegionParamsToPerArea(*sensor.sensorInformationNotifier().value(),
+                                                                  edit.areaModel());
+            };
             environment.useHardware(*_hardwareAccessor);
             if (AppInfo::isVersionSet()) {
                 environment.version = AppInfo::version();
@@ -121,10 +137,13 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
             environment.assetFolder = _setup.assetFolder;
             return new OptionPage(std::move(environment), nullptr, parent);
         }
+        case ViewMode::sensorParameter:
+            return new ParameterPage(_editState->parameterPage(), nullptr, parent);
+        case ViewMode::regionParameter:
+            return new RegionParameterModePage(_editState->regionPage(), _editState->regionEnvironment(), nullptr,
+                                               nullptr, parent);
         case ViewMode::monitor:
         case ViewMode::areaEditor:
-        case ViewMode::regionParameter:
-        case ViewMode::sensorParameter:
         case ViewMode::ioSimulation:
         case ViewMode::refAreaEditor:
             break;

@@ -8,7 +8,9 @@
 
 #include "Common/Subscription.h"
 #include "Hardware/HardwareAccessor.h"
+#include "Page/Main/RootEditState.h"
 #include "Page/Main/RootPageLogic.h"
+#include "Page/Main/RootRecordingState.h"
 #include "Page/Main/RootSensorState.h"
 #include "Page/Main/RootSharedState.h"
 
@@ -35,6 +37,8 @@ public:
         SensorServiceTiming serviceTiming;
         // The program's asset folder (the data folder's "assets").
         QString assetFolder;
+        // The channel token of the host (the recorder's write workers open their channels with it).
+        engine::Messenger* messenger = nullptr;
         // Run the settings restore and the initial operation loop after the first frame.
         bool runFirstFrameTask = true;
     };
@@ -50,6 +54,10 @@ public:
     RootSharedState& sharedState() { return _sharedState; }
     // Level 2
     RootSensorState& sensorState() { return *_sensorState; }
+    // Level 3: the recording.
+    RootRecordingState& recordingState() { return *_recordingState; }
+    // The editing pages' states and the project file operations, beneath level 2.
+    RootEditState& editState() { return *_editState; }
 
     HardwareAccessor& hardwareAccessor() { return *_hardwareAccessor; }
     LocalDatabaseProvider& preferences() { return _preferences; }
@@ -81,6 +89,8 @@ private:
 
     RootSharedState _sharedState;
     std::unique_ptr<RootSensorState> _sensorState;
+    std::unique_ptr<RootRecordingState> _recordingState;
+    std::unique_ptr<RootEditState> _editState;
     std::unique_ptr<IContentViewServices> _contentViewServices;
     std::unique_ptr<RootBars> _bars;
 

@@ -4,6 +4,7 @@
 
 #include "Dialog/MessageDialog.h"
 #include "Page/Main/Dialog/OperationSelectDialog.h"
+#include "Page/ProjectFileHandler/PlomParserExt.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/ViewModeExtension.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -90,6 +91,11 @@ void RootPageLogic::initializeSensorInformation(QWidget* context) {
     if (!root) return;
     const auto information = root->sensorState().sensorInformationNotifier().value();
     gRootPageLogicMaxRangeScale = information->maxRange() / 60000.0;
+    // A connected sensor chooses the model of its own product name.
+    if (root->sensorState().connectingNotifier().value()) {
+        const std::string name = information->productName();
+        root->editState().selectModel(&name);
+    }
 }
 
 // The area data with step ranges filled in from the shapes replaces the sensor's copy
@@ -116,7 +122,11 @@ void RootPageLogic::areaDataUpdated(QWidget* context) {
 
 // The area edit model adopts the sensor's areas (pending edits kept unless the root's
 // editDiscardFlag is set) and the area previews repaint.
-void RootPageLogic::adoptAreaData(RootPage& /*root*/) {}
+void RootPageLogic::adoptAreaData(RootPage& root) {
+    const auto data = root.sensorState().areaDataNotifier().value();
+    if (!data) return;
+    root.editState().areaModel().setRecords(*data, root.sharedState().rootPageNotifier().editDiscardFlag());
+}
 
 void RootPageLogic::connectionStateUpdated(QWidget* context) {
     RootPage* root = RootPage::of(context);
@@ -169,11 +179,38 @@ QCoro::Task<std::optional<bool>> RootPageLogic::connectToSensor(QPointer<QWidget
 }
 
 QCoro::Task<bool> RootPageLogic::createNewProject(QPointer<QWidget> context) {
-    co_return co_await reportNotAvailable(context, false);
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return true;
+    if (!co_await root->editState().fileActions().createNew(context)) co_return false;
+    root = RootPage::of(context);
+    if (root) root->sharedState().rootPageNotifier().setViewMode(ViewMode::areaEditor);
+    co_return true;
 }
 
 QCoro::Task<bool> RootPageLogic::openProject(QPointer<QWidget> context) {
-    co_return co_await reportNotAvailable(context, false);
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return true;
+    PlomExtractor& extractor = root->editState().extractor();
+    const bool read = co_await extractor.perform(root->editState().plomNotifier());
+    root = RootPage::of(context);
+    if (!root) co_return true;
+    RootEditState& edit = root->editState();
+    if (!read || !extractor.contents()) {
+        edit.plomNotifier().clearPath();
+        co_return false;
+    }
+    RootPageNotifier& state = root->sharedState().rootPageNotifier();
+    state.setEditDiscardFlag(true);
+    const bool applied = co_await PlomParserExt::applySettings(edit.project(), *extractor.contents(), context);
+    root = RootPage::of(context);
+    if (!root) co_return true;
+    root->sharedState().rootPageNotifier().setEditDiscardFlag(false);
+    if (!applied) {
+        root->editState().plomNotifier().clearPath();
+        co_return false;
+    }
+    root->sharedState().rootPageNotifier().setViewMode(ViewMode::areaEditor);
+    co_return true;
 }
 
 QCoro::Task<bool> RootPageLogic::selectAndReadLog(QPointer<QWidget> context) {

@@ -51,6 +51,12 @@ void RootPageNotifier::setShowedIgnoreMaxTimeMessage() {
     _changed.notify();
 }
 
+void RootPageNotifier::setSensorModel(const SensorModelBase* model) {
+    if (_sensorModel == model) return;
+    _sensorModel = model;
+    _changed.notify();
+}
+
 void RootPageNotifier::setCommType(qor::CommType type) {
     if (_commType == type) return;
     _commType = type;

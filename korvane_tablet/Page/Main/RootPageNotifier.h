@@ -50,6 +50,11 @@ public:
     // Sets the flag (it is never cleared) and notifies.
     void setShowedIgnoreMaxTimeMessage();
 
+    // The selected sensor model plug-in (none without one). Stores and notifies only
+    // when it changes; the plug-in is owned by whoever selected it.
+    const SensorModelBase* sensorModel() const { return _sensorModel; }
+    void setSensorModel(const SensorModelBase* model);
+
     qor::CommType commType() const { return _commType; }
     // Stores and notifies only when the link type changes.
     void setCommType(qor::CommType type);
@@ -79,6 +84,7 @@ private:
     bool _isResizing = false;
     bool _showedIgnoreMaxTimeMessage = false;
     qor::CommType _commType = qor::CommType::ethernet;
+    const SensorModelBase* _sensorModel = nullptr;
     QPointer<QWidget> _windowAnchor;
     qor::Signal<> _changed;
 };

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common/Subscription.h"
+#include "Page/Actions/FileActionLogic.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
+#include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
+#include "Page/Main/ContentView/ParameterMode/ControllerParameterService.h"
+#include "Page/Main/ContentView/ParameterMode/ParameterPageNotifier.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionParameterModeEnvironment.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
+#include "Page/Main/RootAreaEditorServices.h"
+#include "Page/Main/RootProjectTarget.h"
+#include "Page/Model/ModelSelectDialog.h"
+#include "Page/Model/SensorModelBase.h"
+#include "Page/ProjectFileHandler/PlomExtractor.h"
+#include "Page/ProjectFileHandler/PlomNotifier.h"
+#include "Page/ProjectFileHandler/PlomWriter.h"
+
+namespace app {
+
+class RootPage;
+
+// The editing pages' state objects of the root page: the area edit model with the
+// area editor's page state, the sensor-parameter and region-parameter page states,
+// the selected model plug-in, the project file state and the file operations over
+// them. Made once with the root page, beneath the sensor state, and wired to the
+// sensor-side holders the way the pages expect.
+class RootEditState {
+public:
+    explicit RootEditState(RootPage& root);
+    ~RootEditState();
+    RootEditState(const RootEditState&) = delete;
+    RootEditState& operator=(const RootEditState&) = delete;
+
+    LayerDrawRecordNotifier& areaModel() { return _areaModel; }
+    EditorModePageNotifier& editorPage() { return _editorPage; }
+    ParameterPageNotifier& parameterPage() { return *_parameterPage; }
+    RegionParameterPageNotifier& regionPage() { return *_regionPage; }
+    ControllerParameterService& parameterService() { return *_parameterService; }
+    PlomNotifier& plomNotifier() { return _plomNotifier; }
+    RootProjectTarget& project() { return _project; }
+    FileActionLogic& fileActions() { return *_fileActions; }
+
+    // The project reader bound to the root page; the file dialog opens on it.
+    PlomExtractor& extractor() { return *_extractor; }
+
+    // The address (or device) the sensor was connected to; a reboot reconnects there.
+    std::string connectedAddress;
+
+    // Selects a model (none: no model): its own plug-in becomes the root's sensor
+    // model, the parameter pages take its items and the region pages its shape.
+    void selectModel(const std::string* modelName);
+    const SensorModelBase* selectedModel() const { return _model.get(); }
+
+    // The region parameters are the same in every area: on the region parameter page
+    // for sensors with several layers, in the areas' own regions otherwise.
+    bool areRegionParamsSameValue();
+
+    // The area edit model takes the geometry of the current sensor information.
+    void initializeAreaModel();
+
+    ParameterModeEnvironment parameterEnvironment();
+    RegionParameterModeEnvironment regionEnvironment();
+
+private:
+    void wireSensorHolders();
+
+    RootPage& _root;
+    std::unique_ptr<SensorModelBase> _model;
+    EditorModePageNotifier _editorPage;
+    RootAreaEditorServices _areaServices;
+    LayerDrawRecordNotifier _areaModel;
+    HistoryChannelHost<qor::LayerRecord> _history;
+    PeekClass<qor::ILayerRecord, qor::LayerRecord> _layerClipboard;
+    PeekClass<qor::RegionRecord, qor::RegionPtr> _regionClipboard;
+    std::unique_ptr<ControllerParameterService> _parameterService;
+    std::unique_ptr<ParameterPageNotifier> _parameterPage;
+    std::unique_ptr<RegionParameterPageNotifier> _regionPage;
+    PlomNotifier _plomNotifier;
+    RootProjectTarget _project;
+    std::unique_ptr<PlomExtractor> _extractor;
+    std::unique_ptr<PlomWriter> _writer;
+    std::unique_ptr<FileActionLogic> _fileActions;
+    std::vector<qor::Subscription> _listeners;
+};
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Page/ProjectFileHandler/IProjectFileTarget.h"
+
+namespace app {
+
+class RootPage;
+
+// The project file actions' view of the root page: its root state, its editing
+// pages and the application of a loaded file to them.
+class RootProjectTarget : public IProjectFileTarget {
+public:
+    explicit RootProjectTarget(RootPage& root) : _root(root) {}
+
+    bool isConnected() const override;
+    std::string connectedModelName() const override;
+    std::optional<std::string> selectedModelName() const override;
+    void setEditDiscardFlag(bool raised) override;
+    void clearLatestScan() override;
+
+    QStringList editedPageNames() const override;
+    QStringList incompatiblePageNames() const override;
+    void clearIncompatibleFlags() override;
+
+    void installPlugin(const SensorModelBase& plugin) override;
+    QCoro::Task<> applyContents(qor::PlomContents& contents, const SensorModelBase& plugin,
+                                QPointer<QWidget> context) override;
+    void resetToNew(const SensorModelBase& plugin) override;
+
+    std::string projectText() const override;
+    void adoptSavedValues() override;
+
+private:
+    RootPage& _root;
+};
+
+}  // namespace app
