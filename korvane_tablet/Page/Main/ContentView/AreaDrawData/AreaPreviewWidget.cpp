@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "AreaPoints/CreateRegionVertex.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/AreaDrawData/IAreaEditorServices.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
@@ -100,7 +101,7 @@ void AreaPreviewWidget::rebuild() {
 
     const bool expanded = _previews.isExpanded();
     const int thumb = canvas::AreaPreviewCanvasUnit::kSize;
-    setFixedWidth(labelWidth + (expanded ? thumb + 8 : 0) + 16);
+    setFixedWidth(labelWidth + (expanded ? thumb + 8 : 0) + 30);
 
     auto* header = new QLabel(LocaleSettings::instance().currentTranslations().area().areaPreview().area(), _body);
     header->setAlignment(Qt::AlignCenter);
@@ -208,12 +209,33 @@ void AreaPreviewWidget::drawSlot(int slot, QPainter& painter, QSizeF size) const
     for (const auto& list : lists) {
         for (const auto& p : list) reach = std::max(reach, std::hypot(double(p.x), double(p.y)));
     }
+    for (int r = 0; r < edited.length(); ++r) {
+        if (const auto* arc = edited[r] ? edited[r]->as<qor::RegionArcRecord>() : nullptr) {
+            const qor::IntPoint o = arc->shiftOrigin();
+            reach = std::max(reach, arc->radius() + std::hypot(double(o.x), double(o.y)));
+        }
+    }
     // Sensor at the centre, +y up, the farthest vertex on the edge.
     const double scale = (std::min(size.width(), size.height()) / 2.0 - 4.0) / reach;
     const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     const int outputs = std::max(1, static_cast<int>(lists.size()));
     for (std::size_t r = 0; r < lists.size(); ++r) {
         const auto& list = lists[r];
+        const qor::RegionPtr region = static_cast<int>(r) < edited.length() ? edited[static_cast<int>(r)] : nullptr;
+        if (const auto* arc = region ? region->as<qor::RegionArcRecord>() : nullptr) {
+            // An arc is a sector around its origin, angles counted from +x towards +y.
+            const qor::IntPoint o = arc->shiftOrigin();
+            const QPointF c(centre.x() + o.x * scale, centre.y() - o.y * scale);
+            const double rad = arc->radius() * scale;
+            const double sweep = arc->startAngle() == arc->endAngle() ? 360.0 : arc->endAngle() - arc->startAngle();
+            QPainterPath sector(c);
+            sector.arcTo(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), arc->startAngle(), sweep);
+            sector.closeSubpath();
+            painter.setPen(QPen(outlineColor(static_cast<int>(r), outputs), 1.2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(sector);
+            continue;
+        }
         if (list.size() < 2) continue;
         QPainterPath path;
         for (std::size_t i = 0; i < list.size(); ++i) {

@@ -49,6 +49,7 @@ std::shared_ptr<void> build(const EditorNumberInput::Spec& spec, std::function<v
 
 EditorNumberInput::EditorNumberInput(const Spec& spec, std::function<void(double)> onChanged, QWidget* parent)
     : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (spec.fractionDigits == 0) {
