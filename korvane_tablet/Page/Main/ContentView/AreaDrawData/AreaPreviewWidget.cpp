@@ -1,0 +1,258 @@
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewWidget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "AreaPoints/CreateRegionVertex.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
+#include "Page/Main/ContentView/AreaDrawData/IAreaEditorServices.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Painter/Compound/AreaPreviewCanvasUnit.h"
+#include "i18n/LocaleSettings.h"
+
+namespace app {
+
+namespace AreaPreviewWidgetDetail {
+
+constexpr int labelWidth = 56;
+
+// A row of the list: a click anywhere on it is a tap on its slot.
+class PreviewRow : public QWidget {
+public:
+    PreviewRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap) {
+            auto tap = _onTap;
+            tap();
+        }
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+QColor outlineColor(int index, int outputs) {
+    static const QColor backwards[] = {QColor(0xF44336), QColor(0xFF9800), QColor(0xFFC107), QColor(0x00BCD4),
+                                       QColor(0x03A9F4)};
+    return backwards[std::max(0, outputs - 1 - index) % 5];
+}
+
+}  // namespace AreaPreviewWidgetDetail
+
+using namespace AreaPreviewWidgetDetail;
+
+AreaPreviewWidget::AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Hooks hooks,
+                                     QWidget* parent)
+    : QWidget(parent), _model(model), _previews(previews), _hooks(std::move(hooks)) {
+    setObjectName(AreaEditorKeys::previewList());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _previews.setDrawer([this](int slot, QPainter& painter, QSizeF size) { drawSlot(slot, painter, size); });
+    _subscriptions.push_back(_previews.listen([this] { scheduleRebuild(); }));
+    _subscriptions.push_back(_model.services()->pageState().listen([this] { scheduleRebuild(); }));
+    _subscriptions.push_back(_model.listen([this] {
+        scheduleRebuild();
+        _previews.repaintAll();
+    }));
+    rebuild();
+}
+
+AreaPreviewWidget::~AreaPreviewWidget() { _previews.setDrawer({}); }
+
+void AreaPreviewWidget::scheduleRebuild() {
+    if (_rebuildPending) return;
+    _rebuildPending = true;
+    QPointer<AreaPreviewWidget> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->_rebuildPending) self->rebuild();
+    });
+}
+
+void AreaPreviewWidget::rebuild() {
+    _rebuildPending = false;
+    int scrollOffset = 0;
+    if (_body) {
+        if (auto* old = _body->findChild<QScrollArea*>()) scrollOffset = old->verticalScrollBar()->value();
+        _body->hide();
+        _body->deleteLater();
+    }
+    _body = new QWidget(this);
+    auto* column = new QVBoxLayout(_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const bool expanded = _previews.isExpanded();
+    const int thumb = canvas::AreaPreviewCanvasUnit::kSize;
+    setFixedWidth(labelWidth + (expanded ? thumb + 8 : 0) + 30);
+
+    auto* header = new QLabel(LocaleSettings::instance().currentTranslations().area().areaPreview().area(), _body);
+    header->setAlignment(Qt::AlignCenter);
+    header->setStyleSheet(QStringLiteral("background: #EEEEEE; font-weight: bold; padding: 6px;"));
+    column->addWidget(header);
+
+    auto* scroll = new QScrollArea(_body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(1);
+
+    const auto& page = _model.services()->pageState();
+    const bool connected = _model.services()->isConnected();
+    const int layers = static_cast<int>(std::max<std::int64_t>(1, _previews.numLayers()));
+    const int areas = static_cast<int>(_previews.previewCount() / layers);
+    const bool multiLayer = layers > 1;
+    for (int area = 0; area < areas; ++area) {
+        for (int layer = 0; layer < layers; ++layer) {
+            const int slot = area * layers + layer;
+            auto* row = new PreviewRow([this, area, layer] { onTapLayer(area, layer); }, list);
+            row->setObjectName(AreaEditorKeys::previewRow(area, layer));
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(2, 2, 2, 2);
+            const bool selected = _previews.isSelected(slot);
+            auto* label = new QLabel(multiLayer ? QStringLiteral("L%1").arg(layer + 1) : QString::number(area), row);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFixedSize(labelWidth, expanded ? thumb : 32);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            QString dot = QStringLiteral("transparent");
+            const bool laserOffSlot = area == 0 && _previews.firstIsLaserOff();
+            if (!laserOffSlot) {
+                if (connected && _model.isErrorLayer(area, layer)) {
+                    dot = QStringLiteral("#F44336");
+                } else if (_model.isEditedLayer(area, layer)) {
+                    dot = QStringLiteral("#FF9800");
+                }
+            }
+            label->setProperty("editState", dot);
+            label->setStyleSheet(QStringLiteral("QLabel { background: %1; border-left: 6px solid %2; }")
+                                     .arg(selected ? QStringLiteral("rgba(0, 150, 136, 51)") : QStringLiteral("white"),
+                                          dot));
+            line->addWidget(label);
+            if (expanded) {
+                auto painter = _previews.painter(slot);
+                if (!painter) painter = std::make_shared<canvas::AbstAreaPreviewPaintController>(0);
+                auto* frame = new QWidget(row);
+                frame->setFixedSize(thumb + 4, thumb + 4);
+                const bool current = page.currentAreaId() == area && page.currentLayerIdValue() == layer;
+                frame->setAttribute(Qt::WA_StyledBackground);
+                frame->setStyleSheet(current ? QStringLiteral("background: white; border: 2px solid #212121;")
+                                             : QStringLiteral("background: white; border: 1px solid #BDBDBD;"));
+                frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+                auto* unit = new canvas::AreaPreviewCanvasUnit(painter, frame);
+                unit->move(2, 2);
+                unit->setAttribute(Qt::WA_TransparentForMouseEvents);
+                line->addWidget(frame);
+            }
+            line->addStretch();
+            rows->addWidget(row);
+        }
+    }
+    rows->addStretch();
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    layout()->addWidget(_body);
+    _body->show();
+    scroll->verticalScrollBar()->setValue(scrollOffset);
+    _previews.repaintAll();
+}
+
+void AreaPreviewWidget::onTapLayer(int area, int layer) {
+    auto& page = _model.services()->pageState();
+    const int layers = static_cast<int>(std::max<std::int64_t>(1, _previews.numLayers()));
+    if (page.currentAreaId() == area && page.currentLayerIdValue() == layer && !_previews.isAllSelect()) return;
+    if (page.isTeachingInProgress()) {
+        if (_hooks.confirmLeaveTeaching && !_hooks.confirmLeaveTeaching()) return;
+        page.setIsInTeachingSetting(false);
+        page.setIsTeaching(false);
+        _model.services()->repaintArea(true);
+    }
+    page.setCurrentAreaId(area);
+    page.setCurrentLayerId(layer);
+    _previews.selectSinglePreview(area * layers + layer);
+    if (_hooks.onSlotChanged) _hooks.onSlotChanged(area, layer);
+    _model.services()->repaintArea(false);
+}
+
+void AreaPreviewWidget::drawSlot(int slot, QPainter& painter, QSizeF size) const {
+    const int layers = static_cast<int>(std::max<std::int64_t>(1, _previews.numLayers()));
+    const int area = slot / layers;
+    const int layer = slot % layers;
+    if (area == 0 && _previews.firstIsLaserOff()) {
+        painter.setPen(QColor(0x616161));
+        painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, QStringLiteral("Laser OFF"));
+        return;
+    }
+    const auto edited = _model.editData(area, layer);
+    const auto lists = qor::CreateRegionVertex::layer(_model.areaMaxRange(), edited, true);
+    double reach = 1.0;
+    for (const auto& list : lists) {
+        for (const auto& p : list) reach = std::max(reach, std::hypot(double(p.x), double(p.y)));
+    }
+    for (int r = 0; r < edited.length(); ++r) {
+        if (const auto* arc = edited[r] ? edited[r]->as<qor::RegionArcRecord>() : nullptr) {
+            const qor::IntPoint o = arc->shiftOrigin();
+            reach = std::max(reach, arc->radius() + std::hypot(double(o.x), double(o.y)));
+        }
+    }
+    // Sensor at the centre, +y up, the farthest vertex on the edge.
+    const double scale = (std::min(size.width(), size.height()) / 2.0 - 4.0) / reach;
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    const int outputs = std::max(1, static_cast<int>(lists.size()));
+    for (std::size_t r = 0; r < lists.size(); ++r) {
+        const auto& list = lists[r];
+        const qor::RegionPtr region = static_cast<int>(r) < edited.length() ? edited[static_cast<int>(r)] : nullptr;
+        if (const auto* arc = region ? region->as<qor::RegionArcRecord>() : nullptr) {
+            // An arc is a sector around its origin, angles counted from +x towards +y.
+            const qor::IntPoint o = arc->shiftOrigin();
+            const QPointF c(centre.x() + o.x * scale, centre.y() - o.y * scale);
+            const double rad = arc->radius() * scale;
+            const double sweep = arc->startAngle() == arc->endAngle() ? 360.0 : arc->endAngle() - arc->startAngle();
+            QPainterPath sector(c);
+            sector.arcTo(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), arc->startAngle(), sweep);
+            sector.closeSubpath();
+            painter.setPen(QPen(outlineColor(static_cast<int>(r), outputs), 1.2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(sector);
+            continue;
+        }
+        if (list.size() < 2) continue;
+        QPainterPath path;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const QPointF q(centre.x() + list[i].x * scale, centre.y() - list[i].y * scale);
+            if (i == 0) {
+                path.moveTo(q);
+            } else {
+                path.lineTo(q);
+            }
+        }
+        path.closeSubpath();
+        painter.setPen(QPen(outlineColor(static_cast<int>(r), outputs), 1.2));
+        painter.drawPath(path);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x424242));
+    painter.drawEllipse(centre, 2, 2);
+}
+
+}  // namespace app

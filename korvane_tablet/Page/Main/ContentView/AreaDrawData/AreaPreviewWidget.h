@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QSizeF>
+#include <QWidget>
+
+#include "Common/Subscription.h"
+
+class QPainter;
+class QVBoxLayout;
+
+namespace app {
+
+class AreaPreviewNotifier;
+class LayerDrawRecordNotifier;
+
+// The preview column of the area editor: one entry per area, a row per layer, each row a label
+// cell (status dot, selection shading) and, while expanded, a 100 x 100 thumbnail of the slot's
+// edited regions framed heavy for the current slot. A tap on a row makes that slot current and
+// the only selected one. Rows are named areaPreview.row.<area>.<layer>.
+class AreaPreviewWidget : public QWidget {
+public:
+    struct Hooks {
+        // Asked before a tap leaves a running teaching; answers whether to go on.
+        std::function<bool()> confirmLeaveTeaching;
+        // Called after a tap changed the current slot (the page points the canvases at it).
+        std::function<void(int area, int layer)> onSlotChanged;
+    };
+
+    AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Hooks hooks = {},
+                      QWidget* parent = nullptr);
+    ~AreaPreviewWidget() override;
+
+    void rebuild();
+    // A tap on the row of (area, layer).
+    void onTapLayer(int area, int layer);
+
+private:
+    void scheduleRebuild();
+    // Paints one slot's thumbnail: its edited regions fitted to the square.
+    void drawSlot(int slot, QPainter& painter, QSizeF size) const;
+
+    LayerDrawRecordNotifier& _model;
+    AreaPreviewNotifier& _previews;
+    Hooks _hooks;
+    QWidget* _body = nullptr;
+    bool _rebuildPending = false;
+    std::vector<qor::Subscription> _subscriptions;
+};
+
+}  // namespace app

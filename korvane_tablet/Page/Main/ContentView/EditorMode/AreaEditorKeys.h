@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// Object names of the area editor page's controls.
+struct AreaEditorKeys {
+    static QString page() { return QStringLiteral("areaEditor"); }
+    static QString regionSetting() { return QStringLiteral("regionSetting"); }
+    static QString veil() { return QStringLiteral("regionSetting.veil"); }
+    static QString regionButton(int region) { return QStringLiteral("regionSetting.region.%1").arg(region); }
+    static QString regionType() { return QStringLiteral("regionSetting.regionType"); }
+    static QString shapePanel() { return QStringLiteral("regionSetting.shape"); }
+    static QString arcRadius() { return QStringLiteral("regionSetting.arc.radius"); }
+    static QString arcStart() { return QStringLiteral("regionSetting.arc.startAngle"); }
+    static QString arcSweep() { return QStringLiteral("regionSetting.arc.sweepAngle"); }
+    static QString rectWidth(bool lower) {
+        return lower ? QStringLiteral("regionSetting.rect.widthFrom") : QStringLiteral("regionSetting.rect.widthTo");
+    }
+    static QString rectHeight(bool lower) {
+        return lower ? QStringLiteral("regionSetting.rect.heightFrom") : QStringLiteral("regionSetting.rect.heightTo");
+    }
+    static QString dependentOffset() { return QStringLiteral("regionSetting.dependent.offset"); }
+    static QString pointMode() { return QStringLiteral("regionSetting.polygon.pointMode"); }
+    static QString removeMode() { return QStringLiteral("regionSetting.polygon.removeMode"); }
+    static QString teaching() { return QStringLiteral("regionSetting.polygon.teaching"); }
+    static QString reducePoints() { return QStringLiteral("regionSetting.polygon.reducePoints"); }
+    static QString addPoint() { return QStringLiteral("regionSetting.points.add"); }
+    static QString removePoint() { return QStringLiteral("regionSetting.points.remove"); }
+    static QString pointsTable() { return QStringLiteral("regionSetting.points.table"); }
+    static QString previewList() { return QStringLiteral("areaPreview"); }
+    static QString previewRow(int area, int layer) { return QStringLiteral("areaPreview.row.%1.%2").arg(area).arg(layer); }
+};
+
+}  // namespace app

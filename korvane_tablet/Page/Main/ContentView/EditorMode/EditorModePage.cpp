@@ -1,0 +1,84 @@
+#include "Page/Main/ContentView/EditorMode/EditorModePage.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
+#include "Page/Main/ContentView/AreaDrawData/IAreaEditorServices.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+
+namespace app {
+
+EditorModePage::EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Parts parts,
+                               QWidget* parent)
+    : QWidget(parent), _model(model), _parts(std::move(parts)) {
+    setObjectName(AreaEditorKeys::page());
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    if (_parts.toolBar) page->addWidget(_parts.toolBar);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto regionHooks = _parts.region;
+    if (!regionHooks.isAllSelect) {
+        AreaPreviewNotifier* list = &previews;
+        regionHooks.isAllSelect = [list] { return list->isAllSelect(); };
+    }
+    _regionSetting = new RegionSettingWidget(model, regionHooks, this);
+    row->addWidget(_regionSetting);
+
+    // The canvas with the teaching strip over its lower edge.
+    auto* canvasHolder = new QWidget(this);
+    auto* stack = new QGridLayout(canvasHolder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    QWidget* canvas = _parts.canvas;
+    if (!canvas) {
+        canvas = new QLabel(canvasHolder);
+        canvas->setStyleSheet(QStringLiteral("background: #FAFAFA;"));
+    }
+    canvas->setParent(canvasHolder);
+    stack->addWidget(canvas, 0, 0);
+    _teachingStrip = new QWidget(canvasHolder);
+    _teachingStrip->setAttribute(Qt::WA_StyledBackground);
+    _teachingStrip->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 140);"));
+    auto* stripLayout = new QHBoxLayout(_teachingStrip);
+    if (_parts.teachingActionBar) stripLayout->addWidget(_parts.teachingActionBar);
+    stack->addWidget(_teachingStrip, 0, 0, Qt::AlignBottom);
+    row->addWidget(canvasHolder, 1);
+
+    _previewList = new AreaPreviewWidget(model, previews, _parts.preview, this);
+    row->addWidget(_previewList);
+    page->addLayout(row, 1);
+
+    auto& state = _model.services()->pageState();
+    _subscriptions.push_back(state.listen([this] { updateTeachingBar(); }));
+    updateTeachingBar();
+    QPointer<EditorModePage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->followSensor();
+    });
+}
+
+void EditorModePage::updateTeachingBar() {
+    _teachingStrip->setVisible(_model.services()->pageState().isTeachingInProgress());
+}
+
+void EditorModePage::followSensor() {
+    auto& state = _model.services()->pageState();
+    const int maxRegions = _model.services()->information()->maxRegions();
+    if (maxRegions > 0 && state.currentRegionId() > maxRegions - 1) {
+        state.setCurrentRegionId(maxRegions - 1);
+        if (_parts.setCanvasRegion) _parts.setCanvasRegion(maxRegions - 1);
+    }
+}
+
+}  // namespace app

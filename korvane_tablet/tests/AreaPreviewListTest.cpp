@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewWidget.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePage.h"
+#include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "i18n/LocaleSettings.h"
+#include "support/AreaEditorTestServices.h"
+
+namespace app::test {
+namespace {
+
+TEST(AreaPreviewNotifierTest, SelectionRulesWithLaserOffArea) {
+    AreaPreviewNotifier previews;
+    EXPECT_TRUE(previews.isSelected(0));
+    previews.initialize(true, 32, 2);
+    ASSERT_EQ(previews.previewCount(), 64);
+    previews.selectAll();
+    EXPECT_FALSE(previews.isSelected(0));
+    EXPECT_TRUE(previews.isSelected(1));  // area 0, layer 1
+    EXPECT_TRUE(previews.isAllSelect());
+    const auto areas = previews.getSelectedAreaId();
+    ASSERT_EQ(areas.size(), 31u);
+    EXPECT_EQ(areas.front(), 1);
+
+    int notified = 0;
+    auto sub = previews.listen([&notified] { ++notified; });
+    previews.selectMultiplePreviews({});  // nothing left: the last area
+    EXPECT_EQ(notified, 2);
+    EXPECT_TRUE(previews.isSelected(62));
+    EXPECT_TRUE(previews.isSelected(63));
+    EXPECT_FALSE(previews.isAllSelect());
+    previews.selectSingleArea(99);  // beyond the list: the last area too
+    EXPECT_EQ(previews.getSelectedAreaId(), (std::vector<int>{31}));
+
+    const auto painter = previews.painter(5);
+    previews.initialize(false, 16, 4);  // same slot count: painters kept
+    EXPECT_EQ(previews.painter(5), painter);
+    previews.initialize(false, 8, 1);
+    EXPECT_NE(previews.painter(5), painter);
+}
+
+struct AreaPreviewListTest : ::testing::Test {
+    void SetUp() override {
+        model.connectHost(history);
+        model.connectHost(layerClipboard);
+        model.connectHost(regionClipboard);
+        model.bindServices(&services);
+        model.initialize(30000, true, 4, 3, 1);
+        services.slotCount = 4;
+        previews.initialize(true, 4, 1);
+        previews.selectSinglePreview(1);
+        services.page.setCurrentAreaId(1);
+        qor::LayerRecord layer = model.editData(2, 0);
+        layer.setRegion(0, std::make_shared<qor::RegionArcRecord>(qor::RegionRecord(0), 3000.0, -45.0, 225.0));
+        model.updateEditLayer(2, 0, layer);
+    }
+    void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+
+    LayerDrawRecordNotifier model;
+    HistoryChannelHost<qor::LayerRecord> history;
+    PeekClass<qor::ILayerRecord, qor::LayerRecord> layerClipboard;
+    PeekClass<qor::RegionRecord, qor::RegionPtr> regionClipboard;
+    AreaEditorTestServices services;
+    AreaPreviewNotifier previews;
+};
+
+TEST_F(AreaPreviewListTest, RowTapsChooseTheSlotAndEndMultiSelection) {
+    bool allowLeave = false;
+    int asked = 0;
+    AreaPreviewWidget::Hooks hooks;
+    hooks.confirmLeaveTeaching = [&] {
+        ++asked;
+        return allowLeave;
+    };
+    AreaPreviewWidget list(model, previews, hooks);
+    list.resize(200, 700);
+    list.show();
+    settle();
+    auto* row = list.findChild<QWidget*>(AreaEditorKeys::previewRow(2, 0));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(services.page.currentAreaId(), 2);
+    EXPECT_TRUE(previews.isSelected(2));
+    EXPECT_FALSE(previews.isSelected(1));
+
+    // The current row again: nothing, unless every preview is selected.
+    previews.selectAll();
+    settle();
+    QTest::mouseClick(list.findChild<QWidget*>(AreaEditorKeys::previewRow(2, 0)), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(previews.isAllSelect());
+    EXPECT_FALSE(previews.isSelected(3));
+
+    // During teaching a refused confirmation keeps everything.
+    services.page.setIsTeaching(true);
+    settle();
+    QTest::mouseClick(list.findChild<QWidget*>(AreaEditorKeys::previewRow(3, 0)), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(services.page.currentAreaId(), 2);
+    EXPECT_TRUE(services.page.isTeaching());
+    allowLeave = true;
+    QTest::mouseClick(list.findChild<QWidget*>(AreaEditorKeys::previewRow(3, 0)), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(services.page.currentAreaId(), 3);
+    EXPECT_FALSE(services.page.isTeaching());
+}
+
+TEST_F(AreaPreviewListTest, PageGrabsAtBothSizesInBothLanguages) {
+    // Shots go to KO_SCREENSHOT_DIR when set; otherwise the page is only rendered.
+    const QString dir = qEnvironmentVariable("KO_SCREENSHOT_DIR");
+    services.page.setCurrentAreaId(2);
+    previews.selectSinglePreview(2);
+    for (const AppLocale locale : {AppLocale::en, AppLocale::ja}) {
+        LocaleSettings::instance().useLocale(locale);
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            EditorModePage page(model, previews, {});
+            page.resize(size);
+            page.show();
+            settle();
+            previews.flush();
+            settle();
+            const QPixmap shot = page.grab();
+            EXPECT_EQ(shot.size(), size);
+            if (!dir.isEmpty()) {
+                shot.save(QDir(dir).filePath(QStringLiteral("areaEditor_%1_%2x%3.png")
+                                                 .arg(locale == AppLocale::en ? "en" : "ja")
+                                                 .arg(size.width())
+                                                 .arg(size.height())));
+            }
+        }
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
+}
+
+}  // namespace
+}  // namespace app::test
