@@ -11,6 +11,10 @@
 #include "Page/Main/ContentView/EditorMode/AreaTeachingNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaTeachingOperation.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
+#include "Page/Main/Dialog/TeachingSettingsNotifier.h"
+#include "Dialog/SettingsDialog.h"
+
+#include <QPushButton>
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 #include "support/AreaEditorTestServices.h"
 
@@ -163,6 +167,24 @@ TEST_F(AreaTeachingTest, ARunIsOneUndoStepAndACancelledDialogKeepsTheLastEdit) {
     expectWallAt(1500);
     model.undo(1, 0);
     EXPECT_TRUE(model.editData(1, 0).equals(drawn));
+}
+
+// Start in the settings dialog stores the choice and teaching runs with it.
+TEST_F(AreaTeachingTest, StartInTheDialogBeginsTeachingWithTheStoredChoice) {
+    ASSERT_TRUE(QCoro::waitFor(preferences->teachingMethodName().setValue(QStringLiteral("fixedOffset"))));
+    ASSERT_TRUE(QCoro::waitFor(preferences->teachingMethodValue().setValue(500)));
+    auto settings = std::make_shared<TeachingSettingsNotifier>();
+    auto task = AreaTeachingOperation::startTeaching(screen.get(), model, state, settings, *preferences, false);
+    inputs::SettingsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = screen->window()->findChild<inputs::SettingsDialog*>(QStringLiteral("teachingSettings"));
+        return dialog && dialog->isVisible();
+    }));
+    dialog->okButton()->click();
+    EXPECT_TRUE(QCoro::waitFor(task));
+    EXPECT_TRUE(services.page.isTeaching());
+    EXPECT_EQ(state.method, TeachingMethod::fixedOffset);
+    EXPECT_EQ(state.methodValue, 500);
 }
 
 // Points nearer than the minimum range are dropped: a 100 % offset takes the whole wall to the

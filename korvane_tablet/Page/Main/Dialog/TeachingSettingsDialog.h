@@ -6,9 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace inputs {
-class SettingsDialog;
-}
+#include "Dialog/SettingsDialog.h"
 
 namespace app {
 

@@ -4,9 +4,29 @@
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaTeachingNotifier.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/Dialog/TeachingSettingsDialog.h"
+#include "Page/Main/Dialog/TeachingSettingsNotifier.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace app {
+
+QCoro::Task<bool> AreaTeachingOperation::startTeaching(QWidget* context, LayerDrawRecordNotifier& model,
+                                                       AreaTeachingNotifier& state,
+                                                       std::shared_ptr<TeachingSettingsNotifier> settingsState,
+                                                       LocalDatabaseProvider& preferences, bool bluetooth) {
+    QPointer<QWidget> guard(context);
+    IAreaEditorServices* services = model.services();
+    if (!services) co_return false;
+    TeachingSettingsDialog dialog(preferences, services->information()->areaMaxRange());
+    const bool start = co_await dialog.show(context, std::move(settingsState));
+    if (!guard) co_return false;
+    const AreaTeaching::Settings settings = co_await readSettings(preferences, bluetooth);
+    if (!guard) co_return false;
+    co_return setTeachingSettings(model, state, start, settings);
+}
 
 QCoro::Task<AreaTeaching::Settings> AreaTeachingOperation::readSettings(LocalDatabaseProvider& preferences,
                                                                          bool bluetooth) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QCoro/QCoroTask>
+
+class QWidget;
 
 #include "Page/Main/ContentView/EditorMode/AreaTeaching.h"
 
@@ -9,12 +13,18 @@ namespace app {
 class AreaTeachingNotifier;
 class LayerDrawRecordNotifier;
 class LocalDatabaseProvider;
+class TeachingSettingsNotifier;
 
 // The user-facing steps of teaching after the teaching area is placed: the settings dialog's
 // answer, finishing and cancelling. A whole teaching run, from Start to its end, is one undo step
 // of the taught slot.
 class AreaTeachingOperation {
 public:
+    // Shows the teaching settings dialog over the context, then applies its answer with the
+    // settings it stored. True when teaching started.
+    static QCoro::Task<bool> startTeaching(QWidget* context, LayerDrawRecordNotifier& model, AreaTeachingNotifier& state,
+                                           std::shared_ptr<TeachingSettingsNotifier> settingsState,
+                                           LocalDatabaseProvider& preferences, bool bluetooth);
     // The stored teaching preferences; grouping is the stored "grouping" on a Bluetooth link.
     static QCoro::Task<AreaTeaching::Settings> readSettings(LocalDatabaseProvider& preferences, bool bluetooth);
     // Applies the settings dialog's answer. Start loads the teaching state and sets isTeaching;
