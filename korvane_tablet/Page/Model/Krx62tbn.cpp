@@ -4,15 +4,6 @@
 
 namespace app {
 
-Krx62tbn::Krx62tbn() : Krx62tbn(VntPluginParts::make("ETHERNET;BLUETOOTH", "KRX-62TBN", true)) {}
-
-Krx62tbn::Krx62tbn(VntPluginParts parts)
-    : _info(std::move(parts.info)),
-      _params(std::move(parts.params)),
-      _settings(std::move(parts.settings)),
-      _referenceSettings(std::move(parts.referenceSettings)),
-      _referenceParamDefs(std::move(parts.referenceParamDefs)),
-      _regionParamDefs(std::move(parts.regionParamDefs)),
-      _regionParameters(std::move(parts.regionParameters)) {}
+Krx62tbn::Krx62tbn() : VntPlugin(VntPluginParts::make("ETHERNET;BLUETOOTH", "KRX-62TBN", true)) {}
 
 }  // namespace app

@@ -1,34 +1,13 @@
 #pragma once
 
-#include "Page/Model/SensorModelBase.h"
+#include "Page/Model/VntPlugin.h"
 
 namespace app {
 
-struct VntPluginParts;
-
 // The plug-in of the KRX-62TBN sensor, the Ethernet and Bluetooth LE model.
-class Krx62tbn final : public SensorModelBase {
+class Krx62tbn final : public VntPlugin {
 public:
     Krx62tbn();
-
-    const SensorBasicInformation& information() const override { return _info; }
-    const qor::ParameterDefinitionList& params() const override { return _params; }
-    const SettingContainersModel& settings() const override { return _settings; }
-    const std::vector<IntSettingItem>& referenceSettings() const override { return _referenceSettings; }
-    const qor::ParameterDefinitionList& referenceParamDefs() const override { return _referenceParamDefs; }
-    const qor::ParameterDefinitionList& regionParamDefs() const override { return _regionParamDefs; }
-    const std::vector<IntSettingItem>& regionParameters() const override { return _regionParameters; }
-
-private:
-    explicit Krx62tbn(VntPluginParts parts);
-
-    const SensorBasicInformation _info;
-    const qor::ParameterDefinitionList _params;
-    const SettingContainersModel _settings;
-    const std::vector<IntSettingItem> _referenceSettings;
-    const qor::ParameterDefinitionList _referenceParamDefs;
-    const qor::ParameterDefinitionList _regionParamDefs;
-    const std::vector<IntSettingItem> _regionParameters;
 };
 
 }  // namespace app
