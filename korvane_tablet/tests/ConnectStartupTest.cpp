@@ -160,3 +160,32 @@ TEST_F(ConnectStartupTest, CancelledConnectionDialogReturnsToTheOperationDialog)
     EXPECT_NE(dialogNamed(QStringLiteral("operationSelectDialog")), nullptr);
     EXPECT_FALSE(root().sensorState().connectingNotifier().value());
 }
+
+// A connection that fails shows its message and then the connection dialog again, which
+// reads the stored address the first one wrote.
+TEST_F(ConnectStartupTest, FailedConnectionOpensTheConnectionDialogAgain) {
+    sensor.stop();
+    chooseConnect();
+    QDialog* dialog = connectionDialog();
+    ASSERT_NE(dialog, nullptr);
+    connectTo(dialog, QStringLiteral("127.0.0.1"));
+
+    QDialog* message = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        message = shelltest::waitForDialog(50);
+        return message && message->objectName() != QStringLiteral("connectionDialog") && message->isVisible();
+    }, 30000));
+    auto buttons = message->findChildren<QPushButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    buttons.front()->click();
+
+    QDialog* again = connectionDialog();
+    ASSERT_NE(again, nullptr);
+    auto* field = again->findChild<QWidget*>(WidgetTestKeys::connectionDialog().ipAddress().value())
+                      ->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(root().sensorState().connectingNotifier().value());
+    again->findChild<QPushButton*>(WidgetTestKeys::connectionDialog().cancel().value())->click();
+    EXPECT_NE(dialogNamed(QStringLiteral("operationSelectDialog")), nullptr);
+}
