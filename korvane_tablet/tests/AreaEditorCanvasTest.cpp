@@ -11,7 +11,9 @@
 
 #include "Page/Main/ContentView/AreaDrawData/CompleteCollisionArea.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePage.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorViewItemGenerator.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
@@ -231,6 +233,27 @@ TEST(AreaEditorCanvas, DraggingAVertexIsOneUndoStep) {
     EXPECT_EQ((*group->groupService())[1]->model()->position().dx, 6000);
 }
 
+// The pointer reaches the model through the rotated and mirrored scene: the point lands under it.
+TEST(AreaEditorCanvas, DragLandsUnderThePointerAtAnyRotationAndMirroring) {
+    struct Case {
+        double rotation;
+        bool flip;
+    };
+    for (const Case c : {Case{0, false}, Case{0, true}, Case{std::numbers::pi / 2, false},
+                         Case{2.0, true}, Case{std::numbers::pi, false}}) {
+        EditorRig rig;
+        rig.canvases->setRotRad(c.rotation);
+        if (c.flip) rig.canvases->flip();
+        rig.flush();
+        rig.drag({4000, 6000}, {6000, 7000});
+        auto moved = kQuad;
+        moved[1] = {6000, 7000};
+        EXPECT_EQ(rig.region0(), moved) << c.rotation << " " << c.flip;
+        rig.model.undo(0, 0);
+        EXPECT_EQ(rig.region0(), kQuad);
+    }
+}
+
 TEST(AreaEditorCanvas, DragMovesOutlineWhileHeldWithoutRecording) {
     EditorRig rig;
     const int rebuilds = rig.generator().fullRebuilds();
@@ -407,6 +430,67 @@ TEST(AreaEditorCanvas, CompleteCollisionAreaCoversPolygonRectangleAndArcOnly) {
     for (int i = 0; i < 31; ++i) many.push_back({i * 10, 1000});
     EXPECT_FALSE(CompleteCollisionArea::perform(*polygon(0, many), QPoint(0, 0), 0));
     EXPECT_FALSE(CompleteCollisionArea::perform(*qor::RegionFanRecord::empty(1), QPoint(0, 0), 0));
+}
+
+// The area editor page puts its generator on the canvases it is given, so its canvas edits.
+TEST(AreaEditorCanvas, EditorPageMakesItsCanvasEditAreas) {
+    AreaEditorTestServices services;
+    services.info = editorInformation(30000);
+    services.slotCount = 1;
+    LayerDrawRecordNotifier model;
+    HistoryChannelHost<qor::LayerRecord> history;
+    model.connectHost(history);
+    model.bindServices(&services);
+    model.initialize(20000, false, 1, 3, 1);
+    model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
+                                                     qor::RegionPolygonRecord::empty(2)}));
+    model.clearAllHistory();
+    AreaPreviewNotifier previews;
+    auto provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
+                                                                RegionEditColors{});
+    MultiMeasurementCanvasController canvases(provider, std::make_shared<canvas::CanvasStateNotifier>(0),
+                                              [] { return std::make_unique<EditorHandTimer>(); });
+    canvases.sensorInformationClient().bindSensorInformation([&services] { return services.info; });
+    canvases.environment().currentViewMode = [] { return ViewMode::areaEditor; };
+    {
+        EditorModePage::Parts parts;
+        auto* canvasWidget = new canvas::MeasurementCanvas(canvases.canvases()[0]);
+        parts.canvas = canvasWidget;
+        parts.canvases = &canvases;
+        EditorModePage page(model, previews, parts);
+        page.resize(1280, 720);
+        page.show();
+        QApplication::processEvents();
+        auto* area = canvases.areaPaintControllerOf(0);
+        ASSERT_TRUE(std::dynamic_pointer_cast<EditorViewItemGenerator>(area->currentGenerator()));
+        canvases.repaintArea(false);
+        canvases.canvases()[0]->flush();
+        QApplication::processEvents();
+        // A layer added later edits too.
+        canvases.growTo(2);
+        EXPECT_TRUE(std::dynamic_pointer_cast<EditorViewItemGenerator>(
+            canvases.areaPaintControllerOf(1)->generatorOf(ViewMode::areaEditor)));
+
+        // Drag vertex 1 with the mouse on the page's canvas.
+        auto* view = canvasWidget->viewPort();
+        const auto& state = *canvases.canvases()[0]->canvasState();
+        const auto screen = [&state](QPointF p) {
+            return state.viewPortTransformation().value().map(state.sceneTransMat().map(QPointF(p.x(), -p.y())));
+        };
+        ulong clock = 1000;
+        const auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons buttons, Qt::MouseButton button) {
+            QMouseEvent event(type, screen(p), view->mapToGlobal(screen(p)), button, buttons, Qt::NoModifier);
+            event.setTimestamp(clock += 50);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, {4000, 6000}, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, {5000, 8000}, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseMove, {6000, 9000}, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseButtonRelease, {6000, 9000}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(verticesOf(model.editData(0, 0), 0)[1], (qor::IntPoint{6000, 9000}));
+        EXPECT_TRUE(history.canUndo(0));
+    }
+    canvases.dispose();
 }
 
 TEST(AreaEditorCanvas, GrabOfTheEditorCanvasShowsMarkers) {

@@ -82,16 +82,21 @@ EditorViewItemGenerator::EditorViewItemGenerator(std::shared_ptr<canvas::CanvasS
 
 void EditorViewItemGenerator::installOn(MultiMeasurementCanvasController& canvases,
                                         std::shared_ptr<const AreaEditCanvasLinks> links,
-                                        const EditorObjectHooks& hooks) {
+                                        const HooksFactory& hooks) {
     const bool editorShown = canvases.environment().viewMode() == ViewMode::areaEditor;
     for (int i = 0; i < canvases.canvasCount(); ++i) {
         auto* area = canvases.areaPaintControllerOf(i);
         if (!area || std::dynamic_pointer_cast<EditorViewItemGenerator>(area->generatorOf(ViewMode::areaEditor))) {
             continue;
         }
-        auto generator = std::make_shared<EditorViewItemGenerator>(canvases.canvases()[static_cast<std::size_t>(i)]
-                                                                       ->canvasState(),
-                                                                   links, hooks);
+        const auto& canvas = canvases.canvases()[static_cast<std::size_t>(i)];
+        std::weak_ptr<canvas::MeasurementCanvasController> weakCanvas = canvas;
+        std::function<double()> pixelsPerMm = [weakCanvas] {
+            const auto c = weakCanvas.lock();
+            return c ? c->areaPaintController()->pixelsPerMm() : 1.0;
+        };
+        auto generator = std::make_shared<EditorViewItemGenerator>(
+            canvas->canvasState(), links, hooks ? hooks(canvas->canvasState(), pixelsPerMm) : EditorObjectHooks{});
         area->setGenerator(ViewMode::areaEditor, generator);
         std::weak_ptr<EditorViewItemGenerator> weak = generator;
         area->teachingAreaVertexSetter = [weak](int index, QPointF corner) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,10 +41,14 @@ public:
     EditorViewItemGenerator(std::shared_ptr<canvas::CanvasStateNotifier> canvasState,
                             std::shared_ptr<const AreaEditCanvasLinks> links, EditorObjectHooks hooks = {});
 
+    // Makes the hooks of one canvas from its state and its area layer's pixels per millimetre.
+    using HooksFactory = std::function<EditorObjectHooks(const std::shared_ptr<canvas::CanvasStateNotifier>& canvasState,
+                                                         std::function<double()> pixelsPerMm)>;
+
     // Gives every canvas of the controller that has none an editor generator for the area editor
     // mode, and makes it current on the canvases that show the area editor already.
     static void installOn(MultiMeasurementCanvasController& canvases, std::shared_ptr<const AreaEditCanvasLinks> links,
-                          const EditorObjectHooks& hooks = {});
+                          const HooksFactory& hooks = nullptr);
 
     canvas::ViewItems generateObjects(canvas::CanvasContext context, bool force) override;
     double mmPerPx() const override { return _mmPerPx; }
