@@ -271,6 +271,26 @@ TEST(AreaEditorCanvas, DragMovesOutlineWhileHeldWithoutRecording) {
     EXPECT_TRUE(rig.history.canUndo(0));
 }
 
+// A forced repaint in the middle of a drag rebuilds every marker; the held marker's service
+// finishes the drag all the same.
+TEST(AreaEditorCanvas, DragSurvivesAForcedRebuildOfTheObjects) {
+    EditorRig rig;
+    rig.drag({-4000, 6000}, {-6000, 7000}, false);
+    const int rebuilds = rig.generator().fullRebuilds();
+    rig.canvases->repaintArea(true);
+    rig.flush();
+    EXPECT_GT(rig.generator().fullRebuilds(), rebuilds);
+    rig.send(QEvent::MouseMove, rig.screenOf({-7000, 8000}), Qt::NoButton, Qt::LeftButton);
+    rig.release({-7000, 8000});
+    auto moved = kQuad;
+    moved[0] = {-7000, 8000};
+    EXPECT_EQ(rig.region0(), moved);
+    EXPECT_FALSE(rig.history.isBlocked());
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+}
+
 TEST(AreaEditorCanvas, ClickWithoutMoveAndDragBackToStartRecordNothing) {
     EditorRig rig;
     rig.press({4000, 6000});
