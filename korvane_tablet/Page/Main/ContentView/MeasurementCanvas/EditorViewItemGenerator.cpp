@@ -299,7 +299,7 @@ void EditorViewItemGenerator::recomputeAll(double zoom) {
     const qor::RegionPtr region = aValid && a < _layer.length() ? _layer[a] : nullptr;
     const bool dependent = region && RegionVertexService::isDependent(*region);
     if (auto detach = object(AreaObjectKind::detachVertex)) {
-        const bool supported = _links->information()->_getValue<bool>("supports_detached", false);
+        const bool supported = _links->information()->supportsDetached();
         const bool shown = supported && !dependent && !teachingShown();
         if (_hooks.placeDetach) _hooks.placeDetach(*detach, shown, shift);
     }
