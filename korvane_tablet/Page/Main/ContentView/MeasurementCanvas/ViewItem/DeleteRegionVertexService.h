@@ -20,6 +20,7 @@ public:
                               bool leftButton = false);
 
     bool leftButton() const { return _leftButton; }
+    void setLeftButton(bool value) { _leftButton = value; }
     bool accepts(canvas::ButtonKind button) const;
 
     bool isTapEnabled() const override { return true; }

@@ -8,7 +8,7 @@
 
 namespace app {
 
-DetachView::DetachView(std::shared_ptr<DetachVertexService> service, std::shared_ptr<MeasurementCanvasProvider> provider,
+DetachView::DetachView(std::shared_ptr<DetachVertexService> service, std::shared_ptr<const MeasurementCanvasProvider> provider,
                        bool visible)
     : AbstViewItem(visible), _service(std::move(service)), _provider(std::move(provider)) {}
 

@@ -16,7 +16,7 @@ class MeasurementCanvasProvider;
 // (detach-line paint, 1 / zoom wide) and the handle filled red.
 class DetachView : public canvas::AbstViewItem, public canvas::ITransform {
 public:
-    DetachView(std::shared_ptr<DetachVertexService> service, std::shared_ptr<MeasurementCanvasProvider> provider,
+    DetachView(std::shared_ptr<DetachVertexService> service, std::shared_ptr<const MeasurementCanvasProvider> provider,
                bool visible = true);
 
     canvas::AbstViewItemService::Ptr service() const override { return _service; }
@@ -29,7 +29,7 @@ public:
 
 private:
     std::shared_ptr<DetachVertexService> _service;
-    std::shared_ptr<MeasurementCanvasProvider> _provider;
+    std::shared_ptr<const MeasurementCanvasProvider> _provider;
     QPainterPath _linePath;
     QPainterPath _detachPath;
     QTransform _matrix;
