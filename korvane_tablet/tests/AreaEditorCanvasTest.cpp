@@ -15,6 +15,7 @@
 #include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePage.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
+#include "Page/Main/ContentView/MeasurementCanvas/EditorCanvasHooks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorViewItemGenerator.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionVertexGroupService.h"
@@ -40,8 +41,9 @@ public:
     bool active = false;
 };
 
-std::shared_ptr<const qor::VntInformation> editorInformation(int maxRange) {
+std::shared_ptr<const qor::VntInformation> editorInformation(int maxRange, bool detached = false) {
     std::vector<qor::InformationRecord> records;
+    records.push_back({"supports_detached", qor::ParameterType::binDigit, detached ? "1" : "0"});
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"num_steps", "2880"},
              {"front_step", "1080"},
@@ -71,8 +73,9 @@ std::vector<qor::IntPoint> verticesOf(const qor::LayerRecord& layer, int region)
 
 // One editable area (area 0, layer 0, three regions) drawn on an 800 x 600 canvas.
 struct EditorRig {
-    explicit EditorRig(int maxRange = 30000) {
-        services.info = editorInformation(maxRange);
+    // withObjects: the program's rubber band, origin-shift marker and direction guide as well.
+    explicit EditorRig(int maxRange = 30000, bool withObjects = false) {
+        services.info = editorInformation(maxRange, withObjects);
         services.slotCount = 1;
         model.connectHost(history);
         model.connectHost(layerClipboard);
@@ -94,7 +97,8 @@ struct EditorRig {
         l->provider = provider;
         l->showWarning = [this](QWidget*, QStringList lines) { warnings.push_back(lines); };
         links = l;
-        EditorViewItemGenerator::installOn(*canvases, links);
+        EditorViewItemGenerator::installOn(*canvases, links,
+                                           withObjects ? EditorCanvasHooks::make(model, provider) : nullptr);
         canvases->updateCurrentMode(ViewMode::areaEditor);
         widget = std::make_unique<canvas::MeasurementCanvas>(canvases->canvases()[0]);
         widget->resize(800, 600);
@@ -513,8 +517,42 @@ TEST(AreaEditorCanvas, EditorPageMakesItsCanvasEditAreas) {
     canvases.dispose();
 }
 
+// The origin-shift handle lies 2000 x maxRangeScale mm behind the region origin; dragging it
+// moves the region as one undo step, and the rebuilt markers follow the moved points.
+TEST(AreaEditorCanvas, OriginShiftDragThroughTheEditorObjects) {
+    EditorRig rig(30000, true);
+    auto& g = rig.generator();
+    ASSERT_TRUE(g.object(AreaObjectKind::detachVertex));
+    ASSERT_TRUE(g.object(AreaObjectKind::deleteVertexArea));
+    ASSERT_TRUE(g.object(AreaObjectKind::directionGuide));
+    EXPECT_TRUE(g.object(AreaObjectKind::detachVertex)->visible());
+    // Pressed below the handle's centre (0, -2000 x 0.5), outside the hit circle of the trailing
+    // point's marker at the origin, which is offered the press first. The origin is placed the
+    // handle distance ahead of the pointer.
+    const QPointF handle(0, -2000);
+    rig.drag(handle, handle + QPointF(1000, 2000));
+    const auto& region = *rig.model.editData(0, 0)[0];
+    EXPECT_EQ(region.shiftX(), 1000);
+    EXPECT_EQ(region.shiftY(), -1000);
+    EXPECT_EQ(rig.region0()[0], (qor::IntPoint{-3000, 7000}));
+    EXPECT_FALSE(rig.history.isBlocked());
+    rig.flush();
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(g.object(AreaObjectKind::vertices));
+    EXPECT_NEAR((*group->groupService())[0]->model()->position().dx, -3000, 1e-6);
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+    // A dependent region has no origin-shift marker.
+    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionFanRecord::empty(1),
+                                                         qor::RegionPolygonRecord::empty(2)}));
+    rig.canvases->setCurrentRegionId(1);
+    rig.services.page.setCurrentRegionId(1);
+    rig.flush();
+    EXPECT_FALSE(g.object(AreaObjectKind::detachVertex)->visible());
+}
+
 TEST(AreaEditorCanvas, GrabOfTheEditorCanvasShowsMarkers) {
-    EditorRig rig;
+    EditorRig rig(30000, true);
     rig.press({4000, 6000});
     rig.release({4000, 6000});
     const QImage image = rig.view()->grab().toImage();

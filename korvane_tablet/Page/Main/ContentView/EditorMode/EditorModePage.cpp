@@ -13,6 +13,7 @@
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/MeasurementCanvas/EditorCanvasHooks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 
 namespace app {
@@ -77,6 +78,7 @@ void EditorModePage::installCanvasEditing() {
     links->canvases = _parts.canvases;
     links->provider = _parts.canvasProvider ? _parts.canvasProvider : _parts.canvases->provider();
     _canvasLinks = links;
+    if (!_parts.canvasObjects) _parts.canvasObjects = EditorCanvasHooks::make(_model, links->provider);
     EditorViewItemGenerator::installOn(*_parts.canvases, _canvasLinks, _parts.canvasObjects);
     // Canvases added later (more sensor layers) edit too.
     _subscriptions.push_back(_parts.canvases->listen([this] {

@@ -33,7 +33,8 @@ public:
         // leaves the canvases as they are. The paints default to the controller's.
         MultiMeasurementCanvasController* canvases = nullptr;
         std::shared_ptr<const MeasurementCanvasProvider> canvasProvider;
-        // The rubber band, origin-shift marker and direction guide of each canvas.
+        // The rubber band, origin-shift marker and direction guide of each canvas (the program's
+        // own when unset).
         EditorViewItemGenerator::HooksFactory canvasObjects;
     };
 
