@@ -551,6 +551,33 @@ TEST(AreaEditorCanvas, OriginShiftDragThroughTheEditorObjects) {
     EXPECT_FALSE(g.object(AreaObjectKind::detachVertex)->visible());
 }
 
+// While the teaching corners are placed only the other regions, the teaching area and its corner
+// markers are drawn; a corner drag moves the corner and leaves the undo history alone.
+TEST(AreaEditorCanvas, TeachingCornersAreDraggedWithoutHistory) {
+    EditorRig rig;
+    rig.services.page.teachingArea = {qor::Offset(-3000, 3000), qor::Offset(3000, 3000), qor::Offset(3000, 9000),
+                                      qor::Offset(-3000, 9000)};
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = rig.services.page.teachingArea[static_cast<std::size_t>(i)];
+        rig.generator().setTeachingCorner(i, QPointF(c.dx, c.dy));
+    }
+    rig.services.page.setIsInTeachingSetting(true);
+    rig.canvases->repaintArea(true);
+    rig.flush();
+    const auto items = rig.canvases->areaPaintControllerOf(0)->items();
+    ASSERT_EQ(items.size(), 3u);  // no direction guide without its hook
+    EXPECT_EQ(items[1], rig.generator().object(AreaObjectKind::teaching));
+    EXPECT_EQ(items[2], rig.generator().object(AreaObjectKind::teachingVertices));
+
+    rig.drag({3000, 9000}, {25000, 11000});
+    EXPECT_NEAR(rig.services.page.teachingArea[2].dx, 25000, 1e-6);  // the page keeps the pointer
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(rig.generator().object(AreaObjectKind::teachingVertices));
+    EXPECT_NEAR((*group->groupService())[2]->model()->position().dx, 20000, 1e-9);  // drawn within the range
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+    EXPECT_FALSE(rig.services.page.isVertexMoving());
+}
+
 TEST(AreaEditorCanvas, GrabOfTheEditorCanvasShowsMarkers) {
     EditorRig rig(30000, true);
     rig.press({4000, 6000});
