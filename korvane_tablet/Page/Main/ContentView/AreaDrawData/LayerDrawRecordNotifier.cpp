@@ -253,7 +253,7 @@ void LayerDrawRecordNotifier::pasteRegion(int area, int layer, int index) {
 std::optional<qor::LayerRecord> LayerDrawRecordNotifier::pasteLayer() const { return _layerClipboard.paste(); }
 
 void LayerDrawRecordNotifier::_applyHistoryObject(int area, int layer, bool isUndo) {
-    if (!_history.isBound()) return;
+    if (!_history.isBound() || _dragEditing) return;
     const int slot = slotOf(area, layer);
     qor::LayerRecord current = editData(area, layer).clone();
     const std::optional<qor::LayerRecord> entry =
@@ -279,6 +279,16 @@ void LayerDrawRecordNotifier::blockHistory() {
 
 void LayerDrawRecordNotifier::unblockHistory() {
     if (_history.isBound()) _history.unblock();
+}
+
+void LayerDrawRecordNotifier::beginDragEdit() {
+    _dragEditing = true;
+    blockHistory();
+}
+
+void LayerDrawRecordNotifier::endDragEdit() {
+    _dragEditing = false;
+    unblockHistory();
 }
 
 void LayerDrawRecordNotifier::discardEditValue() {

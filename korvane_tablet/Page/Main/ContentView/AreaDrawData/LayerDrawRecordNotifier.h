@@ -105,6 +105,12 @@ public:
     // Blocks or unblocks the history host (drags, teaching, a focused vertex cell).
     void blockHistory();
     void unblockHistory();
+    // A drag on the canvas: the history is blocked from its start to its end, and undo and redo
+    // do nothing in between (a step taken mid-drag would be overwritten by the drag's end and
+    // leave a state on the redo stack that never was a step of its own).
+    void beginDragEdit();
+    void endDragEdit();
+    bool isDragEditing() const { return _dragEditing; }
 
     // Every slot not in error back to its unedited layer; the whole history is emptied.
     void discardEditValue();
@@ -163,6 +169,7 @@ private:
     int _areaMaxRange = 0;
     bool _laserOff = true;
     IAreaEditorServices* _services = nullptr;
+    bool _dragEditing = false;
 
     HistoryChannelClient<qor::LayerRecord> _history;
     CopyChannelClient<qor::LayerRecord> _layerClipboard;

@@ -13,6 +13,8 @@
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/MeasurementCanvas/EditorCanvasHooks.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 
 namespace app {
 
@@ -59,6 +61,7 @@ EditorModePage::EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifi
     row->addWidget(_previewList);
     page->addLayout(row, 1);
 
+    installCanvasEditing();
     auto& state = _model.services()->pageState();
     _subscriptions.push_back(state.listen([this] { updateTeachingBar(); }));
     updateTeachingBar();
@@ -66,6 +69,21 @@ EditorModePage::EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifi
     QTimer::singleShot(0, this, [self] {
         if (self) self->followSensor();
     });
+}
+
+void EditorModePage::installCanvasEditing() {
+    if (!_parts.canvases) return;
+    auto links = std::make_shared<AreaEditCanvasLinks>();
+    links->model = &_model;
+    links->canvases = _parts.canvases;
+    links->provider = _parts.canvasProvider ? _parts.canvasProvider : _parts.canvases->provider();
+    _canvasLinks = links;
+    if (!_parts.canvasObjects) _parts.canvasObjects = EditorCanvasHooks::make(_model, links->provider);
+    EditorViewItemGenerator::installOn(*_parts.canvases, _canvasLinks, _parts.canvasObjects);
+    // Canvases added later (more sensor layers) edit too.
+    _subscriptions.push_back(_parts.canvases->listen([this] {
+        EditorViewItemGenerator::installOn(*_parts.canvases, _canvasLinks, _parts.canvasObjects);
+    }));
 }
 
 void EditorModePage::updateTeachingBar() {

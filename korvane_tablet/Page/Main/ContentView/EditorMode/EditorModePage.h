@@ -8,6 +8,7 @@
 #include "Common/Subscription.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewWidget.h"
 #include "Page/Main/ContentView/EditorMode/RegionSettingWidget.h"
+#include "Page/Main/ContentView/MeasurementCanvas/EditorViewItemGenerator.h"
 
 namespace app {
 
@@ -28,6 +29,13 @@ public:
         AreaPreviewWidget::Hooks preview;
         // The canvases take the current region id (after the page clamps it to the sensor).
         std::function<void(int region)> setCanvasRegion;
+        // The canvases whose area layer the page edits (markers, point drags, region taps); none
+        // leaves the canvases as they are. The paints default to the controller's.
+        MultiMeasurementCanvasController* canvases = nullptr;
+        std::shared_ptr<const MeasurementCanvasProvider> canvasProvider;
+        // The rubber band, origin-shift marker and direction guide of each canvas (the program's
+        // own when unset).
+        EditorViewItemGenerator::HooksFactory canvasObjects;
     };
 
     EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Parts parts,
@@ -39,6 +47,7 @@ public:
 private:
     void followSensor();
     void updateTeachingBar();
+    void installCanvasEditing();
 
     LayerDrawRecordNotifier& _model;
     Parts _parts;
@@ -46,6 +55,7 @@ private:
     AreaPreviewWidget* _previewList = nullptr;
     QWidget* _teachingStrip = nullptr;
     std::vector<qor::Subscription> _subscriptions;
+    std::shared_ptr<const AreaEditCanvasLinks> _canvasLinks;
 };
 
 }  // namespace app

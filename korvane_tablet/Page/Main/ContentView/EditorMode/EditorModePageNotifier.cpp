@@ -42,4 +42,9 @@ void EditorModePageNotifier::setPolygonEditMode(PolygonEditMode value) {
     editorModeStoreAlways(_polygonEditMode, value, _changed);
 }
 
+void EditorModePageNotifier::setInDeleteRangeVertices(std::set<int> value) {
+    inDeleteRangeVertices = std::move(value);
+    _changed.notify();
+}
+
 }  // namespace app

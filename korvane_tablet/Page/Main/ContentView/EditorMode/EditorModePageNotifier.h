@@ -60,6 +60,10 @@ public:
     PolygonEditMode polygonEditMode() const { return _polygonEditMode; }
     void setPolygonEditMode(PolygonEditMode value);
 
+    // The rubber band's marks: replaces the whole set and notifies every time. Emptying
+    // inDeleteRangeVertices in place notifies nobody.
+    void setInDeleteRangeVertices(std::set<int> value);
+
     // Area 0 of a sensor with a laser-off area is not edited.
     bool isLaserOffArea(bool supportsLaserOffArea) const { return _currentAreaId == 0 && supportsLaserOffArea; }
 

@@ -2,15 +2,25 @@
 
 namespace app {
 
-// The start point of a region-origin drag on the canvas (millimetres) and how far the origin may
-// move from it in each direction.
+// The limits of one drag of a region's origin: how far (millimetres) a point may move from the
+// reference point in each direction of the view, bounds included. The point is turned by
+// `angle` (radians, the negated view rotation at the press) before it is compared, so the limits
+// hold in the frame the user sees.
 struct MoveableRange {
-    int startX = 0;
-    int startY = 0;
-    double top = 0.0;
-    double bottom = 0.0;
-    double left = 0.0;
-    double right = 0.0;
+    double maxDy = 0.0;
+    double minDy = 0.0;
+    double minDx = 0.0;
+    double maxDx = 0.0;
+    double referenceX = 0.0;
+    double referenceY = 0.0;
+    double angle = 0.0;
+
+    // (x, y) is already in the turned frame.
+    bool isValid(double x, double y) const {
+        const double dx = x - referenceX;
+        const double dy = y - referenceY;
+        return minDx <= dx && dx <= maxDx && minDy <= dy && dy <= maxDy;
+    }
 
     bool operator==(const MoveableRange&) const = default;
 };

@@ -1,0 +1,595 @@
+// The area editor on a real offscreen canvas: markers, taps and drags with the mouse, the undo
+// history of a drag, and the outline and marker objects the editor generator keeps.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+#include "Page/Main/ContentView/AreaDrawData/CompleteCollisionArea.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
+#include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePage.h"
+#include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
+#include "Page/Main/ContentView/MeasurementCanvas/EditorCanvasHooks.h"
+#include "Page/Main/ContentView/MeasurementCanvas/EditorViewItemGenerator.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionVertexGroupService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionVertexService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/VertexGroupView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/VertexView.h"
+#include "Painter/Compound/CanvasViewPort.h"
+#include "Painter/Compound/MeasurementCanvas.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "support/AreaEditorTestServices.h"
+
+namespace app::test {
+namespace {
+
+class EditorHandTimer : public canvas::IBatchTimer {
+public:
+    void start(int, std::function<void()>) override { active = true; }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    bool active = false;
+};
+
+std::shared_ptr<const qor::VntInformation> editorInformation(int maxRange, bool detached = false) {
+    std::vector<qor::InformationRecord> records;
+    records.push_back({"supports_detached", qor::ParameterType::binDigit, detached ? "1" : "0"});
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"num_steps", "2880"},
+             {"front_step", "1080"},
+             {"max_range", std::to_string(maxRange)},
+             {"area_max_range", "20000"},
+             {"min_range", "0"},
+             {"field_of_view", "270"},
+             {"area_first_step", "0"},
+             {"area_last_step", "2160"},
+             {"max_outputs", "3"}}) {
+        records.push_back({key, qor::ParameterType::unsignedDecimal, value});
+    }
+    return std::make_shared<const qor::VntInformation>(records);
+}
+
+qor::RegionPtr polygon(int id, std::vector<qor::IntPoint> vertices) {
+    return std::make_shared<qor::RegionPolygonRecord>(qor::RegionRecord(id), std::move(vertices));
+}
+
+// Region 0: a quadrilateral ahead of the sensor plus its trailing point at the origin.
+const std::vector<qor::IntPoint> kQuad{{-4000, 6000}, {4000, 6000}, {4000, 12000}, {-4000, 12000}, {0, 0}};
+
+std::vector<qor::IntPoint> verticesOf(const qor::LayerRecord& layer, int region) {
+    const auto* p = layer[region]->as<qor::RegionPolygonRecord>();
+    return p ? p->vertices() : std::vector<qor::IntPoint>{};
+}
+
+// One editable area (area 0, layer 0, three regions) drawn on an 800 x 600 canvas.
+struct EditorRig {
+    // withObjects: the program's rubber band, origin-shift marker and direction guide as well.
+    explicit EditorRig(int maxRange = 30000, bool withObjects = false) {
+        services.info = editorInformation(maxRange, withObjects);
+        services.slotCount = 1;
+        model.connectHost(history);
+        model.connectHost(layerClipboard);
+        model.connectHost(regionClipboard);
+        model.bindServices(&services);
+        model.initialize(20000, false, 1, 3, 1);
+        model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
+                                                         qor::RegionPolygonRecord::empty(2)}));
+        model.clearAllHistory();
+        provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
+                                                               RegionEditColors{});
+        canvases = std::make_unique<MultiMeasurementCanvasController>(
+            provider, std::make_shared<canvas::CanvasStateNotifier>(0), [] { return std::make_unique<EditorHandTimer>(); });
+        canvases->sensorInformationClient().bindSensorInformation([this] { return services.info; });
+        canvases->environment().currentViewMode = [] { return ViewMode::areaEditor; };
+        auto l = std::make_shared<AreaEditCanvasLinks>();
+        l->model = &model;
+        l->canvases = canvases.get();
+        l->provider = provider;
+        l->showWarning = [this](QWidget*, QStringList lines) { warnings.push_back(lines); };
+        links = l;
+        EditorViewItemGenerator::installOn(*canvases, links,
+                                           withObjects ? EditorCanvasHooks::make(model, provider) : nullptr);
+        canvases->updateCurrentMode(ViewMode::areaEditor);
+        widget = std::make_unique<canvas::MeasurementCanvas>(canvases->canvases()[0]);
+        widget->resize(800, 600);
+        widget->show();
+        QApplication::processEvents();
+        flush();
+    }
+    ~EditorRig() {
+        widget.reset();
+        canvases->dispose();
+    }
+    // Asks for an area repaint (as the editor's operations do after a change) and runs it.
+    void flush() {
+        canvases->repaintArea(false);
+        for (int i = 0; i < 2; ++i) {
+            for (const auto& c : canvases->canvases()) c->flush();
+            QApplication::processEvents();
+        }
+    }
+    EditorViewItemGenerator& generator() {
+        return static_cast<EditorViewItemGenerator&>(*canvases->areaPaintControllerOf(0)->currentGenerator());
+    }
+    canvas::CanvasViewPort* view() const { return widget->viewPort(); }
+    canvas::CanvasStateNotifier& state() const { return *canvases->canvases()[0]->canvasState(); }
+    // Widget pixels of a sensor point (millimetres, y ahead).
+    QPointF screenOf(QPointF sensor) const {
+        const QPointF scene = state().sceneTransMat().map(QPointF(sensor.x(), -sensor.y()));
+        return state().viewPortTransformation().value().map(scene);
+    }
+    void send(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        clock += 50;
+        QMouseEvent event(type, pos, view()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        event.setTimestamp(clock);
+        QApplication::sendEvent(view(), &event);
+    }
+    void press(QPointF sensor, Qt::MouseButton button = Qt::LeftButton) {
+        send(QEvent::MouseButtonPress, screenOf(sensor), button, button);
+    }
+    void release(QPointF sensor, Qt::MouseButton button = Qt::LeftButton) {
+        send(QEvent::MouseButtonRelease, screenOf(sensor), button, Qt::NoButton);
+        flush();
+    }
+    // Press on `from`, move in steps to `to` (repainting in between), and optionally release there.
+    void drag(QPointF from, QPointF to, bool releaseAtEnd = true, Qt::MouseButton button = Qt::LeftButton) {
+        press(from, button);
+        const int steps = 5;
+        for (int i = 1; i <= steps; ++i) {
+            const QPointF p = from + (to - from) * (double(i) / steps);
+            send(QEvent::MouseMove, screenOf(p), Qt::NoButton, button);
+            flush();
+        }
+        if (releaseAtEnd) release(to, button);
+    }
+    void zoomTo(double zoom) {
+        state().viewPortTransformation().set(QTransform(zoom, 0, 0, zoom, 400 - 400 * zoom, 290 - 290 * zoom));
+        flush();
+    }
+    std::vector<qor::IntPoint> region0() const { return verticesOf(model.editData(0, 0), 0); }
+
+    AreaEditorTestServices services;
+    LayerDrawRecordNotifier model;
+    HistoryChannelHost<qor::LayerRecord> history;
+    PeekClass<qor::ILayerRecord, qor::LayerRecord> layerClipboard;
+    PeekClass<qor::RegionRecord, qor::RegionPtr> regionClipboard;
+    std::shared_ptr<MeasurementCanvasProvider> provider;
+    std::unique_ptr<MultiMeasurementCanvasController> canvases;
+    std::shared_ptr<const AreaEditCanvasLinks> links;
+    std::unique_ptr<canvas::MeasurementCanvas> widget;
+    std::vector<QStringList> warnings;
+    ulong clock = 1000;
+};
+
+TEST(AreaEditorCanvas, MarkersSitOnEveryPointOfTheCurrentRegion) {
+    EditorRig rig;
+    auto& g = rig.generator();
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(g.object(AreaObjectKind::vertices));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->length(), kQuad.size());
+    for (std::size_t i = 0; i < kQuad.size(); ++i) {
+        const auto& p = (*group->groupService())[i]->model()->position();
+        EXPECT_NEAR(p.dx, kQuad[i].x, 1e-6);
+        EXPECT_NEAR(p.dy, kQuad[i].y, 1e-6);
+    }
+    // The current vertex marker is drawn last, over the others.
+    const auto items = rig.canvases->areaPaintControllerOf(0)->items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back(), g.object(AreaObjectKind::selectedVertex));
+}
+
+// The marker keeps its size on the screen: 2500 / zoom x maxRangeScale millimetres drawn, twice
+// that hit, at every zoom and for two sensor ranges.
+TEST(AreaEditorCanvas, MarkerSizeFollowsZoomAndSensorRange) {
+    struct Case {
+        int maxRange;
+        double zoom;
+    };
+    for (const Case c : {Case{30000, 1}, Case{30000, 4}, Case{60000, 1}, Case{60000, 2.5}}) {
+        EditorRig rig(c.maxRange);
+        rig.zoomTo(c.zoom);
+        const double scale = c.maxRange / 60000.0;
+        auto group = std::dynamic_pointer_cast<VertexGroupView>(rig.generator().object(AreaObjectKind::vertices));
+        const auto& model = *(*group->groupService())[1]->model();
+        EXPECT_NEAR(model.drawSize(), 2500 / c.zoom * scale, 1e-9) << c.maxRange << " " << c.zoom;
+        EXPECT_NEAR(model.tapSize(), 5000 / c.zoom * scale, 1e-9);
+        // Hit test in canvas coordinates: inside the hit radius, not beyond it.
+        const QPointF centre(kQuad[1].x, -kQuad[1].y);
+        const double r = model.tapSize() / 2;
+        auto service = (*group->groupService())[1];
+        EXPECT_TRUE(service->findTap(centre + QPointF(r * 0.95, 0), canvas::ButtonKind::left));
+        EXPECT_FALSE(service->findTap(centre + QPointF(r * 1.05, 0), canvas::ButtonKind::left));
+        // On the screen: min(half width, half height) / 24 pixels across at every zoom and range.
+        const QPointF a = rig.screenOf(QPointF(kQuad[1].x, kQuad[1].y));
+        const QPointF b = rig.screenOf(QPointF(kQuad[1].x + model.drawSize(), kQuad[1].y));
+        const double halfMin = std::min(rig.view()->width(), rig.view()->height()) / 2.0;
+        EXPECT_NEAR(b.x() - a.x(), halfMin / 24, 1e-6);
+    }
+}
+
+TEST(AreaEditorCanvas, DraggingAVertexIsOneUndoStep) {
+    EditorRig rig;
+    rig.drag({4000, 6000}, {6000, 7000});
+    auto moved = kQuad;
+    moved[1] = {6000, 7000};
+    EXPECT_EQ(rig.region0(), moved);
+    EXPECT_FALSE(rig.history.isBlocked());
+    EXPECT_FALSE(rig.services.page.isVertexMoving());
+    EXPECT_TRUE(rig.state().interactionEnabled().value());
+    ASSERT_TRUE(rig.history.canUndo(0));
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));  // exactly one step
+    rig.model.redo(0, 0);
+    EXPECT_EQ(rig.region0(), moved);
+    // The marker followed the drag without the markers being rebuilt.
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(rig.generator().object(AreaObjectKind::vertices));
+    EXPECT_EQ((*group->groupService())[1]->model()->position().dx, 6000);
+}
+
+// The pointer reaches the model through the rotated and mirrored scene: the point lands under it.
+TEST(AreaEditorCanvas, DragLandsUnderThePointerAtAnyRotationAndMirroring) {
+    struct Case {
+        double rotation;
+        bool flip;
+    };
+    for (const Case c : {Case{0, false}, Case{0, true}, Case{std::numbers::pi / 2, false},
+                         Case{2.0, true}, Case{std::numbers::pi, false}}) {
+        EditorRig rig;
+        rig.canvases->setRotRad(c.rotation);
+        if (c.flip) rig.canvases->flip();
+        rig.flush();
+        rig.drag({4000, 6000}, {6000, 7000});
+        auto moved = kQuad;
+        moved[1] = {6000, 7000};
+        EXPECT_EQ(rig.region0(), moved) << c.rotation << " " << c.flip;
+        rig.model.undo(0, 0);
+        EXPECT_EQ(rig.region0(), kQuad);
+    }
+}
+
+TEST(AreaEditorCanvas, DragMovesOutlineWhileHeldWithoutRecording) {
+    EditorRig rig;
+    const int rebuilds = rig.generator().fullRebuilds();
+    rig.drag({4000, 12000}, {5000, 14000}, false);
+    EXPECT_TRUE(rig.history.isBlocked());
+    EXPECT_TRUE(rig.services.page.isVertexMoving());
+    EXPECT_EQ(rig.region0()[2], (qor::IntPoint{5000, 14000}));
+    EXPECT_FALSE(rig.history.canUndo(0));
+    EXPECT_EQ(rig.generator().fullRebuilds(), rebuilds);
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(rig.generator().object(AreaObjectKind::vertices));
+    EXPECT_NEAR((*group->groupService())[2]->model()->position().dy, 14000, 1e-6);
+    // The release position is the last one.
+    rig.release({5500, 14500});
+    EXPECT_EQ(rig.region0()[2], (qor::IntPoint{5500, 14500}));
+    EXPECT_TRUE(rig.history.canUndo(0));
+}
+
+// A forced repaint in the middle of a drag rebuilds every marker; the held marker's service
+// finishes the drag all the same.
+TEST(AreaEditorCanvas, DragSurvivesAForcedRebuildOfTheObjects) {
+    EditorRig rig;
+    rig.drag({-4000, 6000}, {-6000, 7000}, false);
+    const int rebuilds = rig.generator().fullRebuilds();
+    rig.canvases->repaintArea(true);
+    rig.flush();
+    EXPECT_GT(rig.generator().fullRebuilds(), rebuilds);
+    rig.send(QEvent::MouseMove, rig.screenOf({-7000, 8000}), Qt::NoButton, Qt::LeftButton);
+    rig.release({-7000, 8000});
+    auto moved = kQuad;
+    moved[0] = {-7000, 8000};
+    EXPECT_EQ(rig.region0(), moved);
+    EXPECT_FALSE(rig.history.isBlocked());
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+}
+
+TEST(AreaEditorCanvas, ClickWithoutMoveAndDragBackToStartRecordNothing) {
+    EditorRig rig;
+    rig.press({4000, 6000});
+    rig.release({4000, 6000});
+    EXPECT_EQ(rig.services.page.currentVertex(), 1);
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+
+    rig.press({4000, 6000});
+    for (const QPointF p : {QPointF(6000, 6000), QPointF(7000, 7000), QPointF(4000, 6000)}) {
+        rig.send(QEvent::MouseMove, rig.screenOf(p), Qt::NoButton, Qt::LeftButton);
+        rig.flush();
+    }
+    rig.release({4000, 6000});
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+    EXPECT_FALSE(rig.history.isBlocked());
+}
+
+TEST(AreaEditorCanvas, DraggingTheTrailingPointAddsAPoint) {
+    EditorRig rig;
+    rig.drag({0, 0}, {0, 3000});
+    auto grown = kQuad;
+    grown[4] = {0, 3000};
+    grown.push_back({0, 0});
+    EXPECT_EQ(rig.region0(), grown);
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+    // The next repaint rebuilt the markers for the new point count.
+    rig.model.redo(0, 0);
+    rig.flush();
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(rig.generator().object(AreaObjectKind::vertices));
+    EXPECT_EQ(group->length(), grown.size());
+}
+
+TEST(AreaEditorCanvas, RemoveButtonsFollowThePolygonEditMode) {
+    EditorRig rig;
+    // Point mode: a right click removes, a left click selects.
+    rig.press({-4000, 12000}, Qt::RightButton);
+    rig.release({-4000, 12000}, Qt::RightButton);
+    auto expected = kQuad;
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(rig.region0(), expected);
+    EXPECT_EQ(rig.services.page.currentVertex(), 3);
+    ASSERT_TRUE(rig.history.canUndo(0));
+
+    rig.press({4000, 6000});
+    rig.release({4000, 6000});
+    EXPECT_EQ(rig.region0(), expected);
+
+    // Remove mode: the left button removes too; the trailing point never goes.
+    rig.services.page.setPolygonEditMode(PolygonEditMode::remove);
+    rig.flush();
+    rig.press({4000, 6000});
+    rig.release({4000, 6000});
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(rig.region0(), expected);
+    rig.press({0, 0});
+    rig.release({0, 0});
+    EXPECT_EQ(rig.region0(), expected);
+    // A press that removes never starts a drag.
+    rig.drag({-4000, 6000}, {-6000, 9000});
+    expected.erase(expected.begin());
+    EXPECT_EQ(rig.region0(), expected);
+    EXPECT_FALSE(rig.history.isBlocked());
+}
+
+TEST(AreaEditorCanvas, UndoAndRedoDuringADragLeaveTheHistoryWhole) {
+    EditorRig rig;
+    // An earlier step to undo into.
+    auto earlier = kQuad;
+    earlier[0] = {-5000, 6000};
+    auto edited = rig.model.editData(0, 0);
+    auto region = edited[0]->clone();
+    region->modifyVertex(qor::ModifyOperation::replace, 0, qor::IntPoint{-5000, 6000});
+    rig.model._updateEditRegion(0, 0, 0, region);
+    ASSERT_TRUE(rig.history.canUndo(0));
+
+    rig.drag({4000, 6000}, {6000, 8000}, false);
+    rig.model.undo(0, 0);
+    rig.model.redo(0, 0);
+    rig.release({6000, 8000});
+    auto moved = earlier;
+    moved[1] = {6000, 8000};
+    EXPECT_EQ(rig.region0(), moved);
+    EXPECT_FALSE(rig.history.canRedo(0));
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), earlier);
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+}
+
+TEST(AreaEditorCanvas, DragEndWritesIntoTheRegionTheDragStartedOn) {
+    EditorRig rig;
+    rig.drag({4000, 6000}, {7000, 6000}, false);
+    // The selection moves on during the drag (e.g. from the region list).
+    rig.services.page.setCurrentRegionId(1);
+    rig.release({8000, 6000});
+    auto moved = kQuad;
+    moved[1] = {8000, 6000};
+    EXPECT_EQ(rig.region0(), moved);
+    EXPECT_TRUE(rig.model.editData(0, 0)[1]->isDefault());
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+}
+
+TEST(AreaEditorCanvas, PointsStayWithinTheAreaMaximumRangeAndArcsFollowThePointer) {
+    EditorRig rig;
+    rig.drag({4000, 12000}, {25000, 12000});
+    EXPECT_EQ(rig.region0()[2], (qor::IntPoint{20000, 12000}));
+
+    auto arc = std::make_shared<qor::RegionArcRecord>(qor::RegionRecord(0), 8000, 45, 135);
+    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {arc, qor::RegionPolygonRecord::empty(1),
+                                                         qor::RegionPolygonRecord::empty(2)}));
+    rig.flush();
+    // End point 0 (45 degrees) dragged past the other end, to 150 degrees at 10000 mm.
+    const double a45 = std::numbers::pi / 4;
+    const double a150 = 150 * std::numbers::pi / 180;
+    rig.drag({8000 * std::cos(a45), 8000 * std::sin(a45)}, {10000 * std::cos(a150), 10000 * std::sin(a150)});
+    const auto* moved = rig.model.editData(0, 0)[0]->as<qor::RegionArcRecord>();
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->radius(), 10000, 1);
+    EXPECT_NEAR(moved->startAngle(), 135, 1e-6);
+    EXPECT_NEAR(moved->endAngle(), 150, 0.1);
+}
+
+TEST(AreaEditorCanvas, ThirtyPointWarningWhenTheTrailingPointOfAThirtyPointPolygonIsDragged) {
+    EditorRig rig;
+    std::vector<qor::IntPoint> points;
+    for (int i = 0; i < 29; ++i) points.push_back({-14000 + i * 1000, 10000 + (i % 2) * 500});
+    points.push_back({0, 0});
+    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, points), qor::RegionPolygonRecord::empty(1),
+                                                         qor::RegionPolygonRecord::empty(2)}));
+    rig.flush();
+    rig.drag({0, 0}, {0, 4000});
+    ASSERT_EQ(rig.warnings.size(), 1u);
+    EXPECT_TRUE(rig.warnings[0].join("").contains("30"));
+    rig.drag({-14000, 10000}, {-14000, 9000});
+    EXPECT_EQ(rig.warnings.size(), 1u);
+}
+
+TEST(AreaEditorCanvas, CompleteCollisionAreaCoversPolygonRectangleAndArcOnly) {
+    const auto square = polygon(0, {{-1000, 1000}, {1000, 1000}, {1000, 3000}, {-1000, 3000}});
+    auto box = canvas::CollisionRectangle{-1000, 3000, 1000, 0};
+    EXPECT_EQ(CompleteCollisionArea::perform(*square, QPoint(0, 0), 0), box);
+    // A half turn about the sensor puts the square behind it, measured from the origin.
+    box = {-1000, 0, 1000, -3000};
+    EXPECT_EQ(CompleteCollisionArea::perform(*square, QPoint(0, 0), std::numbers::pi), box);
+    auto rect = std::make_shared<qor::RegionRectRecord>(qor::RegionRecord(0), qor::IntPoint{-1000, 1000},
+                                                        qor::IntPoint{1000, 3000});
+    box = {-1000, 3000, 1000, 0};
+    EXPECT_EQ(CompleteCollisionArea::perform(*rect, QPoint(0, 0), 0), box);
+    auto arc = std::make_shared<qor::RegionArcRecord>(qor::RegionRecord(0), 2000, 0, 90);
+    EXPECT_TRUE(CompleteCollisionArea::perform(*arc, QPoint(0, 0), 0).has_value());
+    std::vector<qor::IntPoint> many;
+    for (int i = 0; i < 31; ++i) many.push_back({i * 10, 1000});
+    EXPECT_FALSE(CompleteCollisionArea::perform(*polygon(0, many), QPoint(0, 0), 0));
+    EXPECT_FALSE(CompleteCollisionArea::perform(*qor::RegionFanRecord::empty(1), QPoint(0, 0), 0));
+}
+
+// The area editor page puts its generator on the canvases it is given, so its canvas edits.
+TEST(AreaEditorCanvas, EditorPageMakesItsCanvasEditAreas) {
+    AreaEditorTestServices services;
+    services.info = editorInformation(30000);
+    services.slotCount = 1;
+    LayerDrawRecordNotifier model;
+    HistoryChannelHost<qor::LayerRecord> history;
+    model.connectHost(history);
+    model.bindServices(&services);
+    model.initialize(20000, false, 1, 3, 1);
+    model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
+                                                     qor::RegionPolygonRecord::empty(2)}));
+    model.clearAllHistory();
+    AreaPreviewNotifier previews;
+    auto provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
+                                                                RegionEditColors{});
+    MultiMeasurementCanvasController canvases(provider, std::make_shared<canvas::CanvasStateNotifier>(0),
+                                              [] { return std::make_unique<EditorHandTimer>(); });
+    canvases.sensorInformationClient().bindSensorInformation([&services] { return services.info; });
+    canvases.environment().currentViewMode = [] { return ViewMode::areaEditor; };
+    {
+        EditorModePage::Parts parts;
+        auto* canvasWidget = new canvas::MeasurementCanvas(canvases.canvases()[0]);
+        parts.canvas = canvasWidget;
+        parts.canvases = &canvases;
+        EditorModePage page(model, previews, parts);
+        page.resize(1280, 720);
+        page.show();
+        QApplication::processEvents();
+        auto* area = canvases.areaPaintControllerOf(0);
+        ASSERT_TRUE(std::dynamic_pointer_cast<EditorViewItemGenerator>(area->currentGenerator()));
+        canvases.repaintArea(false);
+        canvases.canvases()[0]->flush();
+        QApplication::processEvents();
+        // A layer added later edits too.
+        canvases.growTo(2);
+        EXPECT_TRUE(std::dynamic_pointer_cast<EditorViewItemGenerator>(
+            canvases.areaPaintControllerOf(1)->generatorOf(ViewMode::areaEditor)));
+
+        // Drag vertex 1 with the mouse on the page's canvas.
+        auto* view = canvasWidget->viewPort();
+        const auto& state = *canvases.canvases()[0]->canvasState();
+        const auto screen = [&state](QPointF p) {
+            return state.viewPortTransformation().value().map(state.sceneTransMat().map(QPointF(p.x(), -p.y())));
+        };
+        ulong clock = 1000;
+        const auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons buttons, Qt::MouseButton button) {
+            QMouseEvent event(type, screen(p), view->mapToGlobal(screen(p)), button, buttons, Qt::NoModifier);
+            event.setTimestamp(clock += 50);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, {4000, 6000}, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, {5000, 8000}, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseMove, {6000, 9000}, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseButtonRelease, {6000, 9000}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(verticesOf(model.editData(0, 0), 0)[1], (qor::IntPoint{6000, 9000}));
+        EXPECT_TRUE(history.canUndo(0));
+    }
+    canvases.dispose();
+}
+
+// The origin-shift handle lies 2000 x maxRangeScale mm behind the region origin; dragging it
+// moves the region as one undo step, and the rebuilt markers follow the moved points.
+TEST(AreaEditorCanvas, OriginShiftDragThroughTheEditorObjects) {
+    EditorRig rig(30000, true);
+    auto& g = rig.generator();
+    ASSERT_TRUE(g.object(AreaObjectKind::detachVertex));
+    ASSERT_TRUE(g.object(AreaObjectKind::deleteVertexArea));
+    ASSERT_TRUE(g.object(AreaObjectKind::directionGuide));
+    EXPECT_TRUE(g.object(AreaObjectKind::detachVertex)->visible());
+    // Pressed below the handle's centre (0, -2000 x 0.5), outside the hit circle of the trailing
+    // point's marker at the origin, which is offered the press first. The origin is placed the
+    // handle distance ahead of the pointer.
+    const QPointF handle(0, -2000);
+    rig.drag(handle, handle + QPointF(1000, 2000));
+    const auto& region = *rig.model.editData(0, 0)[0];
+    EXPECT_EQ(region.shiftX(), 1000);
+    EXPECT_EQ(region.shiftY(), -1000);
+    EXPECT_EQ(rig.region0()[0], (qor::IntPoint{-3000, 7000}));
+    EXPECT_FALSE(rig.history.isBlocked());
+    rig.flush();
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(g.object(AreaObjectKind::vertices));
+    EXPECT_NEAR((*group->groupService())[0]->model()->position().dx, -3000, 1e-6);
+    rig.model.undo(0, 0);
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+    // A dependent region has no origin-shift marker.
+    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionFanRecord::empty(1),
+                                                         qor::RegionPolygonRecord::empty(2)}));
+    rig.canvases->setCurrentRegionId(1);
+    rig.services.page.setCurrentRegionId(1);
+    rig.flush();
+    EXPECT_FALSE(g.object(AreaObjectKind::detachVertex)->visible());
+}
+
+// While the teaching corners are placed only the other regions, the teaching area and its corner
+// markers are drawn; a corner drag moves the corner and leaves the undo history alone.
+TEST(AreaEditorCanvas, TeachingCornersAreDraggedWithoutHistory) {
+    EditorRig rig;
+    rig.services.page.teachingArea = {qor::Offset(-3000, 3000), qor::Offset(3000, 3000), qor::Offset(3000, 9000),
+                                      qor::Offset(-3000, 9000)};
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = rig.services.page.teachingArea[static_cast<std::size_t>(i)];
+        rig.generator().setTeachingCorner(i, QPointF(c.dx, c.dy));
+    }
+    rig.services.page.setIsInTeachingSetting(true);
+    rig.canvases->repaintArea(true);
+    rig.flush();
+    const auto items = rig.canvases->areaPaintControllerOf(0)->items();
+    ASSERT_EQ(items.size(), 3u);  // no direction guide without its hook
+    EXPECT_EQ(items[1], rig.generator().object(AreaObjectKind::teaching));
+    EXPECT_EQ(items[2], rig.generator().object(AreaObjectKind::teachingVertices));
+
+    rig.drag({3000, 9000}, {25000, 11000});
+    EXPECT_NEAR(rig.services.page.teachingArea[2].dx, 25000, 1e-6);  // the page keeps the pointer
+    auto group = std::dynamic_pointer_cast<VertexGroupView>(rig.generator().object(AreaObjectKind::teachingVertices));
+    EXPECT_NEAR((*group->groupService())[2]->model()->position().dx, 20000, 1e-9);  // drawn within the range
+    EXPECT_EQ(rig.region0(), kQuad);
+    EXPECT_FALSE(rig.history.canUndo(0));
+    EXPECT_FALSE(rig.services.page.isVertexMoving());
+}
+
+TEST(AreaEditorCanvas, GrabOfTheEditorCanvasShowsMarkers) {
+    EditorRig rig(30000, true);
+    rig.press({4000, 6000});
+    rig.release({4000, 6000});
+    const QImage image = rig.view()->grab().toImage();
+    const QPointF selected = rig.screenOf({4000, 6000});
+    const QPointF other = rig.screenOf({-4000, 12000});
+    EXPECT_EQ(image.pixelColor(selected.toPoint()).rgb(), rig.provider->selectedVertexPaint().color.rgb());
+    EXPECT_EQ(image.pixelColor(other.toPoint()).rgb(), rig.provider->vertexPaint().color.rgb());
+    const QString dir = qEnvironmentVariable("KO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) image.save(QDir(dir).filePath(QStringLiteral("areaEditorCanvas.png")));
+}
+
+}  // namespace
+}  // namespace app::test
