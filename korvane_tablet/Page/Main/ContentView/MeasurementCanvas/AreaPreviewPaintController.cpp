@@ -2,16 +2,21 @@
 
 #include "Page/Main/ContentView/AreaDrawData/IAreaEditorServices.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ReferencePreviewPathGenerator.h"
 #include "Page/Main/ContentView/MeasurementCanvas/RegionPreviewItemGenerator.h"
 #include "Page/Main/ContentView/MeasurementCanvas/StopEmitGenerator.h"
 
 namespace app {
 
-AreaPreviewPaintController::AreaPreviewPaintController(int slot, LayerDrawRecordNotifier* model)
+AreaPreviewPaintController::AreaPreviewPaintController(int slot, LayerDrawRecordNotifier* model,
+                                                       ReferencePageNotifier* reference)
     : AbstAreaPreviewPaintController(slot), _model(model) {
     if (slot == 0) _generators[PreviewObjectKind::text] = std::make_shared<StopEmitGenerator>(model);
     _current = std::make_shared<RegionPreviewItemGenerator>(slot, model);
     _generators[PreviewObjectKind::region] = _current;
+    if (reference) {
+        _generators[PreviewObjectKind::reference] = std::make_shared<ReferencePreviewPathGenerator>(slot, model, reference);
+    }
 }
 
 void AreaPreviewPaintController::request() {

@@ -11,13 +11,15 @@
 namespace app {
 
 class LayerDrawRecordNotifier;
+class ReferencePageNotifier;
 
 // The painting of one preview thumbnail (slot = area x layers + layer): chooses what the
 // thumbnail shows and builds its objects when the preview list's batch asks, only after a
 // request. Slot 0 of a sensor with a laser-off area shows the laser-off text.
 class AreaPreviewPaintController : public canvas::AbstAreaPreviewPaintController {
 public:
-    AreaPreviewPaintController(int slot, LayerDrawRecordNotifier* model);
+    // Without a reference page the reference-area editor keeps showing the regions.
+    AreaPreviewPaintController(int slot, LayerDrawRecordNotifier* model, ReferencePageNotifier* reference = nullptr);
 
     // Marks the thumbnail dirty and asks the batch for a repaint.
     void request();
