@@ -398,6 +398,20 @@ TEST(Detach, TheHitCircleIs48ScreenPixelsAtEveryZoom) {
     }
 }
 
+TEST(DirectionGuide, ItsCrossSpansTheMaximumRangeAndKeepsTwoScreenPixels) {
+    EditorCanvasRig rig;
+    auto& guide = static_cast<DirectionGuidView&>(*rig.guide);
+    const auto& model = guide.guideService()->model();
+    EXPECT_EQ(model->horizontalLine().boundingRect(), QRectF(QPointF(-60000, 0), QPointF(60000, 0)));
+    EXPECT_EQ(model->verticalLine().boundingRect(), QRectF(QPointF(0, -60000), QPointF(0, 60000)));
+    EXPECT_FALSE(guide.guideService()->isTappable());
+    for (const double zoom : {1.0, 4.0}) {
+        rig.state->setScale(zoom);
+        guide.guideService()->updateScale(nullptr);
+        EXPECT_DOUBLE_EQ(model->paint.width * zoom, 2);
+    }
+}
+
 TEST(EditorCanvasObjects, TheCanvasShowsBandMarkerAndGuide) {
     DetachRig rig;
     rig.setLayer({polygon(0, kSquare, 3000, -4000), qor::RegionPolygonRecord::empty(1),

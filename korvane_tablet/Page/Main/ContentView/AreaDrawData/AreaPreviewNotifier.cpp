@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Page/Main/ContentView/MeasurementCanvas/AreaPreviewPaintController.h"
+
 namespace app {
 
 AreaPreviewNotifier::AreaPreviewNotifier(std::unique_ptr<canvas::IBatchTimer> timer)
@@ -12,6 +14,12 @@ AreaPreviewNotifier::AreaPreviewNotifier(std::unique_ptr<canvas::IBatchTimer> ti
 }
 
 std::shared_ptr<canvas::AbstAreaPreviewPaintController> AreaPreviewNotifier::makePainter(int slot) {
+    if (_painterFactory) {
+        if (auto made = _painterFactory(slot)) {
+            if (auto* painter = dynamic_cast<AreaPreviewPaintController*>(made.get())) painter->setMirrored(_flipped);
+            return made;
+        }
+    }
     auto painter = std::make_shared<canvas::AbstAreaPreviewPaintController>(slot);
     painter->setPaintFunction([this, slot](canvas::CanvasContext, QPainter& p, QSizeF size, const canvas::ViewItems&) {
         if (_drawer) _drawer(slot, p, size);
@@ -99,14 +107,48 @@ std::vector<int> AreaPreviewNotifier::getSelectedAreaId() const {
     return areas;
 }
 
+namespace area_preview_notifier_detail {
+void requestOf(canvas::AbstAreaPreviewPaintController& painter) {
+    if (auto* own = dynamic_cast<AreaPreviewPaintController*>(&painter)) {
+        own->request();
+    } else {
+        painter.request(false);
+    }
+}
+}  // namespace area_preview_notifier_detail
+
 void AreaPreviewNotifier::repaint(int slot) {
     if (slot >= 0 && slot < static_cast<int>(_previewControllers.size())) {
-        _previewControllers[static_cast<std::size_t>(slot)]->request(false);
+        area_preview_notifier_detail::requestOf(*_previewControllers[static_cast<std::size_t>(slot)]);
     }
 }
 
 void AreaPreviewNotifier::repaintAll() {
-    for (auto& painter : _previewControllers) painter->request(false);
+    for (auto& painter : _previewControllers) area_preview_notifier_detail::requestOf(*painter);
+}
+
+void AreaPreviewNotifier::setPainterFactory(PainterFactory factory) {
+    _painterFactory = std::move(factory);
+    _previewControllers.clear();
+    for (int slot = 0; slot < _previewCount; ++slot) _previewControllers.push_back(makePainter(slot));
+    for (auto& painter : _previewControllers) subscribe(*painter);
+    repaintAll();
+    _changed.notify();
+}
+
+void AreaPreviewNotifier::setPathGenerator(ViewMode mode) {
+    for (auto& painter : _previewControllers) {
+        if (auto* own = dynamic_cast<AreaPreviewPaintController*>(painter.get())) own->setPathGenerator(mode);
+    }
+}
+
+void AreaPreviewNotifier::setRad(double rad) { AbstPreviewItemGenerator::setPreviewRotation(rad); }
+
+void AreaPreviewNotifier::flip() {
+    _flipped = !_flipped;
+    for (auto& painter : _previewControllers) {
+        if (auto* own = dynamic_cast<AreaPreviewPaintController*>(painter.get())) own->setMirrored(_flipped);
+    }
 }
 
 const std::shared_ptr<canvas::AbstAreaPreviewPaintController>& AreaPreviewNotifier::painter(int slot) const {

@@ -9,6 +9,7 @@
 
 #include "Common/Signal.h"
 #include "Model/AbstRepaintScheduler.h"
+#include "Page/Main/ViewMode.h"
 #include "Painter/Compound/AbstAreaPreviewPaintController.h"
 
 class QPainter;
@@ -23,10 +24,22 @@ public:
     // Paints slot into a thumbnail of the given size.
     using Drawer = std::function<void(int slot, QPainter&, QSizeF)>;
 
+    // Makes the painter of a slot; without one the owner's drawer paints every slot.
+    using PainterFactory = std::function<std::shared_ptr<canvas::AbstAreaPreviewPaintController>(int slot)>;
+
     explicit AreaPreviewNotifier(std::unique_ptr<canvas::IBatchTimer> timer = nullptr);
 
     void initialize(bool laserOff, int areas, int layers);
     void setDrawer(Drawer drawer) { _drawer = std::move(drawer); }
+    // Replaces every painter by one of the factory (subscribed to the batch, dirty).
+    void setPainterFactory(PainterFactory factory);
+    // What the thumbnails show in a view mode (regions or reference area).
+    void setPathGenerator(ViewMode mode);
+    // The rotation (radians) shared by every thumbnail.
+    void setRad(double rad);
+    // Mirrors every thumbnail left to right, or back.
+    void flip();
+    bool isFlipped() const { return _flipped; }
 
     bool isExpanded() const { return _isExpanded; }
     void toggleExpanded();
@@ -60,6 +73,8 @@ private:
     std::vector<bool> _selectedPreviewIndexes;
     std::vector<std::shared_ptr<canvas::AbstAreaPreviewPaintController>> _previewControllers;
     Drawer _drawer;
+    PainterFactory _painterFactory;
+    bool _flipped = false;
     qor::Signal<> _changed;
 };
 
