@@ -120,6 +120,72 @@ TEST_F(AreaPreviewListTest, RowTapsChooseTheSlotAndEndMultiSelection) {
     EXPECT_FALSE(services.page.isTeaching());
 }
 
+// A two-layer sensor: each entry holds the area number and a row per layer; the row tap makes
+// the slot current (heavy frame, shaded label). In the region parameter mode a tap anywhere on
+// the entry selects the whole area and shades its number; in the reference mode one entry.
+TEST_F(AreaPreviewListTest, MultiLayerEntriesAndTheirModes) {
+    services.info = std::make_shared<qor::VntInformation>(std::vector<qor::InformationRecord>{
+        {"supports_multi_layer", qor::ParameterType::binDigit, "1"},
+        {"number_of_layers", qor::ParameterType::unsignedDecimal, "2"}});
+    services.layers = 2;
+    services.connected = true;
+    model.initialize(30000, true, 3, 3, 2);
+    services.slotCount = 6;
+    previews.initialize(true, 3, 2);
+    qor::LayerRecord layer = model.editData(2, 1);
+    layer.setRegion(0, std::make_shared<qor::RegionArcRecord>(qor::RegionRecord(0), 3000.0, -45.0, 225.0));
+    model.replaceRecord(model.slotOf(2, 1), LayerEditRecord(2, layer, qor::LayerRecord::empty(1, 3)));
+    model.setError(1, 0);
+
+    AreaPreviewWidget list(model, previews, {});
+    list.resize(260, 900);
+    list.show();
+    settle();
+    auto label = [&](int area, int l) {
+        return list.findChild<QWidget*>(AreaEditorKeys::previewRow(area, l))->findChild<QLabel*>();
+    };
+    ASSERT_NE(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(2)), nullptr);
+    EXPECT_EQ(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(2))->text(), QStringLiteral("2"));
+    EXPECT_EQ(label(2, 1)->text(), QStringLiteral("L2"));
+    EXPECT_EQ(label(2, 1)->property("editState").toString(), QStringLiteral("#00BFA5"));
+    EXPECT_EQ(label(1, 0)->property("editState").toString(), QStringLiteral("#F44336"));
+    EXPECT_EQ(label(2, 0)->property("editState").toString(), QStringLiteral("transparent"));
+
+    QTest::mouseClick(list.findChild<QWidget*>(AreaEditorKeys::previewRow(2, 1)), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(services.page.currentAreaId(), 2);
+    EXPECT_EQ(services.page.currentLayerIdValue(), 1);
+    EXPECT_TRUE(previews.isSelected(5));
+    EXPECT_FALSE(previews.isSelected(4));
+    EXPECT_TRUE(label(2, 1)->property("selected").toBool());
+    EXPECT_FALSE(label(2, 0)->property("selected").toBool());
+
+    // Without a sensor the error shows as no mark.
+    services.connected = false;
+    list.rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(label(1, 0)->property("editState").toString(), QStringLiteral("transparent"));
+
+    services.view = AreaEditorTestServices::View::regionParameter;
+    list.rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(list.findChild<QWidget*>(AreaEditorKeys::previewEntry(1)), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(services.page.currentAreaId(), 1);
+    EXPECT_EQ(services.page.currentLayerIdValue(), 1);  // the layer stays
+    EXPECT_EQ(previews.getSelectedAreaId(), (std::vector<int>{1}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(1))->styleSheet().indexOf("rgba"), -1);
+    EXPECT_FALSE(label(1, 0)->property("selected").toBool());  // no slot shading in this mode
+
+    services.view = AreaEditorTestServices::View::refAreaEditor;
+    list.rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list.findChild<QWidget*>(AreaEditorKeys::previewEntry(1)), nullptr);
+    EXPECT_EQ(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(0)), nullptr);
+    ASSERT_NE(list.findChild<QWidget*>(AreaEditorKeys::previewRow(0, 1)), nullptr);
+}
+
 TEST_F(AreaPreviewListTest, PageGrabsAtBothSizesInBothLanguages) {
     // Shots go to KO_SCREENSHOT_DIR when set; otherwise the page is only rendered.
     const QString dir = qEnvironmentVariable("KO_SCREENSHOT_DIR");

@@ -8,6 +8,7 @@
 
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaTeaching.h"
+#include "Page/Main/ContentView/EditorMode/AreaTeachingController.h"
 #include "Page/Main/ContentView/EditorMode/AreaTeachingNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaTeachingOperation.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
@@ -185,6 +186,86 @@ TEST_F(AreaTeachingTest, StartInTheDialogBeginsTeachingWithTheStoredChoice) {
     EXPECT_TRUE(services.page.isTeaching());
     EXPECT_EQ(state.method, TeachingMethod::fixedOffset);
     EXPECT_EQ(state.methodValue, 500);
+}
+
+// The whole run as the user drives it: "Teaching" resumes the paused acquisition and shows the
+// range trace, the action bar's confirm button opens the dialog, the live scans are taught until
+// Finish (one undo step), and after it the scans no longer change the region. A later run ended by
+// Cancel keeps what it taught as one more undo step, and the earlier edit stays reachable.
+TEST_F(AreaTeachingTest, TheControllerTeachesTheLiveScanFromTheActionBar) {
+    ASSERT_TRUE(QCoro::waitFor(preferences->teachingMethodName().setValue(QStringLiteral("fixedOffset"))));
+    ASSERT_TRUE(QCoro::waitFor(preferences->teachingMethodValue().setValue(500)));
+    ASSERT_TRUE(QCoro::waitFor(preferences->teachingMergeName().setValue(QStringLiteral("minimum"))));
+    bool pausing = true;
+    bool range = false;
+    AreaTeachingController::Hooks hooks;
+    hooks.isPausing = [&] { return pausing; };
+    hooks.setIsPausing = [&](bool value) { pausing = value; };
+    hooks.showsRange = [&] { return range; };
+    hooks.showRange = [&]() -> QCoro::Task<> {
+        range = true;
+        co_return;
+    };
+    AreaTeachingController controller(model, *service, *preferences, hooks);
+    const int slot = model.slotOf(1, 0);
+
+    ASSERT_TRUE(QCoro::waitFor(controller.setTeachingArea()));
+    EXPECT_FALSE(pausing);
+    EXPECT_TRUE(range);
+    EXPECT_TRUE(services.page.isInTeachingSetting());
+    EXPECT_EQ(controller.state().scanCount, 0);  // nothing taught while the corners are placed
+
+    const ActionBarActions actions = controller.actions(screen.get());
+    actions.startTeaching();
+    inputs::SettingsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = screen->window()->findChild<inputs::SettingsDialog*>(QStringLiteral("teachingSettings"));
+        return dialog && dialog->isVisible();
+    }));
+    dialog->okButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return services.page.isTeaching(); }));
+    EXPECT_FALSE(services.page.isInTeachingSetting());
+    ASSERT_TRUE(waitUntil([&] { return controller.state().scanCount >= 6; }));
+    expectWallAt(1500);
+    EXPECT_EQ(history.undoDepth(slot), 1);
+
+    actions.finishTeaching();
+    EXPECT_FALSE(services.page.isTeaching());
+    EXPECT_EQ(history.undoDepth(slot), 2);
+    const qor::LayerRecord finished = model.editData(1, 0).clone();
+    wallAt = [](int) { return 1000; };
+    settle(100);
+    EXPECT_EQ(controller.state().scanCount, 0);
+    EXPECT_TRUE(model.editData(1, 0).equals(finished));
+
+    // A second run, cancelled: what it taught stays and is one undo step back to the first run.
+    ASSERT_TRUE(QCoro::waitFor(preferences->teachingMethodValue().setValue(0)));
+    ASSERT_TRUE(QCoro::waitFor(controller.setTeachingArea()));
+    const AreaTeaching::Settings settings =
+        QCoro::waitFor(AreaTeachingOperation::readSettings(*preferences, false));
+    ASSERT_TRUE(AreaTeachingOperation::setTeachingSettings(model, controller.state(), true, settings));
+    ASSERT_TRUE(waitUntil([&] { return controller.state().scanCount >= 2; }));
+    actions.cancelTeaching();
+    EXPECT_FALSE(services.page.isTeachingInProgress());
+    expectWallAt(1000);
+    EXPECT_GE(controller.state().scanCount, 2);  // cancel keeps the run's count and history
+    EXPECT_EQ(history.undoDepth(slot), 3);
+    model.undo(1, 0);
+    EXPECT_TRUE(model.editData(1, 0).equals(finished));
+}
+
+// A lost connection ends the corner placing and a running teaching.
+TEST_F(AreaTeachingTest, ALostConnectionEndsTeaching) {
+    AreaTeachingController controller(model, *service, *preferences, {});
+    services.page.setIsInTeachingSetting(true);
+    controller.onConnectionLost();
+    EXPECT_FALSE(services.page.isTeachingInProgress());
+    ASSERT_TRUE(AreaTeachingOperation::setTeachingSettings(model, controller.state(), true,
+                                                           {.methodName = "fixedOffset", .mergeName = "average"}));
+    controller.state().scanCount = 3;
+    controller.onConnectionLost();
+    EXPECT_FALSE(services.page.isTeaching());
+    EXPECT_EQ(controller.state().scanCount, 0);
 }
 
 // Points nearer than the minimum range are dropped: a 100 % offset takes the whole wall to the

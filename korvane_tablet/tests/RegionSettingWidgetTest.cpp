@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,7 +14,12 @@
 #include "Page/Main/ContentView/DataTable/DataTableController.h"
 #include "Page/Main/ContentView/DataTable/DataTableWidget.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
+#include "Page/Main/ContentView/EditorMode/OriginOffsetEditorLogic.h"
+#include "Page/Main/ContentView/EditorMode/RegionContextMenu.h"
+#include "Page/Main/ContentView/EditorMode/RegionSettingLogic.h"
+#include <numbers>
 #include "Page/Main/ContentView/EditorMode/RegionSettingWidget.h"
+#include "SettingItem/Model/SettingNumericIntModel.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
@@ -46,6 +52,8 @@ struct RegionSettingWidgetTest : ::testing::Test {
     void open() {
         RegionSettingWidget::Hooks hooks;
         hooks.tableClock = [this] { return now; };
+        hooks.frame = [this] { return view; };
+        hooks.regionSettings = [this] { return items; };
         panel = std::make_unique<RegionSettingWidget>(model, hooks);
         panel->resize(RegionSettingWidget::panelWidth, 900);
         panel->show();
@@ -84,6 +92,38 @@ struct RegionSettingWidgetTest : ::testing::Test {
     std::unique_ptr<RegionSettingWidget> panel;
     qor::RegionPtr held;
     std::chrono::steady_clock::time_point now{};
+    EditorViewFrame view;
+    std::vector<IntSettingItem> items;
+};
+
+// A sensor reporting detached regions, with the model's on-delay item.
+struct RegionPanelPartsTest : RegionSettingWidgetTest {
+    void SetUp() override {
+        services.info = std::make_shared<qor::VntInformation>(std::vector<qor::InformationRecord>{
+            {"supports_detached", qor::ParameterType::binDigit, "1"},
+            {"max_regions", qor::ParameterType::unsignedDecimal, "3"}});
+        RegionSettingWidgetTest::SetUp();
+        inputs::SettingNumericIntModel::Fields f;
+        f.id = QStringLiteral("onDelay");
+        f.label = QStringLiteral("On delay");
+        f.defaultValue = 7;
+        f.min = 0;
+        f.max = 5000;
+        f.step = 1;
+        items.push_back(std::make_shared<const inputs::SettingNumericIntModel>(std::move(f)));
+    }
+    void threePolygons() {
+        qor::LayerRecord layer = model.editData(1, 0);
+        for (int i = 0; i < 3; ++i) {
+            layer.setRegion(i, std::make_shared<qor::RegionPolygonRecord>(
+                                   qor::RegionRecord(i), std::vector<qor::IntPoint>{{100, 1000 + i}, {-100, 1000}, {0, 0}}));
+        }
+        model.updateEditLayer(1, 0, layer);
+        model.clearHistory(1, 0);
+    }
+    std::optional<int> onDelay(int region) {
+        return model.editData(1, 0)[region]->getRegionParam(qor::RegionParameterEnum::onDelay);
+    }
 };
 
 TEST_F(RegionSettingWidgetTest, ShapeEditorsCommitTypedValuesPerShapeType) {
@@ -203,6 +243,132 @@ TEST_F(RegionSettingWidgetTest, RegionButtonsTypeChoicesAndVeil) {
     services.page.setIsTeaching(true);
     settle();
     EXPECT_TRUE(panel->isVeiled());
+}
+
+// Per region, a typed on-delay goes to the current region only; per area, to every region of the
+// layer in one undo step. Area 0 shows the item's default and takes no value.
+TEST_F(RegionPanelPartsTest, ParameterItemsEditTheRegionOrTheWholeLayer) {
+    threePolygons();
+    services.page.setCurrentRegionId(1);
+    open();
+    ASSERT_NE(find<QWidget>(AreaEditorKeys::parameter(QStringLiteral("onDelay"))), nullptr);
+    EXPECT_EQ(find<QWidget>(AreaEditorKeys::areaParameterBox()), nullptr);
+    commit(AreaEditorKeys::parameter(QStringLiteral("onDelay")), QStringLiteral("250"));
+    EXPECT_EQ(onDelay(1), 250);
+    EXPECT_EQ(onDelay(0), 0);
+    EXPECT_EQ(history.undoDepth(1), 1);
+
+    services.page.setIsSetDelayForEachArea(true);
+    settle();
+    ASSERT_NE(find<QWidget>(AreaEditorKeys::areaParameterBox()), nullptr);
+    commit(AreaEditorKeys::parameter(QStringLiteral("onDelay")), QStringLiteral("40"));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(onDelay(r), 40) << r;
+    EXPECT_EQ(history.undoDepth(1), 2);
+    model.undo(1, 0);
+    EXPECT_EQ(onDelay(0), 0);
+    EXPECT_EQ(onDelay(1), 250);
+
+    // The logic reads the current region; area 0 gives the default and ignores commits.
+    RegionSettingLogic logic(model, items.front());
+    logic.update(nullptr);
+    EXPECT_EQ(logic.currentValue(), 250);
+    services.page.setCurrentAreaId(0);
+    logic.update(nullptr);
+    EXPECT_EQ(logic.currentValue(), 7);
+    logic.setCurrentValue(99);
+    EXPECT_TRUE(model.editData(0, 0).isDefault());
+    EXPECT_THROW(RegionSettingLogic::keyOf(QStringLiteral("tolerance")), std::invalid_argument);
+}
+
+// The region button's context menu: paste refuses a dependent region for region 0, delete is
+// off for a default region, and each action goes through the edit model.
+TEST_F(RegionPanelPartsTest, ContextMenuCopiesCutsPastesAndDeletes) {
+    threePolygons();
+    qor::LayerRecord layer = model.editData(1, 0);
+    layer.setRegion(2, qor::RegionFanRecord::empty(2));
+    model.updateEditLayer(1, 0, layer);
+    model.clearHistory(1, 0);
+    open();
+
+    auto menuNow = [this]() -> QMenu* {
+        QMenu* menu = panel->findChild<QMenu*>(AreaEditorKeys::contextMenu());
+        return menu;
+    };
+    auto action = [&](QMenu* menu, const char* key) {
+        return menu->findChild<QAction*>(AreaEditorKeys::contextAction(QString::fromLatin1(key)));
+    };
+    // A secondary tap on OUT3 makes region 2 current and opens the menu.
+    auto* button = find<QPushButton>(AreaEditorKeys::regionButton(2));
+    emit button->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = menuNow();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(services.page.currentRegionId(), 2);
+    EXPECT_FALSE(action(menu, "paste")->isEnabled());  // empty clipboard
+    EXPECT_TRUE(action(menu, "delete")->isEnabled());
+    action(menu, "copy")->trigger();  // the fan
+    menu->close();
+    settle();
+
+    services.page.setCurrentRegionId(0);
+    auto enabled = RegionContextMenu::enabling(model);
+    EXPECT_FALSE(enabled.paste);  // a fan cannot go to region 0
+    services.page.setCurrentRegionId(1);
+    EXPECT_TRUE(RegionContextMenu::enabling(model).paste);
+    RegionContextMenu::run(model, RegionAction::paste, 1, 0, 1);
+    EXPECT_EQ(model.editData(1, 0)[1]->type(), qor::RegionType::fan);
+    EXPECT_EQ(history.undoDepth(1), 1);
+
+    RegionContextMenu::run(model, RegionAction::cut, 1, 0, 0);
+    EXPECT_TRUE(model.editData(1, 0)[0]->isDefault());
+    services.page.setCurrentRegionId(0);
+    EXPECT_FALSE(RegionContextMenu::enabling(model).delete_);
+    EXPECT_TRUE(RegionContextMenu::enabling(model).paste);  // the cut polygon
+    RegionContextMenu::run(model, RegionAction::paste, 1, 0, 0);
+    EXPECT_EQ(model.editData(1, 0)[0]->type(), qor::RegionType::polygon);
+    EXPECT_FALSE(model.editData(1, 0)[0]->isDefault());
+    RegionContextMenu::run(model, RegionAction::delete_, 1, 0, 0);
+    EXPECT_TRUE(model.editData(1, 0)[0]->isDefault());
+    model.undo(1, 0);
+    EXPECT_FALSE(model.editData(1, 0)[0]->isDefault());
+}
+
+// The origin editor shows the origin as the turned, mirrored view shows it; typing the shown
+// value back changes nothing, typing a new one moves the origin, "Set to (0,0)" removes the shift.
+TEST_F(RegionPanelPartsTest, OriginEditorFollowsTheViewFrame) {
+    place(std::make_shared<qor::RegionPolygonRecord>(qor::RegionRecord(0),
+                                                     std::vector<qor::IntPoint>{{100, 1000}, {-100, 1000}, {0, 0}}));
+    services.page.originPanelExpanded = true;
+    model.updateEditRegionShift(1, 0, 0, 300, -200);  // origin on the canvas at (200, 300)
+    model.clearHistory(1, 0);
+    view = EditorViewFrame{std::numbers::pi / 2, true};
+    open();
+    OriginOffsetEditorLogic logic(model, [this] { return view; });
+    // Mirrored: (-200, 300); turned back by 90 degrees: (300, 200).
+    EXPECT_EQ(logic.refreshShiftedOrigin(), (qor::IntPoint{300, 200}));
+    commit(AreaEditorKeys::originX(), QStringLiteral("300"));
+    EXPECT_EQ(current<qor::RegionPolygonRecord>().shiftX(), 300);
+    EXPECT_EQ(current<qor::RegionPolygonRecord>().shiftY(), -200);
+    EXPECT_EQ(history.undoDepth(1), 0);
+
+    commit(AreaEditorKeys::originY(), QStringLiteral("500"));
+    EXPECT_EQ(logic.refreshShiftedOrigin(), (qor::IntPoint{300, 500}));
+    EXPECT_EQ(history.undoDepth(1), 1);
+    find<QPushButton>(AreaEditorKeys::originZero())->click();
+    settle();
+    EXPECT_EQ(current<qor::RegionPolygonRecord>().shiftX(), 0);
+    EXPECT_EQ(current<qor::RegionPolygonRecord>().shiftY(), 0);
+
+    // The limits keep the region inside the area range: it reaches 1000 mm forward of its origin.
+    view = EditorViewFrame{};
+    const auto [low, high] = logic.limits(false);
+    EXPECT_EQ(low, -30000);
+    EXPECT_EQ(high, 29000);
+
+    // Fan regions and sensors without detached regions show no origin editor.
+    services.info = std::make_shared<qor::VntInformation>();
+    services.page.setCurrentRegionId(1);
+    settle();
+    EXPECT_EQ(find<QWidget>(AreaEditorKeys::originEditor()), nullptr);
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ RootEditState::RootEditState(RootPage& root)
     _areaModel.connectHost(_layerClipboard);
     _areaModel.connectHost(_regionClipboard);
     _areaModel.bindServices(&_areaServices);
+    AreaTeachingController::Hooks teachingHooks;
+    RootPageNotifier* rootState = &_root.sharedState().rootPageNotifier();
+    teachingHooks.isPausing = [rootState] { return rootState->isPausing(); };
+    teachingHooks.setIsPausing = [rootState](bool value) { rootState->setIsPausing(value); };
+    teachingHooks.isBluetooth = [rootState] { return rootState->commType() == qor::CommType::bluetooth; };
+    _teaching = std::make_unique<AreaTeachingController>(_areaModel, sensor.sensorService(), _root.preferences(),
+                                                         std::move(teachingHooks));
     _parameterService = std::make_unique<ControllerParameterService>(sensor.sensorController(),
                                                                      [this] { return connectedAddress; });
     _parameterPage = std::make_unique<ParameterPageNotifier>(parameterEnvironment());

@@ -10,6 +10,7 @@
 #include "Common/Subscription.h"
 #include "Page/Actions/FileActionLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/ContentView/EditorMode/AreaTeachingController.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
 #include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
@@ -43,6 +44,8 @@ public:
 
     LayerDrawRecordNotifier& areaModel() { return _areaModel; }
     EditorModePageNotifier& editorPage() { return _editorPage; }
+    // Teaching from the live scan of the area editor.
+    AreaTeachingController& teaching() { return *_teaching; }
     ParameterPageNotifier& parameterPage() { return *_parameterPage; }
     RegionParameterPageNotifier& regionPage() { return *_regionPage; }
     ControllerParameterService& parameterService() { return *_parameterService; }
@@ -82,6 +85,7 @@ private:
     HistoryChannelHost<qor::LayerRecord> _history;
     PeekClass<qor::ILayerRecord, qor::LayerRecord> _layerClipboard;
     PeekClass<qor::RegionRecord, qor::RegionPtr> _regionClipboard;
+    std::unique_ptr<AreaTeachingController> _teaching;
     std::unique_ptr<ControllerParameterService> _parameterService;
     std::unique_ptr<ParameterPageNotifier> _parameterPage;
     std::unique_ptr<RegionParameterPageNotifier> _regionPage;

@@ -29,6 +29,7 @@ namespace app {
 namespace AreaPreviewWidgetDetail {
 
 constexpr int labelWidth = 56;
+constexpr int areaCellWidth = 32;
 
 // A row of the list: a click anywhere on it is a tap on its slot.
 class PreviewRow : public QWidget {
@@ -101,9 +102,16 @@ void AreaPreviewWidget::rebuild() {
 
     const bool expanded = _previews.isExpanded();
     const int thumb = canvas::AreaPreviewCanvasUnit::kSize;
-    setFixedWidth(labelWidth + (expanded ? thumb + 8 : 0) + 30);
+    IAreaEditorServices* services = _model.services();
+    const bool refMode = services->isRefAreaEditorMode();
+    const bool regionMode = services->isRegionParameterMode();
+    const bool multiLayer = services->information()->supportsMultiLayer() && !refMode;
+    // Selection shading and the current frame belong to the editors.
+    const bool editorMode = !regionMode && (services->isAreaEditorMode() || refMode);
+    setFixedWidth((multiLayer ? areaCellWidth : 0) + labelWidth + (expanded ? thumb + 8 : 0) + 30);
 
-    auto* header = new QLabel(LocaleSettings::instance().currentTranslations().area().areaPreview().area(), _body);
+    const auto& previewTexts = LocaleSettings::instance().currentTranslations().area().areaPreview();
+    auto* header = new QLabel(refMode ? previewTexts.referenceArea() : previewTexts.area(), _body);
     header->setAlignment(Qt::AlignCenter);
     header->setStyleSheet(QStringLiteral("background: #EEEEEE; font-weight: bold; padding: 6px;"));
     column->addWidget(header);
@@ -118,33 +126,66 @@ void AreaPreviewWidget::rebuild() {
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(1);
 
-    const auto& page = _model.services()->pageState();
-    const bool connected = _model.services()->isConnected();
+    const auto& page = services->pageState();
     const int layers = static_cast<int>(std::max<std::int64_t>(1, _previews.numLayers()));
-    const int areas = static_cast<int>(_previews.previewCount() / layers);
-    const bool multiLayer = layers > 1;
+    const int areas = refMode ? 1 : static_cast<int>(_previews.previewCount() / layers);
+    const std::vector<int> selectedAreas = regionMode ? _previews.getSelectedAreaId() : std::vector<int>{};
     for (int area = 0; area < areas; ++area) {
+        // One entry per area: the area-number cell (multi-layer sensors) beside its layer rows.
+        std::function<void()> entryTap;
+        if (regionMode) entryTap = [this, area] { onTapArea(area); };
+        auto* entry = new PreviewRow(entryTap, list);
+        if (!regionMode) entry->setCursor(Qt::ArrowCursor);
+        entry->setObjectName(AreaEditorKeys::previewEntry(area));
+        auto* entryLine = new QHBoxLayout(entry);
+        entryLine->setContentsMargins(0, 0, 0, 0);
+        entryLine->setSpacing(0);
+        if (multiLayer) {
+            auto* number = new QLabel(QString::number(area), entry);
+            number->setObjectName(AreaEditorKeys::previewAreaCell(area));
+            number->setAlignment(Qt::AlignCenter);
+            number->setFixedWidth(areaCellWidth);
+            number->setAttribute(Qt::WA_TransparentForMouseEvents);
+            const bool shaded =
+                regionMode && std::find(selectedAreas.begin(), selectedAreas.end(), area) != selectedAreas.end();
+            number->setStyleSheet(
+                QStringLiteral("QLabel { background: %1; border-right: 1px solid #E0E0E0; }")
+                    .arg(shaded ? QStringLiteral("rgba(0, 150, 136, 51)") : QStringLiteral("white")));
+            entryLine->addWidget(number);
+        }
+        auto* layerColumn = new QVBoxLayout;
+        layerColumn->setSpacing(1);
         for (int layer = 0; layer < layers; ++layer) {
             const int slot = area * layers + layer;
-            auto* row = new PreviewRow([this, area, layer] { onTapLayer(area, layer); }, list);
+            std::function<void()> rowTap;
+            if (!regionMode) rowTap = [this, area, layer] { onTapLayer(area, layer); };
+            auto* row = new PreviewRow(rowTap, entry);
+            if (regionMode) row->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->setObjectName(AreaEditorKeys::previewRow(area, layer));
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(2, 2, 2, 2);
-            const bool selected = _previews.isSelected(slot);
-            auto* label = new QLabel(multiLayer ? QStringLiteral("L%1").arg(layer + 1) : QString::number(area), row);
+            const bool selected = editorMode && _previews.isSelected(slot);
+            auto* label =
+                new QLabel(layers > 1 ? QStringLiteral("L%1").arg(layer + 1) : QString::number(area), row);
             label->setAlignment(Qt::AlignCenter);
             label->setFixedSize(labelWidth, expanded ? thumb : 32);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             QString dot = QStringLiteral("transparent");
             const bool laserOffSlot = area == 0 && _previews.firstIsLaserOff();
             if (!laserOffSlot) {
-                if (connected && _model.isErrorLayer(area, layer)) {
-                    dot = QStringLiteral("#F44336");
-                } else if (_model.isEditedLayer(area, layer)) {
-                    dot = QStringLiteral("#FF9800");
+                switch (editState(area, layer)) {
+                    case EditMark::error:
+                        dot = QStringLiteral("#F44336");
+                        break;
+                    case EditMark::edited:
+                        dot = QStringLiteral("#00BFA5");
+                        break;
+                    case EditMark::normal:
+                        break;
                 }
             }
             label->setProperty("editState", dot);
+            label->setProperty("selected", selected);
             label->setStyleSheet(QStringLiteral("QLabel { background: %1; border-left: 6px solid %2; }")
                                      .arg(selected ? QStringLiteral("rgba(0, 150, 136, 51)") : QStringLiteral("white"),
                                           dot));
@@ -154,7 +195,9 @@ void AreaPreviewWidget::rebuild() {
                 if (!painter) painter = std::make_shared<canvas::AbstAreaPreviewPaintController>(0);
                 auto* frame = new QWidget(row);
                 frame->setFixedSize(thumb + 4, thumb + 4);
-                const bool current = page.currentAreaId() == area && page.currentLayerIdValue() == layer;
+                const bool current =
+                    editorMode && page.currentAreaId() == area && page.currentLayerIdValue() == layer;
+                frame->setProperty("current", current);
                 frame->setAttribute(Qt::WA_StyledBackground);
                 frame->setStyleSheet(current ? QStringLiteral("background: white; border: 2px solid #212121;")
                                              : QStringLiteral("background: white; border: 1px solid #BDBDBD;"));
@@ -165,8 +208,10 @@ void AreaPreviewWidget::rebuild() {
                 line->addWidget(frame);
             }
             line->addStretch();
-            rows->addWidget(row);
+            layerColumn->addWidget(row);
         }
+        entryLine->addLayout(layerColumn, 1);
+        rows->addWidget(entry);
     }
     rows->addStretch();
     scroll->setWidget(list);
@@ -192,6 +237,29 @@ void AreaPreviewWidget::onTapLayer(int area, int layer) {
     _previews.selectSinglePreview(area * layers + layer);
     if (_hooks.onSlotChanged) _hooks.onSlotChanged(area, layer);
     _model.services()->repaintArea(false);
+}
+
+void AreaPreviewWidget::onTapArea(int area) {
+    _model.services()->pageState().setCurrentAreaId(area);
+    _previews.selectSingleArea(area);
+}
+
+AreaPreviewWidget::EditMark AreaPreviewWidget::editState(int area, int layer) const {
+    IAreaEditorServices* services = _model.services();
+    bool edited = false;
+    bool error = false;
+    if (services->isAreaEditorMode()) {
+        edited = _model.isEditedLayer(area, layer);
+        error = _model.isErrorLayer(area, layer);
+    } else if (_hooks.editMark) {
+        const EditMark mark = _hooks.editMark(area, layer);
+        edited = mark == EditMark::edited;
+        error = mark == EditMark::error;
+    }
+    // Without a sensor an error shows as no mark.
+    if (error && services->isConnected()) return EditMark::error;
+    if (edited) return EditMark::edited;
+    return EditMark::normal;
 }
 
 void AreaPreviewWidget::drawSlot(int slot, QPainter& painter, QSizeF size) const {

@@ -22,11 +22,17 @@ class LayerDrawRecordNotifier;
 // the only selected one. Rows are named areaPreview.row.<area>.<layer>.
 class AreaPreviewWidget : public QWidget {
 public:
+    enum class EditMark { normal, edited, error };
+
     struct Hooks {
         // Asked before a tap leaves a running teaching; answers whether to go on.
         std::function<bool()> confirmLeaveTeaching;
-        // Called after a tap changed the current slot (the page points the canvases at it).
+        // Called after a tap changed the current slot (the page points the canvases at it and
+        // the sensor's acquisition layer follows).
         std::function<void(int area, int layer)> onSlotChanged;
+        // The edit mark of a slot outside the area editor (the reference and region parameter
+        // pages own theirs); none: neither edited nor in error.
+        std::function<EditMark(int area, int layer)> editMark;
     };
 
     AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Hooks hooks = {},
@@ -36,6 +42,10 @@ public:
     void rebuild();
     // A tap on the row of (area, layer).
     void onTapLayer(int area, int layer);
+    // A tap on the entry of an area (region parameter mode): that area becomes current and selected.
+    void onTapArea(int area);
+    // The edit mark of a slot's label cell in the current mode.
+    EditMark editState(int area, int layer) const;
 
 private:
     void scheduleRebuild();

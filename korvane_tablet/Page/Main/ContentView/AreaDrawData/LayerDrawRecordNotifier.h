@@ -95,6 +95,10 @@ public:
     void copyLayer(int area, int layer);
     void copyRegion(int area, int layer, int index);
     void pasteRegion(int area, int layer, int index);
+    // The region clipboard's stored value (none before the first copy or without a clipboard).
+    std::optional<qor::RegionPtr> storedRegion() const {
+        return _regionClipboard.isBound() ? _regionClipboard.paste() : std::nullopt;
+    }
     // The stored layer clipboard value, taken out for a paste (none before the first copy).
     std::optional<qor::LayerRecord> pasteLayer() const;
 

@@ -29,7 +29,20 @@ struct AreaEditorKeys {
     static QString addPoint() { return QStringLiteral("regionSetting.points.add"); }
     static QString removePoint() { return QStringLiteral("regionSetting.points.remove"); }
     static QString pointsTable() { return QStringLiteral("regionSetting.points.table"); }
+    static QString parameters() { return QStringLiteral("regionSetting.parameters"); }
+    static QString parametersHeader() { return QStringLiteral("regionSetting.parameters.header"); }
+    static QString parameter(const QString& id) { return QStringLiteral("regionSetting.parameter.") + id; }
+    static QString areaParameterBox() { return QStringLiteral("regionSetting.areaParameters"); }
+    static QString contextMenu() { return QStringLiteral("regionSetting.contextMenu"); }
+    static QString contextAction(const QString& action) { return QStringLiteral("regionSetting.contextMenu.") + action; }
+    static QString originEditor() { return QStringLiteral("regionSetting.origin"); }
+    static QString originHeader() { return QStringLiteral("regionSetting.origin.header"); }
+    static QString originX() { return QStringLiteral("regionSetting.origin.x"); }
+    static QString originY() { return QStringLiteral("regionSetting.origin.y"); }
+    static QString originZero() { return QStringLiteral("regionSetting.origin.setToZero"); }
     static QString previewList() { return QStringLiteral("areaPreview"); }
+    static QString previewEntry(int area) { return QStringLiteral("areaPreview.entry.%1").arg(area); }
+    static QString previewAreaCell(int area) { return QStringLiteral("areaPreview.area.%1").arg(area); }
     static QString previewRow(int area, int layer) { return QStringLiteral("areaPreview.row.%1.%2").arg(area).arg(layer); }
 };
 

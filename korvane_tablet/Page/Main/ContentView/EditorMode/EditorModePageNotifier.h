@@ -77,6 +77,8 @@ public:
     std::set<int> inDeleteRangeVertices;
     bool shapePanelExpanded = true;
     bool originPanelExpanded = false;
+    // The region parameter panel's open state.
+    bool parameterPanelExpanded = true;
     std::shared_ptr<DataTableController> tableController;
     int regionScrollPosition = 0;
 

@@ -27,7 +27,10 @@
 #include "Page/Main/ContentView/EditorMode/DependentEditorLogic.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/ContentView/EditorMode/EditorNumberInput.h"
+#include "Page/Main/ContentView/EditorMode/OriginOffsetEditorLogic.h"
 #include "Page/Main/ContentView/EditorMode/PointTableLogic.h"
+#include "Page/Main/ContentView/EditorMode/RegionContextMenu.h"
+#include "Page/Main/ContentView/EditorMode/RegionSettingItems.h"
 #include "Page/Main/ContentView/EditorMode/PolygonEditorLogic.h"
 #include "Page/Main/ContentView/EditorMode/RectEditorLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceIcons.h"
@@ -179,6 +182,19 @@ void RegionSettingWidget::rebuild() {
     column->setSpacing(0);
 
     _tableLogic = std::make_shared<PointTableLogic>(_model, _hooks.frame);
+    const auto& state = _model.services()->pageState();
+    const bool multiLayer = _model.services()->information()->supportsMultiLayer();
+    if (state.isSetDelayForEachArea() && !multiLayer) {
+        auto* box = new QWidget(_body);
+        box->setObjectName(AreaEditorKeys::areaParameterBox());
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet(QStringLiteral("QWidget#%1 { background: white; border: 1px solid #E0E0E0; }")
+                               .arg(AreaEditorKeys::areaParameterBox()));
+        auto* boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(8, 4, 8, 4);
+        buildParameterItems(boxColumn);
+        column->addWidget(box);
+    }
     buildRegionButtons(column);
     auto* scroll = new QScrollArea(_body);
     scroll->setWidgetResizable(true);
@@ -231,15 +247,46 @@ void RegionSettingWidget::buildRegionButtons(QVBoxLayout* column) {
             auto& state = _model.services()->pageState();
             if (state.isLaserOffArea(_model.laserOff())) return;
             state.setCurrentRegionId(i);
+            if (_hooks.setCanvasRegion) _hooks.setCanvasRegion(i);
             _model.services()->repaintArea(false);
+        });
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button, i](const QPoint& position) {
+            onSecondaryTapDown(i, button->mapToGlobal(position));
         });
         row->addWidget(button, 1);
     }
     column->addWidget(strip);
 }
 
+void RegionSettingWidget::onSecondaryTapDown(int region, QPoint globalPosition) {
+    auto& state = _model.services()->pageState();
+    if (state.currentRegionId() != region) {
+        state.setCurrentRegionId(region);
+        if (!_model.isEmpty() && _hooks.setCanvasRegion) _hooks.setCanvasRegion(region);
+    }
+    // The menu hangs on the panel: the buttons are rebuilt behind it.
+    RegionContextMenu::showContextMenu(this, globalPosition, _model);
+}
+
+void RegionSettingWidget::buildParameterItems(QVBoxLayout* column) {
+    std::vector<IntSettingItem> items;
+    if (_hooks.regionSettings) items = _hooks.regionSettings();
+    QPointer<RegionSettingWidget> self(this);
+    column->addWidget(new RegionSettingItems(_model, std::move(items),
+                                             [self] {
+                                                 if (self) self->scheduleRebuild();
+                                             },
+                                             _body));
+}
+
 void RegionSettingWidget::_settingContents(QVBoxLayout* column) {
     auto& page = _model.services()->pageState();
+    const auto info = _model.services()->information();
+    if (!page.isSetDelayForEachArea() && !info->supportsMultiLayer()) {
+        buildParameterItems(column);
+        column->addWidget(divider(_body));
+    }
     auto* header = new QPushButton((page.shapePanelExpanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) +
                                        texts().shape().title(),
                                    _body);
@@ -252,10 +299,68 @@ void RegionSettingWidget::_settingContents(QVBoxLayout* column) {
         scheduleRebuild();
     });
     column->addWidget(header);
-    if (!page.shapePanelExpanded) return;
-    buildTypeSelector(column);
-    buildEditor(column);
-    buildPointsTable(column);
+    if (page.shapePanelExpanded) {
+        buildTypeSelector(column);
+        buildEditor(column);
+        buildPointsTable(column);
+    }
+    const qor::RegionPtr region = _tableLogic->currentRegion();
+    const qor::RegionType type = region ? region->type() : qor::RegionType::polygon;
+    const bool ownOrigin =
+        type == qor::RegionType::polygon || type == qor::RegionType::arc || type == qor::RegionType::rectangle;
+    if (info->supportsDetached() && ownOrigin && !page.isLaserOffArea(_model.laserOff())) {
+        column->addWidget(divider(_body));
+        buildOriginEditor(column);
+    }
+}
+
+void RegionSettingWidget::buildOriginEditor(QVBoxLayout* column) {
+    auto& page = _model.services()->pageState();
+    const auto& labels = texts().originEditor();
+    auto* header = new QPushButton(
+        (page.originPanelExpanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + labels.title(), _body);
+    header->setObjectName(AreaEditorKeys::originHeader());
+    header->setFlat(true);
+    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-weight: bold; padding: 6px 0; }"));
+    connect(header, &QPushButton::clicked, this, [this] {
+        auto& state = _model.services()->pageState();
+        state.originPanelExpanded = !state.originPanelExpanded;
+        scheduleRebuild();
+    });
+    column->addWidget(header);
+    if (!page.originPanelExpanded) return;
+    auto* box = new QWidget(_body);
+    box->setObjectName(AreaEditorKeys::originEditor());
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    auto logic = std::make_shared<OriginOffsetEditorLogic>(_model, _hooks.frame);
+    const qor::IntPoint shown = logic->refreshShiftedOrigin();
+    for (const bool isX : {true, false}) {
+        const auto [low, high] = logic->limits(isX);
+        EditorNumberInput::Spec spec{isX ? AreaEditorKeys::originX() : AreaEditorKeys::originY(),
+                                     isX ? QStringLiteral("X") : QStringLiteral("Y"),
+                                     QStringLiteral("mm"),
+                                     double(isX ? shown.x : shown.y),
+                                     double(low),
+                                     double(high),
+                                     1,
+                                     0};
+        boxColumn->addWidget(new EditorNumberInput(
+            spec,
+            [logic, isX](double v) {
+                if (isX) {
+                    logic->changeXOrigin(static_cast<int>(v));
+                } else {
+                    logic->changeYOrigin(static_cast<int>(v));
+                }
+            },
+            box));
+    }
+    auto* zero = new QPushButton(labels.setToZero(), box);
+    zero->setObjectName(AreaEditorKeys::originZero());
+    connect(zero, &QPushButton::clicked, this, [logic] { logic->_update(0, 0); });
+    boxColumn->addWidget(zero);
+    column->addWidget(box);
 }
 
 void RegionSettingWidget::buildTypeSelector(QVBoxLayout* column) {

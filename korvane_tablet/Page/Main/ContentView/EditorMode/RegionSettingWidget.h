@@ -9,6 +9,7 @@
 
 #include "Common/Subscription.h"
 #include "Page/Main/ContentView/EditorMode/EditorViewFrame.h"
+#include "Page/Model/SensorModelBase.h"
 
 class QComboBox;
 class QVBoxLayout;
@@ -34,6 +35,10 @@ public:
         std::function<bool()> isAllSelect;
         // Starts the placing of the teaching area; none: the button is disabled.
         std::function<void()> startTeaching;
+        // The selected sensor model's region parameter items; none: no items.
+        std::function<std::vector<IntSettingItem>()> regionSettings;
+        // The canvases take the current region id (a secondary tap on a region button).
+        std::function<void(int region)> setCanvasRegion;
         // The vertex table's clock for telling taps from double taps; none: the steady clock.
         std::function<std::chrono::steady_clock::time_point()> tableClock;
     };
@@ -62,6 +67,10 @@ private:
     void buildDependentEditor(QVBoxLayout* column);
     void buildPolygonEditor(QVBoxLayout* column);
     void buildPointsTable(QVBoxLayout* column);
+    void buildParameterItems(QVBoxLayout* column);
+    void buildOriginEditor(QVBoxLayout* column);
+    // A secondary tap on region button i at the global position.
+    void onSecondaryTapDown(int region, QPoint globalPosition);
     void _updateDataTable();
 
     LayerDrawRecordNotifier& _model;

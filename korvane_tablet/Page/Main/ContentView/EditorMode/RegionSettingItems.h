@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "Page/Main/ContentView/EditorMode/RegionSettingLogicFactory.h"
+#include "Page/Model/SensorModelBase.h"
+
+namespace app {
+
+class LayerDrawRecordNotifier;
+
+// The collapsible "Parameters" panel of the region setting column: one input per region
+// parameter item of the selected sensor model, editing the current region (or every region of
+// the current layer while parameters are set per area). Without items only the header shows.
+class RegionSettingItems : public QWidget {
+public:
+    // onToggled runs after the header opened or closed the panel (its owner rebuilds it).
+    RegionSettingItems(LayerDrawRecordNotifier& model, std::vector<IntSettingItem> items,
+                       std::function<void()> onToggled, QWidget* parent = nullptr);
+
+private:
+    std::unique_ptr<RegionSettingLogicFactory> _factory;
+};
+
+}  // namespace app
