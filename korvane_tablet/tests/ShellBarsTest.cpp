@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
@@ -149,6 +150,7 @@ protected:
     void TearDown() override {
         delete window.takeCentralWidget();
         shelltest::spinEvents();
+        LocaleSettings::instance().useLocale(AppLocale::en);
     }
 
     RootPage& root() { return frame->rootPage(); }
@@ -317,4 +319,84 @@ TEST_F(ShellBarsTest, AScanLogChosenAtStartIsReplayedOnTheMonitorCanvases) {
               std::vector<int>(recorded.begin(), recorded.end()));
     EXPECT_GE(root().canvasController().canvasCount(), 1);
     shelltest::grabIfAsked(&window, QStringLiteral("log_player_monitor"));
+}
+
+// Every mode's page inside the shell at both window sizes and in both languages, with a
+// scan log loaded so that a model is chosen: no page shows a sideways scroll bar of its
+// own, and the bars keep inside the window. Pictures go to $KO_GRAB_DIR when it is set.
+TEST_F(ShellBarsTest, EveryModeFitsTheWindowInBothLanguagesAndSizes) {
+    std::vector<ScanLogScan> scans;
+    for (int i = 0; i < 8; ++i) scans.push_back({.timestamp = 1000 + 25 * i, .detection = i / 2});
+    const QString path = host.path(QStringLiteral("pictures.qlx"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ScanLogText::file(scans).toUtf8());
+    }
+    const struct {
+        AppLocale locale;
+        const char* name;
+    } locales[] = {{AppLocale::en, "en"}, {AppLocale::ja, "ja"}};
+    for (const auto& locale : locales) {
+        SCOPED_TRACE(locale.name);
+        LocaleSettings::instance().useLocale(locale.locale);
+        host.dialogAnswer = path;
+        start(false);
+        LogPlayerNotifier& player = root().recordingState().player();
+        QCoro::waitFor(root().recordingState().logExtractor().loadAndApply(player));
+        ASSERT_TRUE(player.isLoaded());
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            window.resize(size);
+            for (ViewMode mode : {ViewMode::monitor, ViewMode::areaEditor, ViewMode::refAreaEditor,
+                                  ViewMode::regionParameter, ViewMode::sensorParameter, ViewMode::ioSimulation,
+                                  ViewMode::options}) {
+                SCOPED_TRACE(static_cast<int>(mode));
+                ASSERT_TRUE(showMode(mode));
+                shelltest::spinEvents();
+                for (auto* area : page()->findChildren<QScrollArea*>()) {
+                    if (!area->isVisible() || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) continue;
+                    EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+                        << area->objectName().toStdString() << " " << size.width();
+                }
+                for (const char* name : {"toolBar", "plotTool"}) {
+                    auto* bar = root().findChild<QWidget*>(QString::fromLatin1(name));
+                    if (!bar || !bar->isVisible()) continue;
+                    EXPECT_LE(bar->mapTo(&root(), QPoint(bar->width(), bar->height())).x(), root().width()) << name;
+                }
+                shelltest::grabIfAsked(&window, QStringLiteral("shell_%1_%2x%3_%4")
+                                                    .arg(QString::fromLatin1(locale.name))
+                                                    .arg(size.width())
+                                                    .arg(size.height())
+                                                    .arg(static_cast<int>(mode)));
+            }
+        }
+        delete window.takeCentralWidget();
+        frame = nullptr;
+        shelltest::spinEvents();
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
+}
+
+TEST_F(ShellBarsTest, TheKeyboardFollowsThePageShownAndSkipsTheBarsStrips) {
+    start(false);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(shelltest::runUntil([&] { return window.isActiveWindow(); }));
+    ASSERT_TRUE(showMode(ViewMode::options));
+    auto* field = page()->findChild<QWidget*>(QStringLiteral("ipText"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    ASSERT_TRUE(showMode(ViewMode::monitor));
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == page() || page()->isAncestorOf(focused)) << focused->metaObject()->className();
+
+    // Tab walks controls, never the scrolling strips of the tool bar, the plot row or the status bar.
+    for (const char* name : {"toolBar.scroll", "plotTool.scroll"}) {
+        EXPECT_EQ(root().findChild<QWidget*>(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
+    }
+    for (auto* area : root().findChildren<QScrollArea*>()) {
+        if (area->parentWidget() && area->parentWidget()->inherits("app::StatusBarWidget")) {
+            EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+        }
+    }
 }

@@ -38,6 +38,7 @@ PlotToolRow::PlotToolRow(PlotToolEnvironment environment, QWidget* parent)
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(QStringLiteral("plotTool.scroll"));
     _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setWidgetResizable(true);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
