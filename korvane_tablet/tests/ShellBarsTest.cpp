@@ -390,6 +390,13 @@ TEST_F(ShellBarsTest, TheKeyboardFollowsThePageShownAndSkipsTheBarsStrips) {
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(focused == page() || page()->isAncestorOf(focused)) << focused->metaObject()->className();
 
+    // A mode chosen from the side menu hands the keyboard to its page.
+    root().findChild<QWidget*>(WidgetTestKeys::sideMenu().options().value())->setFocus();
+    ASSERT_TRUE(showMode(ViewMode::options));
+    focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == page() || page()->isAncestorOf(focused)) << focused->metaObject()->className();
+
     // Tab walks controls, never the scrolling strips of the tool bar, the plot row or the status bar.
     for (const char* name : {"toolBar.scroll", "plotTool.scroll"}) {
         EXPECT_EQ(root().findChild<QWidget*>(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
