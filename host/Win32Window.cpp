@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "WindowPlacement.h"
 #include "platform/Dpi.h"
 
 namespace host {
@@ -41,6 +42,8 @@ bool Win32Window::createAndShow(const QString& title, const QPoint& origin, cons
     setWindowTitle(title);
     setGeometry(logical(physical.x()), logical(physical.y()), logical(physical.width()), logical(physical.height()));
     show();
+    // The asked size may not fit a small or scaled screen.
+    WindowPlacement::keepOnScreen(*this);
     _created = true;
     return onCreated();
 }

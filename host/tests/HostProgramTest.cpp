@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 #include <QWidget>
 
 #include "HostProgram.h"
@@ -47,12 +50,16 @@ TEST(HostProgram, MissingAppEndsWithExitCodeOneAndOneLine) {
 TEST(HostProgram, OpensTheMainWindowAndEndsWithZeroWhenItIsClosed) {
     QString title;
     QRect geometry;
+    QRect frame;
+    QRect available;
     QString rootName;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* window = qobject_cast<host::HostWindow*>(w)) {
                 title = window->windowTitle();
                 geometry = window->geometry();
+                frame = window->frameGeometry();
+                available = window->screen()->availableGeometry();
                 QWidget* root = window->centralWidget();
                 rootName = root ? root->objectName() : QString();
                 if (root && root->findChild<QWidget*>(QStringLiteral("rootPage"))) rootName += QStringLiteral("/rootPage");
@@ -64,7 +71,16 @@ TEST(HostProgram, OpensTheMainWindowAndEndsWithZeroWhenItIsClosed) {
     EXPECT_EQ(code, 0);
     // The application names its view mode after the product name.
     EXPECT_TRUE(title.startsWith(QStringLiteral("Korvane Ostrel"))) << title.toStdString();
-    EXPECT_EQ(geometry, QRect(10, 10, 1280, 720));
+    // The opening size where the screen has room for it; otherwise the window keeps to the
+    // screen down to the program's minimum size of 1024 x 600.
+    if (available.contains(QRect(0, 0, 1300, 780))) {
+        EXPECT_EQ(geometry, QRect(10, 10, 1280, 720));
+    } else {
+        EXPECT_GE(frame.left(), available.left());
+        EXPECT_GE(frame.top(), available.top());
+        EXPECT_LE(geometry.width(), std::max(available.width(), 1024));
+        EXPECT_LE(geometry.height(), std::max(available.height(), 600));
+    }
     EXPECT_EQ(rootName, QStringLiteral("appWidget/rootPage"));
 }
 

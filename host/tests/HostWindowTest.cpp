@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 
 #include "ChannelName.h"
@@ -108,7 +109,14 @@ TEST(HostWindow, CreatesTheViewRegistersPluginsInOrderAndBindsEveryServiceChanne
         EXPECT_EQ(engine->plugins().registrations(),
                   (std::vector<std::string>{"ScreenInformation", "BluetoothLowEnergy", "UrlLauncher", "WindowManagement"}));
         EXPECT_EQ(engine->messenger().boundChannels(), serviceChannels());
-        EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 720));
+        // The asked place and size where the screen has room; otherwise the window, frame
+        // included, is kept inside the usable screen.
+        const QRect available = window.screen()->availableGeometry();
+        if (available.contains(QRect(0, 0, 1300, 780))) {
+            EXPECT_EQ(window.geometry(), QRect(10, 10, 1280, 720));
+        } else {
+            EXPECT_TRUE(available.contains(window.frameGeometry())) << available.width() << "x" << available.height();
+        }
 
         StubAppRecord* record = stubRecord();
         ASSERT_NE(record, nullptr);

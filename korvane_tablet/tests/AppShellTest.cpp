@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -163,27 +164,23 @@ TEST_F(AppShellTest, StartsIntoTheMonitorUnderTheInitialOperationDialog) {
 
 TEST_F(AppShellTest, TheLoopAsksAgainUntilAnOperationSucceeds) {
     const auto& keys = WidgetTestKeys::initialOperation();
-    const struct {
-        const WidgetKey& choice;
-        const char* message;
-    } walks[] = {
-        {keys.playLog(), "This operation is not available in this build."},
-    };
-    for (const auto& walk : walks) {
-        SCOPED_TRACE(walk.choice.value().toStdString());
+    // Choosing a scan log and then cancelling the host's file dialog is no success.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
         QDialog* dialog = operationDialog();
         ASSERT_NE(dialog, nullptr);
         // Each time the dialog comes back, the first choice is preselected again.
         EXPECT_TRUE(dialog->findChild<QRadioButton*>(keys.connectSensor().value())->isChecked());
-        dialog->findChild<QRadioButton*>(walk.choice.value())->click();
+        dialog->findChild<QRadioButton*>(keys.playLog().value())->click();
         dialog->findChild<QPushButton*>(keys.ok().value())->click();
+        // The host's file dialog, where it shows one, is cancelled.
+        const QPointer<QDialog> asked(dialog);
+        QDialog* next = nullptr;
         ASSERT_TRUE(shelltest::runUntil([&] {
-            QDialog* open = shelltest::waitForDialog(50);
-            return open && open->objectName() != QStringLiteral("operationSelectDialog");
+            next = shelltest::waitForDialog(50);
+            return next && next != asked;
         }));
-        QDialog* notice = shelltest::waitForDialog();
-        EXPECT_EQ(shelltest::messageLines(notice), QString::fromUtf8(walk.message));
-        ASSERT_TRUE(shelltest::pressButton(notice, QStringLiteral("OK")));
+        if (next->objectName() != QStringLiteral("operationSelectDialog")) next->reject();
     }
     EXPECT_NE(operationDialog(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvas.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerWidget.h"
 #include "Page/Main/ContentView/MonitorMode/MonitorModePage.h"
 #include "Page/Main/ContentView/OptionMode/OptionPage.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
@@ -46,6 +47,7 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
     _rootListeners = _logic.addNotifierListeners(this);
 
     _contentViewServices = std::make_unique<RootContentViewServices>(*this);
+    _bars = std::make_unique<RootBars>(*this);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
@@ -54,12 +56,15 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
     _row->setSpacing(0);
     _contentView = new ContentView(rootState, _sharedState.contentViewNotifier(), *_contentViewServices,
                                    _preferences, _windowManager, this);
-    _row->addWidget(_contentView, 1);
+    // The tool bar sits above whichever page is shown.
+    _contentColumn = new QVBoxLayout;
+    _contentColumn->setContentsMargins(0, 0, 0, 0);
+    _contentColumn->setSpacing(0);
+    _contentColumn->addWidget(_contentView, 1);
+    _row->addLayout(_contentColumn, 1);
     _column->addLayout(_row, 1);
     _contentView->setPageFactory([this](ViewMode mode, QWidget* parent) { return makePage(mode, parent); });
     _contentView->start();
-
-    _bars = std::make_unique<RootBars>(*this);
     _bars->install();
 }
 
@@ -70,6 +75,8 @@ RootPage::~RootPage() {
     _sideMenu = nullptr;
     delete _statusBar;
     _statusBar = nullptr;
+    delete _toolBar;
+    _toolBar = nullptr;
     // The content view goes before the services it calls, the pages before their states.
     delete _contentView;
     _contentView = nullptr;
@@ -175,7 +182,12 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
             environment.pausing = {[&root] { return root.isPausing(); },
                                    [&root](std::function<void()> listener) { return root.listen(std::move(listener)); },
                                    [&root](bool value) { root.setIsPausing(value); }};
-            return new MonitorModePage(environment, new MultiMeasurementCanvas(*_canvases), parent);
+            auto* monitor =
+                new MonitorModePage(environment, _bars->withPlotTools(new MultiMeasurementCanvas(*_canvases)), parent);
+            RootRecordingState& recording = *_recordingState;
+            monitor->setLogPlayerPanel(new LogPlayerWidget(recording.player(), recording.logExtractor(),
+                                                           sensor.sensorInformationNotifier()));
+            return monitor;
         }
         case ViewMode::areaEditor:
         case ViewMode::ioSimulation:
@@ -191,6 +203,10 @@ void RootPage::setMenuBar(QWidget* menuBar) {
 
 void RootPage::setSideMenu(QWidget* sideMenu) {
     replaceSlot(_sideMenu, sideMenu, _row, 0);
+}
+
+void RootPage::setToolBar(QWidget* toolBar) {
+    replaceSlot(_toolBar, toolBar, _contentColumn, 0);
 }
 
 void RootPage::setStatusBar(QWidget* statusBar) {

@@ -28,7 +28,7 @@ class WindowManager;
 // controller and service; the recorder, player and project objects; the page), and
 // keeps them until the window closes. Every screen beneath it reaches them with
 // RootPage::of(screen). Its layout: menu bar on top, side menu and content view in the
-// row beneath, status bar at the bottom.
+// row beneath (the tool bar above the content view), status bar at the bottom.
 class RootPage : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +74,8 @@ public:
     // Where the bars of the main layout go.
     void setMenuBar(QWidget* menuBar);
     void setSideMenu(QWidget* sideMenu);
+    // Above the page of the view mode shown.
+    void setToolBar(QWidget* toolBar);
     void setStatusBar(QWidget* statusBar);
 
 protected:
@@ -104,6 +106,8 @@ private:
     QHBoxLayout* _row = nullptr;
     QWidget* _menuBar = nullptr;
     QWidget* _sideMenu = nullptr;
+    QVBoxLayout* _contentColumn = nullptr;
+    QWidget* _toolBar = nullptr;
     QWidget* _statusBar = nullptr;
     ContentView* _contentView = nullptr;
 

@@ -298,8 +298,16 @@ QCoro::Task<bool> RootPageLogic::openProject(QPointer<QWidget> context) {
     co_return true;
 }
 
+// The loader asks for the file, reads it behind its progress dialog and applies it, or
+// says why not; the operation is done once a log is loaded in the player.
 QCoro::Task<bool> RootPageLogic::selectAndReadLog(QPointer<QWidget> context) {
-    co_return co_await reportNotAvailable(context, false);
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return true;
+    RootRecordingState& recording = root->recordingState();
+    co_await recording.logExtractor().loadAndApply(recording.player());
+    root = RootPage::of(context);
+    if (!root) co_return true;
+    co_return root->recordingState().player().isLoaded();
 }
 
 // An operation whose parts are not in this build says so and returns to the operation

@@ -11,7 +11,8 @@
 
 namespace app {
 
-RootRecordingState::RootRecordingState(RootPage& root, engine::Messenger* messenger) : _root(root) {
+RootRecordingState::RootRecordingState(RootPage& root, engine::Messenger* messenger)
+    : _root(root), _loadTarget(root) {
     RootSensorState& sensor = _root.sensorState();
     RootPageNotifier& state = _root.sharedState().rootPageNotifier();
     _logger = std::make_unique<Logger>(_root.hardwareAccessor(), messenger);
@@ -48,6 +49,11 @@ RootRecordingState::RootRecordingState(RootPage& root, engine::Messenger* messen
     _recorder = std::make_unique<LogRecorder>(*_logger, _notifier, _root.preferences(), _settingsAdapter.get(),
                                               _keepAwake, std::move(sources));
 
+    _player = std::make_unique<LogPlayerNotifier>(sensor.measurementDataNotifier(),
+                                                  [this] { return _root.editState().areaModel().layerCount(); });
+    _extractor = std::make_unique<LogExtractor>(_root.hardwareAccessor(), messenger, _loadTarget,
+                                                QPointer<QWidget>(&_root));
+
     _scans = sensor.measurementDataNotifier().listen([this] {
         if (_notifier.state() != LoggingState::running) return;
         _recorder->writeScanData(QPointer<QWidget>(&_root));
@@ -56,6 +62,8 @@ RootRecordingState::RootRecordingState(RootPage& root, engine::Messenger* messen
 
 RootRecordingState::~RootRecordingState() {
     _scans.reset();
+    _extractor.reset();
+    _player.reset();
     if (_settingsDialog) _settingsDialog->close();
 }
 

@@ -1,5 +1,6 @@
 #include "Page/Main/ContentView/ContentView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -89,7 +90,12 @@ QCoro::Task<> ContentView::runSwitch(ViewMode requested) {
 }
 
 void ContentView::showPage(ViewMode mode) {
-    _stack->setCurrentWidget(pageFor(mode));
+    QWidget* page = pageFor(mode);
+    _stack->setCurrentWidget(page);
+    // The keyboard follows the page shown: Tab then walks its fields, and nothing of a
+    // hidden page keeps the focus.
+    const QWidget* focused = QApplication::focusWidget();
+    if (window()->isActiveWindow() && (!focused || !page->isAncestorOf(focused))) page->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ContentView::pageFor(ViewMode mode) {

@@ -16,6 +16,7 @@ ContentViewLogic::ContentViewLogic(RootPageNotifier& root, ContentViewNotifier& 
     : _root(root), _contentView(contentView), _services(services), _preferences(preferences) {}
 
 QCoro::Task<> ContentViewLogic::updateView(QPointer<QWidget> context, ViewMode shown, ViewMode requested) {
+    const std::shared_ptr<bool> alive = _alive;
     const qor::SensorState state = _services.sensorState();
     const bool restart = !_root.isPausing();
     _updating.set(true);
@@ -30,6 +31,7 @@ QCoro::Task<> ContentViewLogic::updateView(QPointer<QWidget> context, ViewMode s
     if (state != qor::SensorState::error) {
         if (shown == ViewMode::ioSimulation && _services.isConnected()) {
             const bool ended = co_await _services.endSimulation(restart);
+            if (!*alive) co_return;
             if (!ended && context) {
                 co_await inputs::MessageDialog(context).showError(
                     LocaleSettings::instance().currentTranslations().message().simulation().stopError());
@@ -38,8 +40,11 @@ QCoro::Task<> ContentViewLogic::updateView(QPointer<QWidget> context, ViewMode s
             }
         }
         if (context) co_await switchProtectionMode(shown);
+        // The window may have closed while the sensor answered; then nothing of it is left.
+        if (!*alive) co_return;
     }
     if (context) co_await applyCanvasSettings(recorded);
+    if (!*alive) co_return;
 
     _contentView.setCurrentViewMode(recorded);
     _updating.set(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -22,6 +24,9 @@ class ContentViewLogic {
 public:
     ContentViewLogic(RootPageNotifier& root, ContentViewNotifier& contentView, IContentViewServices& services,
                      LocalDatabaseProvider& preferences);
+    ~ContentViewLogic() { *_alive = false; }
+    ContentViewLogic(const ContentViewLogic&) = delete;
+    ContentViewLogic& operator=(const ContentViewLogic&) = delete;
 
     // Set while a switch runs; the content view lays a progress indicator over the page.
     qor::ObservableValue<bool>& updating() { return _updating; }
@@ -51,6 +56,8 @@ private:
     IContentViewServices& _services;
     LocalDatabaseProvider& _preferences;
     qor::ObservableValue<bool> _updating{false};
+    // Cleared when the logic goes; a switch that resumes after that touches nothing.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace app

@@ -33,6 +33,8 @@ StatusBarWidget::StatusBarWidget(StatusBarEnvironment& environment, QWidget* par
     row->setSpacing(0);
 
     auto* scroll = new QScrollArea(this);
+    // Only labels: nothing here for the keyboard.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -51,6 +51,8 @@ ToolBarWidget::ToolBarWidget(ToolOperationContext context, ToolBarExtras extras,
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(QStringLiteral("toolBar.scroll"));
     _scroll->setFrameShape(QFrame::NoFrame);
+    // The buttons take the keyboard, not the strip around them.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setWidgetResizable(true);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

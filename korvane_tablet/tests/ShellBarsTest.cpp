@@ -1,0 +1,409 @@
+// The bars inside the running shell: the tool bar above every page, the plot tool row
+// under the monitor's canvases, the side menu switching pages, the status bar following
+// the shared state, and a scan log chosen at start replayed on the monitor's canvases.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Button/CustomIconButton.h"
+#include "Messenger.h"
+#include "Page/Keys/LogPlayerKey.h"
+#include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MonitorMode/MonitorModePage.h"
+#include "Page/Main/ContentView/ToolBar/PlotToolRow.h"
+#include "Page/Main/RootPage.h"
+#include "Page/Main/StatusLabel/StatusLabel.h"
+#include "i18n/LocaleSettings.h"
+#include "support/ScanLogText.h"
+#include "support/ShellTestSupport.h"
+#include "support/TempFolderHost.h"
+
+using namespace app;
+
+namespace {
+
+const char* const kPlotKeys[] = {"plotTool.zoomOut", "plotTool.zoomIn", "plotTool.zoomReset",
+                                 "plotTool.flip",    "plotTool.rotate", "plotTool.pause"};
+
+inputs::CustomIconButton* buttonIn(const QWidget* parent, const QString& key) {
+    return parent ? parent->findChild<inputs::CustomIconButton*>(key) : nullptr;
+}
+
+bool enabled(const inputs::CustomIconButton* button) {
+    return button && static_cast<bool>(button->options().onPressed);
+}
+
+}  // namespace
+
+// --- the plot tool row on its own ---------------------------------------------------------
+
+TEST(PlotToolRow, EnableStateTooltipsAndActionsFollowModeConnectionPauseAndMirror) {
+    LocaleSettings::instance().useLocale(AppLocale::en);
+    const struct {
+        ViewMode mode;
+        bool connected;
+        bool paused;
+        bool flipped;
+        bool zooms;        // zoom, flip and rotation enabled
+        bool pauseButton;  // pause / resume enabled
+        const char* pauseTip;
+        const char* flipTip;
+    } cases[] = {
+        {ViewMode::monitor, false, false, false, true, false, "Pause", "Bottom View"},
+        {ViewMode::monitor, true, false, false, true, true, "Pause", "Bottom View"},
+        {ViewMode::monitor, true, true, true, true, true, "Resume", "Top View"},
+        {ViewMode::areaEditor, true, false, false, true, true, "Pause", "Bottom View"},
+        {ViewMode::refAreaEditor, true, false, true, true, true, "Pause", "Top View"},
+        {ViewMode::ioSimulation, true, false, false, true, true, "Pause", "Bottom View"},
+        {ViewMode::regionParameter, true, false, false, false, false, "Pause", "Bottom View"},
+        {ViewMode::sensorParameter, true, false, false, false, false, "Pause", "Bottom View"},
+        {ViewMode::options, true, true, false, false, false, "Resume", "Bottom View"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::vector<std::string> calls;
+        PlotToolEnvironment env;
+        env.viewMode = [&c] { return c.mode; };
+        env.connected = [&c] { return c.connected; };
+        env.isPausing = [&c] { return c.paused; };
+        env.isFlip = [&c] { return c.flipped; };
+        env.zoom = [&calls](ZoomDirection d) { calls.push_back("zoom" + std::to_string(static_cast<int>(d))); };
+        const auto op = [&calls](const char* name) -> ToolOperation {
+            return [&calls, name]() -> QCoro::Task<> {
+                calls.emplace_back(name);
+                co_return;
+            };
+        };
+        env.flip = op("flip");
+        env.rotate = op("rotate");
+        env.pause = op("pause");
+        env.resume = op("resume");
+        PlotToolRow row(env);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(enabled(buttonIn(&row, kPlotKeys[i])), c.zooms) << kPlotKeys[i];
+        }
+        EXPECT_EQ(enabled(buttonIn(&row, "plotTool.pause")), c.pauseButton);
+        EXPECT_EQ(buttonIn(&row, "plotTool.pause")->options().tooltip, QString::fromUtf8(c.pauseTip));
+        EXPECT_EQ(buttonIn(&row, "plotTool.flip")->options().tooltip, QString::fromUtf8(c.flipTip));
+        for (const char* key : kPlotKeys) {
+            if (auto* button = buttonIn(&row, key); enabled(button)) button->options().onPressed();
+        }
+        QCoreApplication::processEvents();
+        std::vector<std::string> expected;
+        if (c.zooms) expected = {"zoom1", "zoom0", "zoom2", "flip", "rotate"};
+        if (c.pauseButton) expected.emplace_back(c.paused ? "resume" : "pause");
+        EXPECT_EQ(calls, expected);
+    }
+}
+
+TEST(PlotToolRow, RebuildsWhenAWatchedValueChanges) {
+    LocaleSettings::instance().useLocale(AppLocale::en);
+    qor::Signal<> changed;
+    bool connected = false;
+    PlotToolEnvironment env;
+    env.viewMode = [] { return ViewMode::monitor; };
+    env.connected = [&connected] { return connected; };
+    env.triggers = {[&changed](std::function<void()> l) { return changed.listen(std::move(l)); }};
+    env.pause = []() -> QCoro::Task<> { co_return; };
+    PlotToolRow row(env);
+    EXPECT_FALSE(enabled(buttonIn(&row, "plotTool.pause")));
+    connected = true;
+    changed.notify();
+    EXPECT_TRUE(enabled(buttonIn(&row, "plotTool.pause")));
+}
+
+// --- the bars in the shell ---------------------------------------------------------------
+
+namespace {
+
+class ShellBarsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        LocaleSettings::instance().useLocale(AppLocale::en);
+    }
+
+    void start(bool initialOperation) {
+        AppWidget::Setup setup;
+        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
+        setup.rootPage.runFirstFrameTask = initialOperation;
+        frame = new AppWidget(&messenger, std::move(setup));
+        window.setCentralWidget(frame);
+        window.resize(1280, 720);
+        window.show();
+        ASSERT_TRUE(shelltest::runUntil([this] { return !root().contentView().isSwitching(); }));
+    }
+
+    void TearDown() override {
+        delete window.takeCentralWidget();
+        shelltest::spinEvents();
+        LocaleSettings::instance().useLocale(AppLocale::en);
+    }
+
+    RootPage& root() { return frame->rootPage(); }
+    QWidget* page() { return root().contentView().currentPage(); }
+
+    bool showMode(ViewMode mode) {
+        root().sharedState().rootPageNotifier().setViewMode(mode);
+        return shelltest::runUntil([&] {
+            return !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == mode;
+        });
+    }
+
+    StatusLabel* label(const QString& key) { return root().findChild<StatusLabel*>(key); }
+    StatusLabel* labelWithText(const QString& start) {
+        for (auto* l : root().findChildren<StatusLabel*>()) {
+            if (!l->isHidden() && l->text().startsWith(start)) return l;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    engine::Messenger messenger;
+    TempFolderHost host{messenger};
+    QMainWindow window;
+    AppWidget* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShellBarsTest, EveryPageHasTheToolBarAndTheMonitorThePlotRowUnderItsCanvas) {
+    start(false);
+    // The connection is only flagged (no sensor answers), so pages switch while it is down.
+    qor::ConnectingNotifier& connecting = root().sensorState().connectingNotifier();
+    for (ViewMode mode : {ViewMode::monitor, ViewMode::areaEditor, ViewMode::refAreaEditor,
+                          ViewMode::regionParameter, ViewMode::sensorParameter, ViewMode::ioSimulation,
+                          ViewMode::options}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ASSERT_TRUE(showMode(mode));
+        auto* toolBar = root().findChild<QWidget*>(QStringLiteral("toolBar"));
+        ASSERT_NE(toolBar, nullptr);
+        EXPECT_TRUE(toolBar->isVisible());
+        // Directly above the page, as wide as it.
+        const QPoint pageTop = page()->mapTo(&root(), QPoint(0, 0));
+        EXPECT_EQ(toolBar->mapTo(&root(), QPoint(0, toolBar->height())), pageTop);
+        EXPECT_EQ(toolBar->width(), page()->width());
+        // The trailing button follows the page on display.
+        const bool trailing = mode == ViewMode::monitor || mode == ViewMode::areaEditor ||
+                              mode == ViewMode::refAreaEditor || mode == ViewMode::regionParameter;
+        EXPECT_EQ(buttonIn(toolBar, "toolBar.trailing")->options().isVisible, trailing);
+        // The record button follows the page: the monitor with a sensor on a TCP link.
+        EXPECT_FALSE(enabled(buttonIn(toolBar, "toolBar.measure.record")));
+        connecting.setValue(true);
+        EXPECT_EQ(enabled(buttonIn(toolBar, "toolBar.measure.record")), mode == ViewMode::monitor);
+        connecting.setValue(false);
+    }
+    ASSERT_TRUE(showMode(ViewMode::monitor));
+    connecting.setValue(true);
+    auto* monitor = qobject_cast<MonitorModePage*>(page());
+    ASSERT_NE(monitor, nullptr);
+    auto* row = monitor->findChild<PlotToolRow*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_TRUE(enabled(buttonIn(row, "plotTool.pause")));
+
+    // Pausing from the row pauses acquisition and turns the button to resume.
+    buttonIn(row, "plotTool.pause")->options().onPressed();
+    ASSERT_TRUE(shelltest::runUntil([&] { return root().sharedState().rootPageNotifier().isPausing(); }));
+    EXPECT_EQ(buttonIn(row, "plotTool.pause")->options().tooltip, QStringLiteral("Resume"));
+    EXPECT_NE(labelWithText(QStringLiteral("Acquisition is pausing")), nullptr);
+
+    connecting.setValue(false);
+    EXPECT_FALSE(enabled(buttonIn(row, "plotTool.pause")));
+    EXPECT_FALSE(enabled(buttonIn(root().findChild<QWidget*>(QStringLiteral("toolBar")), "toolBar.measure.record")));
+}
+
+TEST_F(ShellBarsTest, SideMenuButtonsSwitchThePages) {
+    start(false);
+    const auto& keys = WidgetTestKeys::sideMenu();
+    QTest::mouseClick(root().findChild<inputs::CustomIconButton*>(keys.options().value()), Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        return !root().contentView().isSwitching() &&
+               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::options;
+    }));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvane Ostrel - Option Mode "));
+    QTest::mouseClick(root().findChild<inputs::CustomIconButton*>(keys.monitor().value()), Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        return !root().contentView().isSwitching() &&
+               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
+    }));
+    EXPECT_NE(qobject_cast<MonitorModePage*>(page()), nullptr);
+}
+
+TEST_F(ShellBarsTest, StatusBarFollowsRecordingMirrorAndConnection) {
+    start(false);
+    const auto& keys = WidgetTestKeys::statusLabel();
+    EXPECT_NE(label(keys.offline().value()), nullptr);
+    EXPECT_EQ(label(keys.model().value())->text(), QStringLiteral("Model : Not set"));
+    EXPECT_TRUE(label(keys.rec().value()) == nullptr || label(keys.rec().value())->isHidden());
+    EXPECT_NE(labelWithText(QStringLiteral("View : Top View")), nullptr);
+
+    root().recordingState().notifier().setState(LoggingState::receivedRequest);
+    ASSERT_NE(label(keys.rec().value()), nullptr);
+    EXPECT_FALSE(label(keys.rec().value())->isHidden());
+    root().recordingState().notifier().setState(LoggingState::stopped);
+    EXPECT_TRUE(label(keys.rec().value()) == nullptr || label(keys.rec().value())->isHidden());
+
+    root().canvasController().flip();
+    EXPECT_NE(labelWithText(QStringLiteral("View : Bottom View")), nullptr);
+
+    root().sensorState().connectingNotifier().setValue(true);
+    EXPECT_NE(label(keys.online().value()), nullptr);
+    root().sensorState().connectingNotifier().setValue(false);
+    ASSERT_TRUE(showMode(ViewMode::options));
+    EXPECT_EQ(labelWithText(QStringLiteral("View : ")), nullptr);
+}
+
+TEST_F(ShellBarsTest, AScanLogChosenAtStartIsReplayedOnTheMonitorCanvases) {
+    std::vector<ScanLogScan> scans;
+    for (int i = 0; i < 12; ++i) scans.push_back({.timestamp = 1000 + 25 * i, .detection = i / 4});
+    const QString path = host.path(QStringLiteral("run.qlx"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ScanLogText::file(scans).toUtf8());
+    }
+    host.dialogAnswer = path;
+    start(true);
+
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        dialog = shelltest::waitForDialog(50);
+        return dialog && dialog->objectName() == QStringLiteral("operationSelectDialog");
+    }));
+    const auto& keys = WidgetTestKeys::initialOperation();
+    dialog->findChild<QRadioButton*>(keys.playLog().value())->click();
+    dialog->findChild<QPushButton*>(keys.ok().value())->click();
+
+    LogPlayerNotifier& player = root().recordingState().player();
+    ASSERT_TRUE(shelltest::runUntil([&] { return player.isLoaded() && player.canSelectFile(); }, 15000));
+    EXPECT_TRUE(shelltest::waitForNoDialog());
+    EXPECT_EQ(player.data().length(), 12);
+    ASSERT_NE(root().sharedState().rootPageNotifier().sensorModel(), nullptr);
+    EXPECT_EQ(root().editState().selectedModel()->information().modelName(), "KRX-62TBN");
+
+    auto* monitor = qobject_cast<MonitorModePage*>(page());
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->showsLogPlayer());
+    auto* panel = monitor->findChild<QWidget*>(LogPlayerKey::panel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+
+    // A playback step publishes the record as the latest scan, which the canvases draw
+    // the way they draw a live one.
+    const auto records = ScanLogText::records(scans);
+    int published = 0;
+    auto subscription = root().sensorState().measurementDataNotifier().listen([&] { ++published; });
+    QWidget* next = panel->findChild<QWidget*>(LogPlayerKey::toOutputChange());
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] { return player.currentIndex() == 4; }));
+    EXPECT_GE(published, 1);
+    const auto& latest = root().sensorState().measurementDataNotifier();
+    const auto& recorded = records[4].measurementData.range;
+    EXPECT_EQ(std::vector<int>(latest.range().begin(), latest.range().end()),
+              std::vector<int>(recorded.begin(), recorded.end()));
+    EXPECT_GE(root().canvasController().canvasCount(), 1);
+    shelltest::grabIfAsked(&window, QStringLiteral("log_player_monitor"));
+}
+
+// Every mode's page inside the shell at both window sizes and in both languages, with a
+// scan log loaded so that a model is chosen: no page shows a sideways scroll bar of its
+// own, and the bars keep inside the window. Pictures go to $KO_GRAB_DIR when it is set.
+TEST_F(ShellBarsTest, EveryModeFitsTheWindowInBothLanguagesAndSizes) {
+    std::vector<ScanLogScan> scans;
+    for (int i = 0; i < 8; ++i) scans.push_back({.timestamp = 1000 + 25 * i, .detection = i / 2});
+    const QString path = host.path(QStringLiteral("pictures.qlx"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ScanLogText::file(scans).toUtf8());
+    }
+    const struct {
+        AppLocale locale;
+        const char* name;
+    } locales[] = {{AppLocale::en, "en"}, {AppLocale::ja, "ja"}};
+    for (const auto& locale : locales) {
+        SCOPED_TRACE(locale.name);
+        LocaleSettings::instance().useLocale(locale.locale);
+        host.dialogAnswer = path;
+        start(false);
+        LogPlayerNotifier& player = root().recordingState().player();
+        QCoro::waitFor(root().recordingState().logExtractor().loadAndApply(player));
+        ASSERT_TRUE(player.isLoaded());
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            window.resize(size);
+            for (ViewMode mode : {ViewMode::monitor, ViewMode::areaEditor, ViewMode::refAreaEditor,
+                                  ViewMode::regionParameter, ViewMode::sensorParameter, ViewMode::ioSimulation,
+                                  ViewMode::options}) {
+                SCOPED_TRACE(static_cast<int>(mode));
+                ASSERT_TRUE(showMode(mode));
+                shelltest::spinEvents();
+                for (auto* area : page()->findChildren<QScrollArea*>()) {
+                    if (!area->isVisible() || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) continue;
+                    EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+                        << area->objectName().toStdString() << " " << size.width();
+                }
+                for (const char* name : {"toolBar", "plotTool"}) {
+                    auto* bar = root().findChild<QWidget*>(QString::fromLatin1(name));
+                    if (!bar || !bar->isVisible()) continue;
+                    EXPECT_LE(bar->mapTo(&root(), QPoint(bar->width(), bar->height())).x(), root().width()) << name;
+                }
+                shelltest::grabIfAsked(&window, QStringLiteral("shell_%1_%2x%3_%4")
+                                                    .arg(QString::fromLatin1(locale.name))
+                                                    .arg(size.width())
+                                                    .arg(size.height())
+                                                    .arg(static_cast<int>(mode)));
+            }
+        }
+        delete window.takeCentralWidget();
+        frame = nullptr;
+        shelltest::spinEvents();
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
+}
+
+TEST_F(ShellBarsTest, TheKeyboardFollowsThePageShownAndSkipsTheBarsStrips) {
+    start(false);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(shelltest::runUntil([&] { return window.isActiveWindow(); }));
+    ASSERT_TRUE(showMode(ViewMode::options));
+    auto* field = page()->findChild<QWidget*>(QStringLiteral("ipText"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    ASSERT_TRUE(showMode(ViewMode::monitor));
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == page() || page()->isAncestorOf(focused)) << focused->metaObject()->className();
+
+    // A mode chosen from the side menu hands the keyboard to its page.
+    root().findChild<QWidget*>(WidgetTestKeys::sideMenu().options().value())->setFocus();
+    ASSERT_TRUE(showMode(ViewMode::options));
+    focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == page() || page()->isAncestorOf(focused)) << focused->metaObject()->className();
+
+    // Tab walks controls, never the scrolling strips of the tool bar, the plot row or the status bar.
+    for (const char* name : {"toolBar.scroll", "plotTool.scroll"}) {
+        EXPECT_EQ(root().findChild<QWidget*>(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
+    }
+    for (auto* area : root().findChildren<QScrollArea*>()) {
+        if (area->parentWidget() && area->parentWidget()->inherits("app::StatusBarWidget")) {
+            EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+        }
+    }
+}
