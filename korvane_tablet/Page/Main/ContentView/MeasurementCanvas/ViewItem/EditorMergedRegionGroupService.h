@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AbstUniqueRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionGroupService.h"
 
 namespace app {
