@@ -215,6 +215,7 @@ QCoro::Task<> SensorActionLogic::readAllSetting(QPointer<QWidget> context) {
         root = RootPage::of(context);
         if (!root || !detail::connected(*root)) continue;
         const bool read = co_await page->readFromSensor(context);
+        if (!RootPage::of(context)) break;  // the pages went with the screen
         if (read) continue;
         errorLines << detail::pageLine(*page);
         failed = true;
@@ -276,6 +277,10 @@ QCoro::Task<> SensorActionLogic::writeAllSetting(QPointer<QWidget> context) {
             written = true;
         } else {
             written = co_await page->writeToSensor(context, dirtyOnly);
+            if (!RootPage::of(context)) {
+                failed = true;
+                break;
+            }
         }
         if (written) continue;
         errorLines << detail::pageLine(*page);
