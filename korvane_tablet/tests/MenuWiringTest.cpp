@@ -47,6 +47,11 @@ protected:
         ASSERT_TRUE(sensor.start(0));
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
 
+        makeFrame();
+    }
+
+    // The application frame in the window, in the language in effect.
+    void makeFrame() {
         AppWidget::Setup setup;
         setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
         setup.rootPage.runFirstFrameTask = false;
@@ -334,4 +339,45 @@ TEST_F(MenuWiringTest, ReadAllRunsAndRefusedRebootKeepsTheLink) {
     EXPECT_TRUE(shelltest::waitForNoDialog());
     shelltest::spinEvents(20);
     EXPECT_TRUE(connected());
+}
+
+// The strip's titles and the Communication popup's rows fit their text in English and in
+// Japanese at 1280 x 720 (KO_GRAB_DIR keeps pictures of both).
+TEST_F(MenuWiringTest, MenuStripAndPopupFitTheirTextsInBothLanguages) {
+    const std::pair<AppLocale, QString> languages[] = {{AppLocale::en, QStringLiteral("en")},
+                                                       {AppLocale::ja, QStringLiteral("ja")}};
+    const MenuBarWidget::Menu menus[] = {MenuBarWidget::Menu::file, MenuBarWidget::Menu::edit,
+                                         MenuBarWidget::Menu::view, MenuBarWidget::Menu::communication,
+                                         MenuBarWidget::Menu::help};
+    for (const auto& [locale, name] : languages) {
+        delete window.takeCentralWidget();
+        LocaleSettings::instance().useLocale(locale);
+        makeFrame();
+        ASSERT_TRUE(shelltest::runUntil([&] { return menuBar() && menuBar()->isVisible(); }));
+        int right = 0;
+        for (MenuBarWidget::Menu menu : menus) {
+            QToolButton* title = menuBar()->titleButton(menu);
+            EXPECT_FALSE(title->text().isEmpty());
+            EXPECT_GE(title->width(), title->sizeHint().width()) << name.toStdString();
+            EXPECT_GT(title->x(), right - 1);
+            right = title->geometry().right();
+        }
+        EXPECT_LE(right, menuBar()->width());
+        shelltest::grabIfAsked(&window, QStringLiteral("menu_window_") + name);
+
+        QMenu* popup = menuBar()->showContextMenu(MenuBarWidget::Menu::communication);
+        ASSERT_NE(popup, nullptr);
+        shelltest::spinEvents();
+        for (QAction* action : popup->actions()) {
+            if (action->isSeparator()) continue;
+            const QRect row = popup->actionGeometry(action);
+            const QString label = action->text().section(QLatin1Char('\t'), 0, 0);
+            EXPECT_LT(popup->fontMetrics().horizontalAdvance(label), row.width()) << label.toStdString();
+            EXPECT_LE(row.right(), popup->width());
+        }
+        shelltest::grabIfAsked(popup, QStringLiteral("menu_popup_communication_") + name);
+        popup->close();
+        shelltest::spinEvents();
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
 }
