@@ -232,6 +232,8 @@ TEST_F(MenuWiringTest, ItemEnableStatesFollowConnectionAndViewMode) {
         {ViewMode::regionParameter, join(file, {"help.manual", "connection.connect", "edit.copy"}),
          {"connection.disconnect", "connection.information", "connection.readAll", "connection.writeAll"}},
     };
+    // Area 1: not the laser-off area, so the region values can be copied.
+    root().editState().editorPage().setCurrentAreaId(1);
     RootPageNotifier& state = root().sharedState().rootPageNotifier();
     auto settle = [&](ViewMode mode) {
         state.setViewMode(mode);
@@ -240,8 +242,7 @@ TEST_F(MenuWiringTest, ItemEnableStatesFollowConnectionAndViewMode) {
     };
     for (const Case& c : cases) {
         settle(c.mode);
-        std::set<std::string> expected = c.disconnected;
-        expected.erase("edit.copy");  // region copy has no target yet
+        const std::set<std::string> expected = c.disconnected;
         EXPECT_EQ(enabledItems(), expected) << "disconnected, view " << static_cast<int>(c.mode);
     }
     settle(ViewMode::monitor);
@@ -250,7 +251,6 @@ TEST_F(MenuWiringTest, ItemEnableStatesFollowConnectionAndViewMode) {
         settle(c.mode);
         std::set<std::string> expected = join(c.disconnected, c.connectedExtra);
         expected.erase("connection.connect");
-        expected.erase("edit.copy");
         EXPECT_EQ(enabledItems(), expected) << "connected, view " << static_cast<int>(c.mode);
     }
 }

@@ -10,6 +10,7 @@
 #include "Page/Main/ContentView/AreaDrawData/AreaEditLogic.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/OptionMode/AppInformationWidget.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionParameterEditLogic.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -61,6 +62,22 @@ ToolOperationState readState(RootPage& page) {
         state.areaSlotEdited = areas.isEditedLayer(area, layer);
     }
 
+    // Area 0 is the laser-off area unless the sensor information says it has none.
+    const auto information = page.sensorState().sensorService().currentInformation();
+    const bool supportsLaserOff = !information || information->hasLaserOffArea();
+    state.laserOffArea = edit.editorPage().isLaserOffArea(supportsLaserOff);
+    state.regionLaserOffArea = state.laserOffArea;
+
+    RegionParameterPageNotifier& regions = edit.regionPage();
+    state.regionCopiedValues = regions.copied().has_value();
+    state.regionPageDefault = regions.isDefault();
+    state.regionPageEdited = regions.isEdited();
+    // An area the page does not hold (no sensor or project yet) has nothing to delete or reset.
+    if (area >= 0 && area < regions.areaCount()) {
+        state.regionAreaDefault = regions.isAreaDefault(area);
+        state.regionAreaEdited = regions.isAreaEdited(area);
+    }
+
     ParameterPageNotifier& parameters = edit.parameterPage();
     state.parameterDefault = parameters.isDefault();
     state.parameterDirty = parameters.isDirty();
@@ -108,6 +125,20 @@ ToolOperationTargets makeTargets(RootPage& root) {
     t.areaPaste = callOnRoot(root, [](RootPage& r) { AreaEditLogic::paste(r.editState().areaModel()); });
     t.areaDelete = callOnRoot(root, [](RootPage& r) { AreaEditLogic::deleteLayers(r.editState().areaModel()); });
     t.areaReset = callOnRoot(root, [](RootPage& r) { AreaEditLogic::reset(r.editState().areaModel()); });
+
+    // Region-parameter editor.
+    t.regionCopy = callOnRoot(root, [](RootPage& r) {
+        RegionParameterEditLogic::copy(r.editState().regionPage(), r.editState().regionEnvironment());
+    });
+    t.regionPaste = callOnRoot(root, [](RootPage& r) {
+        RegionParameterEditLogic::paste(r.editState().regionPage(), r.editState().regionEnvironment());
+    });
+    t.regionDelete = callOnRoot(root, [](RootPage& r) {
+        RegionParameterEditLogic::remove(r.editState().regionPage(), r.editState().regionEnvironment());
+    });
+    t.regionReset = callOnRoot(root, [](RootPage& r) {
+        RegionParameterEditLogic::reset(r.editState().regionPage(), r.editState().regionEnvironment());
+    });
 
     // Sensor-parameter editor.
     t.parameterInitializeEditValues =
@@ -165,6 +196,8 @@ ToolOperationContext RootToolOperationContext::make(RootPage& root) {
         handles->push_back(edit.areaModel().listen(call));
         handles->push_back(edit.areaHistory().listen(call));
         handles->push_back(edit.parameterPage().listen(call));
+        handles->push_back(edit.regionPage().listen(call));
+        handles->push_back(page->sensorState().sensorInformationNotifier().listen(call));
         handles->push_back(page->canvasController().listen(call));
         return qor::Subscription([handles] { handles->clear(); });
     };
