@@ -381,3 +381,42 @@ TEST_F(MenuWiringTest, MenuStripAndPopupFitTheirTextsInBothLanguages) {
     }
     LocaleSettings::instance().useLocale(AppLocale::en);
 }
+
+// Read all with an edited page asks first and names the page; no leaves the edit in place
+// and reads nothing.
+TEST_F(MenuWiringTest, ReadAllNamesTheEditedPagesAndNoKeepsTheEdits) {
+    connectByMenu();
+    RootPageNotifier& state = root().sharedState().rootPageNotifier();
+    state.setViewMode(ViewMode::sensorParameter);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    ParameterPageNotifier& parameters = root().editState().parameterPage();
+    std::string edited;
+    for (const std::string& name : parameters.keys()) {
+        const auto value = parameters.editValue(name);
+        if (!value) continue;
+        if (const bool* flag = std::get_if<bool>(&*value)) {
+            parameters.updateEditValue(name, qor::ParameterValue(!*flag));
+        } else if (const std::int64_t* number = std::get_if<std::int64_t>(&*value)) {
+            parameters.updateEditValue(name, qor::ParameterValue(*number == 0 ? std::int64_t(1) : *number - 1));
+        } else {
+            continue;
+        }
+        if (parameters.isEdited()) {
+            edited = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(edited.empty());
+
+    press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QDialog* question = message();
+    ASSERT_NE(question, nullptr);
+    QStringList expected = Translations::current().message().readFromSensor().confirm();
+    expected << QStringLiteral("- ") + parameters.getPageName();
+    EXPECT_EQ(shelltest::messageLines(question), expected.join(QLatin1Char('|')));
+    ASSERT_TRUE(answer(question, false));
+    EXPECT_TRUE(shelltest::waitForNoDialog());
+    shelltest::spinEvents(10);
+    EXPECT_FALSE(state.isReadingFromSensor());
+    EXPECT_TRUE(parameters.isEdited());
+}
