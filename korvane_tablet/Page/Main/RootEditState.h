@@ -52,6 +52,8 @@ public:
     PlomNotifier& plomNotifier() { return _plomNotifier; }
     RootProjectTarget& project() { return _project; }
     FileActionLogic& fileActions() { return *_fileActions; }
+    // The undo history of the area edit model's slots.
+    HistoryChannelHost<qor::LayerRecord>& areaHistory() { return _history; }
 
     // The project reader bound to the root page; the file dialog opens on it.
     PlomExtractor& extractor() { return *_extractor; }

@@ -14,6 +14,8 @@
 #include "Page/Main/ContentView/OptionMode/OptionPage.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModePage.h"
+#include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "Page/Main/MenuBar/RootToolOperationContext.h"
 #include "Page/Main/RootBars.h"
 #include "Page/Main/RootContentViewServices.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -66,11 +68,15 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
     _contentView->setPageFactory([this](ViewMode mode, QWidget* parent) { return makePage(mode, parent); });
     _contentView->start();
     _bars->install();
+    // The menus with their shortcuts, which cover the whole page.
+    setMenuBar(new MenuBarWidget(RootToolOperationContext::make(*this), this, this));
 }
 
 RootPage::~RootPage() {
     _rootListeners.clear();
     // The bars read the state that goes with the page.
+    delete _menuBar;
+    _menuBar = nullptr;
     delete _sideMenu;
     _sideMenu = nullptr;
     delete _statusBar;

@@ -66,6 +66,8 @@ public:
     HardwareAccessor& hardwareAccessor() { return *_hardwareAccessor; }
     LocalDatabaseProvider& preferences() { return _preferences; }
     WindowManager& windowManager() { return _windowManager; }
+    // The program's asset folder (the user manuals live there).
+    const QString& assetFolder() const { return _setup.assetFolder; }
     RootPageLogic& logic() { return _logic; }
     ContentView& contentView() { return *_contentView; }
     // The side menu and status bar link (installed by the constructor).

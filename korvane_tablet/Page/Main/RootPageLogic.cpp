@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "Dialog/MessageDialog.h"
+#include "Page/Actions/SensorActionLogic.h"
 #include "Page/Communication/ConnectionInitializer.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
@@ -182,33 +183,22 @@ QCoro::Task<> RootPageLogic::showOperationSelectDialog(QPointer<QWidget> context
 // The connection dialog, then the start-up sequence. Cancel goes back to the operation
 // dialog; a connection that did not reach the measurement asks for the link again.
 QCoro::Task<std::optional<bool>> RootPageLogic::connectToSensor(QPointer<QWidget> context) {
-    RootPage* root = RootPage::of(context);
-    if (!root) co_return true;
-    SensorServiceProvider& service = root->sensorState().sensorService();
-    const bool supportsBle = co_await service.isSupportBle();
-    root = RootPage::of(context);
-    if (!root) co_return true;
-    ConnectionSettingsDialog::Scan scan = [&service] { return service.scanBle(); };
-    ConnectionSettingsDialog::Scan scanOnSwitch = ConnectionSettingsDialog::scanOnSwitchFor(service, context);
-    ConnectionSettingsDialog dialog(scan, scanOnSwitch, root->preferences(), supportsBle);
-    const ConnectionSettingsResult result = co_await dialog.show(context);
-    root = RootPage::of(context);
-    if (!root) co_return true;
-    if (result.cancelled) co_return false;
-
-    root->sharedState().rootPageNotifier().setCommType(result.commType);
-    std::string address;
-    if (result.commType == qor::CommType::bluetooth) {
-        if (result.device) address = result.device->id;
-    } else if (result.ipAddress) {
-        address = result.ipAddress->toStdString();
+    const SensorActionLogic::ConnectOutcome outcome = co_await SensorActionLogic::connectToSensor(context);
+    switch (outcome) {
+        case SensorActionLogic::ConnectOutcome::cancelled:
+            co_return false;
+        case SensorActionLogic::ConnectOutcome::failed:
+            co_return std::nullopt;
+        case SensorActionLogic::ConnectOutcome::gone:
+        case SensorActionLogic::ConnectOutcome::started:
+            break;
     }
-    root->editState().connectedAddress = address;
+    co_return true;
+}
 
-    ConnectionInitializer initializer(context, connectionEnvironment(*root));
-    const bool started = co_await initializer.perform();
-    if (!context || started) co_return true;
-    co_return std::nullopt;
+std::vector<IEditorPageNotifierBase*> RootPageLogic::getEditPageList(RootPage& root) {
+    RootEditState& edit = root.editState();
+    return {&edit.areaModel(), &edit.regionPage(), &edit.parameterPage()};
 }
 
 ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& root) {
@@ -256,9 +246,8 @@ ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& 
     env.editorPage = &edit.editorPage();
     env.regionPage = &edit.regionPage();
     env.parameterPage = &edit.parameterPage();
-    env.editPages = [&edit] {
-        return std::vector<IEditorPageNotifierBase*>{&edit.areaModel(), &edit.regionPage(), &edit.parameterPage()};
-    };
+    RootPage* page = &root;
+    env.editPages = [page] { return getEditPageList(*page); };
     env.layerRegionParamsSameValue = [&edit] { return LayerDrawRecordLogic::areRegionParamsSameValue(edit.areaModel()); };
     return env;
 }

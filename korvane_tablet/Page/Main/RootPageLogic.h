@@ -11,6 +11,7 @@
 
 namespace app {
 
+class IEditorPageNotifierBase;
 class RootPage;
 struct ConnectionInitializerEnvironment;
 
@@ -47,6 +48,12 @@ public:
     QCoro::Task<bool> openProject(QPointer<QWidget> context);
     QCoro::Task<bool> selectAndReadLog(QPointer<QWidget> context);
 
+    // What the connection start-up sequence drives, taken from the root page's objects.
+    static ConnectionInitializerEnvironment connectionEnvironment(RootPage& root);
+    // The pages whose data is read from and written to the sensor, in the order area
+    // editor, reference area, region parameters, sensor parameters (those in place).
+    static std::vector<IEditorPageNotifierBase*> getEditPageList(RootPage& root);
+
     // --- root reactions -------------------------------------------------------------
     void areaDataUpdated(QWidget* context);
     void connectionStateUpdated(QWidget* context);
@@ -54,8 +61,6 @@ public:
 
 private:
     void adoptAreaData(RootPage& root);
-    // What the connection start-up sequence drives, taken from the root page's objects.
-    static ConnectionInitializerEnvironment connectionEnvironment(RootPage& root);
     QCoro::Task<bool> reportNotAvailable(QPointer<QWidget> context, bool connecting);
 
     // Set while the area reaction replaces the area data with ranges filled in: the

@@ -1,0 +1,333 @@
+#include "Page/Actions/SensorActionLogic.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Dialog/Extension/FutureBoolExt.h"
+#include "Dialog/MessageDialog.h"
+#include "Page/Communication/ConnectionInitializer.h"
+#include "Page/Communication/ConnectionInitializerEnvironment.h"
+#include "Page/Communication/SensorServiceProvider.h"
+#include "Page/Keys/ActionBarKey.h"
+#include "Page/Keys/ReceptionDialogKey.h"
+#include "Page/Logger/LogRecorder.h"
+#include "Page/Logger/LoggerNotifier.h"
+#include "Page/Main/ContentView/Editable/IEditorPageNotifierBase.h"
+#include "Page/Main/Dialog/ConnectionSettingsDialog.h"
+#include "Page/Main/Dialog/SensorInformationDialog.h"
+#include "Page/Main/RootPage.h"
+#include "Page/Preference/LocalDatabaseProvider.h"
+#include "app/Translations.h"
+
+namespace app {
+
+namespace sensor_action_logic_detail {
+
+const auto& messages() { return Translations::current().message(); }
+
+const ActionBarKey& keys() {
+    static const ActionBarKey instance;
+    return instance;
+}
+
+inputs::MessageDialog::ButtonKeys answerKeys(const WidgetKey& yes, const WidgetKey& no) {
+    return {std::optional<QString>(yes.value()), std::optional<QString>(no.value())};
+}
+
+QString pageLine(const IEditorPageNotifierBase& page) { return QStringLiteral("- ") + page.getPageName(); }
+
+bool connected(RootPage& root) { return root.sensorState().connectingNotifier().value(); }
+
+bool recording(RootPage& root) { return root.recordingState().notifier().state() == LoggingState::running; }
+
+// The connection start-up sequence with the environment of the root page; the initializer
+// lives until its sequence ends.
+QCoro::Task<bool> performConnection(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return false;
+    auto initializer = std::make_shared<ConnectionInitializer>(context, RootPageLogic::connectionEnvironment(*root));
+    const bool started = co_await initializer->perform();
+    co_return started;
+}
+
+}  // namespace sensor_action_logic_detail
+
+namespace detail = sensor_action_logic_detail;
+
+QCoro::Task<SensorActionLogic::ConnectOutcome> SensorActionLogic::connectToSensor(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return ConnectOutcome::gone;
+    SensorServiceProvider& service = root->sensorState().sensorService();
+    const bool supportsBle = co_await service.isSupportBle();
+    root = RootPage::of(context);
+    if (!root) co_return ConnectOutcome::gone;
+    AppPreferencesString& commInterface = root->preferences().commInterface();
+    if (!supportsBle && commInterface.readValue() != QStringLiteral("Bluetooth")) {
+        const QString lan = QStringLiteral("LAN");
+        co_await commInterface.setValue(lan);
+        root = RootPage::of(context);
+        if (!root) co_return ConnectOutcome::gone;
+    }
+
+    ConnectionSettingsDialog::Scan scan = [&service] { return service.scanBle(); };
+    ConnectionSettingsDialog::Scan scanOnSwitch = ConnectionSettingsDialog::scanOnSwitchFor(service, context);
+    ConnectionSettingsDialog dialog(scan, scanOnSwitch, root->preferences(), supportsBle);
+    // The result is handed over through a shared holder rather than as the awaited value.
+    auto result = std::make_shared<ConnectionSettingsResult>();
+    {
+        auto shown = dialog.show(context);
+        *result = co_await std::move(shown);
+    }
+    root = RootPage::of(context);
+    if (!root) co_return ConnectOutcome::gone;
+    root->sharedState().rootPageNotifier().setCommType(result->commType);
+    if (result->cancelled) co_return ConnectOutcome::cancelled;
+
+    std::string address;
+    if (result->commType == qor::CommType::bluetooth) {
+        if (result->device) address = result->device->id;
+    } else if (result->ipAddress) {
+        address = result->ipAddress->toStdString();
+    }
+    root->editState().connectedAddress = address;
+
+    const bool started = co_await detail::performConnection(context);
+    if (!RootPage::of(context)) co_return ConnectOutcome::gone;
+    co_return started ? ConnectOutcome::started : ConnectOutcome::failed;
+}
+
+QCoro::Task<> SensorActionLogic::disconnectSensor(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    SensorServiceProvider& service = root->sensorState().sensorService();
+    if (root->sharedState().rootPageNotifier().viewMode() == ViewMode::ioSimulation) {
+        co_await service.stopAcquisition();
+        const bool stopped = co_await service.requestSimulation(false);
+        if (!stopped && context) {
+            inputs::MessageDialog message(context);
+            co_await message.showError(detail::messages().simulation().stopError());
+        }
+        root = RootPage::of(context);
+        if (!root) co_return;
+    }
+    if (detail::recording(*root)) {
+        inputs::MessageDialog message(context);
+        const bool consent = co_await message.showConfirm(
+            detail::messages().saveLog().disconnect(),
+            detail::answerKeys(detail::keys().yesFinishLogRec(), detail::keys().noFinishLogRec()));
+        root = RootPage::of(context);
+        if (!consent || !root) co_return;
+        co_await root->recordingState().recorder().stop(context);
+        root = RootPage::of(context);
+        if (!root) co_return;
+    }
+    co_await service.stopAcquisition();
+    if (RootPage::of(context)) co_await service.disconnect();
+}
+
+QCoro::Task<> SensorActionLogic::showSensorInfo(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    SensorServiceProvider& service = root->sensorState().sensorService();
+    const ReceptionDialogKey receptionKeys;
+    bool loaded = false;
+    {
+        auto progress = inputs::FutureBoolExt::showCircularProgress(
+            service.loadStatus(), context, detail::messages().loadInfo().progress(), receptionKeys.sinCmd().value());
+        loaded = co_await std::move(progress);
+    }
+    root = RootPage::of(context);
+    if (!root) co_return;
+    if (loaded) {
+        const auto information = service.currentInformation();
+        if (information) {
+            SensorInformationDialog::show(context, information->currentStatus(), information->firmwareVersion(),
+                                          information->productName(), information->serialNumber());
+        }
+        co_return;
+    }
+    {
+        inputs::MessageDialog message(context);
+        co_await message.showError(QStringList(detail::messages().loadInfo().failed()));
+    }
+    root = RootPage::of(context);
+    if (root && detail::recording(*root)) {
+        auto stopping = root->recordingState().recorder().stop(context);  // not awaited
+    }
+    // The service goes with the root page: nothing is left to close once it has gone.
+    if (!RootPage::of(context)) co_return;
+    co_await service.stopAcquisition();
+    if (RootPage::of(context)) co_await service.disconnect();
+}
+
+QCoro::Task<> SensorActionLogic::rebootSensor(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    SensorServiceProvider& service = root->sensorState().sensorService();
+    bool consent = false;
+    {
+        inputs::MessageDialog message(context);
+        consent = co_await message.showConfirm(QStringList(detail::messages().reboot().confirm()),
+                                               detail::answerKeys(detail::keys().yesReboot(), detail::keys().noReboot()));
+    }
+    if (!consent) co_return;
+    root = RootPage::of(context);
+    if (root) {
+        if (!root->sharedState().rootPageNotifier().isPausing()) co_await service.stopAcquisition();
+        if (RootPage::of(context)) co_await service.requestReboot();
+    }
+    if (RootPage::of(context)) co_await service.disconnect();
+}
+
+QCoro::Task<> SensorActionLogic::readAllSetting(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    QStringList errorLines{detail::messages().readFromSensor().failed()};
+    RootPageNotifier& state = root->sharedState().rootPageNotifier();
+    if (state.isReadingFromSensor()) co_return;
+    SensorServiceProvider& service = root->sensorState().sensorService();
+
+    const std::vector<IEditorPageNotifierBase*> pages = RootPageLogic::getEditPageList(*root);
+    QStringList question = detail::messages().readFromSensor().confirm();
+    bool anyEdited = false;
+    for (const IEditorPageNotifierBase* page : pages) {
+        if (!page->isEdited()) continue;
+        anyEdited = true;
+        question << detail::pageLine(*page);
+    }
+    if (anyEdited) {
+        inputs::MessageDialog message(context);
+        const bool consent = co_await message.showConfirm(question);
+        if (!consent) co_return;
+        root = RootPage::of(context);
+        if (!root) co_return;
+    }
+
+    state.setIsReadingFromSensor(true);
+    const bool paused = state.isPausing();
+    if (!paused) co_await service.stopAcquisition();
+    if (!RootPage::of(context)) co_return;
+    state.setEditDiscardFlag(true);
+
+    bool failed = false;
+    for (IEditorPageNotifierBase* page : pages) {
+        root = RootPage::of(context);
+        if (!root || !detail::connected(*root)) continue;
+        const bool read = co_await page->readFromSensor(context);
+        if (!RootPage::of(context)) break;  // the pages went with the screen
+        if (read) continue;
+        errorLines << detail::pageLine(*page);
+        failed = true;
+    }
+
+    root = RootPage::of(context);
+    if (!root || detail::connected(*root)) {
+        if (failed && context) {
+            inputs::MessageDialog message(context);
+            co_await message.showError(errorLines);
+        }
+        root = RootPage::of(context);
+        if (root) state.setIsReadingFromSensor(false);
+        if (!paused && root) co_await service.startAcquisition();
+        if (RootPage::of(context)) state.setEditDiscardFlag(false);
+        co_return;
+    }
+    {
+        inputs::MessageDialog message(context);
+        co_await message.showError(detail::messages().readFromSensor().error());
+    }
+    if (RootPage::of(context)) state.setIsReadingFromSensor(false);
+}
+
+QCoro::Task<> SensorActionLogic::writeAllSetting(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    RootPageNotifier& state = root->sharedState().rootPageNotifier();
+    if (state.isWritingToSensor()) co_return;
+    SensorServiceProvider& service = root->sensorState().sensorService();
+
+    const std::vector<IEditorPageNotifierBase*> pages = RootPageLogic::getEditPageList(*root);
+    bool anyDirty = false;
+    for (const IEditorPageNotifierBase* page : pages) anyDirty = anyDirty || page->isDirty();
+    if (!anyDirty) {
+        inputs::MessageDialog message(context);
+        const bool consent = co_await message.showConfirm(detail::messages().writeToSensor().confirm());
+        if (!consent) co_return;
+        root = RootPage::of(context);
+        if (!root) co_return;
+    }
+    const bool dirtyOnly = anyDirty;
+
+    state.setIsWritingToSensor(true);
+    const bool paused = state.isPausing();
+    if (!paused) co_await service.stopAcquisition();
+    if (!RootPage::of(context)) co_return;
+    QStringList errorLines{detail::messages().writeToSensor().failed()};
+
+    bool failed = false;
+    for (IEditorPageNotifierBase* page : pages) {
+        root = RootPage::of(context);
+        if (!root) {
+            failed = true;  // the pages went with the screen
+            break;
+        }
+        bool written = false;
+        if (!detail::connected(*root)) {
+            written = true;
+        } else {
+            written = co_await page->writeToSensor(context, dirtyOnly);
+            if (!RootPage::of(context)) {
+                failed = true;
+                break;
+            }
+        }
+        if (written) continue;
+        errorLines << detail::pageLine(*page);
+        failed = true;
+    }
+
+    root = RootPage::of(context);
+    if (!root || detail::connected(*root)) {
+        if (context) {
+            inputs::MessageDialog message(context);
+            if (failed) {
+                co_await message.showError(errorLines);
+            } else {
+                co_await message.showNotification(QStringList(detail::messages().writeToSensor().success()));
+            }
+        }
+        if (!paused && RootPage::of(context)) co_await service.startAcquisition();
+    } else {
+        inputs::MessageDialog message(context);
+        co_await message.showError(detail::messages().writeToSensor().error());
+    }
+    if (RootPage::of(context)) state.setIsWritingToSensor(false);
+}
+
+QCoro::Task<> SensorActionLogic::stopAcquisition(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    if (detail::recording(*root)) {
+        inputs::MessageDialog message(context);
+        const bool consent = co_await message.showConfirm(
+            detail::messages().saveLog().pause(),
+            detail::answerKeys(detail::keys().yesFinishLogRec(), detail::keys().noFinishLogRec()));
+        root = RootPage::of(context);
+        if (!consent || !root) co_return;
+        co_await root->recordingState().recorder().stop(context);
+        root = RootPage::of(context);
+        if (!root) co_return;
+    }
+    root->sharedState().rootPageNotifier().setIsPausing(true);
+    co_await root->sensorState().sensorService().stopAcquisition();
+}
+
+QCoro::Task<> SensorActionLogic::resumeAcquisition(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return;
+    root->sharedState().rootPageNotifier().setIsPausing(false);
+    co_await root->sensorState().sensorService().startAcquisition();
+}
+
+}  // namespace app

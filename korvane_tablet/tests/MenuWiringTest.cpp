@@ -1,0 +1,422 @@
+// The menu bar in the root page against the loopback sensor: the Communication menu's
+// items and shortcuts reach the sensor service (connect, a failing connection, sensor
+// information, read and write all, reboot refused, disconnect), the enable states follow
+// the connection and the view mode, and the view shortcuts reach the canvases.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <set>
+#include <string>
+
+#include "DefaultSensor.h"
+#include "Page/Keys/ActionBarKey.h"
+#include "Page/Keys/SensorInformationKey.h"
+#include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "Page/Main/RootPage.h"
+#include "Page/Preference/LocalDatabaseProvider.h"
+#include "SensorEmulator.h"
+#include "app/Translations.h"
+#include "i18n/LocaleSettings.h"
+#include "support/ShellTestSupport.h"
+
+using namespace app;
+
+namespace {
+
+class MenuWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        ASSERT_TRUE(sensor.start(0));
+        sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
+
+        makeFrame();
+    }
+
+    // The application frame in the window, in the language in effect.
+    void makeFrame() {
+        AppWidget::Setup setup;
+        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
+        setup.rootPage.runFirstFrameTask = false;
+        const quint16 port = sensor.port();
+        setup.rootPage.makeSensorController = [port] {
+            qor::SensorController::Options options;
+            options.tcpPort = port;
+            options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
+            return std::make_unique<qor::SensorController>(std::move(options));
+        };
+        frame = new AppWidget(nullptr, std::move(setup));
+        window.setCentralWidget(frame);
+        window.resize(1280, 720);
+        window.show();
+        shelltest::spinEvents();
+    }
+
+    void TearDown() override {
+        qor::SensorController& controller = root().sensorState().sensorController();
+        controller.measurementMonitoringTask().isStopRequested = true;
+        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+        QCoro::waitFor(controller.disconnect());
+        delete window.takeCentralWidget();
+        shelltest::spinEvents();
+    }
+
+    RootPage& root() { return frame->rootPage(); }
+    MenuBarWidget* menuBar() { return root().findChild<MenuBarWidget*>(QStringLiteral("menuBar")); }
+    bool connected() { return root().sensorState().connectingNotifier().value(); }
+
+    // Opens a menu by its title and chooses the item; false when the item is missing or disabled.
+    bool choose(MenuBarWidget::Menu menu, const QString& item) {
+        menuBar()->titleButton(menu)->click();
+        auto* popup = menuBar()->findChild<QMenu*>(MenuBarWidget::menuKey(menu) + QStringLiteral(".popup"));
+        if (!popup) return false;
+        QAction* action = popup->findChild<QAction*>(item);
+        const bool enabled = action && action->isEnabled();
+        if (enabled) action->trigger();
+        popup->close();
+        shelltest::spinEvents();
+        return enabled;
+    }
+
+    QDialog* dialogNamed(const QString& name, int timeoutMs = 10000) {
+        QDialog* found = nullptr;
+        shelltest::runUntil([&] {
+            found = shelltest::waitForDialog(20);
+            return found && found->objectName() == name;
+        }, timeoutMs);
+        return found && found->objectName() == name ? found : nullptr;
+    }
+
+    // The next message alert (a dialog with message lines).
+    QDialog* message(int timeoutMs = 20000) {
+        QDialog* found = nullptr;
+        shelltest::runUntil([&] {
+            found = shelltest::waitForDialog(20);
+            return found && found->findChild<QLabel*>(QStringLiteral("messageLine"));
+        }, timeoutMs);
+        return found && found->findChild<QLabel*>(QStringLiteral("messageLine")) ? found : nullptr;
+    }
+
+    void fillConnectionDialog(const QString& address) {
+        QDialog* dialog = dialogNamed(QStringLiteral("connectionDialog"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QRadioButton*>(QStringLiteral("connectionDialog.lan"))->click();
+        auto* field = dialog->findChild<QWidget*>(WidgetTestKeys::connectionDialog().ipAddress().value())
+                          ->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        QTest::keyClicks(field, address);
+        dialog->findChild<QPushButton*>(WidgetTestKeys::connectionDialog().connect().value())->click();
+    }
+
+    bool measuring() {
+        return shelltest::runUntil([&] {
+            return root().sensorState().sensorController().measurementMonitoringTask().isRunning &&
+                   !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
+        }, 20000);
+    }
+
+    void connectByMenu() {
+        ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.connect")));
+        fillConnectionDialog(QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(measuring());
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
+
+    std::set<std::string> enabledItems() {
+        std::set<std::string> keys;
+        for (const CustomPopupMenuItem* item : menuBar()->model().allItems()) {
+            if (item->isEnabled()) keys.insert(item->key.mid(QStringLiteral("menuBar.").size()).toStdString());
+        }
+        return keys;
+    }
+
+    // Presses yes (the left button) or no (the right one) of a question.
+    static bool answer(QDialog* question, bool yes) {
+        const auto buttons = question->findChildren<QPushButton*>();
+        if (buttons.size() != 2) return false;
+        buttons[yes ? 0 : 1]->click();
+        return true;
+    }
+
+    // Presses a key combination where the keys go: the focus widget, else the content view.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &root().contentView(), key, modifiers);
+        shelltest::spinEvents();
+    }
+
+    QTemporaryDir dir;
+    emulator::SensorEmulator sensor;
+    QMainWindow window;
+    AppWidget* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuWiringTest, TheRootPageShowsTheMenuStripAboveTheContent) {
+    ASSERT_NE(menuBar(), nullptr);
+    EXPECT_TRUE(menuBar()->isVisible());
+    EXPECT_LT(menuBar()->mapTo(&root(), QPoint(0, 0)).y(), root().contentView().mapTo(&root(), QPoint(0, 0)).y());
+}
+
+// Connect through the Communication menu lands on the monitor with the measurement
+// running; Disconnect by its shortcut closes the link and Connect is offered again.
+TEST_F(MenuWiringTest, ConnectByTheMenuAndDisconnectByTheShortcut) {
+    connectByMenu();
+    EXPECT_TRUE(connected());
+    EXPECT_EQ(root().editState().connectedAddress, "127.0.0.1");
+
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !connected(); }, 10000));
+    EXPECT_TRUE(shelltest::runUntil([&] { return enabledItems().count("connection.connect") == 1; }));
+    EXPECT_EQ(enabledItems().count("connection.disconnect"), 0u);
+}
+
+// A connection that cannot be made shows its message once; the menu does not ask for the
+// link again and the sensor stays disconnected.
+TEST_F(MenuWiringTest, FailedConnectionFromTheMenuShowsTheMessageOnce) {
+    sensor.stop();
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.connect")));
+    fillConnectionDialog(QStringLiteral("127.0.0.1"));
+    QDialog* failure = message();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(shelltest::messageLines(failure).contains(
+        Translations::current().message().connect().failed()));
+    failure->findChildren<QPushButton*>().front()->click();
+    EXPECT_TRUE(shelltest::waitForNoDialog(5000));
+    shelltest::spinEvents(20);
+    EXPECT_EQ(shelltest::waitForDialog(300), nullptr);
+    EXPECT_FALSE(connected());
+    EXPECT_EQ(enabledItems().count("connection.connect"), 1u);
+}
+
+// Which items are enabled, by connection and view mode.
+TEST_F(MenuWiringTest, ItemEnableStatesFollowConnectionAndViewMode) {
+    struct Case {
+        ViewMode mode;
+        std::set<std::string> disconnected;
+        std::set<std::string> connectedExtra;  // enabled in addition once connected (connect goes away)
+    };
+    const std::set<std::string> view = {"view.distance", "view.intensity"};
+    const std::set<std::string> file = {"file.createNew", "file.open", "file.import", "file.save", "file.saveAs"};
+    auto join = [](std::set<std::string> a, const std::set<std::string>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {ViewMode::monitor, join(view, {"view.table", "help.manual", "connection.connect"}),
+         {"connection.disconnect", "connection.information"}},
+        {ViewMode::options, {"help.manual", "connection.connect"},
+         {"connection.disconnect", "connection.information", "connection.reboot"}},
+        {ViewMode::sensorParameter, join(file, {"help.manual", "connection.connect"}),
+         {"connection.disconnect", "connection.information", "connection.readAll", "connection.writeAll"}},
+        {ViewMode::regionParameter, join(file, {"help.manual", "connection.connect", "edit.copy"}),
+         {"connection.disconnect", "connection.information", "connection.readAll", "connection.writeAll"}},
+    };
+    // Area 1: not the laser-off area, so the region values can be copied.
+    root().editState().editorPage().setCurrentAreaId(1);
+    RootPageNotifier& state = root().sharedState().rootPageNotifier();
+    auto settle = [&](ViewMode mode) {
+        state.setViewMode(mode);
+        shelltest::runUntil([&] { return !root().contentView().isSwitching(); });
+        shelltest::spinEvents();
+    };
+    for (const Case& c : cases) {
+        settle(c.mode);
+        const std::set<std::string> expected = c.disconnected;
+        EXPECT_EQ(enabledItems(), expected) << "disconnected, view " << static_cast<int>(c.mode);
+    }
+    settle(ViewMode::monitor);
+    connectByMenu();
+    for (const Case& c : cases) {
+        settle(c.mode);
+        std::set<std::string> expected = join(c.disconnected, c.connectedExtra);
+        expected.erase("connection.connect");
+        EXPECT_EQ(enabledItems(), expected) << "connected, view " << static_cast<int>(c.mode);
+    }
+}
+
+// Ctrl+T flips the data table of the monitor; with a further key held nothing happens.
+// Alt+D switches the distance trace off and stores it.
+TEST_F(MenuWiringTest, ViewShortcutsReachTheCanvases) {
+    root().sharedState().rootPageNotifier().setViewMode(ViewMode::monitor);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    const bool table = canvases.isDataTableVisible();
+    press(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(canvases.isDataTableVisible(), table);
+    press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(canvases.isDataTableVisible(), !table);
+
+    ASSERT_TRUE(canvases.displayRange());
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(shelltest::runUntil([&] { return !canvases.displayRange(); }));
+    EXPECT_FALSE(root().preferences().displayRange().readValue());
+    EXPECT_EQ(enabledItems().count("view.distance"), 1u);
+}
+
+// Sensor information by its shortcut shows the product the sensor reports.
+TEST_F(MenuWiringTest, SensorInformationShowsTheReportedProduct) {
+    press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);  // not connected: nothing
+    EXPECT_EQ(shelltest::waitForDialog(300), nullptr);
+    connectByMenu();
+    press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    const SensorInformationKey keys;
+    QDialog* info = dialogNamed(keys.dialog().value());
+    ASSERT_NE(info, nullptr);
+    QStringList texts;
+    for (QLabel* label : info->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("KRX-62TBN"))) << texts.join(QLatin1Char('|')).toStdString();
+    info->findChild<QPushButton*>(keys.exit().value())->click();
+    EXPECT_TRUE(shelltest::waitForNoDialog());
+}
+
+// Write all with nothing changed asks first: no keeps everything as it was.
+TEST_F(MenuWiringTest, WriteAllWithNothingChangedAsksFirst) {
+    connectByMenu();
+    RootPageNotifier& state = root().sharedState().rootPageNotifier();
+    state.setViewMode(ViewMode::sensorParameter);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.writeAll")));
+    QDialog* question = message();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(shelltest::messageLines(question),
+              Translations::current().message().writeToSensor().confirm().join(QLatin1Char('|')));
+    EXPECT_FALSE(state.isWritingToSensor());
+    ASSERT_TRUE(answer(question, false));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    EXPECT_FALSE(state.isWritingToSensor());
+
+    EXPECT_TRUE(connected());
+    EXPECT_TRUE(shelltest::runUntil(
+        [&] { return root().sensorState().sensorController().measurementMonitoringTask().isRunning; }));
+}
+
+// Read all with nothing edited reads without asking and restarts the measurement; a
+// reboot answered with no keeps the link.
+TEST_F(MenuWiringTest, ReadAllRunsAndRefusedRebootKeepsTheLink) {
+    connectByMenu();
+    RootPageNotifier& state = root().sharedState().rootPageNotifier();
+    state.setViewMode(ViewMode::sensorParameter);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.readAll")));
+    EXPECT_TRUE(shelltest::runUntil([&] { return state.isReadingFromSensor(); }, 5000));
+    EXPECT_TRUE(shelltest::runUntil([&] {
+        return !state.isReadingFromSensor() && !state.editDiscardFlag() &&
+               root().sensorState().sensorController().measurementMonitoringTask().isRunning;
+    }, 60000));
+    EXPECT_EQ(shelltest::waitForDialog(200), nullptr);
+
+    state.setViewMode(ViewMode::options);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.reboot")));
+    QDialog* question = message();
+    ASSERT_NE(question, nullptr);
+    const ActionBarKey keys;
+    auto* no = question->findChild<QPushButton*>(keys.noReboot().value());
+    ASSERT_NE(no, nullptr);
+    no->click();
+    EXPECT_TRUE(shelltest::waitForNoDialog());
+    shelltest::spinEvents(20);
+    EXPECT_TRUE(connected());
+}
+
+// The strip's titles and the Communication popup's rows fit their text in English and in
+// Japanese at 1280 x 720 (KO_GRAB_DIR keeps pictures of both).
+TEST_F(MenuWiringTest, MenuStripAndPopupFitTheirTextsInBothLanguages) {
+    const std::pair<AppLocale, QString> languages[] = {{AppLocale::en, QStringLiteral("en")},
+                                                       {AppLocale::ja, QStringLiteral("ja")}};
+    const MenuBarWidget::Menu menus[] = {MenuBarWidget::Menu::file, MenuBarWidget::Menu::edit,
+                                         MenuBarWidget::Menu::view, MenuBarWidget::Menu::communication,
+                                         MenuBarWidget::Menu::help};
+    for (const auto& [locale, name] : languages) {
+        delete window.takeCentralWidget();
+        LocaleSettings::instance().useLocale(locale);
+        makeFrame();
+        ASSERT_TRUE(shelltest::runUntil([&] { return menuBar() && menuBar()->isVisible(); }));
+        int right = 0;
+        for (MenuBarWidget::Menu menu : menus) {
+            QToolButton* title = menuBar()->titleButton(menu);
+            EXPECT_FALSE(title->text().isEmpty());
+            EXPECT_GE(title->width(), title->sizeHint().width()) << name.toStdString();
+            EXPECT_GT(title->x(), right - 1);
+            right = title->geometry().right();
+        }
+        EXPECT_LE(right, menuBar()->width());
+        shelltest::grabIfAsked(&window, QStringLiteral("menu_window_") + name);
+
+        QMenu* popup = menuBar()->showContextMenu(MenuBarWidget::Menu::communication);
+        ASSERT_NE(popup, nullptr);
+        shelltest::spinEvents();
+        for (QAction* action : popup->actions()) {
+            if (action->isSeparator()) continue;
+            const QRect row = popup->actionGeometry(action);
+            const QString label = action->text().section(QLatin1Char('\t'), 0, 0);
+            EXPECT_LT(popup->fontMetrics().horizontalAdvance(label), row.width()) << label.toStdString();
+            EXPECT_LE(row.right(), popup->width());
+        }
+        shelltest::grabIfAsked(popup, QStringLiteral("menu_popup_communication_") + name);
+        popup->close();
+        shelltest::spinEvents();
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
+}
+
+// Read all with an edited page asks first and names the page; no leaves the edit in place
+// and reads nothing.
+TEST_F(MenuWiringTest, ReadAllNamesTheEditedPagesAndNoKeepsTheEdits) {
+    connectByMenu();
+    RootPageNotifier& state = root().sharedState().rootPageNotifier();
+    state.setViewMode(ViewMode::sensorParameter);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    ParameterPageNotifier& parameters = root().editState().parameterPage();
+    std::string edited;
+    for (const std::string& name : parameters.keys()) {
+        const auto value = parameters.editValue(name);
+        if (!value) continue;
+        if (const bool* flag = std::get_if<bool>(&*value)) {
+            parameters.updateEditValue(name, qor::ParameterValue(!*flag));
+        } else if (const std::int64_t* number = std::get_if<std::int64_t>(&*value)) {
+            parameters.updateEditValue(name, qor::ParameterValue(*number == 0 ? std::int64_t(1) : *number - 1));
+        } else {
+            continue;
+        }
+        if (parameters.isEdited()) {
+            edited = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(edited.empty());
+
+    press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QDialog* question = message();
+    ASSERT_NE(question, nullptr);
+    QStringList expected = Translations::current().message().readFromSensor().confirm();
+    expected << QStringLiteral("- ") + parameters.getPageName();
+    EXPECT_EQ(shelltest::messageLines(question), expected.join(QLatin1Char('|')));
+    ASSERT_TRUE(answer(question, false));
+    EXPECT_TRUE(shelltest::waitForNoDialog());
+    shelltest::spinEvents(10);
+    EXPECT_FALSE(state.isReadingFromSensor());
+    EXPECT_TRUE(parameters.isEdited());
+}
