@@ -10,7 +10,9 @@
 
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceViewItemGenerator.h"
+#include "Button/CustomIconButton.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePage.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceRegionLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceVertexUtility.h"
 #include "Painter/Compound/CanvasViewPort.h"
@@ -80,10 +82,11 @@ struct ReferenceCanvas : ReferenceModeFixture {
         screenPage->resize(size);
         screenPage->show();
         QApplication::processEvents();
+        canvases->repaintAll(true);
         flush();
     }
+    // Carries out the repaints requested so far (by the page, the pointer, the canvas).
     void flush() {
-        canvases->repaintAll(true);
         for (const auto& c : canvases->canvases()) c->flush();
         QApplication::processEvents();
     }
@@ -119,6 +122,13 @@ struct ReferenceCanvas : ReferenceModeFixture {
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         for (const QPointF& p : through) send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, through.back(), Qt::LeftButton, Qt::NoButton);
+    }
+    // Presses the page's edit-mode button.
+    void useMode(const QString& key) {
+        auto* button = screenPage->findChild<inputs::CustomIconButton*>(key);
+        ASSERT_TRUE(button && button->options().onPressed);
+        button->options().onPressed();
+        flush();
     }
     void hover(QPointF position) { send(QEvent::MouseMove, position, Qt::NoButton, Qt::NoButton); }
 
@@ -198,14 +208,12 @@ TEST_F(ReferenceCanvas, TapsSelectOrRemoveByTheEditMode) {
     EXPECT_THAT(page->tableSteps(), ElementsAre(2, 10));
     EXPECT_EQ(generator().linesView()->group()->services().size(), 1u) << "the neighbours are joined";
 
-    page->setEditMode(ReferenceEditMode::line);
-    flush();
+    useMode(ReferencePageKeys::lineMode());
     click(vertexAt(10));
     click(vertexAt(10), Qt::RightButton);
     EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(2, 10)) << "in line mode vertices take no taps";
 
-    page->setEditMode(ReferenceEditMode::remove);
-    flush();
+    useMode(ReferencePageKeys::removeMode());
     click(vertexAt(2));  // remove mode: the left button removes
     EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(10));
     EXPECT_TRUE(edit()[5].isEmpty()) << "removing the first vertex cuts the run back";
@@ -239,8 +247,7 @@ TEST_F(ReferenceCanvas, HoveringAnEdgeOffersAVertexThatATapAdds) {
     EXPECT_THAT(canvasVertices(), ElementsAre(2, 4, 6, 10));
     EXPECT_FALSE(suggest->visible());
 
-    page->setEditMode(ReferenceEditMode::remove);
-    flush();
+    useMode(ReferencePageKeys::removeMode());
     hover(vertexAt(8));
     EXPECT_FALSE(generator().suggestStep()) << "no offers in remove mode";
 }
