@@ -118,10 +118,10 @@ struct ReferenceCanvas : ReferenceModeFixture {
         send(QEvent::MouseButtonPress, position, button, button);
         send(QEvent::MouseButtonRelease, position, button, Qt::NoButton);
     }
-    void drag(QPointF from, const std::vector<QPointF>& through) {
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (const QPointF& p : through) send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, through.back(), Qt::LeftButton, Qt::NoButton);
+    void drag(QPointF from, const std::vector<QPointF>& through, Qt::MouseButton button = Qt::LeftButton) {
+        send(QEvent::MouseButtonPress, from, button, button);
+        for (const QPointF& p : through) send(QEvent::MouseMove, p, Qt::NoButton, button);
+        send(QEvent::MouseButtonRelease, through.back(), button, Qt::NoButton);
     }
     // Presses the page's edit-mode button.
     void useMode(const QString& key) {
@@ -250,6 +250,47 @@ TEST_F(ReferenceCanvas, HoveringAnEdgeOffersAVertexThatATapAdds) {
     useMode(ReferencePageKeys::removeMode());
     hover(vertexAt(8));
     EXPECT_FALSE(generator().suggestStep()) << "no offers in remove mode";
+}
+
+TEST_F(ReferenceCanvas, ARubberBandMarksThenRemovesTheVerticesInsideInOneUndoStep) {
+    auto layer = layerWith(0, {2, 6, 10, 14}, 4000);
+    ReferenceVertexUtility::adjustAllRange(*page->information(), 100, layer);
+    page->updateEditLayer(0, layer);
+    page->setCurrentVertex(6);
+    showPage();
+    const int depth = history.undoDepth(0);
+    // A rectangle around the vertices of steps 6 and 10 only (drawn with the right button in point mode).
+    const QPointF a = vertexAt(6), b = vertexAt(10);
+    const QPointF topLeft(std::min(a.x(), b.x()) - 15, std::min(a.y(), b.y()) - 15);
+    const QPointF bottomRight(std::max(a.x(), b.x()) + 15, std::max(a.y(), b.y()) + 15);
+    // The band starts where the drag starts, beyond the drag threshold from the press; both lie
+    // below the outline, where no vertex or edge takes the press.
+    const QPointF dragFrom(topLeft.x(), bottomRight.y());
+    send(QEvent::MouseButtonPress, dragFrom + QPointF(-15, 15), Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, dragFrom, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseMove, QPointF(bottomRight.x(), topLeft.y()), Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(page->inDeleteRangeVertices(), (std::set<int>{6, 10}));
+    EXPECT_TRUE(generator().deleteVertexAreaView()->selectionService()->isShown());
+    EXPECT_FALSE(generator().selectedVertexView()->visible()) << "marked vertices hide the highlight";
+    send(QEvent::MouseButtonRelease, QPointF(bottomRight.x(), topLeft.y()), Qt::RightButton, Qt::NoButton);
+
+    EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(2, 14));
+    EXPECT_EQ(history.undoDepth(0), depth + 1);
+    EXPECT_TRUE(page->inDeleteRangeVertices().empty());
+    EXPECT_EQ(page->currentVertex(), 2) << "the removed current vertex gives way to the first one";
+    EXPECT_THAT(canvasVertices(), ElementsAre(2, 14));
+    EXPECT_THAT(page->tableSteps(), ElementsAre(2, 14));
+    EXPECT_FALSE(generator().deleteVertexAreaView()->selectionService()->isShown());
+
+    // A band that holds no vertex changes nothing; in remove mode the left button draws it.
+    useMode(ReferencePageKeys::removeMode());
+    drag(at(8, 1000), {at(8, 1000) + QPointF(20, 20), at(8, 1000) + QPointF(40, 40)});
+    EXPECT_EQ(history.undoDepth(0), depth + 1);
+    drag(vertexAt(14) + QPointF(-35, -35), {vertexAt(14) + QPointF(-20, -20), vertexAt(14) + QPointF(20, 20)});
+    EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(2));
+    EXPECT_EQ(history.undoDepth(0), depth + 2);
+    page->undo(0);
+    EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(2, 14));
 }
 
 TEST_F(ReferenceCanvas, TwoRunsGiveTwoBandsAndNoEdgeAcrossTheGap) {

@@ -34,6 +34,8 @@ ReferenceViewItemGenerator::ReferenceViewItemGenerator(ReferencePageNotifier& pa
     _reference = std::make_shared<ReferenceRegionGroupView>(
         std::make_shared<RegionGroupService>(RegionGroupService::Members{}, false));
     _vertices = std::make_shared<ReferenceVertexGroupView>(std::make_shared<ReferenceVertexGroupService>());
+    _deleteVertexArea = std::make_shared<ReferenceSelectionRectView>(
+        std::make_shared<DeleteReferenceSelectionService>(_page), _provider);
     _selectedService = std::make_shared<ReferenceVertexService>(_page, std::make_shared<ReferenceVertexModel>());
     _selectedVertex = std::make_shared<ReferenceVertexView>(_selectedService);
     _lines = std::make_shared<ReferenceLineGroupView>(std::make_shared<ReferenceLineGroupService>());
@@ -85,13 +87,13 @@ canvas::ViewItems ReferenceViewItemGenerator::generateObjects(canvas::CanvasCont
     canvas::ViewItems objects;
     switch (_page.editMode()) {
         case ReferenceEditMode::point:
-            objects = {_reference, _lines, _vertices, _selectedVertex, _suggestVertex};
+            objects = {_reference, _deleteVertexArea, _lines, _vertices, _selectedVertex, _suggestVertex};
             break;
         case ReferenceEditMode::line:
             objects = {_reference, _lines, _vertices};
             break;
         case ReferenceEditMode::remove:
-            objects = {_reference, _lines, _vertices};
+            objects = {_reference, _deleteVertexArea, _lines, _vertices};
             break;
     }
 
@@ -236,9 +238,11 @@ void ReferenceViewItemGenerator::_recolourVertices() {
 void ReferenceViewItemGenerator::_updateModeDependents() {
     auto& vertices = *_vertices->group();
     auto& lines = *_lines->group();
+    auto& band = *_deleteVertexArea->selectionService();
     const auto hover = [this](std::optional<int> step) { hoverEvent(step); };
     switch (_page.editMode()) {
         case ReferenceEditMode::point:
+            band.dragButtons = {false, true};
             vertices.removeButtons = {false, true};
             _selectedService->removeButtons = {false, true};
             vertices.tapEnabled = true;
@@ -254,6 +258,7 @@ void ReferenceViewItemGenerator::_updateModeDependents() {
             lines.setCursorAction(nullptr);
             break;
         case ReferenceEditMode::remove:
+            band.dragButtons = {true, false};
             vertices.removeButtons = {true, true};
             _selectedService->removeButtons = {true, true};
             vertices.tapEnabled = true;
