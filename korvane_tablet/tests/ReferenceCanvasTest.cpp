@@ -293,6 +293,35 @@ TEST_F(ReferenceCanvas, ARubberBandMarksThenRemovesTheVerticesInsideInOneUndoSte
     EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(2, 14));
 }
 
+TEST_F(ReferenceCanvas, APressOnAHoveredEdgeRemovesItInTheLineAndRemoveModes) {
+    auto layer = layerWith(0, {2, 6, 10, 14}, 4000);
+    ReferenceVertexUtility::adjustAllRange(*page->information(), 100, layer);
+    page->updateEditLayer(0, layer);
+    showPage();
+    const int depth = history.undoDepth(0);
+
+    hover(vertexAt(8));
+    click(vertexAt(8), Qt::RightButton);  // point mode: edges are not removed
+    EXPECT_EQ(edit(), layer);
+
+    useMode(ReferencePageKeys::lineMode());
+    hover(vertexAt(12));
+    click(vertexAt(12), Qt::RightButton);  // the last edge: vertex 14 is left alone and goes too
+    EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(2, 6, 10));
+    EXPECT_TRUE(edit()[12].isEmpty());
+    EXPECT_TRUE(edit()[14].isEmpty());
+    EXPECT_EQ(history.undoDepth(0), depth + 1);
+
+    useMode(ReferencePageKeys::removeMode());
+    hover(vertexAt(4));
+    click(vertexAt(4));  // a middle edge splits the run; both ends keep a neighbour
+    EXPECT_THAT(edit().editedIndices().indices(), ElementsAre(6, 10)) << "vertex 2 is left alone";
+    EXPECT_TRUE(edit()[4].isEmpty());
+    EXPECT_EQ(history.undoDepth(0), depth + 2);
+    EXPECT_EQ(generator().linesView()->group()->services().size(), 1u);
+    EXPECT_THAT(page->tableSteps(), ElementsAre(6, 10));
+}
+
 TEST_F(ReferenceCanvas, TwoRunsGiveTwoBandsAndNoEdgeAcrossTheGap) {
     auto layer = layerWith(0, {1, 4}, 4000);
     auto second = layerWith(0, {8, 12}, 3000);

@@ -37,9 +37,19 @@ void ReferenceLineGroupService::setHitHalfWidth(double value) {
     for (const auto& m : _members) m->hitHalfWidth = value;
 }
 
+canvas::AbstViewItemService::Ptr ReferenceLineGroupService::findTap(QPointF canvasPosition, canvas::ButtonKind button) {
+    if (!lineTaps || !removeButtons.isSet(button)) return nullptr;
+    for (const auto& member : _members) {
+        if (!member->hoverMark || !member->hits(canvasPosition)) continue;
+        member->removeButtons = removeButtons;
+        return member;
+    }
+    return nullptr;
+}
+
 canvas::AbstViewItemService::Ptr ReferenceLineGroupService::findHover(canvas::CanvasContext context,
                                                                       QPointF canvasPosition) {
-    if (!isEnable() || !_hoverAction) return nullptr;
+    if (!isEnable()) return nullptr;
     for (const auto& member : _members) {
         if (auto found = member->findHover(context, canvasPosition)) return found;
     }

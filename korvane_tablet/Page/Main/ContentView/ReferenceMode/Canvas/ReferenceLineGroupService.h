@@ -8,12 +8,17 @@
 namespace app {
 
 // The edges between neighbouring reference vertices of every run, drawn by one view. Hovering an
-// edge hands the step under the pointer to the hover action (none when leaving it).
+// edge hands the step under the pointer to the hover action (none when leaving it); a press with
+// a remove button goes to the hovered edge under it.
 class ReferenceLineGroupService : public canvas::AbstViewItemService {
 public:
     using Members = std::vector<std::shared_ptr<ReferenceLineService>>;
 
-    ReferenceLineGroupService() : AbstViewItemService(false, true, false, false) {}
+    ReferenceLineGroupService() : AbstViewItemService(true, true, false, false) {}
+
+    // The buttons with which a press removes the hovered edge, and whether edges take presses.
+    ReferenceRemoveButtons removeButtons;
+    bool lineTaps = false;
 
     void updateServices(Members members);
     const Members& services() const { return _members; }
@@ -26,7 +31,8 @@ public:
     // The sensor's maximum range, which scales the hit width like the vertex markers.
     int maxRange = 0;
 
-    bool isTapEnabled() const override { return false; }
+    bool isTapEnabled() const override { return lineTaps; }
+    Ptr findTap(QPointF canvasPosition, canvas::ButtonKind button) override;
     // Edges take the pointer within half a marker's hit radius, constant on the screen.
     void updateScale(canvas::CanvasContext context) override;
     Ptr findHover(canvas::CanvasContext context, QPointF canvasPosition) override;

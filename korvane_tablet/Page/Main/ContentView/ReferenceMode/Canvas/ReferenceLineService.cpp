@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "Common/Rounding.h"
+#include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceMarkerService.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "VntLib/Utility/VntLibUtility.h"
 
 namespace app {
 
-ReferenceLineService::ReferenceLineService(int fromStep, int toStep, QPointF start, QPointF end, double radPerStep,
-                                           int frontStep)
-    : AbstViewItemService(false, true, true, false),
+ReferenceLineService::ReferenceLineService(ReferencePageNotifier& page, int fromStep, int toStep, QPointF start,
+                                           QPointF end, double radPerStep, int frontStep)
+    : AbstViewItemService(true, true, true, false),
+      _page(page),
       _fromStep(fromStep),
       _toStep(toStep),
       _start(start),
@@ -42,11 +45,54 @@ canvas::AbstViewItemService::Ptr ReferenceLineService::findHover(canvas::CanvasC
 }
 
 void ReferenceLineService::hover(canvas::CanvasContext, QPointF canvasPosition) {
+    hoverMark = true;
     if (hoverAction) hoverAction(stepAt(canvasPosition));
 }
 
 void ReferenceLineService::exit(canvas::CanvasContext) {
+    hoverMark = false;
     if (hoverAction) hoverAction(std::nullopt);
+}
+
+void ReferenceLineService::removeSegment(qor::ReferenceLayerRecord& layer, int a, int b, int areaLastStep) {
+    const int n = layer.length();
+    if (a < 0 || b >= n || a > b) return;
+    const auto empty = qor::ReferenceRange::empty();
+    if (b - a < 2) {
+        bool startEmptied = false;
+        if (a >= 1 && layer[a - 1].isEmpty()) {
+            layer.setRange(a, empty);
+            startEmptied = true;
+        }
+        if (b < areaLastStep && b + 1 < n && layer[b + 1].isEmpty()) {
+            layer.setRange(b, empty);
+        } else if (!startEmptied) {
+            layer.setRange(a, empty);
+        }
+        return;
+    }
+    for (int s = a + 1; s < b; ++s) layer.setRange(s, empty);
+    const auto isolated = [&](int s) {
+        const bool leftEmpty = s == 0 || layer[s - 1].isEmpty();
+        const bool rightEmpty = s >= areaLastStep || s + 1 >= n || layer[s + 1].isEmpty();
+        return leftEmpty && rightEmpty;
+    };
+    if (isolated(a)) layer.setRange(a, empty);
+    if (isolated(b)) layer.setRange(b, empty);
+}
+
+void ReferenceLineService::tapDown(canvas::CanvasContext context, canvas::ButtonKind button) {
+    if (!removeButtons.isSet(button)) return;
+    ReferenceMarkerService::setInteractionEnabled(context, false);
+    auto layer = _page.layer(EditableObjectType::edit, _page.currentLayerId());
+    removeSegment(layer, _fromStep, _toStep, _page.information()->areaLastStep());
+    _page.updateEditLayer(_page.currentLayerId(), layer);
+    _page.environment().repaintAllPreviews();
+    _page._repaint(true);
+}
+
+void ReferenceLineService::tapUp(canvas::CanvasContext context, canvas::ButtonKind button) {
+    if (removeButtons.isSet(button)) ReferenceMarkerService::setInteractionEnabled(context, true);
 }
 
 std::optional<Qt::CursorShape> ReferenceLineService::cursor(canvas::CanvasContext context) {

@@ -209,7 +209,7 @@ void ReferenceViewItemGenerator::_updateReferenceLine(const qor::ReferenceLayerR
             const int to = run.editedIndices[i];
             if (from < 0 || to >= layer.length()) continue;
             members.push_back(std::make_shared<ReferenceLineService>(
-                from, to, _pointOf(*info, layer[from].distance, from), _pointOf(*info, layer[to].distance, to), rho,
+                _page, from, to, _pointOf(*info, layer[from].distance, from), _pointOf(*info, layer[to].distance, to), rho,
                 info->frontStep()));
         }
     }
@@ -246,6 +246,8 @@ void ReferenceViewItemGenerator::_updateModeDependents() {
             vertices.removeButtons = {false, true};
             _selectedService->removeButtons = {false, true};
             vertices.tapEnabled = true;
+            lines.removeButtons = {false, false};
+            lines.lineTaps = false;
             lines.setHoverAction(hover);
             lines.setCursorAction([this](canvas::CanvasContext context) -> std::optional<Qt::CursorShape> {
                 if (!_suggestVertex->visible()) return std::nullopt;
@@ -254,6 +256,8 @@ void ReferenceViewItemGenerator::_updateModeDependents() {
             break;
         case ReferenceEditMode::line:
             vertices.tapEnabled = false;
+            lines.removeButtons = {false, true};
+            lines.lineTaps = true;
             lines.setHoverAction(hover);
             lines.setCursorAction(nullptr);
             break;
@@ -262,6 +266,8 @@ void ReferenceViewItemGenerator::_updateModeDependents() {
             vertices.removeButtons = {true, true};
             _selectedService->removeButtons = {true, true};
             vertices.tapEnabled = true;
+            lines.removeButtons = {true, true};
+            lines.lineTaps = true;
             lines.setHoverAction(nullptr);
             lines.setCursorAction(nullptr);
             _suggestStep.reset();
