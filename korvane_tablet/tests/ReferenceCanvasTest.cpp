@@ -322,6 +322,34 @@ TEST_F(ReferenceCanvas, APressOnAHoveredEdgeRemovesItInTheLineAndRemoveModes) {
     EXPECT_THAT(page->tableSteps(), ElementsAre(6, 10));
 }
 
+TEST_F(ReferenceCanvas, ALineDrawnInLineModeBecomesTwoVerticesWithStraightRanges) {
+    page->updateEditLayer(0, layerWith(0, {2, 6}, 4000));
+    showPage();
+    useMode(ReferencePageKeys::lineMode());
+    const int depth = history.undoDepth(0);
+
+    // The line starts where the drag starts (beyond the drag threshold from the press).
+    drag(at(13, 3000), {at(14, 3000), at(17, 3000)});
+    const auto layer = edit();
+    EXPECT_THAT(layer.editedIndices().indices(), ElementsAre(2, 6, 14, 17));
+    EXPECT_NEAR(layer[14].distance, 3000, 2);
+    EXPECT_NEAR(layer[17].distance, 3000, 2);
+    EXPECT_FALSE(layer[15].isEmpty());
+    EXPECT_EQ(layer[15].state, ReferenceVertexState::none);
+    EXPECT_LT(layer[15].distance, 3000) << "the middle step lies on the chord, nearer the sensor";
+    EXPECT_TRUE(layer[10].isEmpty()) << "separate runs stay apart";
+    EXPECT_EQ(history.undoDepth(0), depth + 1);
+    EXPECT_THAT(page->tableSteps(), ElementsAre(2, 6, 14, 17));
+    EXPECT_THAT(canvasVertices(), ElementsAre(2, 6, 14, 17));
+    EXPECT_FALSE(generator().drawLineView()->visible());
+    EXPECT_TRUE(canvases->canvases()[0]->canvasState()->interactionEnabled().value());
+
+    // A line that starts beyond the area changes nothing.
+    drag(at(10, 6000), {at(10, 5800), at(12, 5900)});
+    EXPECT_EQ(edit(), layer);
+    EXPECT_EQ(history.undoDepth(0), depth + 1);
+}
+
 TEST_F(ReferenceCanvas, TwoRunsGiveTwoBandsAndNoEdgeAcrossTheGap) {
     auto layer = layerWith(0, {1, 4}, 4000);
     auto second = layerWith(0, {8, 12}, 3000);

@@ -36,6 +36,8 @@ ReferenceViewItemGenerator::ReferenceViewItemGenerator(ReferencePageNotifier& pa
     _vertices = std::make_shared<ReferenceVertexGroupView>(std::make_shared<ReferenceVertexGroupService>());
     _deleteVertexArea = std::make_shared<ReferenceSelectionRectView>(
         std::make_shared<DeleteReferenceSelectionService>(_page), _provider);
+    _drawLine = std::make_shared<ReferenceDrawLineView>(std::make_shared<ReferenceDrawLineService>(
+        _page, [this](bool shown) { _drawLine->setVisible(shown); }));
     _selectedService = std::make_shared<ReferenceVertexService>(_page, std::make_shared<ReferenceVertexModel>());
     _selectedVertex = std::make_shared<ReferenceVertexView>(_selectedService);
     _lines = std::make_shared<ReferenceLineGroupView>(std::make_shared<ReferenceLineGroupService>());
@@ -90,7 +92,7 @@ canvas::ViewItems ReferenceViewItemGenerator::generateObjects(canvas::CanvasCont
             objects = {_reference, _deleteVertexArea, _lines, _vertices, _selectedVertex, _suggestVertex};
             break;
         case ReferenceEditMode::line:
-            objects = {_reference, _lines, _vertices};
+            objects = {_drawLine, _reference, _lines, _vertices};
             break;
         case ReferenceEditMode::remove:
             objects = {_reference, _deleteVertexArea, _lines, _vertices};

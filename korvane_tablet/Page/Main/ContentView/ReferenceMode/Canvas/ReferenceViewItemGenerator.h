@@ -9,6 +9,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementCanvasProvider.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ReferenceRegionGroupView.h"
+#include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceDrawLineView.h"
 #include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceLineGroupView.h"
 #include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceSelectionRectView.h"
 #include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceVertexGroupView.h"
@@ -44,6 +45,7 @@ public:
     const std::shared_ptr<ReferenceRegionGroupView>& referenceView() const { return _reference; }
     const std::shared_ptr<ReferenceVertexGroupView>& verticesView() const { return _vertices; }
     const std::shared_ptr<ReferenceSelectionRectView>& deleteVertexAreaView() const { return _deleteVertexArea; }
+    const std::shared_ptr<ReferenceDrawLineView>& drawLineView() const { return _drawLine; }
     const std::shared_ptr<ReferenceVertexView>& selectedVertexView() const { return _selectedVertex; }
     const std::shared_ptr<ReferenceLineGroupView>& linesView() const { return _lines; }
     const std::shared_ptr<ReferenceVertexView>& suggestVertexView() const { return _suggestVertex; }
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<ReferenceRegionGroupView> _reference;
     std::shared_ptr<ReferenceVertexGroupView> _vertices;
     std::shared_ptr<ReferenceSelectionRectView> _deleteVertexArea;
+    std::shared_ptr<ReferenceDrawLineView> _drawLine;
     std::shared_ptr<ReferenceVertexService> _selectedService;
     std::shared_ptr<ReferenceVertexView> _selectedVertex;
     std::shared_ptr<ReferenceLineGroupView> _lines;
