@@ -34,10 +34,7 @@ void ReferenceMarkerService::updateScale(canvas::CanvasContext context) {
     _model->hitSize = sizes.hit;
 }
 
-void ReferenceMarkerService::startDrag(QPointF localPosition) {
-    _drag.dragStart(_page, _model ? _model->step : 0);
-    (void)localPosition;
-}
+void ReferenceMarkerService::startDrag() { _drag.dragStart(_page, _model ? _model->step : 0); }
 
 void ReferenceMarkerService::continueDrag(QPointF localPosition) {
     _drag.dragging(_page, {localPosition.x(), localPosition.y()});

@@ -38,7 +38,7 @@ protected:
     ReferenceMarkerService(ReferencePageNotifier& page, std::shared_ptr<ReferenceVertexModel> model);
 
     // The drag phases for subclasses that accept the drag.
-    void startDrag(QPointF localPosition);
+    void startDrag();
     void continueDrag(QPointF localPosition);
     void endDrag(QPointF localPosition);
 

@@ -44,9 +44,9 @@ bool ReferenceVertexService::isInvalid(canvas::ButtonKind button) const {
     return button != canvas::ButtonKind::left || !_page.currentVertex() || isRemoveEnable(canvas::ButtonKind::left);
 }
 
-void ReferenceVertexService::dragStart(canvas::CanvasContext, QPointF local, QPointF, canvas::ButtonKind button) {
+void ReferenceVertexService::dragStart(canvas::CanvasContext, QPointF, QPointF, canvas::ButtonKind button) {
     _dragAccepted = !isInvalid(button) && isVertexEdit();
-    if (_dragAccepted) startDrag(local);
+    if (_dragAccepted) startDrag();
 }
 
 void ReferenceVertexService::dragging(canvas::CanvasContext, QPointF local, QPointF, canvas::ButtonKind) {

@@ -34,9 +34,9 @@ std::optional<Qt::CursorShape> SuggestReferenceVertexService::cursor(canvas::Can
     return std::nullopt;  // the canvas's own cursor
 }
 
-void SuggestReferenceVertexService::dragStart(canvas::CanvasContext, QPointF local, QPointF, canvas::ButtonKind button) {
+void SuggestReferenceVertexService::dragStart(canvas::CanvasContext, QPointF, QPointF, canvas::ButtonKind button) {
     _dragAccepted = button != canvas::ButtonKind::right;
-    if (_dragAccepted) startDrag(local);
+    if (_dragAccepted) startDrag();
 }
 
 void SuggestReferenceVertexService::dragging(canvas::CanvasContext, QPointF local, QPointF, canvas::ButtonKind) {
