@@ -34,6 +34,7 @@ MultiMeasurementCanvasController::Canvas MultiMeasurementCanvasController::build
     const std::shared_ptr<MeasurementCanvasProvider>& provider, std::shared_ptr<canvas::CanvasStateNotifier> state) {
     auto monitor = std::make_shared<MonitorViewItemGenerator>(*this, state, provider);
     auto area = std::make_shared<AreaPaintController>(monitor);
+    if (_referenceGeneratorFactory) area->setGenerator(ViewMode::refAreaEditor, _referenceGeneratorFactory(state, provider));
     auto background = std::make_shared<canvas::BackgroundPaintController>(state);
     auto generator = std::make_shared<MeasurementViewItemGenerator>(_sensorInformationClient, state, this);
     auto measurement = std::make_shared<MeasurementPaintController>(generator);
@@ -265,6 +266,20 @@ double MultiMeasurementCanvasController::mmPerPx() const {
 std::vector<QPainterPath> MultiMeasurementCanvasController::currentPaths() const {
     const auto c = displayedCanvas();
     return c ? c->areaPaintController()->currentPaths() : std::vector<QPainterPath>{};
+}
+
+void MultiMeasurementCanvasController::setReferenceGeneratorFactory(GeneratorFactory factory) {
+    _referenceGeneratorFactory = std::move(factory);
+    for (const auto& c : _canvases) {
+        auto* area = static_cast<AreaPaintController*>(c->areaPaintController().get());
+        auto generator = _referenceGeneratorFactory ? _referenceGeneratorFactory(c->canvasState(), _provider) : nullptr;
+        const bool current = area->currentGenerator() && area->currentGenerator() == area->generatorOf(ViewMode::refAreaEditor);
+        area->setGenerator(ViewMode::refAreaEditor, generator);
+        if (current) {
+            area->setCurrentGenerator(generator);
+            c->repaintArea(true);
+        }
+    }
 }
 
 AreaPaintController* MultiMeasurementCanvasController::areaPaintControllerOf(int index) const {

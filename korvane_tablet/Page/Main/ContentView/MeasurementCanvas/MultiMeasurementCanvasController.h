@@ -130,6 +130,11 @@ public:
     const SensorInformationClient& sensorInformationClient() const { return _sensorInformationClient; }
 
     AreaPaintController* areaPaintControllerOf(int index) const;
+    // Makes the reference-area editor's object generator of a canvas (from its state); applied to
+    // every canvas now and to each canvas added later.
+    using GeneratorFactory = std::function<std::shared_ptr<canvas::ViewItemGenerator>(
+        std::shared_ptr<canvas::CanvasStateNotifier>, std::shared_ptr<const MeasurementCanvasProvider>)>;
+    void setReferenceGeneratorFactory(GeneratorFactory factory);
     MeasurementPaintController* measurementPaintControllerOf(int index) const;
 
     // Label builders and the layer drop-down.
@@ -147,6 +152,7 @@ private:
 
     std::shared_ptr<MeasurementCanvasProvider> _provider;
     TimerFactory _timerFactory;
+    GeneratorFactory _referenceGeneratorFactory;
     MultiCanvasEnvironment _environment;
     ResizableRowController _resizeRowController;
     DataTableController _dataTableController;
