@@ -178,6 +178,21 @@ TEST_F(LogPlayerPanelTest, TableColumnsFollowTheSensorInformation) {
     EXPECT_EQ(headers(), (QStringList{t.timestamp(), t.area()}));
 }
 
+// The columns share the whole width of the table by their weights once the panel is laid out,
+// also after the panel grows.
+TEST_F(LogPlayerPanelTest, ColumnsShareTheTableWidth) {
+    for (const int width : {350, 500}) {
+        panel->resize(width, 560);
+        QApplication::processEvents();
+        const int viewport = view()->viewport()->width();
+        ASSERT_GT(viewport, 200);
+        int sum = 0;
+        for (int c = 0; c < view()->model()->columnCount(); ++c) sum += view()->columnWidth(c);
+        EXPECT_EQ(sum, viewport) << width;
+        EXPECT_EQ(view()->columnWidth(0), viewport * 10 / 25) << width;  // timestamp 10 of 5 + 10 + 10
+    }
+}
+
 TEST_F(LogPlayerPanelTest, RowsAreTappedSteppedWithArrowsAndVeiledWhilePlaying) {
     load(20);
     const QRect row5 = view()->visualRect(view()->model()->index(5, 0));

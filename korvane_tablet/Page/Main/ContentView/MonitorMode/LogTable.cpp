@@ -133,6 +133,11 @@ bool LogTable::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    // The viewport takes its width after this widget's own resize: share the columns again then.
+    if (watched == _view->viewport() && event->type() == QEvent::Resize) {
+        layoutColumns();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == _view->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = _view->indexAt(mouse->position().toPoint());
