@@ -17,6 +17,7 @@
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/ContentViewKey.h"
+#include "Page/Main/ContentView/MonitorMode/MonitorModePage.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/RootPageNotifier.h"
 #include "Page/Main/WindowManager.h"
@@ -141,7 +142,7 @@ TEST_F(AppShellTest, StartsIntoTheMonitorUnderTheInitialOperationDialog) {
     EXPECT_EQ(frame()->windowManager().window(), &window);
     ASSERT_TRUE(shelltest::runUntil([this] { return !rootPage().contentView().isSwitching(); }));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvane Ostrel - Monitor Mode "));
-    EXPECT_EQ(rootPage().contentView().currentPage()->objectName(), ContentViewKey::page(ViewMode::monitor));
+    EXPECT_NE(qobject_cast<MonitorModePage*>(rootPage().contentView().currentPage()), nullptr);
 
     QDialog* dialog = operationDialog();
     ASSERT_NE(dialog, nullptr);
@@ -166,7 +167,6 @@ TEST_F(AppShellTest, TheLoopAsksAgainUntilAnOperationSucceeds) {
         const WidgetKey& choice;
         const char* message;
     } walks[] = {
-        {keys.connectSensor(), "Connecting to a sensor is not available in this build."},
         {keys.playLog(), "This operation is not available in this build."},
     };
     for (const auto& walk : walks) {

@@ -173,8 +173,14 @@ QCoro::Task<ComStatus> SensorServiceProvider::writeRegionParameter(qor::RegionPa
 // --- connection -------------------------------------------------------------------------
 
 QCoro::Task<std::string> SensorServiceProvider::_linkAddress(CommType type) {
-    const QString address = type == CommType::bluetooth ? co_await _preferences.bleDeviceId().getValue()
-                                                        : co_await _preferences.ipAddress().getValue();
+    // One co_await per statement: this compiler destroys the result of an awaited operand of
+    // ?: once too often, which drops a reference the preference store still holds.
+    QString address;
+    if (type == CommType::bluetooth) {
+        address = co_await _preferences.bleDeviceId().getValue();
+    } else {
+        address = co_await _preferences.ipAddress().getValue();
+    }
     co_return address.toStdString();
 }
 

@@ -7,6 +7,9 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvas.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MonitorMode/MonitorModePage.h"
 #include "Page/Main/ContentView/OptionMode/OptionPage.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModePage.h"
@@ -37,6 +40,7 @@ RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalData
     // Level 3: the recorder, then the editing pages' states and the project objects.
     _recordingState = std::make_unique<RootRecordingState>(*this, _setup.messenger);
     _editState = std::make_unique<RootEditState>(*this);
+    makeCanvases();
 
     // Level 4: the root listeners, then the page frame.
     _rootListeners = _logic.addNotifierListeners(this);
@@ -69,8 +73,31 @@ RootPage::~RootPage() {
     // The content view goes before the services it calls, the pages before their states.
     delete _contentView;
     _contentView = nullptr;
+    _scanFeed.reset();
+    _canvases.reset();
     _editState.reset();
     _recordingState.reset();
+}
+
+// One canvas to begin with (the connection adds one per sensor layer), bound to the
+// sensor service's information and fed with every scan the controller receives.
+void RootPage::makeCanvases() {
+    auto provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{},
+                                                                OutputColors{}, RegionEditColors{});
+    _canvases = std::make_unique<MultiMeasurementCanvasController>(provider,
+                                                                   std::make_shared<canvas::CanvasStateNotifier>(0));
+    RootPageNotifier& state = _sharedState.rootPageNotifier();
+    MultiCanvasEnvironment& environment = _canvases->environment();
+    environment.currentViewMode = [&state] { return state.viewMode(); };
+    environment.isPausing = [&state] { return state.isPausing(); };
+    _sensorState->sensorService().connectClient(_canvases->sensorInformationClient());
+    qor::MeasurementDataNotifier& scans = _sensorState->measurementDataNotifier();
+    _scanFeed = scans.listen([this, &scans] {
+        const std::vector<int> ranges(scans.range().begin(), scans.range().end());
+        const std::vector<int> intensities(scans.intensity().begin(), scans.intensity().end());
+        _canvases->setMeasurementSource(scans.layerId(), ranges, intensities);
+        _canvases->repaintMeasurement();
+    });
 }
 
 RootPage* RootPage::of(const QWidget* context) {
@@ -142,7 +169,14 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
         case ViewMode::regionParameter:
             return new RegionParameterModePage(_editState->regionPage(), _editState->regionEnvironment(), nullptr,
                                                nullptr, parent);
-        case ViewMode::monitor:
+        case ViewMode::monitor: {
+            MonitorPageEnvironment environment;
+            environment.service = &sensor.sensorService();
+            environment.pausing = {[&root] { return root.isPausing(); },
+                                   [&root](std::function<void()> listener) { return root.listen(std::move(listener)); },
+                                   [&root](bool value) { root.setIsPausing(value); }};
+            return new MonitorModePage(environment, new MultiMeasurementCanvas(*_canvases), parent);
+        }
         case ViewMode::areaEditor:
         case ViewMode::ioSimulation:
         case ViewMode::refAreaEditor:

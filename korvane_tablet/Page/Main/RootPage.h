@@ -17,6 +17,7 @@
 namespace app {
 
 class ContentView;
+class MultiMeasurementCanvasController;
 class RootBars;
 class IContentViewServices;
 class LocalDatabaseProvider;
@@ -59,6 +60,9 @@ public:
     // The editing pages' states and the project file operations, beneath level 2.
     RootEditState& editState() { return *_editState; }
 
+    // The canvases of the monitor and the editors, one per sensor layer.
+    MultiMeasurementCanvasController& canvasController() { return *_canvases; }
+
     HardwareAccessor& hardwareAccessor() { return *_hardwareAccessor; }
     LocalDatabaseProvider& preferences() { return _preferences; }
     WindowManager& windowManager() { return _windowManager; }
@@ -77,6 +81,7 @@ protected:
 
 private:
     void runAfterFirstFrame();
+    void makeCanvases();
     // The page of a view mode; null where the mode's screen is not in place.
     QWidget* makePage(ViewMode mode, QWidget* parent);
     void replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index);
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<RootSensorState> _sensorState;
     std::unique_ptr<RootRecordingState> _recordingState;
     std::unique_ptr<RootEditState> _editState;
+    std::unique_ptr<MultiMeasurementCanvasController> _canvases;
     std::unique_ptr<IContentViewServices> _contentViewServices;
     std::unique_ptr<RootBars> _bars;
 
@@ -102,6 +108,7 @@ private:
     ContentView* _contentView = nullptr;
 
     std::vector<qor::Subscription> _rootListeners;
+    qor::Subscription _scanFeed;
     bool _firstFrameScheduled = false;
 };
 

@@ -3,6 +3,11 @@
 #include <QTimer>
 
 #include "Dialog/MessageDialog.h"
+#include "Page/Communication/ConnectionInitializer.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/Dialog/ConnectionSettingsDialog.h"
+#include "Page/Model/SensorModelBase.h"
 #include "Page/Main/Dialog/OperationSelectDialog.h"
 #include "Page/ProjectFileHandler/PlomParserExt.h"
 #include "Page/Main/RootPage.h"
@@ -174,8 +179,88 @@ QCoro::Task<> RootPageLogic::showOperationSelectDialog(QPointer<QWidget> context
     }
 }
 
+// The connection dialog, then the start-up sequence. Cancel goes back to the operation
+// dialog; a connection that did not reach the measurement asks for the link again.
 QCoro::Task<std::optional<bool>> RootPageLogic::connectToSensor(QPointer<QWidget> context) {
-    co_return co_await reportNotAvailable(context, true);
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return true;
+    SensorServiceProvider& service = root->sensorState().sensorService();
+    const bool supportsBle = co_await service.isSupportBle();
+    root = RootPage::of(context);
+    if (!root) co_return true;
+    ConnectionSettingsDialog::Scan scan = [&service] { return service.scanBle(); };
+    ConnectionSettingsDialog::Scan scanOnSwitch = ConnectionSettingsDialog::scanOnSwitchFor(service, context);
+    ConnectionSettingsDialog dialog(scan, scanOnSwitch, root->preferences(), supportsBle);
+    const ConnectionSettingsResult result = co_await dialog.show(context);
+    root = RootPage::of(context);
+    if (!root) co_return true;
+    if (result.cancelled) co_return false;
+
+    root->sharedState().rootPageNotifier().setCommType(result.commType);
+    std::string address;
+    if (result.commType == qor::CommType::bluetooth) {
+        if (result.device) address = result.device->id;
+    } else if (result.ipAddress) {
+        address = result.ipAddress->toStdString();
+    }
+    root->editState().connectedAddress = address;
+
+    ConnectionInitializer initializer(context, connectionEnvironment(*root));
+    const bool started = co_await initializer.perform();
+    if (!context || started) co_return true;
+    co_return std::nullopt;
+}
+
+ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& root) {
+    RootPageNotifier& state = root.sharedState().rootPageNotifier();
+    RootEditState& edit = root.editState();
+    MultiMeasurementCanvasController& canvases = root.canvasController();
+    ConnectionInitializerEnvironment env;
+    env.service = &root.sensorState().sensorService();
+    env.preferences = &root.preferences();
+    env.commType = [&state] { return state.commType(); };
+    env.sensorModel = [&state] { return state.sensorModel(); };
+    env.setSensorModel = [&edit](std::unique_ptr<SensorModelBase> model) {
+        if (!model) {
+            edit.selectModel(nullptr);
+            return;
+        }
+        const std::string name = model->information().modelName();
+        edit.selectModel(&name);
+    };
+    env.setEditDiscardFlag = [&state](bool value) { state.setEditDiscardFlag(value); };
+    env.isMonitorView = [&state] { return state.viewMode() == ViewMode::monitor; };
+    env.isAreaEditorView = [&state] { return state.viewMode() == ViewMode::areaEditor; };
+    env.isMonitorOperation = [&state] { return state.operationMode() == OperationMode::monitor; };
+    env.showsCanvases = [&state] {
+        const ViewMode mode = state.viewMode();
+        return mode == ViewMode::monitor || mode == ViewMode::areaEditor || mode == ViewMode::refAreaEditor ||
+               mode == ViewMode::ioSimulation;
+    };
+    env.switchToMonitor = [&state] { state.setViewMode(ViewMode::monitor); };
+    env.updateCanvasInformation = [&canvases](std::shared_ptr<const qor::VntInformation> information) {
+        if (information) canvases.updateIN(*information);
+    };
+    env.displayedLayerId = [&canvases] { return canvases.displayedLayerId(); };
+    env.sizeCanvases = [&canvases](bool multiLayer, int layers) {
+        if (multiLayer) {
+            canvases.growTo(layers);
+        } else {
+            canvases.shrinkTo(1);
+        }
+    };
+    env.repaintAreas = [&canvases](bool force) { canvases.repaintArea(force); };
+    env.repaintBackgrounds = [&canvases] { canvases.repaintBackground(); };
+    env.setGrouping = [&canvases](int value) { canvases.setGrouping(value); };
+    env.areaModel = &edit.areaModel();
+    env.editorPage = &edit.editorPage();
+    env.regionPage = &edit.regionPage();
+    env.parameterPage = &edit.parameterPage();
+    env.editPages = [&edit] {
+        return std::vector<IEditorPageNotifierBase*>{&edit.areaModel(), &edit.regionPage(), &edit.parameterPage()};
+    };
+    env.layerRegionParamsSameValue = [&edit] { return LayerDrawRecordLogic::areRegionParamsSameValue(edit.areaModel()); };
+    return env;
 }
 
 QCoro::Task<bool> RootPageLogic::createNewProject(QPointer<QWidget> context) {

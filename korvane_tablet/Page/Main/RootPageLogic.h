@@ -12,6 +12,7 @@
 namespace app {
 
 class RootPage;
+struct ConnectionInitializerEnvironment;
 
 // The operations of the root page. It holds no state of its own: every operation takes
 // the screen context of the root page (or of a screen beneath it) and looks the shared
@@ -53,6 +54,8 @@ public:
 
 private:
     void adoptAreaData(RootPage& root);
+    // What the connection start-up sequence drives, taken from the root page's objects.
+    static ConnectionInitializerEnvironment connectionEnvironment(RootPage& root);
     QCoro::Task<bool> reportNotAvailable(QPointer<QWidget> context, bool connecting);
 
     // Set while the area reaction replaces the area data with ranges filled in: the
