@@ -25,14 +25,17 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 #include "DefaultSensor.h"
 #include "HostProgram.h"
 #include "HostWindow.h"
+#include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Keys/InitialOperationKey.h"
 #include "Page/Keys/SideMenuKey.h"
+#include "Page/Keys/StatusLabelKey.h"
 #include "SensorEmulator.h"
 
 using namespace std::chrono_literals;
@@ -271,6 +274,26 @@ protected:
     }
 
     void TearDown() override {
+        if (HasFailure()) {
+            // What the program asked of the sensor, to tell where the walk went astray.
+            std::string text;
+            std::string last;
+            int repeats = 0;
+            const auto flush = [&] {
+                if (repeats > 0) text += " " + last + (repeats > 1 ? "x" + std::to_string(repeats) : "");
+            };
+            for (const auto& line : sensor.receivedLines()) {
+                if (line.header == last) {
+                    ++repeats;
+                    continue;
+                }
+                flush();
+                last = line.header;
+                repeats = 1;
+            }
+            flush();
+            std::printf("sensor received:%s\n", text.c_str());
+        }
         sensor.stop();
         qputenv("HOME", savedHome);
         if (savedConfig.isEmpty()) {
@@ -325,6 +348,102 @@ QCoro::Task<bool> chooseOperation(Walk& walk, const app::WidgetKey& choice, cons
     co_return true;
 }
 
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// "Connect": the connection dialog answered with LAN and the address typed in, then
+// the start-up sequence up to the monitor.
+QCoro::Task<bool> connectTo(Walk& walk, QString address, const Shots& shots) {
+    const app::ConnectionSettingsDialogKey keys;
+    QDialog* dialog = co_await walk.dialog(QStringLiteral("connectionDialog"));
+    if (!dialog) co_return false;
+    if (auto* lan = dialog->findChild<QAbstractButton*>(QStringLiteral("connectionDialog.lan"));
+        lan && lan->isVisible() && lan->isEnabled()) {
+        lan->click();
+    }
+    QWidget* field = dialog->findChild<QWidget*>(keys.ipAddress().value());
+    auto* edit = field ? (qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>())
+                       : nullptr;
+    auto* connect = dialog->findChild<QAbstractButton*>(keys.connect().value());
+    if (!edit || !connect) {
+        walk.fail(QStringLiteral("the connection dialog lacks its address field or Connect"));
+        co_return false;
+    }
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, address);
+    shots.take(QStringLiteral("connect"), dialog);
+    connect->click();
+    co_return true;
+}
+
+// The start-up sequence has ended: the status bar says online, the sensor was asked
+// for scans, no dialog is left, and the monitor shows its canvases.
+QCoro::Task<bool> reachMonitor(Walk& walk, emulator::SensorEmulator& sensor, const Shots& shots) {
+    const app::StatusLabelKey status;
+    if (!co_await walk.widget(status.online().value())) co_return false;
+    const auto scanning = [&] {
+        for (const char* header : {"GT", "cGT", "GR", "cGR"}) {
+            if (!sensor.linesWithHeader(header).empty()) return true;
+        }
+        return false;
+    };
+    if (!co_await Walk::until(scanning)) {
+        walk.fail(QStringLiteral("the start-up sequence did not start the measurement"));
+        co_return false;
+    }
+    if (!co_await walk.noDialog()) co_return false;
+    if (!co_await walk.widget(QStringLiteral("monitor.page"))) co_return false;
+    QWidget* canvases = co_await walk.widget(QStringLiteral("multiMeasurementCanvas"));
+    if (!canvases) co_return false;
+
+    // A person walks in the emulated room: with each scan the canvases paint again
+    // and the picture changes, again and again.
+    PaintCounter counter;
+    counter.watch(canvases);
+    QPointer<QWidget> guard(canvases);
+    for (int change = 0; change < 3; ++change) {
+        const QImage before = canvases->grab().toImage();
+        const int paintsBefore = counter.paints;
+        const auto moved = [&] {
+            return guard && counter.paints > paintsBefore && guard->grab().toImage() != before;
+        };
+        if (!co_await Walk::until(moved)) {
+            walk.fail(QStringLiteral("the monitor does not show new scans (%1 paints)").arg(counter.paints));
+            co_return false;
+        }
+    }
+    shots.take(QStringLiteral("monitor"));
+    co_return true;
+}
+
+// Switches the view mode with the side menu button of that key and waits for the
+// page of that name.
+QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, const Shots& shots,
+                        QString shot) {
+    QWidget* found = co_await walk.widget(button.value());
+    if (!found) co_return false;
+    Walk::click(found);
+    if (!co_await walk.widget(page)) co_return false;
+    if (!co_await walk.noDialog()) co_return false;
+    shots.take(shot);
+    co_return true;
+}
+
 // Quits through the main window's close request; unsaved work is not asked for here.
 QCoro::Task<bool> quit(Walk& walk) {
     QWidget* window = Screen::mainWindow();
@@ -345,18 +464,34 @@ TEST_F(EndToEndWalkTest, AUserWalksTheWholeRoad) {
     const app::InitialOperationKey operation;
     const app::SideMenuKey side;
 
-    // First run: a new project for the emulated model, every mode visited.
+    // First run: connect to the emulated sensor, watch the scans, visit the modes.
     const auto firstRun = [&]() -> QCoro::Task<> {
-        if (!co_await chooseOperation(walk, operation.createNewProject(), &shots)) co_return;
+        if (!co_await chooseOperation(walk, operation.connectSensor(), &shots)) co_return;
+        if (!co_await connectTo(walk, QStringLiteral("127.0.0.1"), shots)) co_return;
+        if (!co_await reachMonitor(walk, sensor, shots)) co_return;
+        if (!co_await visit(walk, side.options(), QStringLiteral("optionPage"), shots, QStringLiteral("options"))) {
+            co_return;
+        }
+        if (!co_await visit(walk, side.monitor(), QStringLiteral("monitor.page"), shots, QStringLiteral("monitor-again"))) {
+            co_return;
+        }
+        co_await quit(walk);
+    };
+    EXPECT_EQ(runProgram(firstRun), 0);
+    ASSERT_FALSE(walk.failed());
+    EXPECT_GE(sensor.acceptedCount(), 1);
+
+    // Second run: a new project for a model chosen by hand, without the sensor.
+    const auto secondRun = [&]() -> QCoro::Task<> {
+        if (!co_await chooseOperation(walk, operation.createNewProject())) co_return;
         QDialog* models = co_await walk.dialog(QStringLiteral("modelSelectDialog"));
         if (!models) co_return;
         auto* ok = models->findChild<QAbstractButton*>(QStringLiteral("modelSelectDialog.ok"));
         if (!ok) co_return walk.fail(QStringLiteral("the model dialog has no OK"));
         ok->click();
         if (!co_await walk.noDialog()) co_return;
-        shots.take(QStringLiteral("new-project"));
         co_await quit(walk);
     };
-    EXPECT_EQ(runProgram(firstRun), 0);
+    EXPECT_EQ(runProgram(secondRun), 0);
     ASSERT_FALSE(walk.failed());
 }
