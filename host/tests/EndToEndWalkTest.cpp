@@ -70,6 +70,19 @@ public:
         return nullptr;
     }
 
+    // Every visible widget with that object name, in window and child order.
+    static QList<QWidget*> findAll(const QString& name) {
+        QList<QWidget*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (top->objectName() == name) found << top;
+            for (QWidget* w : top->findChildren<QWidget*>(name)) {
+                if (w->isVisible()) found << w;
+            }
+        }
+        return found;
+    }
+
     template <class T>
     static T* find(const QString& name) {
         return qobject_cast<T*>(find(name));
@@ -431,13 +444,17 @@ QCoro::Task<bool> reachMonitor(Walk& walk, emulator::SensorEmulator& sensor, con
     co_return true;
 }
 
-// Switches the view mode with the side menu button of that key and waits for the
-// page of that name.
-QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, const Shots& shots,
-                        QString shot) {
-    QWidget* found = co_await walk.widget(button.value());
-    if (!found) co_return false;
-    Walk::click(found);
+// Switches the view mode with the side menu button of that key (the nth of the
+// buttons that share it) and waits for the page of that name.
+QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, const Shots& shots, QString shot,
+                        int nth = 0) {
+    const QString key = button.value();
+    const auto shown = [&] { return Screen::findAll(key).size() > nth; };
+    if (!co_await Walk::until(shown)) {
+        walk.fail(QStringLiteral("no side menu button %1 #%2").arg(key).arg(nth));
+        co_return false;
+    }
+    Walk::click(Screen::findAll(key).at(nth));
     if (!co_await walk.widget(page)) co_return false;
     if (!co_await walk.noDialog()) co_return false;
     shots.take(shot);
@@ -469,6 +486,15 @@ TEST_F(EndToEndWalkTest, AUserWalksTheWholeRoad) {
         if (!co_await chooseOperation(walk, operation.connectSensor(), &shots)) co_return;
         if (!co_await connectTo(walk, QStringLiteral("127.0.0.1"), shots)) co_return;
         if (!co_await reachMonitor(walk, sensor, shots)) co_return;
+        // The region parameters and the sensor parameters share the side menu's key.
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("regionParameter"), shots,
+                            QStringLiteral("region-parameters"))) {
+            co_return;
+        }
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("sensorParameter"), shots,
+                            QStringLiteral("sensor-parameters"), 1)) {
+            co_return;
+        }
         if (!co_await visit(walk, side.options(), QStringLiteral("optionPage"), shots, QStringLiteral("options"))) {
             co_return;
         }
