@@ -204,26 +204,30 @@ BENCHMARK(BM_TraceOutlineOnly)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->
 
 namespace app_multi_canvas_bench {
 
-// The ten merged regions of one canvas painted on a 1920 x 1080 image (0), and their outlines
-// transformed again (1).
+// The ten merged regions of one canvas, with the canvas's own scene matrix, painted on a
+// 1920 x 1080 image (0: outlines unchanged between frames), their outlines transformed again (1),
+// and both, as when the regions change every frame (2).
 void BM_TenRegions(benchmark::State& st) {
     Rig rig;
     auto* area = rig.controller->areaPaintControllerOf(0);
     auto view = std::dynamic_pointer_cast<MergedRegionView>(area->items().front());
-    const QTransform scene = rig.controller->canvases()[0]->canvasState()->sceneTransMat();
+    const canvas::CanvasContext context = area->drawingContext();
+    const QSizeF size = context ? QSizeF(context->size()) : QSizeF(1920, 1080);
+    const QTransform scene = area->currentGenerator()->generateTransformMatrix(context, size);
     for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
     view->transform(nullptr, scene);
     for (auto _ : st) {
-        if (st.range(0) == 1) {
+        if (st.range(0) >= 1) {
             for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
             view->transform(nullptr, scene);
-        } else {
+        }
+        if (st.range(0) != 1) {
             QPainter painter(&rig.image);
             view->paint(nullptr, painter, QSizeF(1920, 1080));
         }
     }
     st.counters["path_elements"] = view->fillPaths().empty() ? 0 : view->fillPaths().front().elementCount();
 }
-BENCHMARK(BM_TenRegions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenRegions)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace app_multi_canvas_bench

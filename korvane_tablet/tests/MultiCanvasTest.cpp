@@ -2,6 +2,8 @@
 // step selection, on real canvases laid out offscreen.
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -419,6 +421,76 @@ TEST(MonitorRegions, OverlapShowsOnlyTheLaterFillAndObjectsAreKeptUntilTheAreaCh
     rig.flush();
     EXPECT_NE(area.items()[0], first[0]);
     EXPECT_EQ(canvas.controller()->canvasState()->currentAreaId(), 2);
+}
+
+TEST(MonitorRegions, RegionsRepaintedFromTheKeptDrawingLookLikeTheShapesAndFollowPaintChanges) {
+    using namespace qor;
+    Rig rig;
+    const qor::LayerRecord layer(0, std::vector<RegionPtr>{
+        std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
+        std::make_shared<RegionRectRecord>(RegionRecord(1), IntPoint{-1000, 2000}, IntPoint{3000, 6000})});
+    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
+    rig.show(0);
+    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    ASSERT_EQ(merged->screenPaths().size(), 2u);
+    const QSize size(800, 600);
+    // A picture is no pixel device: played back, it shows the shapes drawn one by one.
+    auto drawn = [&](bool asShapes) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(250, 250, 250));
+        if (asShapes) {
+            QPicture picture;
+            {
+                QPainter recorder(&picture);
+                merged->paint(nullptr, recorder, QSizeF(size));
+            }
+            QPainter painter(&image);
+            picture.play(&painter);
+        } else {
+            QPainter painter(&image);
+            merged->paint(nullptr, painter, QSizeF(size));
+        }
+        return image;
+    };
+    auto largestDifference = [](const QImage& a, const QImage& b) {
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            }
+        }
+        return largest;
+    };
+    const QPoint onlyFirst = merged->fillPaths()[0].boundingRect().topLeft().toPoint() + QPoint(5, 5);
+    ASSERT_TRUE(merged->fillPaths()[0].contains(onlyFirst));
+
+    // Drawing through the picture draws the shapes themselves: each check below first paints
+    // once more on an image so that the next paint can come from the kept drawing.
+    const QImage first = drawn(false);
+    const QImage again = drawn(false);
+    EXPECT_EQ(first, again);
+    EXPECT_LE(largestDifference(again, drawn(true)), 2);
+    EXPECT_NE(first.pixel(onlyFirst), qRgb(250, 250, 250)) << "the fill shows";
+
+    // A new fill colour with the same outlines is drawn anew.
+    drawn(false);
+    merged->groupService()->members()[0]->model()->fillPaint.color = QColor(255, 0, 0, 200);
+    const QImage recoloured = drawn(false);
+    EXPECT_LT(qGreen(recoloured.pixel(onlyFirst)) + 50, qGreen(first.pixel(onlyFirst)));
+    EXPECT_LE(largestDifference(recoloured, drawn(true)), 2);
+
+    // Moved outlines too.
+    drawn(false);
+    auto& area = *rig.controller->areaPaintControllerOf(0);
+    const QTransform scene =
+        area.currentGenerator()->generateTransformMatrix(area.drawingContext(), QSizeF(area.drawingContext()->size()));
+    merged->transform(nullptr, scene * QTransform::fromTranslate(40, 30));
+    const QImage moved = drawn(false);
+    EXPECT_NE(moved, recoloured);
+    EXPECT_LE(largestDifference(moved, drawn(true)), 2);
 }
 
 // ---- Step selection ------------------------------------------------------------------------

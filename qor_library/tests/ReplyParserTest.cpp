@@ -1,8 +1,13 @@
 // The grammars of the reply data.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "VntLib/Protocol/CHLParser.h"
 #include "VntLib/Protocol/CHRParser.h"
@@ -150,6 +155,44 @@ TEST(GTParserTest, FullScanHasOneEntryPerStep) {
     EXPECT_EQ(scan.range.size(), 2880u);
     EXPECT_EQ(scan.intensity.size(), 2880u);
     EXPECT_EQ(scan.range[2879], 1000);
+}
+
+TEST(GTParserTest, LongScansReadEveryStepLikeItsOwnDigits) {
+    // Steps are read many at a time; the result must equal reading each group of four digits on
+    // its own, whatever byte sits anywhere (digits of both cases, letters, bytes above 127).
+    auto reference = [](std::string_view steps, bool withIntensity, std::int64_t resolution) {
+        std::vector<int> range;
+        std::vector<int> intensity;
+        const std::size_t chunk = withIntensity ? 8 : 4;
+        for (std::size_t at = 0; at + chunk <= steps.size(); at += chunk) {
+            const int d = ReplyText::hex4(steps.data() + at);
+            range.push_back(d < 0 ? 0
+                                  : static_cast<int>(std::clamp<std::int64_t>(d * resolution, std::numeric_limits<int>::min(),
+                                                                              std::numeric_limits<int>::max())));
+            if (withIntensity) intensity.push_back(std::max(ReplyText::hex4(steps.data() + at + 4), 0));
+        }
+        return std::pair{range, intensity};
+    };
+    std::string clean;
+    static constexpr char kDigits[] = "0123456789ABCDEFabcdef";
+    for (int i = 0; i < 203; ++i) clean.push_back(kDigits[(i * 7 + i / 5) % 22]);
+    for (const int resolution : {1, 3, -2, 32768, 40000, -40000}) {
+        for (const bool withIntensity : {false, true}) {
+            const auto type = withIntensity ? MeasurementType::distanceIntensity : MeasurementType::distance;
+            const int bytes[] = {'0', 'f', 'G', 'g', '/', '@', '`', 0x00, 0x7F, 0x80, 0xB0, 0xFF};
+            for (const int byte : bytes) {
+                for (const std::size_t place : {std::size_t{0}, std::size_t{5}, std::size_t{15}, std::size_t{16},
+                                                std::size_t{33}, std::size_t{190}, std::size_t{202}}) {
+                    std::string steps = clean;
+                    steps[place] = static_cast<char>(byte);
+                    const auto scan = GTParser::parse(type, false, "000000000001:010000:" + steps, resolution);
+                    const auto [range, intensity] = reference(steps, withIntensity, resolution);
+                    EXPECT_EQ(scan.range.vector(), range) << resolution << " " << byte << " " << place;
+                    EXPECT_EQ(scan.intensity.vector(), intensity) << resolution << " " << byte << " " << place;
+                }
+            }
+        }
+    }
 }
 
 TEST(YRParserTest, OneEditedStep) {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include <QImage>
 #include <QPainterPath>
+#include <QRect>
+#include <QTransform>
 
+#include "Model/CanvasPaint.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AbstRegionGroupView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionGroupService.h"
 
@@ -12,6 +18,9 @@ namespace app {
 
 // The regions of a layer: every edge first, then each region filled where no later region lies,
 // so translucent fills never add up. Fills are drawn without antialiasing; the edges are smooth.
+// On a raster device the drawing is kept as an image of the part of the device the regions
+// cover, and drawn again from it while outlines, paints and the painter's transformation stay
+// the same (a live scan repaints the canvas many times a second; the regions rarely change).
 class MergedRegionView : public AbstRegionGroupView {
 public:
     explicit MergedRegionView(std::shared_ptr<MergedRegionGroupService> service)
@@ -27,8 +36,23 @@ protected:
     void rebuilt() override;
 
 private:
+    // Edge and fill paint of each member.
+    using Paints = std::vector<std::pair<canvas::CanvasPaint, canvas::CanvasPaint>>;
+
+    void paintRegions(QPainter& painter, std::size_t count) const;
+
     std::shared_ptr<MergedRegionGroupService> _merged;
     std::vector<QPainterPath> _fills;
+    std::uint64_t _outlineVersion = 0;
+
+    // The last drawing and what it was drawn from.
+    QImage _drawn;
+    QRect _drawnRect;
+    QTransform _drawnWorld;
+    qreal _drawnPixelRatio = 0;
+    Paints _drawnPaints;
+    std::uint64_t _drawnVersion = 0;
+    bool _drawnValid = false;
 };
 
 }  // namespace app
