@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,14 @@ TEST(SocketWrapperText, EachByteIsOneCharacterWhereverItStands) {
     }
     EXPECT_EQ(SocketWrapper::latin1ToUtf8(QByteArray::fromStdString(ascii)), ascii);
     EXPECT_EQ(SocketWrapper::latin1ToUtf8(QByteArray()), "");
+}
+
+TEST_F(TcpFixture, AConnectorDestroyedDuringItsAttemptIsNotTouchedAfterwards) {
+    // The program closes while a connection attempt still runs.
+    std::optional<QCoro::Task<bool>> attempt;
+    attempt.emplace(connector->connect());
+    connector.reset();
+    EXPECT_FALSE(QCoro::waitFor(std::move(*attempt)));
 }
 
 TEST_F(TcpFixture, ConnectSetsFlagAndTellsListeners) {

@@ -5,10 +5,15 @@ namespace qor {
 TcpConnector::TcpConnector(ConnectingNotifier& connectingNotifier, quint16 port)
     : IAsyncConnector(connectingNotifier), _port(port) {}
 
+TcpConnector::~TcpConnector() { *_alive = false; }
+
 QCoro::Task<bool> TcpConnector::connect() {
     if (connectingNotifier().value()) _disconnectNow();
 
+    // The connector may go (the program closes) while the attempt runs.
+    const std::shared_ptr<bool> alive = _alive;
     const auto error = co_await _socketWrapper.connect(_hostname, _port, kConnectTimeout);
+    if (!*alive) co_return false;
     if (error) {
         _disconnectNow();
         co_return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include <QCoroTask>
@@ -20,6 +21,9 @@ public:
 
     // port is the sensor port; other values serve loopback test peers only.
     explicit TcpConnector(ConnectingNotifier& connectingNotifier, quint16 port = kDefaultPort);
+    ~TcpConnector() override;
+    TcpConnector(const TcpConnector&) = delete;
+    TcpConnector& operator=(const TcpConnector&) = delete;
 
     QCoro::Task<bool> connect() override;
     QCoro::Task<> disconnect() override;
@@ -35,6 +39,7 @@ private:
     QString _hostname = QStringLiteral("192.168.0.10");
     quint16 _port;
     SocketWrapper _socketWrapper;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace qor

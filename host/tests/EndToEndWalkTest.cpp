@@ -1,0 +1,523 @@
+// The whole road as a user walks it: the real program (host window, data/app.so)
+// run in this process, driven only through its widgets, found by their keys, with
+// the loopback sensor emulator on the sensor port.
+//
+// When KO_WALK_SHOTS names a folder, the main window is saved there as a PNG at
+// each mode the walk visits (the pictures of the README).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoroTask>
+#include <QCoroTimer>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "DefaultSensor.h"
+#include "HostProgram.h"
+#include "HostWindow.h"
+#include "Page/Keys/ConnectionSettingsDialogKey.h"
+#include "Page/Keys/InitialOperationKey.h"
+#include "Page/Keys/SideMenuKey.h"
+#include "Page/Keys/StatusLabelKey.h"
+#include "SensorEmulator.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The port the program always connects to; only this test listens on it.
+constexpr quint16 kSensorPort = 10940;
+// How long any one thing the walk waits for may take (sanitizer builds are slow).
+constexpr auto kPatience = 60s;
+
+// Finds widgets of the running program by their keys.
+class Screen {
+public:
+    // The program's main window, when it is open.
+    static host::HostWindow* mainWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<host::HostWindow*>(w); window && window->isVisible()) return window;
+        }
+        return nullptr;
+    }
+
+    // The first visible widget with that object name in any open window.
+    static QWidget* find(const QString& name) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (top->objectName() == name) return top;
+            for (QWidget* w : top->findChildren<QWidget*>(name)) {
+                if (w->isVisible()) return w;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every visible widget with that object name, in window and child order.
+    static QList<QWidget*> findAll(const QString& name) {
+        QList<QWidget*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (top->objectName() == name) found << top;
+            for (QWidget* w : top->findChildren<QWidget*>(name)) {
+                if (w->isVisible()) found << w;
+            }
+        }
+        return found;
+    }
+
+    template <class T>
+    static T* find(const QString& name) {
+        return qobject_cast<T*>(find(name));
+    }
+
+    // The open modal dialog on top, if any.
+    static QDialog* modalDialog() {
+        return qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    }
+
+    // Every open dialog that is not the main window.
+    static QList<QDialog*> openDialogs() {
+        QList<QDialog*> dialogs;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialogs << dialog;
+        }
+        return dialogs;
+    }
+
+    // The message lines of an open message dialog, joined by '|'.
+    static QString messageLines(const QDialog* dialog) {
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("messageLine"))) texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    }
+
+    static QAbstractButton* buttonWithText(const QWidget* parent, const QString& text) {
+        for (QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == text) return button;
+        }
+        return nullptr;
+    }
+};
+
+// Saves pictures of the main window when KO_WALK_SHOTS asks for them.
+class Shots {
+public:
+    Shots() : _folder(qEnvironmentVariable("KO_WALK_SHOTS")) {
+        if (!_folder.isEmpty()) QDir().mkpath(_folder);
+    }
+
+    // The main window, with `dialog` drawn over it where it stands when given.
+    void take(const QString& name, QWidget* dialog = nullptr) const {
+        QWidget* window = Screen::mainWindow();
+        if (_folder.isEmpty() || !window) return;
+        QPixmap picture = window->grab();
+        if (dialog) {
+            QPainter painter(&picture);
+            painter.fillRect(picture.rect(), QColor(0, 0, 0, 60));
+            const QPoint at = dialog->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0));
+            painter.drawPixmap(at, dialog->grab());
+        }
+        picture.save(QDir(_folder).filePath(name + QStringLiteral(".png")));
+    }
+
+private:
+    QString _folder;
+};
+
+// The walk: each step waits for what the user would see, acts, and reports a
+// failure (and ends the walk) when what it waits for does not come.
+class Walk {
+public:
+    explicit Walk(const QString& folder) : _folder(folder) {}
+
+    bool failed() const { return _failed; }
+    QString path(const QString& name) const { return QDir(_folder).filePath(name); }
+
+    // Polls `done` on the event loop until it holds or the patience runs out.
+    template <class Condition>
+    static QCoro::Task<bool> until(Condition done, std::chrono::milliseconds limit = kPatience) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) co_return false;
+            co_await QCoro::sleepFor(20ms);
+        }
+        co_return true;
+    }
+
+    // Lets the event loop run for a while (for things that must not happen).
+    static QCoro::Task<> pause(std::chrono::milliseconds time) { co_await QCoro::sleepFor(time); }
+
+    // Records a failure and ends the program so the test can report it.
+    void fail(const QString& what) {
+        _failed = true;
+        ADD_FAILURE() << what.toStdString() << openDialogsText().toStdString();
+        abandon();
+    }
+
+    // Closes every dialog and the main window.
+    static void abandon() {
+        for (QDialog* dialog : Screen::openDialogs()) dialog->reject();
+        if (QWidget* window = Screen::mainWindow()) window->close();
+        QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+    }
+
+    static QString openDialogsText() {
+        QString text;
+        for (QDialog* dialog : Screen::openDialogs()) {
+            text += QStringLiteral("\n  open dialog '%1' (%2): %3")
+                        .arg(dialog->objectName(), QString::fromLatin1(dialog->metaObject()->className()),
+                             Screen::messageLines(dialog));
+        }
+        return text;
+    }
+
+    // Waits for a visible widget with that key.
+    template <class T = QWidget>
+    QCoro::Task<T*> widget(QString name) {
+        T* found = nullptr;
+        const auto present = [&] { return (found = Screen::find<T>(name)) != nullptr; };
+        if (!co_await until(present)) fail(QStringLiteral("no visible widget '%1'").arg(name));
+        co_return found;
+    }
+
+    // Waits for the modal dialog with that key on top.
+    QCoro::Task<QDialog*> dialog(QString name) {
+        QDialog* found = nullptr;
+        const auto present = [&] {
+            found = Screen::modalDialog();
+            return found && found->isVisible() && found->objectName() == name;
+        };
+        if (!co_await until(present)) {
+            fail(QStringLiteral("dialog '%1' did not open").arg(name));
+            co_return nullptr;
+        }
+        co_return found;
+    }
+
+    // Waits for a message dialog on top and answers it with the button of that text.
+    QCoro::Task<QString> answerMessage(QString button) {
+        QDialog* found = nullptr;
+        const auto present = [&] {
+            found = Screen::modalDialog();
+            return found && found->isVisible() && !found->findChildren<QLabel*>(QStringLiteral("messageLine")).isEmpty();
+        };
+        if (!co_await until(present)) {
+            fail(QStringLiteral("no message to answer with '%1'").arg(button));
+            co_return QString();
+        }
+        const QString lines = Screen::messageLines(found);
+        QAbstractButton* press = Screen::buttonWithText(found, button);
+        if (!press) {
+            fail(QStringLiteral("message '%1' has no button '%2'").arg(lines, button));
+            co_return QString();
+        }
+        press->click();
+        co_return lines;
+    }
+
+    // Answers the open file dialog with a path (the Qt widget dialog of the host).
+    QCoro::Task<bool> answerFileDialog(QString file) {
+        QFileDialog* found = nullptr;
+        const auto present = [&] {
+            found = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return found != nullptr && found->isVisible();
+        };
+        if (!co_await until(present)) {
+            fail(QStringLiteral("no file dialog for %1").arg(file));
+            co_return false;
+        }
+        found->selectFile(file);
+        static_cast<QDialog*>(found)->accept();
+        co_return true;
+    }
+
+    // Waits until no dialog is open.
+    QCoro::Task<bool> noDialog() {
+        const auto none = [] { return Screen::openDialogs().isEmpty(); };
+        if (!co_await until(none)) {
+            fail(QStringLiteral("a dialog stayed open"));
+            co_return false;
+        }
+        co_return true;
+    }
+
+    static void click(QWidget* widget) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->click();
+        } else {
+            QTest::mouseClick(widget, Qt::LeftButton);
+        }
+    }
+
+private:
+    QString _folder;
+    bool _failed = false;
+};
+
+class EndToEndWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(files.isValid());
+        // The program's preferences go to a home of this test alone.
+        savedHome = qgetenv("HOME");
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
+        ASSERT_TRUE(sensor.start(kSensorPort)) << "port 10940 on 127.0.0.1 is taken";
+        sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            // What the program asked of the sensor, to tell where the walk went astray.
+            std::string text;
+            std::string last;
+            int repeats = 0;
+            const auto flush = [&] {
+                if (repeats > 0) text += " " + last + (repeats > 1 ? "x" + std::to_string(repeats) : "");
+            };
+            for (const auto& line : sensor.receivedLines()) {
+                if (line.header == last) {
+                    ++repeats;
+                    continue;
+                }
+                flush();
+                last = line.header;
+                repeats = 1;
+            }
+            flush();
+            std::printf("sensor received:%s\n", text.c_str());
+        }
+        sensor.stop();
+        qputenv("HOME", savedHome);
+        if (savedConfig.isEmpty()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        }
+    }
+
+    // Runs the program with `script` started once its event loop runs; the exit code.
+    int runProgram(const std::function<QCoro::Task<>()>& script) {
+        bool finished = false;
+        const auto wrapped = [&]() -> QCoro::Task<> {
+            co_await script();
+            finished = true;
+        };
+        std::optional<QCoro::Task<>> running;
+        QTimer::singleShot(0, qApp, [&] { running.emplace(wrapped()); });
+        const int code = host::HostProgram::run(QStringLiteral(KO_PROGRAM_DIR), {QStringLiteral("korvane-ostrel")});
+        // The script sees the program gone and ends.
+        QDeadlineTimer patience(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count());
+        while (!finished && !patience.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(finished) << "the walk did not end with the program";
+        return code;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir files;
+    QByteArray savedHome;
+    QByteArray savedConfig;
+    emulator::SensorEmulator sensor;
+    Shots shots;
+};
+
+// The operation dialog shown after the first frame, answered with one choice.
+QCoro::Task<bool> chooseOperation(Walk& walk, const app::WidgetKey& choice, const Shots* shots = nullptr) {
+    const app::InitialOperationKey keys;
+    QDialog* dialog = co_await walk.dialog(QStringLiteral("operationSelectDialog"));
+    if (!dialog) co_return false;
+    if (shots) shots->take(QStringLiteral("start"), dialog);
+    auto* radio = dialog->findChild<QAbstractButton*>(choice.value());
+    auto* ok = dialog->findChild<QAbstractButton*>(keys.ok().value());
+    if (!radio || !ok) {
+        walk.fail(QStringLiteral("the operation dialog lacks %1 or OK").arg(choice.value()));
+        co_return false;
+    }
+    radio->click();
+    ok->click();
+    co_return true;
+}
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// "Connect": the connection dialog answered with LAN and the address typed in, then
+// the start-up sequence up to the monitor.
+QCoro::Task<bool> connectTo(Walk& walk, QString address, const Shots& shots) {
+    const app::ConnectionSettingsDialogKey keys;
+    QDialog* dialog = co_await walk.dialog(QStringLiteral("connectionDialog"));
+    if (!dialog) co_return false;
+    if (auto* lan = dialog->findChild<QAbstractButton*>(QStringLiteral("connectionDialog.lan"));
+        lan && lan->isVisible() && lan->isEnabled()) {
+        lan->click();
+    }
+    QWidget* field = dialog->findChild<QWidget*>(keys.ipAddress().value());
+    auto* edit = field ? (qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>())
+                       : nullptr;
+    auto* connect = dialog->findChild<QAbstractButton*>(keys.connect().value());
+    if (!edit || !connect) {
+        walk.fail(QStringLiteral("the connection dialog lacks its address field or Connect"));
+        co_return false;
+    }
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, address);
+    shots.take(QStringLiteral("connect"), dialog);
+    connect->click();
+    co_return true;
+}
+
+// The start-up sequence has ended: the status bar says online, the sensor was asked
+// for scans, no dialog is left, and the monitor shows its canvases.
+QCoro::Task<bool> reachMonitor(Walk& walk, emulator::SensorEmulator& sensor, const Shots& shots) {
+    const app::StatusLabelKey status;
+    if (!co_await walk.widget(status.online().value())) co_return false;
+    const auto scanning = [&] {
+        for (const char* header : {"GT", "cGT", "GR", "cGR"}) {
+            if (!sensor.linesWithHeader(header).empty()) return true;
+        }
+        return false;
+    };
+    if (!co_await Walk::until(scanning)) {
+        walk.fail(QStringLiteral("the start-up sequence did not start the measurement"));
+        co_return false;
+    }
+    if (!co_await walk.noDialog()) co_return false;
+    if (!co_await walk.widget(QStringLiteral("monitor.page"))) co_return false;
+    QWidget* canvases = co_await walk.widget(QStringLiteral("multiMeasurementCanvas"));
+    if (!canvases) co_return false;
+
+    // A person walks in the emulated room: with each scan the canvases paint again
+    // and the picture changes, again and again.
+    PaintCounter counter;
+    counter.watch(canvases);
+    QPointer<QWidget> guard(canvases);
+    for (int change = 0; change < 3; ++change) {
+        const QImage before = canvases->grab().toImage();
+        const int paintsBefore = counter.paints;
+        const auto moved = [&] {
+            return guard && counter.paints > paintsBefore && guard->grab().toImage() != before;
+        };
+        if (!co_await Walk::until(moved)) {
+            walk.fail(QStringLiteral("the monitor does not show new scans (%1 paints)").arg(counter.paints));
+            co_return false;
+        }
+    }
+    shots.take(QStringLiteral("monitor"));
+    co_return true;
+}
+
+// Switches the view mode with the side menu button of that key (the nth of the
+// buttons that share it) and waits for the page of that name.
+QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, const Shots& shots, QString shot,
+                        int nth = 0) {
+    const QString key = button.value();
+    const auto shown = [&] { return Screen::findAll(key).size() > nth; };
+    if (!co_await Walk::until(shown)) {
+        walk.fail(QStringLiteral("no side menu button %1 #%2").arg(key).arg(nth));
+        co_return false;
+    }
+    Walk::click(Screen::findAll(key).at(nth));
+    if (!co_await walk.widget(page)) co_return false;
+    if (!co_await walk.noDialog()) co_return false;
+    shots.take(shot);
+    co_return true;
+}
+
+// Quits through the main window's close request; unsaved work is not asked for here.
+QCoro::Task<bool> quit(Walk& walk) {
+    QWidget* window = Screen::mainWindow();
+    if (!window) co_return false;
+    window->close();
+    const auto closed = [] { return Screen::mainWindow() == nullptr; };
+    if (!co_await Walk::until(closed)) {
+        walk.fail(QStringLiteral("the main window did not close"));
+        co_return false;
+    }
+    co_return true;
+}
+
+}  // namespace
+
+TEST_F(EndToEndWalkTest, AUserWalksTheWholeRoad) {
+    Walk walk(files.path());
+    const app::InitialOperationKey operation;
+    const app::SideMenuKey side;
+
+    // First run: connect to the emulated sensor, watch the scans, visit the modes.
+    const auto firstRun = [&]() -> QCoro::Task<> {
+        if (!co_await chooseOperation(walk, operation.connectSensor(), &shots)) co_return;
+        if (!co_await connectTo(walk, QStringLiteral("127.0.0.1"), shots)) co_return;
+        if (!co_await reachMonitor(walk, sensor, shots)) co_return;
+        // The region parameters and the sensor parameters share the side menu's key.
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("regionParameter"), shots,
+                            QStringLiteral("region-parameters"))) {
+            co_return;
+        }
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("sensorParameter"), shots,
+                            QStringLiteral("sensor-parameters"), 1)) {
+            co_return;
+        }
+        if (!co_await visit(walk, side.options(), QStringLiteral("optionPage"), shots, QStringLiteral("options"))) {
+            co_return;
+        }
+        if (!co_await visit(walk, side.monitor(), QStringLiteral("monitor.page"), shots, QStringLiteral("monitor-again"))) {
+            co_return;
+        }
+        co_await quit(walk);
+    };
+    EXPECT_EQ(runProgram(firstRun), 0);
+    ASSERT_FALSE(walk.failed());
+    EXPECT_GE(sensor.acceptedCount(), 1);
+
+    // Second run: a new project for a model chosen by hand, without the sensor.
+    const auto secondRun = [&]() -> QCoro::Task<> {
+        if (!co_await chooseOperation(walk, operation.createNewProject())) co_return;
+        QDialog* models = co_await walk.dialog(QStringLiteral("modelSelectDialog"));
+        if (!models) co_return;
+        auto* ok = models->findChild<QAbstractButton*>(QStringLiteral("modelSelectDialog.ok"));
+        if (!ok) co_return walk.fail(QStringLiteral("the model dialog has no OK"));
+        ok->click();
+        if (!co_await walk.noDialog()) co_return;
+        co_await quit(walk);
+    };
+    EXPECT_EQ(runProgram(secondRun), 0);
+    ASSERT_FALSE(walk.failed());
+}
