@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
+#include <QToolButton>
 #include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@
 #include "HostWindow.h"
 #include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Keys/InitialOperationKey.h"
+#include "Page/Keys/LogPlayerKey.h"
 #include "Page/Keys/SideMenuKey.h"
 #include "Page/Keys/StatusLabelKey.h"
 #include "SensorEmulator.h"
@@ -182,9 +185,10 @@ public:
     static QString openDialogsText() {
         QString text;
         for (QDialog* dialog : Screen::openDialogs()) {
-            text += QStringLiteral("\n  open dialog '%1' (%2): %3")
+            text += QStringLiteral("\n  open dialog '%1' (%2%4): %3")
                         .arg(dialog->objectName(), QString::fromLatin1(dialog->metaObject()->className()),
-                             Screen::messageLines(dialog));
+                             Screen::messageLines(dialog),
+                             dialog == QApplication::activeModalWidget() ? QStringLiteral(", on top") : QString());
         }
         return text;
     }
@@ -461,12 +465,170 @@ QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, 
     co_return true;
 }
 
-// Quits through the main window's close request; unsaved work is not asked for here.
+// Presses the control of that key once it is enabled.
+QCoro::Task<bool> press(Walk& walk, QString key) {
+    QWidget* control = nullptr;
+    const auto ready = [&] {
+        control = Screen::find(key);
+        return control && control->isEnabled();
+    };
+    if (!co_await Walk::until(ready)) {
+        walk.fail(QStringLiteral("%1 is not there or not enabled").arg(key));
+        co_return false;
+    }
+    Walk::click(control);
+    co_return true;
+}
+
+// Answers every message that comes up with its first button (OK, Yes) until `done`
+// holds and no dialog is left; the lines of the answered messages go to `seen`.
+template <class Condition>
+QCoro::Task<bool> answerUntil(Walk& walk, Condition done, QStringList* seen = nullptr) {
+    const auto settled = [&] {
+        if (QDialog* dialog = Screen::modalDialog(); dialog && dialog->isVisible()) {
+            const auto lines = dialog->findChildren<QLabel*>(QStringLiteral("messageLine"));
+            QList<QAbstractButton*> buttons;
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->isEnabled()) buttons << button;
+            }
+            if (!lines.isEmpty() && !buttons.isEmpty()) {
+                if (seen) seen->append(Screen::messageLines(dialog));
+                buttons.first()->click();
+            }
+            return false;
+        }
+        return done() && Screen::openDialogs().isEmpty();
+    };
+    if (!co_await Walk::until(settled)) {
+        walk.fail(QStringLiteral("the operation did not end as expected"));
+        co_return false;
+    }
+    co_return true;
+}
+
+// The numeric field of the setting of that id inside `scope` (a row or a page).
+QLineEdit* numericField(const QString& scope, const QString& id) {
+    QWidget* parent = Screen::find(scope);
+    QWidget* item = parent ? parent->findChild<QWidget*>(id) : nullptr;
+    return item ? item->findChild<QLineEdit*>(QStringLiteral("numericField")) : nullptr;
+}
+
+// Raises the numeric setting of that id inside `scope` by one with its up button.
+QCoro::Task<bool> stepUp(Walk& walk, QString scope, QString id) {
+    QWidget* item = nullptr;
+    const auto present = [&] {
+        QWidget* parent = Screen::find(scope);
+        item = parent ? parent->findChild<QWidget*>(id) : nullptr;
+        return item && item->isVisible();
+    };
+    if (!co_await Walk::until(present)) {
+        walk.fail(QStringLiteral("no setting %1 in %2").arg(id, scope));
+        co_return false;
+    }
+    auto* up = item->findChild<QAbstractButton*>(QStringLiteral("numericUp"));
+    if (!up) {
+        walk.fail(QStringLiteral("setting %1 has no up button").arg(id));
+        co_return false;
+    }
+    up->click();
+    co_return true;
+}
+
+// Records a scan log from the monitor for a few seconds into `folder`; the log file.
+QCoro::Task<QString> recordLog(Walk& walk, QString folder, const Shots& shots) {
+    if (!co_await press(walk, QStringLiteral("toolBar.measure.record"))) co_return QString();
+    // The logging settings: the folder is chosen through the host's folder dialog.
+    QWidget* destination = nullptr;
+    const auto asked = [&] {
+        QDialog* dialog = Screen::modalDialog();
+        if (!dialog) return false;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (w->objectName().endsWith(QStringLiteral(".saveDestination"))) destination = w;
+        }
+        return destination != nullptr;
+    };
+    if (!co_await Walk::until(asked)) {
+        walk.fail(QStringLiteral("no logging settings"));
+        co_return QString();
+    }
+    QPointer<QDialog> settings = Screen::modalDialog();
+    auto* choose = destination->findChild<QToolButton*>();
+    if (!choose) {
+        walk.fail(QStringLiteral("the logging settings have no folder button"));
+        co_return QString();
+    }
+    choose->click();
+    if (!co_await walk.answerFileDialog(folder)) co_return QString();
+    QAbstractButton* ok = nullptr;
+    const auto ready = [&] {
+        ok = settings ? settings->findChild<QAbstractButton*>(QStringLiteral("settingsOk")) : nullptr;
+        return ok && ok->isEnabled() && Screen::modalDialog() == settings;
+    };
+    if (!co_await Walk::until(ready)) {
+        walk.fail(QStringLiteral("the logging settings do not take the folder"));
+        co_return QString();
+    }
+    ok->click();
+
+    // Recording: the status bar says so and the log file grows.
+    QString file;
+    const auto growing = [&] {
+        const QFileInfoList logs = QDir(folder).entryInfoList({QStringLiteral("*.qlx")}, QDir::Files);
+        if (logs.isEmpty()) return false;
+        file = logs.first().absoluteFilePath();
+        return Screen::find(app::StatusLabelKey().rec().value()) != nullptr;
+    };
+    if (!co_await Walk::until(growing)) {
+        walk.fail(QStringLiteral("no scan log is being recorded"));
+        co_return QString();
+    }
+    co_await Walk::pause(3s);
+    shots.take(QStringLiteral("recording"));
+    if (!co_await press(walk, QStringLiteral("toolBar.measure.record"))) co_return QString();
+    QStringList messages;
+    const auto stopped = [&] { return !messages.isEmpty() && Screen::find(app::StatusLabelKey().rec().value()) == nullptr; };
+    if (!co_await answerUntil(walk, stopped, &messages)) co_return QString();
+    co_return file;
+}
+
+// Opens a scan log from the operation dialog and plays it in the log player.
+QCoro::Task<bool> replayLog(Walk& walk, QString file, const Shots& shots) {
+    const app::InitialOperationKey operation;
+    if (!co_await chooseOperation(walk, operation.playLog())) co_return false;
+    if (!co_await walk.answerFileDialog(file)) co_return false;
+    const auto loaded = [] { return Screen::find(app::LogPlayerKey::panel()) != nullptr; };
+    if (!co_await answerUntil(walk, loaded)) co_return false;
+    auto* slider = co_await walk.widget<QSlider>(app::LogPlayerKey::slider());
+    if (!slider) co_return false;
+    const int start = slider->value();
+    if (!co_await press(walk, app::LogPlayerKey::play())) co_return false;
+    QPointer<QSlider> guard(slider);
+    const auto playing = [&] { return guard && guard->value() > start; };
+    if (!co_await Walk::until(playing)) {
+        walk.fail(QStringLiteral("the log player does not move on"));
+        co_return false;
+    }
+    shots.take(QStringLiteral("log-player"));
+    co_return true;
+}
+
+// Quits through the main window's close request. When the program asks whether to
+// save changes first, the answer is its second button: close without saving.
 QCoro::Task<bool> quit(Walk& walk) {
     QWidget* window = Screen::mainWindow();
     if (!window) co_return false;
     window->close();
-    const auto closed = [] { return Screen::mainWindow() == nullptr; };
+    const auto closed = [] {
+        if (QDialog* dialog = Screen::modalDialog(); dialog && dialog->isVisible()) {
+            QList<QAbstractButton*> buttons;
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->isEnabled()) buttons << button;
+            }
+            if (buttons.size() == 3) buttons.at(1)->click();
+            return false;
+        }
+        return Screen::mainWindow() == nullptr;
+    };
     if (!co_await Walk::until(closed)) {
         walk.fail(QStringLiteral("the main window did not close"));
         co_return false;
@@ -481,43 +643,123 @@ TEST_F(EndToEndWalkTest, AUserWalksTheWholeRoad) {
     const app::InitialOperationKey operation;
     const app::SideMenuKey side;
 
-    // First run: connect to the emulated sensor, watch the scans, visit the modes.
+    const QString project = walk.path(QStringLiteral("walk.plom"));
+    const auto sensorValue = [&](const char* name) {
+        const auto* parameter = emulator::EmulatorModel::find(sensor.model().sensorParameters, name);
+        return parameter ? parameter->value : std::string();
+    };
+    const std::string onDelayBefore = sensor.model().regionValue(0, 0, "on_delay");
+    const std::string skipBefore = sensorValue("scan_skip_count");
+    QString onDelayShown;
+    QString skipShown;
+    const QString logFolder = walk.path(QStringLiteral("logs"));
+    QDir().mkpath(logFolder);
+    QString logFile;
+    QStringList writeMessages;
+    QStringList savedMessages;
+
+    // First run: connect to the emulated sensor, watch the scans, change a region
+    // parameter and a sensor parameter and write them, save the project.
     const auto firstRun = [&]() -> QCoro::Task<> {
         if (!co_await chooseOperation(walk, operation.connectSensor(), &shots)) co_return;
         if (!co_await connectTo(walk, QStringLiteral("127.0.0.1"), shots)) co_return;
         if (!co_await reachMonitor(walk, sensor, shots)) co_return;
+
         // The region parameters and the sensor parameters share the side menu's key.
         if (!co_await visit(walk, side.parameters(), QStringLiteral("regionParameter"), shots,
                             QStringLiteral("region-parameters"))) {
             co_return;
         }
+        if (!co_await stepUp(walk, QStringLiteral("regionParameter.row.0"), QStringLiteral("on_delay"))) co_return;
+        if (QLineEdit* field = numericField(QStringLiteral("regionParameter.row.0"), QStringLiteral("on_delay"))) {
+            onDelayShown = field->text();
+        }
+        // "Write to sensor" writes the edited page, then the measurement goes on.
+        const std::size_t scanRequests = sensor.linesWithHeader("cGT").size();
+        if (!co_await press(walk, QStringLiteral("toolBar.sensor.writeAll"))) co_return;
+        QStringList messages;
+        const auto written = [&] {
+            return sensor.model().regionValue(0, 0, "on_delay") != onDelayBefore && !messages.isEmpty() &&
+                   sensor.linesWithHeader("cGT").size() > scanRequests;
+        };
+        if (!co_await answerUntil(walk, written, &messages)) co_return;
+        writeMessages = messages;
+
+        // Back on the monitor, a scan log is recorded for a few seconds.
+        if (!co_await visit(walk, side.monitor(), QStringLiteral("monitor.page"), shots, QStringLiteral("monitor-again"))) {
+            co_return;
+        }
+        logFile = co_await recordLog(walk, logFolder, shots);
+        if (logFile.isEmpty()) co_return;
+        // A sensor parameter changed on its page goes into the project (not to the sensor).
         if (!co_await visit(walk, side.parameters(), QStringLiteral("sensorParameter"), shots,
                             QStringLiteral("sensor-parameters"), 1)) {
             co_return;
         }
-        if (!co_await visit(walk, side.options(), QStringLiteral("optionPage"), shots, QStringLiteral("options"))) {
-            co_return;
+        if (!co_await stepUp(walk, QStringLiteral("sensorParameter"), QStringLiteral("scan_skip_count"))) co_return;
+        if (QLineEdit* field = numericField(QStringLiteral("sensorParameter"), QStringLiteral("scan_skip_count"))) {
+            skipShown = field->text();
         }
-        if (!co_await visit(walk, side.monitor(), QStringLiteral("monitor.page"), shots, QStringLiteral("monitor-again"))) {
+
+        // Save as: the host's save dialog takes the path.
+        if (!co_await press(walk, QStringLiteral("toolBar.file.saveAs"))) co_return;
+        if (!co_await walk.answerFileDialog(project)) co_return;
+        QStringList saveMessages;
+        const auto saved = [&] { return QFile::exists(project) && !saveMessages.isEmpty(); };
+        if (!co_await answerUntil(walk, saved, &saveMessages)) co_return;
+        savedMessages = saveMessages;
+
+        if (!co_await visit(walk, side.options(), QStringLiteral("optionPage"), shots, QStringLiteral("options"))) {
             co_return;
         }
         co_await quit(walk);
     };
     EXPECT_EQ(runProgram(firstRun), 0);
     ASSERT_FALSE(walk.failed());
-    EXPECT_GE(sensor.acceptedCount(), 1);
+    // One step up on the page is one step more in the sensor; the sensor parameter
+    // changed after the write stays in the project only.
+    EXPECT_EQ(std::stoi(sensor.model().regionValue(0, 0, "on_delay"), nullptr, 16),
+              std::stoi(onDelayBefore, nullptr, 16) + 1);
+    EXPECT_EQ(sensorValue("scan_skip_count"), skipBefore);
+    EXPECT_EQ(skipShown, QString::number(std::stoi(skipBefore, nullptr, 16) + 1));
+    EXPECT_EQ(writeMessages, QStringList{QStringLiteral("Successfully wrote the all settings.")});
+    EXPECT_EQ(savedMessages, QStringList{QStringLiteral("Project is saved successfully.")});
 
-    // Second run: a new project for a model chosen by hand, without the sensor.
+    // Second run, without the sensor: open the project and find the values as saved.
+    sensor.stop();
+    QString onDelayOpened;
+    QString skipOpened;
     const auto secondRun = [&]() -> QCoro::Task<> {
-        if (!co_await chooseOperation(walk, operation.createNewProject())) co_return;
-        QDialog* models = co_await walk.dialog(QStringLiteral("modelSelectDialog"));
-        if (!models) co_return;
-        auto* ok = models->findChild<QAbstractButton*>(QStringLiteral("modelSelectDialog.ok"));
-        if (!ok) co_return walk.fail(QStringLiteral("the model dialog has no OK"));
-        ok->click();
-        if (!co_await walk.noDialog()) co_return;
+        if (!co_await chooseOperation(walk, operation.openProject())) co_return;
+        if (!co_await walk.answerFileDialog(project)) co_return;
+        const auto opened = [] { return Screen::find(QStringLiteral("statusBar")) != nullptr; };
+        if (!co_await answerUntil(walk, opened)) co_return;
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("regionParameter"), shots,
+                            QStringLiteral("region-parameters-opened"))) {
+            co_return;
+        }
+        if (QLineEdit* field = numericField(QStringLiteral("regionParameter.row.0"), QStringLiteral("on_delay"))) {
+            onDelayOpened = field->text();
+        }
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("sensorParameter"), shots,
+                            QStringLiteral("sensor-parameters-opened"), 1)) {
+            co_return;
+        }
+        if (QLineEdit* field = numericField(QStringLiteral("sensorParameter"), QStringLiteral("scan_skip_count"))) {
+            skipOpened = field->text();
+        }
         co_await quit(walk);
     };
     EXPECT_EQ(runProgram(secondRun), 0);
+    ASSERT_FALSE(walk.failed());
+    EXPECT_EQ(onDelayOpened, onDelayShown);
+    EXPECT_EQ(skipOpened, skipShown);
+
+    // Third run: the recorded scan log plays in the log player.
+    const auto thirdRun = [&]() -> QCoro::Task<> {
+        if (!co_await replayLog(walk, logFile, shots)) co_return;
+        co_await quit(walk);
+    };
+    EXPECT_EQ(runProgram(thirdRun), 0);
     ASSERT_FALSE(walk.failed());
 }
