@@ -121,6 +121,9 @@ TEST_P(DefaultSensorSession, ConnectReadAreasAndScan) {
     EXPECT_LE(*std::max_element(first.range.begin(), first.range.end()), 7000);
     EXPECT_NE(std::vector<int>(first.range.begin(), first.range.end()),
               std::vector<int>(scans.back().range.begin(), scans.back().range.end()));
+    // The time stamps count microseconds: a stream at 20 scans per second advances them by
+    // tens of thousands between the first and the fourth scan.
+    EXPECT_GE(scans.back().timestamp - first.timestamp, 30000);
 
     // Single shots of one layer.
     scans.clear();

@@ -26,8 +26,9 @@ DefaultSensor::DefaultSensor(SensorEmulator& emulator, SensorModelKind model)
     _reference.stepCount = kDefaultSensorLastStep - kDefaultSensorFirstStep + 1;
     _scans.steps = kDefaultSensorLastStep - kDefaultSensorFirstStep + 1;
     _scans.areaNumberOf = [](int) { return 0; };
+    // The sensor counts its time stamp in microseconds.
     _scans.timestampOf = [this](int) {
-        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                              std::chrono::steady_clock::now() - _start)
                                              .count());
     };
