@@ -1,6 +1,7 @@
 #include "Page/Main/RootAreaEditorServices.h"
 
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 
@@ -68,6 +69,46 @@ EditorModePageNotifier& RootAreaEditorServices::pageState() {
 
 int RootAreaEditorServices::previewSlotCount() const {
     return _root.editState().areaModel().slotCount();
+}
+
+bool RootAreaEditorServices::isPreviewSelected(int slot) const {
+    return _root.editState().previews().isSelected(slot);
+}
+
+void RootAreaEditorServices::selectSinglePreview(int slot) {
+    _root.editState().previews().selectSinglePreview(slot);
+}
+
+void RootAreaEditorServices::selectSingleArea(int area) {
+    _root.editState().previews().selectSingleArea(area);
+}
+
+void RootAreaEditorServices::selectAllPreviews() {
+    _root.editState().previews().selectAll();
+}
+
+void RootAreaEditorServices::repaintPreview(int slot) {
+    _root.editState().previews().repaint(slot);
+}
+
+void RootAreaEditorServices::repaintAllPreviews() {
+    _root.editState().previews().repaintAll();
+}
+
+void RootAreaEditorServices::repaintArea(bool force) {
+    if (auto* canvases = _root.canvasControllerIfMade()) canvases->repaintArea(force);
+}
+
+void RootAreaEditorServices::repaintMeasurement(bool force) {
+    if (auto* canvases = _root.canvasControllerIfMade()) canvases->repaintMeasurement(force);
+}
+
+void RootAreaEditorServices::repaintBackground() {
+    if (auto* canvases = _root.canvasControllerIfMade()) canvases->repaintBackground();
+}
+
+void RootAreaEditorServices::repaintAllCanvases() {
+    if (auto* canvases = _root.canvasControllerIfMade()) canvases->repaintAll(true);
 }
 
 // Without canvases on the page nothing limits what can be written.

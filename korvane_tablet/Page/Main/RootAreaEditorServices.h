@@ -6,9 +6,8 @@ namespace app {
 
 class RootPage;
 
-// The area edit model's services over the root page's shared state objects. The
-// preview list and the canvases are not part of the page yet: their selection is
-// the whole list and their repaints do nothing.
+// The area edit model's services over the root page's shared state objects, its
+// preview list and its canvases (repaints before the canvases are made do nothing).
 class RootAreaEditorServices : public IAreaEditorServices {
 public:
     explicit RootAreaEditorServices(RootPage& root) : _root(root) {}
@@ -32,17 +31,17 @@ public:
     EditorModePageNotifier& pageState() override;
 
     int previewSlotCount() const override;
-    bool isPreviewSelected(int /*slot*/) const override { return true; }
-    void selectSinglePreview(int /*slot*/) override {}
-    void selectSingleArea(int /*area*/) override {}
-    void selectAllPreviews() override {}
-    void repaintPreview(int /*slot*/) override {}
-    void repaintAllPreviews() override {}
+    bool isPreviewSelected(int slot) const override;
+    void selectSinglePreview(int slot) override;
+    void selectSingleArea(int area) override;
+    void selectAllPreviews() override;
+    void repaintPreview(int slot) override;
+    void repaintAllPreviews() override;
 
-    void repaintArea(bool /*force*/) override {}
-    void repaintMeasurement(bool /*force*/) override {}
-    void repaintBackground() override {}
-    void repaintAllCanvases() override {}
+    void repaintArea(bool force) override;
+    void repaintMeasurement(bool force) override;
+    void repaintBackground() override;
+    void repaintAllCanvases() override;
     bool hasDetectableArea() const override;
 
     bool areRegionParamsSameValue() override;

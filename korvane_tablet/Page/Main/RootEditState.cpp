@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
+#include "Page/Main/ContentView/MeasurementCanvas/AreaPreviewPaintController.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -29,6 +30,18 @@ RootEditState::RootEditState(RootPage& root)
     _areaModel.connectHost(_layerClipboard);
     _areaModel.connectHost(_regionClipboard);
     _areaModel.bindServices(&_areaServices);
+    _previews.setPainterFactory([this](int slot) {
+        return std::make_shared<AreaPreviewPaintController>(slot, &_areaModel);
+    });
+    // The thumbnails show what the current view mode edits.
+    RootPageNotifier* viewState = &_root.sharedState().rootPageNotifier();
+    _previewMode = viewState->viewMode();
+    _previews.setPathGenerator(_previewMode);
+    _listeners.push_back(viewState->listen([this, viewState] {
+        if (viewState->viewMode() == _previewMode) return;
+        _previewMode = viewState->viewMode();
+        _previews.setPathGenerator(_previewMode);
+    }));
     AreaTeachingController::Hooks teachingHooks;
     RootPageNotifier* rootState = &_root.sharedState().rootPageNotifier();
     teachingHooks.isPausing = [rootState] { return rootState->isPausing(); };
@@ -98,14 +111,22 @@ void RootEditState::wireSensorHolders() {
         if (!entry.name.empty() && entry.value) _regionPage->setParameter(entry, state.editDiscardFlag());
     }));
     _listeners.push_back(sensor.sensorInformationNotifier().listen([this] { initializeAreaModel(); }));
+    // A teaching in progress ends with the connection.
+    auto& connecting = sensor.connectingNotifier();
+    _listeners.push_back(connecting.listen([this, &connecting] {
+        if (!connecting.value()) _teaching->onConnectionLost();
+    }));
 }
 
 void RootEditState::initializeAreaModel() {
     const auto information = _root.sensorState().sensorInformationNotifier().value();
     if (!information) return;
+    const int layers = std::max(information->_getValue<int>("number_of_layers", 1), 1);
     _areaModel.initialize(information->areaMaxRange(), information->hasLaserOffArea(), information->maxAreas(),
-                          information->_getValue<int>("max_regions", 3),
-                          std::max(information->_getValue<int>("number_of_layers", 1), 1));
+                          information->_getValue<int>("max_regions", 3), layers);
+    _previews.initialize(information->hasLaserOffArea(), information->maxAreas(), layers);
+    _previews.selectSinglePreview(static_cast<int>(_editorPage.currentAreaId()) * layers +
+                                  static_cast<int>(_editorPage.currentLayerIdValue()));
 }
 
 bool RootEditState::areRegionParamsSameValue() {

@@ -9,6 +9,7 @@
 
 #include "Common/Subscription.h"
 #include "Page/Actions/FileActionLogic.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaTeachingController.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
@@ -20,6 +21,7 @@
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Main/RootAreaEditorServices.h"
 #include "Page/Main/RootProjectTarget.h"
+#include "Page/Main/ViewMode.h"
 #include "Page/Model/ModelSelectDialog.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/ProjectFileHandler/PlomExtractor.h"
@@ -44,6 +46,8 @@ public:
 
     LayerDrawRecordNotifier& areaModel() { return _areaModel; }
     EditorModePageNotifier& editorPage() { return _editorPage; }
+    // The area thumbnails of the preview list.
+    AreaPreviewNotifier& previews() { return _previews; }
     // Teaching from the live scan of the area editor.
     AreaTeachingController& teaching() { return *_teaching; }
     ParameterPageNotifier& parameterPage() { return *_parameterPage; }
@@ -84,6 +88,8 @@ private:
     EditorModePageNotifier _editorPage;
     RootAreaEditorServices _areaServices;
     LayerDrawRecordNotifier _areaModel;
+    AreaPreviewNotifier _previews;
+    ViewMode _previewMode = ViewMode::monitor;
     HistoryChannelHost<qor::LayerRecord> _history;
     PeekClass<qor::ILayerRecord, qor::LayerRecord> _layerClipboard;
     PeekClass<qor::RegionRecord, qor::RegionPtr> _regionClipboard;

@@ -4,9 +4,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "Page/Main/ActionBar/ActionBarWidget.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePage.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvas.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerWidget.h"
@@ -196,11 +198,36 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
             return monitor;
         }
         case ViewMode::areaEditor:
+            return makeAreaEditorPage(parent);
         case ViewMode::ioSimulation:
         case ViewMode::refAreaEditor:
             break;
     }
     return nullptr;
+}
+
+// The area editor edits on the root's canvases; teaching runs under its action bar.
+QWidget* RootPage::makeAreaEditorPage(QWidget* parent) {
+    RootEditState& edit = *_editState;
+    MultiMeasurementCanvasController* canvases = _canvases.get();
+    AreaTeachingController* teaching = &edit.teaching();
+    EditorModePage::Parts parts;
+    parts.canvases = canvases;
+    parts.canvasProvider = canvases->provider();
+    parts.canvas = _bars->withPlotTools(new MultiMeasurementCanvas(*canvases));
+    parts.teachingActionBar = new ActionBarWidget(
+        ActionBarWidget::setupFrom(edit.editorPage(), _sensorState->connectingNotifier(),
+                                   _sharedState.rootPageNotifier(), teaching->actions(this)));
+    parts.setCanvasRegion = [canvases](int region) { canvases->setCurrentRegionId(region); };
+    parts.region.setCanvasRegion = parts.setCanvasRegion;
+    parts.region.startTeaching = [teaching] {
+        [](AreaTeachingController* self) -> QCoro::Task<> { co_await self->setTeachingArea(); }(teaching);
+    };
+    parts.region.regionSettings = [&edit] {
+        const SensorModelBase* model = edit.selectedModel();
+        return model ? model->regionParameters() : std::vector<IntSettingItem>{};
+    };
+    return new EditorModePage(edit.areaModel(), edit.previews(), std::move(parts), parent);
 }
 
 void RootPage::setMenuBar(QWidget* menuBar) {

@@ -62,6 +62,8 @@ public:
 
     // The canvases of the monitor and the editors, one per sensor layer.
     MultiMeasurementCanvasController& canvasController() { return *_canvases; }
+    // None while the root page is being made or taken down.
+    MultiMeasurementCanvasController* canvasControllerIfMade() { return _canvases.get(); }
 
     HardwareAccessor& hardwareAccessor() { return *_hardwareAccessor; }
     LocalDatabaseProvider& preferences() { return _preferences; }
@@ -88,6 +90,7 @@ private:
     void makeCanvases();
     // The page of a view mode; null where the mode's screen is not in place.
     QWidget* makePage(ViewMode mode, QWidget* parent);
+    QWidget* makeAreaEditorPage(QWidget* parent);
     void replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index);
 
     std::unique_ptr<HardwareAccessor> _hardwareAccessor;
