@@ -1,7 +1,7 @@
 // The reference-area editor and the input/output simulation inside the running root page,
 // against the loopback sensor: connected, each is reached by the side menu with its canvas and
 // controls; the reference parameters read at connection land in the reference page state; a
-// vertex dragged with the mouse is one undo step that the edit menu's undo takes back; the
+// vertex added with the mouse is one undo step that the edit menu's undo takes back; the
 // simulation panel's Apply sends the simulation command.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -32,10 +31,8 @@
 #include "Page/Main/ContentView/SimulationMode/SimulationPageKey.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootPage.h"
-#include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "SensorEmulator.h"
-#include "VntLib/Utility/VntLibUtility.h"
 #include "i18n/LocaleSettings.h"
 #include "support/ShellTestSupport.h"
 
@@ -49,7 +46,7 @@ protected:
         if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
         LocaleSettings::instance().useLocale(AppLocale::en);
         ASSERT_TRUE(sensor.start(0));
-        // A short sensor: steps 0 to 20 of 80, front step 10, so that the vertices lie far apart.
+        // A short single-layer sensor: steps 0 to 20 of 80, front step 10, so that the vertices lie far apart.
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn).reference().stepCount = 21;
         auto& model = sensor.model();
         model.setInformation("supports_reference_area", "0", "1");
@@ -58,6 +55,7 @@ protected:
         model.setInformation("last_step", "1", "20");
         model.setInformation("area_first_step", "1", "0");
         model.setInformation("area_last_step", "1", "20");
+        model.setInformation("number_of_layers", "2", "1");
         model.setInformation("max_range", "1", "5000");
         model.setInformation("field_of_view", "1", "90");
         model.referenceParameters = {
@@ -155,24 +153,6 @@ protected:
 
     canvas::MeasurementCanvas* canvasIn(QWidget* page) { return page->findChild<canvas::MeasurementCanvas*>(); }
 
-    // The view-port position of a step at a distance on the first canvas.
-    QPointF at(int step, int distance) {
-        const auto info = reference().information();
-        const auto p = qor::VntLibUtility::toXY(distance, step, ReferenceVertexUtility::radPerStep(*info),
-                                                info->frontStep());
-        const auto& state = *root().canvasController().canvases()[0]->canvasState();
-        const QPointF scene = state.sceneTransMat().map(QPointF(p.x, -p.y));
-        return state.viewPortTransformation().value().map(scene);
-    }
-    void send(QWidget* view, QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        clock += 40;
-        QMouseEvent event(type, position, view->mapToGlobal(position), button, buttons, Qt::NoModifier);
-        event.setTimestamp(clock);
-        QApplication::sendEvent(view, &event);
-        for (const auto& c : root().canvasController().canvases()) c->flush();
-        QApplication::processEvents();
-    }
-
     void grabBothLanguages(QWidget* page, const QString& name) {
         const QString grabDir = qEnvironmentVariable("KO_GRAB_DIR");
         if (grabDir.isEmpty()) return;
@@ -192,14 +172,13 @@ protected:
     emulator::SensorEmulator sensor;
     QMainWindow window;
     AppWidget* frame = nullptr;
-    ulong clock = 1000;
 };
 
-TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAMouseDragIsOneUndoStep) {
+TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVertexIsOneUndoStep) {
     connectByMenu();
     // The parameters read at connection are the page's unedited values.
     EXPECT_EQ(reference().parameter(EditableObjectType::original, "on_delay"), 7);
-    EXPECT_EQ(reference().length(), 3);
+    EXPECT_EQ(reference().length(), 1);
     EXPECT_EQ(reference().numberOfRanges(), 21);
 
     switchTo(WidgetTestKeys::sideMenu().editor().value(), ViewMode::refAreaEditor);
@@ -222,13 +201,13 @@ TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAMouseDra
     const auto start = reference().layer(EditableObjectType::edit, 0);
     const int depth = root().editState().referenceHistory().undoDepth(0);
 
-    QWidget* view = canvasWidget->viewPort();
-    send(view, QEvent::MouseButtonPress, at(6, start[6].distance), Qt::LeftButton, Qt::LeftButton);
-    for (QPointF p : {at(7, 4200), at(8, 4400), at(8, 4500)}) send(view, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
-    send(view, QEvent::MouseButtonRelease, at(8, 4500), Qt::LeftButton, Qt::NoButton);
-
+    // The point panel's add button (pressed with the mouse) adds a vertex after the current one.
+    auto* add = page->findChild<inputs::CustomIconButton*>(ReferencePageKeys::add());
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, add->rect().center());
+    shelltest::spinEvents(10);
     EXPECT_EQ(root().editState().referenceHistory().undoDepth(0), depth + 1);
-    EXPECT_NE(reference().layer(EditableObjectType::edit, 0), start);
+    EXPECT_EQ(reference().vertexList(0).indices().size(), 4u);
 
     grabBothLanguages(page, QStringLiteral("reference-page"));
 
