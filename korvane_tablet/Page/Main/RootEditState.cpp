@@ -31,7 +31,7 @@ RootEditState::RootEditState(RootPage& root)
     _areaModel.connectHost(_regionClipboard);
     _areaModel.bindServices(&_areaServices);
     _previews.setPainterFactory([this](int slot) {
-        return std::make_shared<AreaPreviewPaintController>(slot, &_areaModel);
+        return std::make_shared<AreaPreviewPaintController>(slot, &_areaModel, _referencePage.get());
     });
     // The thumbnails show what the current view mode edits.
     RootPageNotifier* viewState = &_root.sharedState().rootPageNotifier();
@@ -53,6 +53,21 @@ RootEditState::RootEditState(RootPage& root)
                                                                      [this] { return connectedAddress; });
     _parameterPage = std::make_unique<ParameterPageNotifier>(parameterEnvironment());
     _regionPage = std::make_unique<RegionParameterPageNotifier>(parameterEnvironment());
+
+    ReferenceModeEnvironment reference;
+    reference.service = &sensor.sensorService();
+    reference.sensorModel = [rootState] { return rootState->sensorModel(); };
+    reference.isWritingToSensor = [rootState] { return rootState->isWritingToSensor(); };
+    reference.editDiscardFlag = [rootState] { return rootState->editDiscardFlag(); };
+    reference.setEditDiscardFlag = [rootState](bool value) { rootState->setEditDiscardFlag(value); };
+    reference.isPausing = [rootState] { return rootState->isPausing(); };
+    reference.isImporting = [this] { return _plomNotifier.isImport(); };
+    _referencePage = std::make_unique<ReferencePageNotifier>(std::move(reference));
+    _referencePage->connectHost(_referenceHistory);
+    _referencePage->connectHost(_referenceClipboard);
+    sensor.sensorService().connectClient(*_referencePage);
+    _referenceFeed = std::make_unique<ReferenceSensorFeed>(*_referencePage, sensor.sensorService(),
+                                                           [rootState] { return rootState->editDiscardFlag(); });
 
     _extractor = std::make_unique<PlomExtractor>(_root.hardwareAccessor(), _project, QPointer<QWidget>(&_root));
     _writer = std::make_unique<PlomWriter>(Writer(_root.hardwareAccessor()), _plomNotifier, _project);
@@ -81,6 +96,7 @@ RootEditState::RootEditState(RootPage& root)
     _fileActions = std::make_unique<FileActionLogic>(std::move(services));
     wireSensorHolders();
     initializeAreaModel();
+    initializeReferencePage();
 }
 
 RootEditState::~RootEditState() {
@@ -110,7 +126,10 @@ void RootEditState::wireSensorHolders() {
         const auto& entry = regions.lastEntry().value();
         if (!entry.name.empty() && entry.value) _regionPage->setParameter(entry, state.editDiscardFlag());
     }));
-    _listeners.push_back(sensor.sensorInformationNotifier().listen([this] { initializeAreaModel(); }));
+    _listeners.push_back(sensor.sensorInformationNotifier().listen([this] {
+        initializeAreaModel();
+        initializeReferencePage();
+    }));
     // A teaching in progress ends with the connection.
     auto& connecting = sensor.connectingNotifier();
     _listeners.push_back(connecting.listen([this, &connecting] {
@@ -127,6 +146,19 @@ void RootEditState::initializeAreaModel() {
     _previews.initialize(information->hasLaserOffArea(), information->maxAreas(), layers);
     _previews.selectSinglePreview(static_cast<int>(_editorPage.currentAreaId()) * layers +
                                   static_cast<int>(_editorPage.currentLayerIdValue()));
+}
+
+void RootEditState::initializeReferencePage() {
+    const auto information = _root.sensorState().sensorInformationNotifier().value();
+    if (!information || !information->supportsReferenceArea()) return;
+    const int layers = std::max(information->_getValue<int>("number_of_layers", 1), 1);
+    const int steps = std::max(information->areaLastStep() - information->areaFirstStep() + 1, 0);
+    if (_referencePage->length() == layers && layers > 0 && _referencePage->numberOfRanges() == steps) return;
+    _referencePage->initialize(layers);
+    _referencePage->resize(layers, steps);
+    // Empty layers, unedited: a new shape is no edit of the user's.
+    for (int i = 0; i < layers; ++i) _referencePage->setOriginalAndEdit(i, qor::ReferenceLayerRecord::empty(i, steps));
+    _referencePage->notify();
 }
 
 bool RootEditState::areRegionParamsSameValue() {
@@ -155,6 +187,7 @@ void RootEditState::selectModel(const std::string* modelName) {
     _regionPage->initialize(areas, regionCount, ids);
     _regionPage->setParameterModels(model->regionParameters());
     _parameterPage->setParamModels(model->settings().getSettingItemModels());
+    _referencePage->setParamModels(model->referenceSettings());
     // The previous plug-in stays alive until the pages have let it go.
     std::unique_ptr<SensorModelBase> previous = std::move(_model);
     _model = std::move(model);

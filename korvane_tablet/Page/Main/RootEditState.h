@@ -19,6 +19,11 @@
 #include "Page/Main/ContentView/ParameterMode/ParameterPageNotifier.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModeEnvironment.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
+#include "Page/Main/ContentView/FeatureChannels/CopyChannelHost.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferenceHistoryObject.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferenceSensorFeed.h"
+#include "Page/Main/ContentView/SimulationMode/SimulationPageNotifier.h"
 #include "Page/Main/RootAreaEditorServices.h"
 #include "Page/Main/RootProjectTarget.h"
 #include "Page/Main/ViewMode.h"
@@ -59,6 +64,14 @@ public:
     // The undo history of the area edit model's slots.
     HistoryChannelHost<qor::LayerRecord>& areaHistory() { return _history; }
 
+    // The reference-area editor's page state with its own undo history and clipboard,
+    // fed from the sensor-side reference holders.
+    ReferencePageNotifier& referencePage() { return *_referencePage; }
+    HistoryChannelHost<ReferenceHistoryObject>& referenceHistory() { return _referenceHistory; }
+    CopyChannelHost<qor::ReferenceLayerRecord>& referenceClipboard() { return _referenceClipboard; }
+    // The input/output simulation settings, kept for the life of the window.
+    SimulationPageNotifier& simulationPage() { return _simulationPage; }
+
     // The project reader bound to the root page; the file dialog opens on it.
     PlomExtractor& extractor() { return *_extractor; }
 
@@ -76,6 +89,8 @@ public:
 
     // The area edit model takes the geometry of the current sensor information.
     void initializeAreaModel();
+    // The reference page takes the layer and step count of the current sensor information.
+    void initializeReferencePage();
 
     ParameterModeEnvironment parameterEnvironment();
     RegionParameterModeEnvironment regionEnvironment();
@@ -102,6 +117,11 @@ private:
     std::unique_ptr<PlomExtractor> _extractor;
     std::unique_ptr<PlomWriter> _writer;
     std::unique_ptr<FileActionLogic> _fileActions;
+    HistoryChannelHost<ReferenceHistoryObject> _referenceHistory;
+    CopyChannelHost<qor::ReferenceLayerRecord> _referenceClipboard;
+    std::unique_ptr<ReferencePageNotifier> _referencePage;
+    std::unique_ptr<ReferenceSensorFeed> _referenceFeed;
+    SimulationPageNotifier _simulationPage;
     std::vector<qor::Subscription> _listeners;
 };
 

@@ -15,6 +15,9 @@
 #include "Page/Main/ContentView/MonitorMode/MonitorModePage.h"
 #include "Page/Main/ContentView/OptionMode/OptionPage.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
+#include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceViewItemGenerator.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePage.h"
+#include "Page/Main/ContentView/SimulationMode/SimulationPage.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModePage.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/MenuBar/RootToolOperationContext.h"
@@ -106,6 +109,10 @@ void RootPage::makeCanvases() {
     environment.currentViewMode = [&state] { return state.viewMode(); };
     environment.isPausing = [&state] { return state.isPausing(); };
     _sensorState->sensorService().connectClient(_canvases->sensorInformationClient());
+    // The reference page state is made with the edit state and outlives the canvases.
+    ReferencePageNotifier& reference = _editState->referencePage();
+    _canvases->setReferenceGeneratorFactory(ReferenceViewItemGenerator::factory(reference));
+    reference.connectHost(*_canvases);
     qor::MeasurementDataNotifier& scans = _sensorState->measurementDataNotifier();
     _scanFeed = scans.listen([this, &scans] {
         const std::vector<int> ranges(scans.range().begin(), scans.range().end());
@@ -197,11 +204,21 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
                                                            sensor.sensorInformationNotifier()));
             return monitor;
         }
+        case ViewMode::refAreaEditor:
+            return new ReferencePage(_editState->referencePage(), nullptr,
+                                     _bars->withPlotTools(new MultiMeasurementCanvas(*_canvases)), nullptr, parent);
+        case ViewMode::ioSimulation: {
+            MonitorPageEnvironment environment;
+            environment.service = &sensor.sensorService();
+            environment.pausing = {[&root] { return root.isPausing(); },
+                                   [&root](std::function<void()> listener) { return root.listen(std::move(listener)); },
+                                   [&root](bool value) { root.setIsPausing(value); }};
+            environment.simulation = &_editState->simulationPage();
+            return new SimulationPage(environment, _bars->withPlotTools(new MultiMeasurementCanvas(*_canvases)),
+                                      parent);
+        }
         case ViewMode::areaEditor:
             return makeAreaEditorPage(parent);
-        case ViewMode::ioSimulation:
-        case ViewMode::refAreaEditor:
-            break;
     }
     return nullptr;
 }

@@ -198,7 +198,7 @@ QCoro::Task<std::optional<bool>> RootPageLogic::connectToSensor(QPointer<QWidget
 
 std::vector<IEditorPageNotifierBase*> RootPageLogic::getEditPageList(RootPage& root) {
     RootEditState& edit = root.editState();
-    return {&edit.areaModel(), &edit.regionPage(), &edit.parameterPage()};
+    return {&edit.areaModel(), &edit.referencePage(), &edit.regionPage(), &edit.parameterPage()};
 }
 
 ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& root) {
@@ -249,6 +249,21 @@ ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& 
     RootPage* page = &root;
     env.editPages = [page] { return getEditPageList(*page); };
     env.layerRegionParamsSameValue = [&edit] { return LayerDrawRecordLogic::areRegionParamsSameValue(edit.areaModel()); };
+    ReferencePageNotifier& reference = edit.referencePage();
+    env.reference.setParameterError = [&reference](const std::string& name, bool failed) {
+        reference.setParameterError(name, failed);
+    };
+    env.reference.initializeUnreadParameters = [&reference] {
+        for (const auto& name : reference.keys()) {
+            if (reference.parameter(EditableObjectType::original, name)) continue;
+            const auto value = reference.parameter(EditableObjectType::def, name);
+            reference.setParameter({name, value ? std::optional<std::int64_t>(*value) : std::nullopt}, true);
+        }
+        reference.notify();
+    };
+    env.reference.setLayerError = [&reference](int layerId, bool failed) { reference.setLayerError(layerId, failed); };
+    env.reference.clearAllHistory = [&reference] { reference.clearAllHistory(); };
+    env.reference.discardEditValue = [&reference] { reference.discardEditValue(); };
     return env;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Page/Main/ContentView/AreaDrawData/AreaEditLogic.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/OptionMode/AppInformationWidget.h"
+#include "Page/Main/ContentView/ReferenceMode/GetReferenceLayerState.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterEditLogic.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootPage.h"
@@ -82,6 +84,20 @@ ToolOperationState readState(RootPage& page) {
     state.parameterDefault = parameters.isDefault();
     state.parameterDirty = parameters.isDirty();
 
+    ReferencePageNotifier& reference = edit.referencePage();
+    const int referenceLayer = reference.currentLayerId();
+    state.currentLayerId = referenceLayer;
+    if (information) state.numberOfLayers = std::max(information->_getValue<int>("number_of_layers", 1), 1);
+    state.referenceCanUndo = edit.referenceHistory().canUndo(referenceLayer);
+    state.referenceCanRedo = edit.referenceHistory().canRedo(referenceLayer);
+    state.referenceClipboardFilled = edit.referenceClipboard().value().has_value();
+    if (referenceLayer >= 0 && referenceLayer < reference.length()) {
+        state.referenceLayerEdited = reference.isEdited(GetReferenceLayerState(referenceLayer));
+        state.referenceLayerEmpty = reference.layer(EditableObjectType::edit, referenceLayer).isEmpty();
+    }
+    state.referenceAnyLayerEdited = reference.isEdited(GetReferenceLayerState());
+    state.referenceAllLayersDefault = reference.isAllLayerDefault();
+
     const MultiMeasurementCanvasController& canvases = page.canvasController();
     state.displayRange = canvases.displayRange();
     state.displayIntensity = canvases.displayIntensity();
@@ -146,6 +162,23 @@ ToolOperationTargets makeTargets(RootPage& root) {
     t.parameterDiscardEditValue =
         callOnRoot(root, [](RootPage& r) { r.editState().parameterPage().discardEditValue(); });
 
+    // Reference-area editor, per layer.
+    auto onReference = [page](void (ReferencePageNotifier::*call)(int)) {
+        return [page, call](int layer) {
+            if (RootPage* current = RootPage::of(page)) (current->editState().referencePage().*call)(layer);
+        };
+    };
+    t.referenceUndo = onReference(&ReferencePageNotifier::undo);
+    t.referenceRedo = onReference(&ReferencePageNotifier::redo);
+    t.referenceCopy = onReference(&ReferencePageNotifier::copy);
+    t.referenceCut = onReference(&ReferencePageNotifier::cut);
+    t.referencePaste = onReference(&ReferencePageNotifier::paste);
+    t.referenceResetLayer = onReference(&ReferencePageNotifier::resetLayer);
+    t.referenceDeleteLayer = onReference(&ReferencePageNotifier::deleteLayer);
+    t.repaintCanvasAreas = [page] {
+        if (RootPage* current = RootPage::of(page)) current->canvasController().repaintArea(true);
+    };
+
     // View.
     t.switchDistanceDisplay = onRoot(root, [](RootPage& r, QPointer<QWidget>) {
         MultiMeasurementCanvasController* canvases = &r.canvasController();
@@ -197,6 +230,9 @@ ToolOperationContext RootToolOperationContext::make(RootPage& root) {
         handles->push_back(edit.areaHistory().listen(call));
         handles->push_back(edit.parameterPage().listen(call));
         handles->push_back(edit.regionPage().listen(call));
+        handles->push_back(edit.referencePage().listen(call));
+        handles->push_back(edit.referenceHistory().listen(call));
+        handles->push_back(edit.referenceClipboard().listen(call));
         handles->push_back(page->sensorState().sensorInformationNotifier().listen(call));
         handles->push_back(page->canvasController().listen(call));
         return qor::Subscription([handles] { handles->clear(); });

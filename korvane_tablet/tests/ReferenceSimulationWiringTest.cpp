@@ -1,0 +1,239 @@
+// The reference-area editor and the input/output simulation inside the running root page,
+// against the loopback sensor: connected, each is reached by the side menu with its canvas and
+// controls; the reference parameters read at connection land in the reference page state; a
+// vertex added with the mouse is one undo step that the edit menu's undo takes back; the
+// simulation panel's Apply sends the simulation command.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "Button/CustomIconButton.h"
+#include "DefaultSensor.h"
+#include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferenceVertexUtility.h"
+#include "Page/Main/ContentView/SimulationMode/SimulationPage.h"
+#include "Page/Main/ContentView/SimulationMode/SimulationPageKey.h"
+#include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "Page/Main/RootPage.h"
+#include "Painter/Compound/MeasurementCanvas.h"
+#include "SensorEmulator.h"
+#include "i18n/LocaleSettings.h"
+#include "support/ShellTestSupport.h"
+
+using namespace app;
+
+namespace {
+
+class ReferenceSimulationWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        ASSERT_TRUE(sensor.start(0));
+        // A short single-layer sensor: steps 0 to 20 of 80, front step 10, so that the vertices lie far apart.
+        sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn).reference().stepCount = 21;
+        auto& model = sensor.model();
+        model.setInformation("supports_reference_area", "0", "1");
+        model.setInformation("num_steps", "1", "80");
+        model.setInformation("front_step", "1", "10");
+        model.setInformation("last_step", "1", "20");
+        model.setInformation("area_first_step", "1", "0");
+        model.setInformation("area_last_step", "1", "20");
+        model.setInformation("number_of_layers", "2", "1");
+        model.setInformation("max_range", "1", "5000");
+        model.setInformation("field_of_view", "1", "90");
+        model.referenceParameters = {
+            {"tolerance", "1", "04", "U", "100"},
+            {"on_delay", "1", "04", "U", "7"},
+            {"off_delay", "1", "04", "U", "0"},
+            {"minimum_detect_size", "1", "04", "U", "0"},
+        };
+
+        AppWidget::Setup setup;
+        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
+        setup.rootPage.runFirstFrameTask = false;
+        const quint16 port = sensor.port();
+        setup.rootPage.makeSensorController = [port] {
+            qor::SensorController::Options options;
+            options.tcpPort = port;
+            options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
+            return std::make_unique<qor::SensorController>(std::move(options));
+        };
+        frame = new AppWidget(nullptr, std::move(setup));
+        window.setCentralWidget(frame);
+        window.resize(1280, 720);
+        window.show();
+        shelltest::spinEvents();
+    }
+
+    void TearDown() override {
+        qor::SensorController& controller = root().sensorState().sensorController();
+        controller.measurementMonitoringTask().isStopRequested = true;
+        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+        QCoro::waitFor(controller.disconnect());
+        delete window.takeCentralWidget();
+        shelltest::spinEvents();
+    }
+
+    RootPage& root() { return frame->rootPage(); }
+    MenuBarWidget* menuBar() { return root().findChild<MenuBarWidget*>(QStringLiteral("menuBar")); }
+    ReferencePageNotifier& reference() { return root().editState().referencePage(); }
+
+    bool choose(MenuBarWidget::Menu menu, const QString& item) {
+        menuBar()->titleButton(menu)->click();
+        auto* popup = menuBar()->findChild<QMenu*>(MenuBarWidget::menuKey(menu) + QStringLiteral(".popup"));
+        if (!popup) return false;
+        QAction* action = popup->findChild<QAction*>(item);
+        const bool enabled = action && action->isEnabled();
+        if (enabled) action->trigger();
+        popup->close();
+        shelltest::spinEvents();
+        return enabled;
+    }
+
+    void connectByMenu() {
+        ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.connect")));
+        QDialog* dialog = nullptr;
+        shelltest::runUntil([&] {
+            dialog = shelltest::waitForDialog(20);
+            return dialog && dialog->objectName() == QStringLiteral("connectionDialog");
+        }, 10000);
+        ASSERT_TRUE(dialog && dialog->objectName() == QStringLiteral("connectionDialog"));
+        dialog->findChild<QRadioButton*>(QStringLiteral("connectionDialog.lan"))->click();
+        auto* field = dialog->findChild<QWidget*>(WidgetTestKeys::connectionDialog().ipAddress().value())
+                          ->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("127.0.0.1"));
+        dialog->findChild<QPushButton*>(WidgetTestKeys::connectionDialog().connect().value())->click();
+        const bool started = shelltest::runUntil([&] {
+            return root().sensorState().sensorController().measurementMonitoringTask().isRunning &&
+                   !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
+        }, 20000);
+        if (!started) {
+            QDialog* open = shelltest::waitForDialog(20);
+            ADD_FAILURE() << "open dialog: " << (open ? open->objectName().toStdString() : std::string("none")) << " "
+                          << (open ? shelltest::messageLines(open).toStdString() : std::string());
+        }
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
+
+    // Presses the visible side-menu button with that key that leads to `mode`.
+    void switchTo(const QString& key, ViewMode mode) {
+        for (auto* button : root().findChildren<inputs::CustomIconButton*>(key)) {
+            if (!button->isVisible() || !button->options().onPressed) continue;
+            button->options().onPressed();
+            shelltest::runUntil([&] {
+                return !root().contentView().isSwitching() &&
+                       root().sharedState().contentViewNotifier().currentViewMode() == mode;
+            }, 5000);
+            if (root().sharedState().contentViewNotifier().currentViewMode() == mode) break;
+        }
+        ASSERT_EQ(root().sharedState().contentViewNotifier().currentViewMode(), mode);
+        shelltest::spinEvents();
+    }
+
+    canvas::MeasurementCanvas* canvasIn(QWidget* page) { return page->findChild<canvas::MeasurementCanvas*>(); }
+
+    void grabBothLanguages(QWidget* page, const QString& name) {
+        const QString grabDir = qEnvironmentVariable("KO_GRAB_DIR");
+        if (grabDir.isEmpty()) return;
+        QDir().mkpath(grabDir);
+        for (const AppLocale locale : {AppLocale::en, AppLocale::ja}) {
+            LocaleSettings::instance().useLocale(locale);
+            shelltest::spinEvents(10);
+            window.grab().save(
+                QStringLiteral("%1/%2-%3.png").arg(grabDir, name, locale == AppLocale::en ? "en" : "ja"));
+        }
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        shelltest::spinEvents();
+        (void)page;
+    }
+
+    QTemporaryDir dir;
+    emulator::SensorEmulator sensor;
+    QMainWindow window;
+    AppWidget* frame = nullptr;
+};
+
+TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVertexIsOneUndoStep) {
+    connectByMenu();
+    // The parameters read at connection are the page's unedited values.
+    EXPECT_EQ(reference().parameter(EditableObjectType::original, "on_delay"), 7);
+    EXPECT_EQ(reference().length(), 1);
+    EXPECT_EQ(reference().numberOfRanges(), 21);
+
+    switchTo(WidgetTestKeys::sideMenu().editor().value(), ViewMode::refAreaEditor);
+    QWidget* page = root().findChild<QWidget*>(ReferencePageKeys::page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    canvas::MeasurementCanvas* canvasWidget = canvasIn(page);
+    ASSERT_NE(canvasWidget, nullptr);
+    EXPECT_NE(page->findChild<QWidget*>(ReferencePageKeys::settingColumn()), nullptr);
+
+    // Three vertices at 4000 mm, vertex 6 current.
+    auto layer = qor::ReferenceLayerRecord::empty(0, 21);
+    for (int step : {2, 6, 10}) layer.setRange(step, {qor::ReferenceVertexState::edit, 4000, 3900, 4100});
+    ReferenceVertexUtility::adjustAllRange(*reference().information(),
+                                           *reference().parameter(EditableObjectType::edit, "tolerance"), layer);
+    reference().updateEditLayer(0, layer);
+    reference().setCurrentVertex(6);
+    root().canvasController().repaintAll(true);
+    shelltest::spinEvents(10);
+    const auto start = reference().layer(EditableObjectType::edit, 0);
+    const int depth = root().editState().referenceHistory().undoDepth(0);
+
+    // The point panel's add button (pressed with the mouse) adds a vertex after the current one.
+    auto* add = page->findChild<inputs::CustomIconButton*>(ReferencePageKeys::add());
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, add->rect().center());
+    shelltest::spinEvents(10);
+    EXPECT_EQ(root().editState().referenceHistory().undoDepth(0), depth + 1);
+    EXPECT_EQ(reference().vertexList(0).indices().size(), 4u);
+
+    grabBothLanguages(page, QStringLiteral("reference-page"));
+
+    // The edit menu's undo reaches the reference page.
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::edit, QStringLiteral("menuBar.edit.undo")));
+    shelltest::runUntil([&] { return reference().layer(EditableObjectType::edit, 0) == start; }, 3000);
+    EXPECT_EQ(reference().layer(EditableObjectType::edit, 0), start);
+    EXPECT_EQ(root().editState().referenceHistory().undoDepth(0), depth);
+}
+
+TEST_F(ReferenceSimulationWiringTest, SimulationPageSendsTheSimulationCommand) {
+    connectByMenu();
+    switchTo(WidgetTestKeys::sideMenu().simulation().value(), ViewMode::ioSimulation);
+    auto* page = root().findChild<SimulationPage*>(SimulationPageKey::page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_NE(canvasIn(page), nullptr);
+    ASSERT_NE(page->panel(), nullptr);
+
+    grabBothLanguages(page, QStringLiteral("simulation-page"));
+
+    const auto before = sensor.linesWithHeader("SM").size();
+    auto* apply = page->findChild<QAbstractButton*>(SimulationPageKey::apply());
+    ASSERT_NE(apply, nullptr);
+    apply->click();
+    EXPECT_TRUE(shelltest::runUntil([&] { return sensor.linesWithHeader("SM").size() > before; }, 10000));
+}
+
+}  // namespace
