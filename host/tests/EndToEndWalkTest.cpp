@@ -729,6 +729,8 @@ TEST_F(EndToEndWalkTest, AUserWalksTheWholeRoad) {
     sensor.stop();
     QString onDelayOpened;
     QString skipOpened;
+    QString modelShown;
+    bool modelFits = false;
     const auto secondRun = [&]() -> QCoro::Task<> {
         if (!co_await chooseOperation(walk, operation.openProject())) co_return;
         if (!co_await walk.answerFileDialog(project)) co_return;
@@ -740,6 +742,14 @@ TEST_F(EndToEndWalkTest, AUserWalksTheWholeRoad) {
         }
         if (QLineEdit* field = numericField(QStringLiteral("regionParameter.row.0"), QStringLiteral("on_delay"))) {
             onDelayOpened = field->text();
+        }
+        // The status bar names the project's model in full.
+        if (QWidget* model = Screen::find(app::StatusLabelKey().model().value())) {
+            for (QLabel* label : model->findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) continue;
+                modelShown = label->text();
+                modelFits = label->width() >= label->fontMetrics().horizontalAdvance(label->text());
+            }
         }
         if (!co_await visit(walk, side.parameters(), QStringLiteral("sensorParameter"), shots,
                             QStringLiteral("sensor-parameters-opened"), 1)) {
@@ -753,6 +763,8 @@ TEST_F(EndToEndWalkTest, AUserWalksTheWholeRoad) {
     EXPECT_EQ(runProgram(secondRun), 0);
     ASSERT_FALSE(walk.failed());
     EXPECT_EQ(onDelayOpened, onDelayShown);
+    EXPECT_EQ(modelShown, QStringLiteral("Model : KRX-62TBN"));
+    EXPECT_TRUE(modelFits);
     EXPECT_EQ(skipOpened, skipShown);
 
     // Third run: the recorded scan log plays in the log player.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -454,6 +455,33 @@ TEST(StatusBar, LabelsFollowTheState) {
         f.valuesChanged.notify();
         EXPECT_EQ(shownLabels(bar), c.expected) << c.name;
     }
+}
+
+// A product name longer than "Not set" that arrives while the bar is hidden (a
+// project opened from the start screen) is shown whole, not cut to the width the
+// old text had.
+TEST(StatusBar, ALongerProductNameIsShownWhole) {
+    BarsForcedLocale english(AppLocale::en);
+    StatusFixture f;
+    StatusBarWidget bar(f.env);
+    bar.resize(900, bar.height());
+    bar.show();
+    shelltest::spinEvents();
+    bar.hide();
+    f.values.productName = "KRX-62TBN";
+    f.valuesChanged.notify();
+    bar.show();
+    shelltest::spinEvents();
+    auto* model = bar.findChild<StatusLabel*>(WidgetTestKeys::statusLabel().model().value());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->text(), QStringLiteral("Model : KRX-62TBN"));
+    QLabel* text = nullptr;
+    for (auto* label : model->findChildren<QLabel*>()) {
+        if (label->text() == model->text()) text = label;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->width(), text->sizeHint().width());
+    EXPECT_TRUE(model->geometry().right() < model->parentWidget()->width());
 }
 
 TEST(StatusBar, ConnectionLabelKeyAndColourFollowTheConnection) {

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -419,4 +420,55 @@ TEST_F(MenuWiringTest, ReadAllNamesTheEditedPagesAndNoKeepsTheEdits) {
     shelltest::spinEvents(10);
     EXPECT_FALSE(state.isReadingFromSensor());
     EXPECT_TRUE(parameters.isEdited());
+}
+
+// Write all with an edited sensor parameter writes it, reads the information back, tells
+// of the success and starts the measurement again; while it writes, Write all is offered
+// neither in the menu nor on the tool bar.
+TEST_F(MenuWiringTest, WriteAllWithAnEditedSensorParameterRestartsTheMeasurement) {
+    connectByMenu();
+    RootPageNotifier& state = root().sharedState().rootPageNotifier();
+    state.setViewMode(ViewMode::sensorParameter);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    ParameterPageNotifier& parameters = root().editState().parameterPage();
+    const std::string edited = "scan_skip_count";
+    const auto value = parameters.editValue(edited);
+    ASSERT_TRUE(value);
+    const std::int64_t* number = std::get_if<std::int64_t>(&*value);
+    ASSERT_NE(number, nullptr);
+    parameters.updateEditValue(edited, qor::ParameterValue(*number + 1));
+    ASSERT_TRUE(parameters.isEdited());
+
+    sensor.clearReceivedLines();
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.writeAll")));
+    EXPECT_TRUE(state.isWritingToSensor());
+    EXPECT_EQ(enabledItems().count("connection.writeAll"), 0u);
+    auto* toolButton = root().findChild<QWidget*>(QStringLiteral("toolBar.sensor.writeAll"));
+    ASSERT_NE(toolButton, nullptr);
+    EXPECT_FALSE(toolButton->isEnabled());
+
+    // The parameter's own notice comes first, then the write's success, well inside
+    // the measurement's own time-outs.
+    const QString success = Translations::current().message().writeToSensor().success();
+    QDialog* told = message(8000);
+    for (int notices = 0; told && shelltest::messageLines(told) != success && notices < 2; ++notices) {
+        told->findChildren<QPushButton*>().front()->click();
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+        told = message(8000);
+    }
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(shelltest::messageLines(told), success);
+    std::vector<std::string> headers;
+    for (const auto& line : sensor.receivedLines()) headers.push_back(line.header);
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "CW"), headers.end());
+    EXPECT_EQ(std::count(headers.begin(), headers.end(), "RB"), 0);
+    told->findChildren<QPushButton*>().front()->click();
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    EXPECT_TRUE(shelltest::runUntil([&] {
+        return !state.isWritingToSensor() &&
+               root().sensorState().sensorController().measurementMonitoringTask().isRunning;
+    }, 10000));
+    EXPECT_TRUE(toolButton->isEnabled());
+    EXPECT_EQ(enabledItems().count("connection.writeAll"), 1u);
+    EXPECT_FALSE(parameters.isEdited());
 }

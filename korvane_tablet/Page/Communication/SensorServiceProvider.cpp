@@ -887,7 +887,13 @@ QCoro::Task<bool> SensorServiceProvider::changeProtectionMode(bool protection) {
     if (state() == SensorState::error) co_return false;
     const SensorState target = protection ? SensorState::protectionMode : SensorState::noProtectionMode;
     if (state() == target) co_return true;
-    const bool sent = protection ? co_await _controller.toProtectionMode() : co_await _controller.toNoProtectionMode();
+    // Awaited one by one: an await inside a conditional expression is not safe with this compiler.
+    bool sent = false;
+    if (protection) {
+        sent = co_await _controller.toProtectionMode();
+    } else {
+        sent = co_await _controller.toNoProtectionMode();
+    }
     if (!*alive || !sent) co_return false;
     const bool loaded = co_await _controller.loadStatus();
     if (!*alive) co_return false;

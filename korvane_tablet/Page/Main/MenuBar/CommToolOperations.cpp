@@ -29,7 +29,7 @@ CommToolOperations::CommToolOperations(const ToolOperationContext& context, cons
     if (connected && options) _functions.reboot = presentCommOperation(t.rebootSensor);
     if (connected && !state.teaching && editor) {
         _functions.readAll = presentCommOperation(t.readAllSetting);
-        _functions.writeAll = presentCommOperation(t.writeAllSetting);
+        if (!state.writingToSensor) _functions.writeAll = presentCommOperation(t.writeAllSetting);
     }
 }
 

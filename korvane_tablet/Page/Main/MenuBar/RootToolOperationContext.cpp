@@ -49,6 +49,7 @@ ToolOperationState readState(RootPage& page) {
     state.viewMode = root.viewMode();
     state.connected = page.sensorState().connectingNotifier().value();
     state.teaching = edit.editorPage().isTeachingInProgress();
+    state.writingToSensor = root.isWritingToSensor();
 
     LayerDrawRecordNotifier& areas = edit.areaModel();
     const int area = static_cast<int>(edit.editorPage().currentAreaId());

@@ -13,6 +13,8 @@ struct ToolOperationState {
     bool connected = false;
     // The area editor is teaching or setting teaching up.
     bool teaching = false;
+    // A write-all runs (a second one would do nothing).
+    bool writingToSensor = false;
     // Every area preview is selected (area 0's previews left out when it is the laser-off area).
     bool allPreviewsSelected = false;
     // The current area is 0 and the sensor information does not say "supports_laser_off_area" false.

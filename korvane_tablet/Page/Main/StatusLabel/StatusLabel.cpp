@@ -50,6 +50,11 @@ void StatusLabel::set(Mark mark, const QString& iconName, const QString& text, c
     if (mark != Mark::none) _mark->setPixmap(status_label_detail::markPixmap(mark, iconName, colour, devicePixelRatioF()));
     _text->setVisible(!text.isEmpty());
     _text->setText(text);
+    // The row keeps the width a shorter earlier text had unless the label insists on
+    // the new one; a product name set while the bar waits to be shown was cut otherwise.
+    _text->setMinimumWidth(text.isEmpty() ? 0 : _text->fontMetrics().horizontalAdvance(text) + 2);
+    _text->updateGeometry();
+    if (parentWidget() && parentWidget()->layout()) parentWidget()->layout()->invalidate();
     QPalette palette = _text->palette();
     palette.setColor(QPalette::WindowText, colour);
     _text->setPalette(palette);
