@@ -226,3 +226,19 @@ TEST_F(LogPlayerTest, PathSetterTakesOnlyQlxAndMovesToLoading) {
     EXPECT_EQ(player.state(), LogPlayerState::notLoaded);
     EXPECT_EQ(player.data().length(), 0);
 }
+
+// The window can close while a log plays: the player's own timed wait ends with the
+// player, so the playback coroutine finishes instead of staying suspended for ever.
+TEST(LogPlayerClose, DestroyingThePlayerEndsAPlaybackWaitingOnItsTimer) {
+    qor::MeasurementDataNotifier latest;
+    auto player = std::make_unique<LogPlayerNotifier>(latest, [] { return 1; });
+    player->setLogFilePath(QStringLiteral("/logs/a.qlx"));
+    player->setData(LogData(ScanLogText::records({{.timestamp = 1000}, {.timestamp = 1900}})));
+    QCoro::Task<> playing = player->play();
+    QCoro::waitFor(QCoro::sleepFor(20ms));
+    ASSERT_EQ(player->state(), LogPlayerState::playing);
+    ASSERT_FALSE(playing.isReady());
+    player.reset();
+    EXPECT_TRUE(playing.isReady());
+    EXPECT_EQ(latest.value().timestamp, 0) << "nothing is shown after the player has gone";
+}

@@ -1,6 +1,6 @@
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 
-#include <QCoroTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,8 +15,30 @@ LogPlayerNotifier::LogPlayerNotifier(qor::MeasurementDataNotifier& latestScan, s
                                      Wait wait)
     : _latestScan(latestScan), _layerCount(std::move(layerCount)), _wait(std::move(wait)) {
     if (!_wait) {
-        _wait = [](std::chrono::milliseconds duration) -> QCoro::Task<> { co_await QCoro::sleepFor(duration); };
+        _wait = [this](std::chrono::milliseconds duration) -> QCoro::Task<> { co_await Sleep{this, duration}; };
     }
+}
+
+LogPlayerNotifier::~LogPlayerNotifier() {
+    *_alive = false;
+    _timers.reset();
+    // Every waiter sees the player gone and returns without touching it.
+    const std::vector<std::coroutine_handle<>> sleepers = std::move(_sleepers);
+    _sleepers.clear();
+    for (std::coroutine_handle<> handle : sleepers) handle.resume();
+}
+
+void LogPlayerNotifier::Sleep::await_suspend(std::coroutine_handle<> handle) {
+    owner->_sleepers.push_back(handle);
+    LogPlayerNotifier* player = owner;
+    QTimer::singleShot(duration, player->_timers.get(), [player, handle] { player->wake(handle); });
+}
+
+void LogPlayerNotifier::wake(std::coroutine_handle<> handle) {
+    const auto found = std::find(_sleepers.begin(), _sleepers.end(), handle);
+    if (found == _sleepers.end()) return;
+    _sleepers.erase(found);
+    handle.resume();
 }
 
 void LogPlayerNotifier::initialize() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include <QCoroTask>
 
@@ -44,7 +47,9 @@ public:
                       Wait wait = {});
     LogPlayerNotifier(const LogPlayerNotifier&) = delete;
     LogPlayerNotifier& operator=(const LogPlayerNotifier&) = delete;
-    ~LogPlayerNotifier() { *_alive = false; }
+    // Ends every playback wait still pending, so no coroutine is left suspended on a
+    // timer that will never fire (the window can close while a log plays).
+    ~LogPlayerNotifier();
 
     void initialize();
 
@@ -98,6 +103,16 @@ public:
     }
 
 private:
+    // The default timed wait: a timer on the event loop that the destructor can end early.
+    struct Sleep {
+        LogPlayerNotifier* owner;
+        std::chrono::milliseconds duration;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle);
+        void await_resume() const noexcept {}
+    };
+    void wake(std::coroutine_handle<> handle);
+
     std::chrono::milliseconds pollInterval() const;
     QCoro::Task<> waitGap(std::chrono::milliseconds gap);
     void notify() { _changed.notify(); }
@@ -117,6 +132,9 @@ private:
     qor::Signal<int> _scroll;
     // Looked at after every wait: the player may go while a playback coroutine waits.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Owns the timers of the pending default waits; the suspended waiters.
+    std::unique_ptr<QObject> _timers = std::make_unique<QObject>();
+    std::vector<std::coroutine_handle<>> _sleepers;
 };
 
 }  // namespace app
