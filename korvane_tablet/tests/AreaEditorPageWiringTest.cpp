@@ -21,6 +21,7 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaEditLogic.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePage.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
@@ -197,6 +198,49 @@ TEST_P(AreaEditorPageWiringTest, SideMenuOpensTheEditorWhoseCanvasDragIsOneUndoS
         image.save(QDir(grabFolder).filePath(
             QStringLiteral("areaEditor_%1.png").arg(GetParam() == AppLocale::ja ? "ja" : "en")));
     }
+}
+
+// The tool bar's select-all selects every preview and then offers to go back to the current
+// one; area rotation opens its dialog over the window.
+TEST_P(AreaEditorPageWiringTest, ToolBarSelectsAllPreviewsAndOpensTheRotationDialog) {
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    auto* editorButton =
+        root().findChild<inputs::CustomIconButton*>(WidgetTestKeys::sideMenu().editor().value());
+    ASSERT_NE(editorButton, nullptr);
+    QTest::mouseClick(editorButton, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        return !root().contentView().isSwitching() &&
+               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
+    }, 10000));
+    AreaPreviewNotifier& previews = root().editState().previews();
+    ASSERT_FALSE(previews.isAllSelect());
+
+    const auto press = [&](const QString& key) {
+        QWidget* button = nullptr;
+        shelltest::runUntil([&] {
+            button = root().findChild<QWidget*>(key);
+            return button && button->isVisible() && button->isEnabled();
+        }, 5000);
+        ASSERT_TRUE(button && button->isEnabled()) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        shelltest::spinEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.edit.selectAll")));
+    EXPECT_TRUE(shelltest::runUntil([&] { return previews.isAllSelect(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.edit.selectAll")));
+    EXPECT_TRUE(shelltest::runUntil([&] { return !previews.isAllSelect(); }, 5000));
+    const int slot = AreaEditLogic::currentSlot(root().editState().areaModel());
+    EXPECT_TRUE(previews.isSelected(slot));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.edit.areaRotate")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        dialog = shelltest::waitForDialog(20);
+        return dialog && dialog->isVisible();
+    }, 5000));
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("areaRotation"));
+    dialog->reject();
+    EXPECT_TRUE(shelltest::waitForNoDialog());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AreaEditorPageWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));

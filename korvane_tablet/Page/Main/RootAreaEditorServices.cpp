@@ -2,6 +2,7 @@
 
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/Dialog/AreaRotationDialog.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 
@@ -124,11 +125,17 @@ QCoro::Task<> RootAreaEditorServices::storeSetDelayForEachArea(bool value) {
     co_await _root.preferences().isSetDelayForEachArea().setValue(value);
 }
 
-// The rotation dialog belongs to the area editor's screen, which is not in place yet.
-QCoro::Task<bool> RootAreaEditorServices::showAreaRotationDialog(QWidget* /*context*/,
-                                                                 std::function<void(double)> /*apply*/,
-                                                                 bool /*hasRectangle*/, bool /*hasFree*/) {
-    co_return false;
+// The area rotation dialog over the window; the confirmed angle goes to `apply`.
+QCoro::Task<bool> RootAreaEditorServices::showAreaRotationDialog(QWidget* context, std::function<void(double)> apply,
+                                                                 bool hasRectangle, bool hasFree) {
+    if (!context) co_return false;
+    AreaRotationDialog::Apply run = [apply](double degrees) -> QCoro::Task<> {
+        if (apply) apply(degrees);
+        co_return;
+    };
+    AreaRotationDialog dialog(context, std::move(run), hasRectangle, hasFree);
+    const std::optional<bool> answer = co_await dialog.show();
+    co_return answer.value_or(false);
 }
 
 }  // namespace app

@@ -9,6 +9,8 @@
 #include "Page/Actions/MeasurementSettingAction.h"
 #include "Page/Actions/SensorActionLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaEditLogic.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaEditOperationLogic.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/OptionMode/AppInformationWidget.h"
 #include "Page/Main/ContentView/ReferenceMode/GetReferenceLayerState.h"
@@ -50,6 +52,7 @@ ToolOperationState readState(RootPage& page) {
     state.connected = page.sensorState().connectingNotifier().value();
     state.teaching = edit.editorPage().isTeachingInProgress();
     state.writingToSensor = root.isWritingToSensor();
+    state.allPreviewsSelected = edit.previews().isAllSelect();
 
     LayerDrawRecordNotifier& areas = edit.areaModel();
     const int area = static_cast<int>(edit.editorPage().currentAreaId());
@@ -142,6 +145,11 @@ ToolOperationTargets makeTargets(RootPage& root) {
     t.areaPaste = callOnRoot(root, [](RootPage& r) { AreaEditLogic::paste(r.editState().areaModel()); });
     t.areaDelete = callOnRoot(root, [](RootPage& r) { AreaEditLogic::deleteLayers(r.editState().areaModel()); });
     t.areaReset = callOnRoot(root, [](RootPage& r) { AreaEditLogic::reset(r.editState().areaModel()); });
+    t.areaRotate = onRoot(root, [](RootPage& r, QPointer<QWidget> c) {
+        return AreaEditOperationLogic::rotateArea(c, r.editState().areaModel());
+    });
+    t.selectAll = callOnRoot(root, [](RootPage& r) { AreaEditOperationLogic::selectAll(r.editState().areaModel()); });
+    t.deselect = callOnRoot(root, [](RootPage& r) { AreaEditOperationLogic::deselect(r.editState().areaModel()); });
 
     // Region-parameter editor.
     t.regionCopy = callOnRoot(root, [](RootPage& r) {
@@ -229,6 +237,7 @@ ToolOperationContext RootToolOperationContext::make(RootPage& root) {
         handles->push_back(edit.editorPage().listen(call));
         handles->push_back(edit.areaModel().listen(call));
         handles->push_back(edit.areaHistory().listen(call));
+        handles->push_back(edit.previews().listen(call));
         handles->push_back(edit.parameterPage().listen(call));
         handles->push_back(edit.regionPage().listen(call));
         handles->push_back(edit.referencePage().listen(call));
