@@ -248,8 +248,29 @@ public:
             fail(QStringLiteral("no file dialog for %1").arg(file));
             co_return false;
         }
-        found->selectFile(file);
-        static_cast<QDialog*>(found)->accept();
+        // The dialog lists its folder in the background: until the file is listed, accepting
+        // may leave the dialog open, so the answer is given again until it closes.
+        QPointer<QFileDialog> dialog(found);
+        const auto answered = [&] {
+            if (!dialog || !dialog->isVisible()) return true;
+            dialog->setDirectory(QFileInfo(file).absolutePath());
+            dialog->selectFile(file);
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(QFileInfo(file).fileName());
+            }
+            static_cast<QDialog*>(dialog.data())->accept();
+            return !dialog || !dialog->isVisible();
+        };
+        if (!co_await until(answered)) {
+            const QFileInfo info(file);
+            fail(QStringLiteral("the file dialog does not take %1 (exists %2, folder holds %3, mode %4, dir %5)")
+                     .arg(file)
+                     .arg(info.exists())
+                     .arg(info.dir().entryList(QDir::Files).join(QLatin1Char(',')))
+                     .arg(dialog ? int(dialog->fileMode()) : -1)
+                     .arg(dialog ? dialog->directory().path() : QString()));
+            co_return false;
+        }
         co_return true;
     }
 

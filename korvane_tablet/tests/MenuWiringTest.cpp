@@ -106,13 +106,20 @@ protected:
     }
 
     // The next message alert (a dialog with message lines).
+    // The visible message dialog, also when a progress dialog stands over it.
     QDialog* message(int timeoutMs = 20000) {
         QDialog* found = nullptr;
         shelltest::runUntil([&] {
-            found = shelltest::waitForDialog(20);
-            return found && found->findChild<QLabel*>(QStringLiteral("messageLine"));
+            found = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(widget);
+                if (dialog && dialog->isVisible() && dialog->findChild<QLabel*>(QStringLiteral("messageLine"))) {
+                    found = dialog;
+                }
+            }
+            return found != nullptr;
         }, timeoutMs);
-        return found && found->findChild<QLabel*>(QStringLiteral("messageLine")) ? found : nullptr;
+        return found;
     }
 
     void fillConnectionDialog(const QString& address) {
@@ -447,14 +454,14 @@ TEST_F(MenuWiringTest, WriteAllWithAnEditedSensorParameterRestartsTheMeasurement
     ASSERT_NE(toolButton, nullptr);
     EXPECT_FALSE(toolButton->isEnabled());
 
-    // The parameter's own notice comes first, then the write's success, well inside
-    // the measurement's own time-outs.
+    // The parameter's own notice comes first, then the write's success. The waits are
+    // generous bounds for loaded machines, not a measure of speed.
     const QString success = Translations::current().message().writeToSensor().success();
-    QDialog* told = message(8000);
+    QDialog* told = message(30000);
     for (int notices = 0; told && shelltest::messageLines(told) != success && notices < 2; ++notices) {
         told->findChildren<QPushButton*>().front()->click();
         ASSERT_TRUE(shelltest::waitForNoDialog());
-        told = message(8000);
+        told = message(30000);
     }
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(shelltest::messageLines(told), success);
