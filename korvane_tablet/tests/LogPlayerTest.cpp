@@ -17,17 +17,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Waits are recorded and take no real time; while `hold` is set a wait does not end.
+// Waits are recorded and take no real time; while `hold` is set a wait does not end
+// (only a wait of length `holdOnly` when that is set).
 struct FakeClock {
     std::vector<long> waits;
     bool hold = false;
+    long holdOnly = 0;
 
     LogPlayerNotifier::Wait wait() {
         return [this](std::chrono::milliseconds duration) -> QCoro::Task<> {
-            waits.push_back(static_cast<long>(duration.count()));
+            const long length = static_cast<long>(duration.count());
+            waits.push_back(length);
             do {
                 co_await QCoro::sleepFor(1ms);
-            } while (hold);
+            } while (hold && (holdOnly == 0 || holdOnly == length));
         };
     }
 };
@@ -128,6 +131,26 @@ TEST_F(LogPlayerTest, PauseEndsPlaybackAfterTheWaitUnderWayAndAtOnceWhenNotPlayi
     EXPECT_EQ(player.state(), LogPlayerState::ready);
     EXPECT_FALSE(player.stopRequested());
     EXPECT_EQ(player.currentIndex(), 1);  // the record after the wait under way
+}
+
+// Play pressed as soon as the player shows ready again, before the pause has ended its
+// own wait, plays on.
+TEST_F(LogPlayerTest, PlayRightAfterTheStopIsNotEndedByThatPause) {
+    load(stamps({0, 40, 80, 120, 160}));
+    player.updateLog(0);
+    clock.hold = true;
+    auto playing = player.play();
+    ASSERT_TRUE(spinUntil([&] { return clock.waits.size() == 1; }));
+    clock.holdOnly = 25;  // the pause's polls (the log's cycle) go on waiting
+    auto pausing = player.pause();
+    QCoro::waitFor(std::move(playing));
+    ASSERT_EQ(player.state(), LogPlayerState::ready);
+    auto again = player.play();
+    EXPECT_EQ(player.state(), LogPlayerState::playing);
+    clock.hold = false;
+    QCoro::waitFor(std::move(pausing));
+    QCoro::waitFor(std::move(again));
+    EXPECT_EQ(player.currentIndex(), 4);  // played to the end
 }
 
 TEST_F(LogPlayerTest, PlayAtTheLastRecordStartsAgainAndOnlyFromReady) {

@@ -5,7 +5,9 @@
 
 #include <QCoroTask>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,6 +166,29 @@ protected:
         });
     }
 
+    // Starts with the operation dialog's "play log" answered with a log of these scans.
+    void startWithLog(const std::vector<ScanLogScan>& scans) {
+        const QString path = host.path(QStringLiteral("run.qlx"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(ScanLogText::file(scans).toUtf8());
+        }
+        host.dialogAnswer = path;
+        ASSERT_NO_FATAL_FAILURE(start(true));
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            dialog = shelltest::waitForDialog(50);
+            return dialog && dialog->objectName() == QStringLiteral("operationSelectDialog");
+        }));
+        const auto& keys = WidgetTestKeys::initialOperation();
+        dialog->findChild<QRadioButton*>(keys.playLog().value())->click();
+        dialog->findChild<QPushButton*>(keys.ok().value())->click();
+        LogPlayerNotifier& player = root().recordingState().player();
+        ASSERT_TRUE(shelltest::runUntil([&] { return player.isLoaded() && player.canSelectFile(); }, 15000));
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
+
     StatusLabel* label(const QString& key) { return root().findChild<StatusLabel*>(key); }
     StatusLabel* labelWithText(const QString& start) {
         for (auto* l : root().findChildren<StatusLabel*>()) {
@@ -271,27 +296,8 @@ TEST_F(ShellBarsTest, StatusBarFollowsRecordingMirrorAndConnection) {
 TEST_F(ShellBarsTest, AScanLogChosenAtStartIsReplayedOnTheMonitorCanvases) {
     std::vector<ScanLogScan> scans;
     for (int i = 0; i < 12; ++i) scans.push_back({.timestamp = 1000 + 25 * i, .detection = i / 4});
-    const QString path = host.path(QStringLiteral("run.qlx"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ScanLogText::file(scans).toUtf8());
-    }
-    host.dialogAnswer = path;
-    start(true);
-
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(shelltest::runUntil([&] {
-        dialog = shelltest::waitForDialog(50);
-        return dialog && dialog->objectName() == QStringLiteral("operationSelectDialog");
-    }));
-    const auto& keys = WidgetTestKeys::initialOperation();
-    dialog->findChild<QRadioButton*>(keys.playLog().value())->click();
-    dialog->findChild<QPushButton*>(keys.ok().value())->click();
-
+    ASSERT_NO_FATAL_FAILURE(startWithLog(scans));
     LogPlayerNotifier& player = root().recordingState().player();
-    ASSERT_TRUE(shelltest::runUntil([&] { return player.isLoaded() && player.canSelectFile(); }, 15000));
-    EXPECT_TRUE(shelltest::waitForNoDialog());
     EXPECT_EQ(player.data().length(), 12);
     ASSERT_NE(root().sharedState().rootPageNotifier().sensorModel(), nullptr);
     EXPECT_EQ(root().editState().selectedModel()->information().modelName(), "KRX-62TBN");
@@ -319,6 +325,59 @@ TEST_F(ShellBarsTest, AScanLogChosenAtStartIsReplayedOnTheMonitorCanvases) {
               std::vector<int>(recorded.begin(), recorded.end()));
     EXPECT_GE(root().canvasController().canvasCount(), 1);
     shelltest::grabIfAsked(&window, QStringLiteral("log_player_monitor"));
+}
+
+// Connecting while a scan log plays pauses it and asks first: "no" lets it play on and
+// connects nothing; "yes" leaves it paused, clears the replayed scan and goes on to the
+// connection dialog.
+TEST_F(ShellBarsTest, ConnectingWhileALogPlaysAsksWhetherToEndTheReplay) {
+    std::vector<ScanLogScan> scans;
+    for (int i = 0; i < 60; ++i) scans.push_back({.timestamp = 1000 + 1000 * i, .detection = i % 2});
+    ASSERT_NO_FATAL_FAILURE(startWithLog(scans));
+    LogPlayerNotifier& player = root().recordingState().player();
+    const auto& actionKeys = WidgetTestKeys::actionBar();
+    const auto askConnect = [&]() -> QDialog* {
+        auto* connect = root().findChild<QAbstractButton*>(QStringLiteral("toolBar.sensor.connect"));
+        if (!connect || !connect->isEnabled()) return nullptr;
+        connect->click();
+        QDialog* dialog = shelltest::waitForDialog();
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    };
+
+    for (const bool consent : {false, true}) {
+        SCOPED_TRACE(consent ? "yes" : "no");
+        auto* play = root().findChild<QWidget*>(LogPlayerKey::play());
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(shelltest::runUntil([&] { return play->isVisible() && play->isEnabled(); }));
+        QTest::mouseClick(play, Qt::LeftButton);
+        ASSERT_TRUE(shelltest::runUntil([&] { return player.state() == LogPlayerState::playing; }))
+            << play->isVisible() << play->isEnabled() << static_cast<int>(player.state());
+        QDialog* question = askConnect();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(shelltest::messageLines(question),
+                  QStringLiteral("While replaying log, you can't connect to sensor.|Do you want to stop replaying log?"));
+        EXPECT_EQ(player.state(), LogPlayerState::ready);
+        const QString answer = consent ? actionKeys.yesFinishLogPlay().value() : actionKeys.noFinishLogPlay().value();
+        auto* button = question->findChild<QAbstractButton*>(answer);
+        ASSERT_NE(button, nullptr) << answer.toStdString();
+        button->click();
+        if (!consent) {
+            ASSERT_TRUE(shelltest::waitForNoDialog());
+            EXPECT_TRUE(shelltest::runUntil([&] { return player.state() == LogPlayerState::playing; }));
+            QTest::mouseClick(root().findChild<QWidget*>(LogPlayerKey::pause()), Qt::LeftButton);
+            ASSERT_TRUE(shelltest::runUntil([&] { return player.state() == LogPlayerState::ready; }));
+            continue;
+        }
+        QDialog* connection = nullptr;
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            connection = shelltest::waitForDialog(50);
+            return connection && connection->objectName() == QStringLiteral("connectionDialog");
+        }));
+        EXPECT_EQ(player.state(), LogPlayerState::ready);
+        EXPECT_TRUE(root().sensorState().measurementDataNotifier().range().empty());
+        connection->reject();
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
 }
 
 // Every mode's page inside the shell at both window sizes and in both languages, with a

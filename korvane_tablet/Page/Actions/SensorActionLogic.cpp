@@ -13,6 +13,7 @@
 #include "Page/Keys/ReceptionDialogKey.h"
 #include "Page/Logger/LogRecorder.h"
 #include "Page/Logger/LoggerNotifier.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ContentView/Editable/IEditorPageNotifierBase.h"
 #include "Page/Main/Dialog/ConnectionSettingsDialog.h"
 #include "Page/Main/Dialog/SensorInformationDialog.h"
@@ -58,6 +59,22 @@ namespace detail = sensor_action_logic_detail;
 QCoro::Task<SensorActionLogic::ConnectOutcome> SensorActionLogic::connectToSensor(QPointer<QWidget> context) {
     RootPage* root = RootPage::of(context);
     if (!root) co_return ConnectOutcome::gone;
+    // A scan log that is playing pauses while the user is asked whether to end the replay;
+    // without consent it plays on.
+    if (root->recordingState().player().state() == LogPlayerState::playing) {
+        co_await root->recordingState().player().pause();
+        inputs::MessageDialog message(context);
+        const bool consent = co_await message.showConfirm(
+            detail::messages().logPlay().connect(),
+            detail::answerKeys(detail::keys().yesFinishLogPlay(), detail::keys().noFinishLogPlay()));
+        root = RootPage::of(context);
+        if (!root) co_return ConnectOutcome::gone;
+        if (!consent) {
+            root->recordingState().player().play();
+            co_return ConnectOutcome::cancelled;
+        }
+        root->sensorState().measurementDataNotifier().clear();
+    }
     SensorServiceProvider& service = root->sensorState().sensorService();
     const bool supportsBle = co_await service.isSupportBle();
     root = RootPage::of(context);

@@ -163,6 +163,9 @@ QCoro::Task<> LogPlayerNotifier::play() {
         if (_state != LogPlayerState::playing) co_return;  // unloaded meanwhile
         updateLog(_currentIndex + 1, false);
     }
+    // The stop request is used up here, so a play pressed before the pausing side has
+    // seen the player stop is not ended at once by the same request.
+    _stopRequested = false;
     _state = LogPlayerState::ready;
     notify();
     _scroll.notify(_currentIndex);
