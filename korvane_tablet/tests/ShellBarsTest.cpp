@@ -28,6 +28,7 @@
 #include "Page/Main/ContentView/ToolBar/PlotToolRow.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/StatusLabel/StatusLabel.h"
+#include "Painter/Compound/MeasurementCanvas.h"
 #include "i18n/LocaleSettings.h"
 #include "support/ScanLogText.h"
 #include "support/ShellTestSupport.h"
@@ -308,6 +309,11 @@ TEST_F(ShellBarsTest, AScanLogChosenAtStartIsReplayedOnTheMonitorCanvases) {
     auto* panel = monitor->findChild<QWidget*>(LogPlayerKey::panel());
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
+    // The plot tool row sits right under the canvas, with no empty strip between.
+    auto* canvasWidget = monitor->findChild<canvas::MeasurementCanvas*>();
+    auto* row = monitor->findChild<PlotToolRow*>();
+    ASSERT_TRUE(canvasWidget && row);
+    EXPECT_EQ(row->mapTo(&root(), QPoint(0, 0)).y(), canvasWidget->mapTo(&root(), QPoint(0, canvasWidget->height())).y());
 
     // A playback step publishes the record as the latest scan, which the canvases draw
     // the way they draw a live one.

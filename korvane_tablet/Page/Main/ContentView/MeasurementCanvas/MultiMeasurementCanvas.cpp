@@ -65,13 +65,15 @@ QWidget* MultiMeasurementCanvas::canvasWithToolRow(const MultiMeasurementCanvasC
     QWidget* canvasWidget = canvasReplacement;
     if (!canvasWidget) canvasWidget = new canvas::MeasurementCanvas(view.canvas, view.labelBuilder);
     layout->addWidget(canvasWidget, 1);
+    // Without a tool row builder the page puts its own tools under the canvas: no empty strip.
+    if (!_toolRow) return column;
     auto* tools = new QScrollArea;
     tools->setObjectName(QStringLiteral("multiMeasurementCanvas.toolRow"));
     tools->setFixedHeight(kToolRowHeight);
     tools->setFrameShape(QFrame::NoFrame);
     tools->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tools->setWidgetResizable(true);
-    if (_toolRow) tools->setWidget(_toolRow(tools));
+    tools->setWidget(_toolRow(tools));
     layout->addWidget(tools);
     return column;
 }
