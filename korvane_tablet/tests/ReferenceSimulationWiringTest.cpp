@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/AreaPaintController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceVertexUtility.h"
@@ -31,8 +33,10 @@
 #include "Page/Main/ContentView/SimulationMode/SimulationPageKey.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootPage.h"
+#include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "SensorEmulator.h"
+#include "VntLib/Utility/VntLibUtility.h"
 #include "i18n/LocaleSettings.h"
 #include "support/ShellTestSupport.h"
 
@@ -153,6 +157,52 @@ protected:
 
     canvas::MeasurementCanvas* canvasIn(QWidget* page) { return page->findChild<canvas::MeasurementCanvas*>(); }
 
+    // One run over steps 2 to 10 at 4000 mm on layer 0, vertices at 2, 6 and 10, with the page's
+    // tolerance; `current` the current vertex.
+    qor::ReferenceLayerRecord placeVertices(int current) {
+        auto layer = qor::ReferenceLayerRecord::empty(0, 21);
+        for (int step = 2; step <= 10; ++step) {
+            const bool vertex = step == 2 || step == 6 || step == 10;
+            layer.setRange(step, {vertex ? qor::ReferenceVertexState::edit : qor::ReferenceVertexState::none, 4000,
+                                  3900, 4100});
+        }
+        ReferenceVertexUtility::adjustAllRange(*reference().information(),
+                                               *reference().parameter(EditableObjectType::edit, "tolerance"), layer);
+        reference().updateEditLayer(0, layer);
+        reference().setCurrentVertex(current);
+        repaintCanvases();
+        return reference().layer(EditableObjectType::edit, 0);
+    }
+
+    void repaintCanvases() {
+        root().canvasController().repaintAll(true);
+        for (const auto& c : root().canvasController().canvases()) c->flush();
+        shelltest::spinEvents(10);
+    }
+
+    // The view-port position of a step at a distance on the first canvas.
+    QPointF screenAt(int step, int distance) {
+        const auto info = reference().information();
+        const auto p = qor::VntLibUtility::toXY(distance, step, ReferenceVertexUtility::radPerStep(*info),
+                                                info->frontStep());
+        const auto& state = *root().canvasController().canvases()[0]->canvasState();
+        return state.viewPortTransformation().value().map(state.sceneTransMat().map(QPointF(p.x, -p.y)));
+    }
+
+    // A left-button drag on the view port from `from` through `through`, as mouse events.
+    void dragOn(QWidget* view, QPointF from, const std::vector<QPointF>& through) {
+        const auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, p, view->mapToGlobal(p), button, buttons, Qt::NoModifier);
+            event.setTimestamp(clock += 50);
+            QApplication::sendEvent(view, &event);
+            for (const auto& c : root().canvasController().canvases()) c->flush();
+            shelltest::spinEvents();
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (const QPointF& p : through) send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, through.back(), Qt::LeftButton, Qt::NoButton);
+    }
+
     void grabBothLanguages(QWidget* page, const QString& name) {
         const QString grabDir = qEnvironmentVariable("KO_GRAB_DIR");
         if (grabDir.isEmpty()) return;
@@ -172,6 +222,7 @@ protected:
     emulator::SensorEmulator sensor;
     QMainWindow window;
     AppWidget* frame = nullptr;
+    ulong clock = 1000;
 };
 
 TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVertexIsOneUndoStep) {
@@ -216,6 +267,51 @@ TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVe
     shelltest::runUntil([&] { return reference().layer(EditableObjectType::edit, 0) == start; }, 3000);
     EXPECT_EQ(reference().layer(EditableObjectType::edit, 0), start);
     EXPECT_EQ(root().editState().referenceHistory().undoDepth(0), depth);
+}
+
+// The canvases draw and edit with the generator of the page on screen, also when the reference
+// page is reached again after the monitor.
+TEST_F(ReferenceSimulationWiringTest, AVertexDraggedWithTheMouseIsOneUndoStepForTheEditMenuAndTheKeys) {
+    connectByMenu();
+    switchTo(WidgetTestKeys::sideMenu().editor().value(), ViewMode::refAreaEditor);
+    AreaPaintController* area = root().canvasController().areaPaintControllerOf(0);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->currentGenerator(), area->generatorOf(ViewMode::refAreaEditor));
+    switchTo(WidgetTestKeys::sideMenu().monitor().value(), ViewMode::monitor);
+    EXPECT_EQ(area->currentGenerator(), area->generatorOf(ViewMode::monitor));
+    // The reference editor opens in point mode whatever mode it was left in.
+    reference().setEditMode(ReferenceEditMode::remove);
+    switchTo(WidgetTestKeys::sideMenu().editor().value(), ViewMode::refAreaEditor);
+    EXPECT_EQ(area->currentGenerator(), area->generatorOf(ViewMode::refAreaEditor));
+    EXPECT_EQ(reference().editMode(), ReferenceEditMode::point);
+    QWidget* page = root().findChild<QWidget*>(ReferencePageKeys::page());
+    ASSERT_TRUE(page && page->isVisible());
+    canvas::MeasurementCanvas* canvasWidget = nullptr;
+    for (auto* c : page->findChildren<canvas::MeasurementCanvas*>()) {
+        if (c->isVisible()) canvasWidget = c;
+    }
+    ASSERT_NE(canvasWidget, nullptr);
+
+    const auto start = placeVertices(2);
+    const int depth = root().editState().referenceHistory().undoDepth(0);
+
+    dragOn(canvasWidget->viewPort(), screenAt(6, 4000), {screenAt(7, 4200), screenAt(8, 4400), screenAt(8, 4500)});
+
+    const auto moved = reference().layer(EditableObjectType::edit, 0);
+    EXPECT_EQ(moved.editedIndices().indices(), (std::vector<int>{2, 7, 10}));
+    EXPECT_NEAR(moved[7].distance, 4500, 2);
+    EXPECT_EQ(reference().currentVertex(), 7);
+    EXPECT_EQ(root().editState().referenceHistory().undoDepth(0), depth + 1);
+
+    // Ctrl+Z where the keys go takes the whole drag back; the edit menu's redo puts it back.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &root().contentView(), Qt::Key_Z, Qt::ControlModifier);
+    shelltest::runUntil([&] { return reference().layer(EditableObjectType::edit, 0) == start; }, 3000);
+    EXPECT_EQ(reference().layer(EditableObjectType::edit, 0), start);
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::edit, QStringLiteral("menuBar.edit.redo")));
+    shelltest::runUntil([&] { return reference().layer(EditableObjectType::edit, 0) == moved; }, 3000);
+    EXPECT_EQ(reference().layer(EditableObjectType::edit, 0), moved);
+    EXPECT_EQ(root().editState().referenceHistory().undoDepth(0), depth + 1);
 }
 
 TEST_F(ReferenceSimulationWiringTest, SimulationPageSendsTheSimulationCommand) {

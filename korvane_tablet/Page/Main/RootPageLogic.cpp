@@ -7,6 +7,7 @@
 #include "Page/Communication/ConnectionInitializer.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/Dialog/ConnectionSettingsDialog.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/Main/Dialog/OperationSelectDialog.h"
@@ -89,7 +90,18 @@ std::vector<qor::Subscription> RootPageLogic::addNotifierListeners(QWidget* cont
     listeners.push_back(sensor.sensorStateNotifier().listen([this, guard] {
         if (guard) currentStateUpdated(guard);
     }));
+    listeners.push_back(root->sharedState().contentViewNotifier().listen([this, guard] {
+        if (guard) viewModeUpdated(guard);
+    }));
     return listeners;
+}
+
+void RootPageLogic::viewModeUpdated(QWidget* context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) return;
+    const ViewMode shown = root->sharedState().contentViewNotifier().currentViewMode();
+    root->canvasController().updateCurrentMode(shown);
+    if (shown == ViewMode::refAreaEditor) root->editState().referencePage().setEditMode(ReferenceEditMode::point);
 }
 
 void RootPageLogic::initializeSensorInformation(QWidget* context) {
