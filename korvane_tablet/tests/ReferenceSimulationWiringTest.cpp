@@ -25,6 +25,7 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AreaPaintController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
@@ -46,9 +47,13 @@ namespace {
 
 class ReferenceSimulationWiringTest : public ::testing::Test {
 protected:
+    // The language the program starts in and the window's size.
+    virtual AppLocale startLocale() const { return AppLocale::en; }
+    virtual QSize windowSize() const { return {1280, 720}; }
+
     void SetUp() override {
         if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
+        LocaleSettings::instance().useLocale(startLocale());
         ASSERT_TRUE(sensor.start(0));
         // A short single-layer sensor: steps 0 to 20 of 80, front step 10, so that the vertices lie far apart.
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn).reference().stepCount = 21;
@@ -81,18 +86,23 @@ protected:
         };
         frame = new AppWidget(nullptr, std::move(setup));
         window.setCentralWidget(frame);
-        window.resize(1280, 720);
+        window.resize(windowSize());
         window.show();
         shelltest::spinEvents();
     }
 
     void TearDown() override {
+        if (!window.centralWidget()) {
+            LocaleSettings::instance().useLocale(AppLocale::en);
+            return;
+        }
         qor::SensorController& controller = root().sensorState().sensorController();
         controller.measurementMonitoringTask().isStopRequested = true;
         shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
         QCoro::waitFor(controller.disconnect());
         delete window.takeCentralWidget();
         shelltest::spinEvents();
+        LocaleSettings::instance().useLocale(AppLocale::en);
     }
 
     RootPage& root() { return frame->rootPage(); }
@@ -232,6 +242,11 @@ TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVe
     EXPECT_EQ(reference().length(), 1);
     EXPECT_EQ(reference().numberOfRanges(), 21);
 
+    // A current region beyond the sensor's regions is pulled back when the page is shown.
+    const int maxRegions = root().sensorState().sensorInformationNotifier().value()->maxRegions();
+    ASSERT_GT(maxRegions, 0);
+    root().editState().editorPage().setCurrentRegionId(maxRegions + 4);
+
     switchTo(WidgetTestKeys::sideMenu().editor().value(), ViewMode::refAreaEditor);
     QWidget* page = root().findChild<QWidget*>(ReferencePageKeys::page());
     ASSERT_NE(page, nullptr);
@@ -239,6 +254,19 @@ TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVe
     canvas::MeasurementCanvas* canvasWidget = canvasIn(page);
     ASSERT_NE(canvasWidget, nullptr);
     EXPECT_NE(page->findChild<QWidget*>(ReferencePageKeys::settingColumn()), nullptr);
+    EXPECT_EQ(root().editState().editorPage().currentRegionId(), maxRegions - 1);
+
+    // The preview list beside the canvas: the single reference entry, a row per sensor layer.
+    auto* previews = page->findChild<QWidget*>(AreaEditorKeys::previewList());
+    ASSERT_TRUE(previews && previews->isVisible());
+    EXPECT_NE(previews->findChild<QWidget*>(AreaEditorKeys::previewRow(0, 0)), nullptr);
+    EXPECT_EQ(previews->findChild<QWidget*>(AreaEditorKeys::previewRow(1, 0)), nullptr);
+    const auto rowMark = [&] {
+        auto* row = page->findChild<QWidget*>(AreaEditorKeys::previewRow(0, 0));
+        auto* label = row ? row->findChild<QLabel*>() : nullptr;
+        return label ? label->property("editState").toString() : QString();
+    };
+    EXPECT_EQ(rowMark(), QStringLiteral("transparent"));
 
     // Three vertices at 4000 mm, vertex 6 current.
     auto layer = qor::ReferenceLayerRecord::empty(0, 21);
@@ -250,6 +278,8 @@ TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVe
     root().canvasController().repaintAll(true);
     shelltest::spinEvents(10);
     const auto start = reference().layer(EditableObjectType::edit, 0);
+    // The edited layer shows its mark in the preview row.
+    EXPECT_EQ(rowMark(), QStringLiteral("#00BFA5"));
     const int depth = root().editState().referenceHistory().undoDepth(0);
 
     // The point panel's add button (pressed with the mouse) adds a vertex after the current one.
@@ -259,8 +289,6 @@ TEST_F(ReferenceSimulationWiringTest, ReferencePageShowsTheReadStateAndAnAddedVe
     shelltest::spinEvents(10);
     EXPECT_EQ(root().editState().referenceHistory().undoDepth(0), depth + 1);
     EXPECT_EQ(reference().vertexList(0).indices().size(), 4u);
-
-    grabBothLanguages(page, QStringLiteral("reference-page"));
 
     // The edit menu's undo reaches the reference page.
     ASSERT_TRUE(choose(MenuBarWidget::Menu::edit, QStringLiteral("menuBar.edit.undo")));
@@ -330,6 +358,99 @@ TEST_F(ReferenceSimulationWiringTest, SimulationPageSendsTheSimulationCommand) {
     ASSERT_NE(apply, nullptr);
     apply->click();
     EXPECT_TRUE(shelltest::runUntil([&] { return sensor.linesWithHeader("SM").size() > before; }, 10000));
+    EXPECT_TRUE(shelltest::runUntil([&] { return !root().editState().simulationPage().isApplying(); }, 10000));
+    EXPECT_TRUE(shelltest::waitForNoDialog());
 }
+
+// The window closes while the simulation request is on its way: the request ends with the
+// window and touches none of its state afterwards.
+TEST_F(ReferenceSimulationWiringTest, ClosingTheWindowDuringASimulationRequestLeavesNothingBehind) {
+    connectByMenu();
+    switchTo(WidgetTestKeys::sideMenu().simulation().value(), ViewMode::ioSimulation);
+    auto* page = root().findChild<SimulationPage*>(SimulationPageKey::page());
+    ASSERT_NE(page, nullptr);
+    const auto before = sensor.linesWithHeader("SM").size();
+    auto* apply = page->findChild<QAbstractButton*>(SimulationPageKey::apply());
+    ASSERT_NE(apply, nullptr);
+    apply->click();
+    ASSERT_TRUE(shelltest::runUntil([&] { return sensor.linesWithHeader("SM").size() > before; }, 10000));
+    ASSERT_TRUE(root().editState().simulationPage().isApplying());
+
+    // The window goes the way it does at the end of a session: the link first, then the page.
+    qor::SensorController& controller = root().sensorState().sensorController();
+    controller.measurementMonitoringTask().isStopRequested = true;
+    shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+    QCoro::waitFor(controller.disconnect());
+    delete window.takeCentralWidget();
+    frame = nullptr;
+    // Whatever the ended request left open is answered; nothing of the window is reached.
+    for (int i = 0; i < 5; ++i) {
+        shelltest::runUntil([] { return false; }, 200);
+        if (QDialog* dialog = shelltest::waitForDialog(50)) dialog->reject();
+    }
+    shelltest::spinEvents();
+}
+
+// The reference page in the running program, in each language at the usual window sizes: every
+// control of the left column and every preview row lies inside the page and shows its whole text.
+class ReferencePageScreens : public ReferenceSimulationWiringTest,
+                             public ::testing::WithParamInterface<std::tuple<AppLocale, QSize>> {
+protected:
+    AppLocale startLocale() const override { return std::get<0>(GetParam()); }
+    QSize windowSize() const override { return std::get<1>(GetParam()); }
+};
+
+TEST_P(ReferencePageScreens, ControlsAndTextsFitThePage) {
+    connectByMenu();
+    switchTo(WidgetTestKeys::sideMenu().editor().value(), ViewMode::refAreaEditor);
+    QWidget* page = root().findChild<QWidget*>(ReferencePageKeys::page());
+    ASSERT_TRUE(page && page->isVisible());
+    placeVertices(6);
+    shelltest::runUntil([] { return false; }, 300);
+
+    const QRect pageRect = page->rect();
+    QWidget* column = page->findChild<QWidget*>(ReferencePageKeys::settingColumn());
+    QWidget* previews = page->findChild<QWidget*>(AreaEditorKeys::previewList());
+    ASSERT_TRUE(column && previews);
+    for (QWidget* part : {column, previews}) {
+        for (auto* w : part->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(page) || w->size().isEmpty()) continue;
+            const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                           : w->objectName();
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+                const QRect inPage(w->mapTo(page, QPoint(0, 0)), w->size());
+                // Parts below the fold of a scrolling column are reached by scrolling.
+                if (inPage.top() < pageRect.bottom()) {
+                    EXPECT_TRUE(pageRect.contains(QRect(inPage.topLeft(), QSize(inPage.width(), 1))))
+                        << name.toStdString() << " lies outside the page";
+                }
+            }
+            auto* label = qobject_cast<QLabel*>(w);
+            if (label && !label->text().isEmpty() && !label->wordWrap() && label->textFormat() != Qt::RichText) {
+                EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << "cut text: " << label->text().toStdString();
+            }
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (button && !button->text().isEmpty()) {
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+                    << "cut text: " << button->text().toStdString();
+            }
+        }
+    }
+
+    const QString grabDir = qEnvironmentVariable("KO_GRAB_DIR");
+    if (!grabDir.isEmpty()) {
+        QDir().mkpath(grabDir);
+        window.grab().save(QStringLiteral("%1/ref-%2x%3-%4.png")
+                               .arg(grabDir)
+                               .arg(windowSize().width())
+                               .arg(windowSize().height())
+                               .arg(startLocale() == AppLocale::ja ? "ja" : "en"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, ReferencePageScreens,
+                         ::testing::Combine(::testing::Values(AppLocale::en, AppLocale::ja),
+                                            ::testing::Values(QSize(1280, 720), QSize(1920, 1080))));
 
 }  // namespace

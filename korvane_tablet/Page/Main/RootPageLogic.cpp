@@ -101,7 +101,15 @@ void RootPageLogic::viewModeUpdated(QWidget* context) {
     if (!root) return;
     const ViewMode shown = root->sharedState().contentViewNotifier().currentViewMode();
     root->canvasController().updateCurrentMode(shown);
-    if (shown == ViewMode::refAreaEditor) root->editState().referencePage().setEditMode(ReferenceEditMode::point);
+    if (shown != ViewMode::refAreaEditor) return;
+    root->editState().referencePage().setEditMode(ReferenceEditMode::point);
+    // A sensor with fewer regions than the editors' current region pulls it back to its last one.
+    EditorModePageNotifier& editor = root->editState().editorPage();
+    const int maxRegions = root->sensorState().sensorInformationNotifier().value()->maxRegions();
+    if (maxRegions > 0 && editor.currentRegionId() > maxRegions - 1) {
+        editor.setCurrentRegionId(maxRegions - 1);
+        root->canvasController().setCurrentRegionId(maxRegions - 1);
+    }
 }
 
 void RootPageLogic::initializeSensorInformation(QWidget* context) {
