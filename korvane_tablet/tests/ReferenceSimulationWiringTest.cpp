@@ -50,6 +50,7 @@ protected:
     // The language the program starts in and the window's size.
     virtual AppLocale startLocale() const { return AppLocale::en; }
     virtual QSize windowSize() const { return {1280, 720}; }
+    virtual int layerCount() const { return 1; }
 
     void SetUp() override {
         if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
@@ -64,7 +65,7 @@ protected:
         model.setInformation("last_step", "1", "20");
         model.setInformation("area_first_step", "1", "0");
         model.setInformation("area_last_step", "1", "20");
-        model.setInformation("number_of_layers", "2", "1");
+        model.setInformation("number_of_layers", "2", std::to_string(layerCount()));
         model.setInformation("max_range", "1", "5000");
         model.setInformation("field_of_view", "1", "90");
         model.referenceParameters = {
@@ -360,6 +361,43 @@ TEST_F(ReferenceSimulationWiringTest, SimulationPageSendsTheSimulationCommand) {
     EXPECT_TRUE(shelltest::runUntil([&] { return sensor.linesWithHeader("SM").size() > before; }, 10000));
     EXPECT_TRUE(shelltest::runUntil([&] { return !root().editState().simulationPage().isApplying(); }, 10000));
     EXPECT_TRUE(shelltest::waitForNoDialog());
+}
+
+// A sensor with two layers: the preview list has a row per layer, and a tap on a row makes that
+// layer the one the reference editor edits, its first vertex current.
+class ReferenceTwoLayers : public ReferenceSimulationWiringTest {
+protected:
+    int layerCount() const override { return 2; }
+};
+
+TEST_F(ReferenceTwoLayers, ATapOnAPreviewRowEditsThatLayer) {
+    connectByMenu();
+    switchTo(WidgetTestKeys::sideMenu().editor().value(), ViewMode::refAreaEditor);
+    QWidget* page = root().findChild<QWidget*>(ReferencePageKeys::page());
+    ASSERT_TRUE(page && page->isVisible());
+    ASSERT_EQ(reference().length(), 2);
+    placeVertices(6);
+    auto second = qor::ReferenceLayerRecord::empty(1, 21);
+    for (int step : {4, 8}) second.setRange(step, {qor::ReferenceVertexState::edit, 3000, 2900, 3100});
+    reference().updateEditLayer(1, second);
+    shelltest::spinEvents(10);
+
+    QWidget* row = nullptr;
+    shelltest::runUntil([&] {
+        row = page->findChild<QWidget*>(AreaEditorKeys::previewRow(0, 1));
+        return row && row->isVisible();
+    }, 3000);
+    ASSERT_TRUE(row && row->isVisible());
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+    shelltest::spinEvents(10);
+    EXPECT_EQ(root().editState().editorPage().currentLayerIdValue(), 1);
+    EXPECT_EQ(reference().currentLayerId(), 1);
+    EXPECT_EQ(reference().currentVertex(), 4);
+    const auto& canvases = root().canvasController();
+    const int shown = canvases.displayedLayerId();
+    ASSERT_TRUE(shown >= 0 && shown < canvases.canvasCount());
+    EXPECT_EQ(canvases.canvases()[static_cast<std::size_t>(shown)]->canvasState()->currentLayerId(), 1)
+        << "the canvas on screen draws the tapped layer";
 }
 
 // The window closes while the simulation request is on its way: the request ends with the
