@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QStackedWidget>
 #include <gtest/gtest.h>
 
 #include "Extensions/TransformationControllerExtension.h"
@@ -221,6 +222,39 @@ TEST(CanvasStateTest, ZoomToFitNeverDividesByZero) {
             EXPECT_LE(m->dy(), 0);
         }
     }
+}
+
+// Pages of a stack each show the same canvas in a view of their own: the view on screen gives the
+// canvas its size and drawing surface, whatever happens to the views of hidden pages.
+TEST(CanvasStateTest, TheViewOnScreenSizesACanvasSharedByHiddenPages) {
+    CanvasRig rig;
+    QStackedWidget stack;
+    auto* shown = new MeasurementCanvas(rig.controller);
+    auto* hidden = new MeasurementCanvas(rig.controller);
+    auto* shownPage = new QWidget;
+    auto* hiddenPage = new QWidget;
+    shown->setParent(shownPage);
+    hidden->setParent(hiddenPage);
+    stack.addWidget(shownPage);
+    stack.addWidget(hiddenPage);
+    stack.resize(900, 700);
+    stack.show();
+    shown->resize(800, 600);
+    QApplication::processEvents();
+    const QSizeF onScreen = shown->viewPort()->size();
+    EXPECT_EQ(rig.state->canvasSize(), onScreen);
+
+    hidden->resize(500, 300);
+    QApplication::processEvents();
+    // Grabbing the screen hands the hidden page's views their pending resizes.
+    (void)stack.grab();
+    EXPECT_EQ(rig.state->canvasSize(), onScreen) << "a hidden page's view leaves the canvas alone";
+    EXPECT_EQ(rig.area->drawingContext(), shown->viewPort());
+
+    stack.setCurrentWidget(hiddenPage);
+    QApplication::processEvents();
+    EXPECT_EQ(rig.state->canvasSize(), QSizeF(hidden->viewPort()->size()));
+    EXPECT_EQ(rig.area->drawingContext(), hidden->viewPort());
 }
 
 }  // namespace

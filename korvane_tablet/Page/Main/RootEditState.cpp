@@ -65,6 +65,8 @@ RootEditState::RootEditState(RootPage& root)
     _referencePage = std::make_unique<ReferencePageNotifier>(std::move(reference));
     _referencePage->connectHost(_referenceHistory);
     _referencePage->connectHost(_referenceClipboard);
+    // The reference editor edits the layer the editors' page state points at.
+    _referencePage->connectHost(_editorPage);
     sensor.sensorService().connectClient(*_referencePage);
     _referenceFeed = std::make_unique<ReferenceSensorFeed>(*_referencePage, sensor.sensorService(),
                                                            [rootState] { return rootState->editDiscardFlag(); });

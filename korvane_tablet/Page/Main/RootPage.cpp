@@ -15,7 +15,11 @@
 #include "Page/Main/ContentView/MonitorMode/MonitorModePage.h"
 #include "Page/Main/ContentView/OptionMode/OptionPage.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewWidget.h"
 #include "Page/Main/ContentView/ReferenceMode/Canvas/ReferenceViewItemGenerator.h"
+#include "Page/Main/ContentView/ReferenceMode/GetReferenceLayerState.h"
+#include "Page/Main/ContentView/ReferenceMode/GetReferenceParameterStateCommand.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferenceVertexUtility.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePage.h"
 #include "Page/Main/ContentView/SimulationMode/SimulationPage.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModePage.h"
@@ -205,8 +209,7 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
             return monitor;
         }
         case ViewMode::refAreaEditor:
-            return new ReferencePage(_editState->referencePage(), nullptr,
-                                     _bars->withPlotTools(new MultiMeasurementCanvas(*_canvases)), nullptr, parent);
+            return makeReferencePage(parent);
         case ViewMode::ioSimulation: {
             MonitorPageEnvironment environment;
             environment.service = &sensor.sensorService();
@@ -245,6 +248,46 @@ QWidget* RootPage::makeAreaEditorPage(QWidget* parent) {
         return model ? model->regionParameters() : std::vector<IntSettingItem>{};
     };
     return new EditorModePage(edit.areaModel(), edit.previews(), std::move(parts), parent);
+}
+
+// The reference editor edits on the root's canvases (their reference generators) beside the
+// preview list, whose single entry holds one row per sensor layer.
+QWidget* RootPage::makeReferencePage(QWidget* parent) {
+    RootEditState& edit = *_editState;
+    ReferencePageNotifier* reference = &edit.referencePage();
+    MultiMeasurementCanvasController* canvases = _canvases.get();
+    LayerDrawRecordNotifier* areas = &edit.areaModel();
+    RootPageNotifier* state = &_sharedState.rootPageNotifier();
+    SensorServiceProvider* service = &_sensorState->sensorService();
+    AreaPreviewWidget::Hooks hooks;
+    hooks.editMark = [reference](int, int layer) {
+        const GetReferenceLayerState layerState(layer);
+        const GetReferenceParameterStateCommand anyParameter;
+        if (reference->isError(layerState) || reference->isError(anyParameter)) return AreaPreviewWidget::EditMark::error;
+        if (reference->isEdited(layerState) || reference->isEdited(anyParameter)) {
+            return AreaPreviewWidget::EditMark::edited;
+        }
+        return AreaPreviewWidget::EditMark::normal;
+    };
+    hooks.listenEditMarks = [reference](std::function<void()> listener) {
+        return reference->listen(std::move(listener));
+    };
+    hooks.onSlotChanged = [reference, canvases, areas, state, service](int area, int layer) {
+        ReferenceVertexUtility::updateCurrentVertexIndexIfNecessary(*reference);
+        const bool bluetooth = state->commType() == qor::CommType::bluetooth;
+        service->setCurrentAcquisitionLayerId(bluetooth, layer);
+        if (bluetooth && service->isConnecting() && !state->isPausing()) {
+            [](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service);
+        }
+        if (!areas->isEmpty()) {
+            canvases->setCurrentAreaId(area);
+            canvases->setCurrentLayerId(layer);
+            canvases->repaintArea(false);
+        }
+    };
+    auto* preview = new AreaPreviewWidget(*areas, edit.previews(), std::move(hooks));
+    return new ReferencePage(*reference, nullptr, _bars->withPlotTools(new MultiMeasurementCanvas(*canvases)), preview,
+                             parent);
 }
 
 void RootPage::setMenuBar(QWidget* menuBar) {

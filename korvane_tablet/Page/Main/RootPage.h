@@ -91,6 +91,7 @@ private:
     // The page of a view mode; null where the mode's screen is not in place.
     QWidget* makePage(ViewMode mode, QWidget* parent);
     QWidget* makeAreaEditorPage(QWidget* parent);
+    QWidget* makeReferencePage(QWidget* parent);
     void replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index);
 
     std::unique_ptr<HardwareAccessor> _hardwareAccessor;

@@ -7,6 +7,7 @@
 #include "Page/Communication/ConnectionInitializer.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/Dialog/ConnectionSettingsDialog.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/Main/Dialog/OperationSelectDialog.h"
@@ -89,7 +90,26 @@ std::vector<qor::Subscription> RootPageLogic::addNotifierListeners(QWidget* cont
     listeners.push_back(sensor.sensorStateNotifier().listen([this, guard] {
         if (guard) currentStateUpdated(guard);
     }));
+    listeners.push_back(root->sharedState().contentViewNotifier().listen([this, guard] {
+        if (guard) viewModeUpdated(guard);
+    }));
     return listeners;
+}
+
+void RootPageLogic::viewModeUpdated(QWidget* context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) return;
+    const ViewMode shown = root->sharedState().contentViewNotifier().currentViewMode();
+    root->canvasController().updateCurrentMode(shown);
+    if (shown != ViewMode::refAreaEditor) return;
+    root->editState().referencePage().setEditMode(ReferenceEditMode::point);
+    // A sensor with fewer regions than the editors' current region pulls it back to its last one.
+    EditorModePageNotifier& editor = root->editState().editorPage();
+    const int maxRegions = root->sensorState().sensorInformationNotifier().value()->maxRegions();
+    if (maxRegions > 0 && editor.currentRegionId() > maxRegions - 1) {
+        editor.setCurrentRegionId(maxRegions - 1);
+        root->canvasController().setCurrentRegionId(maxRegions - 1);
+    }
 }
 
 void RootPageLogic::initializeSensorInformation(QWidget* context) {

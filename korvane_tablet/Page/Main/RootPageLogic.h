@@ -58,6 +58,9 @@ public:
     void areaDataUpdated(QWidget* context);
     void connectionStateUpdated(QWidget* context);
     void currentStateUpdated(QWidget* context);
+    // The page on screen changed: every canvas draws with the generator of that mode; the
+    // reference editor opens in point mode with the current region within the sensor's regions.
+    void viewModeUpdated(QWidget* context);
 
 private:
     void adoptAreaData(RootPage& root);

@@ -172,6 +172,17 @@ void CanvasViewPort::paintEvent(QPaintEvent*) {
 
 void CanvasViewPort::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A view on a page that is not shown leaves the shared canvas to the view on screen.
+    if (isVisibleTo(window())) adoptSize();
+}
+
+void CanvasViewPort::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    adoptSize();
+    _controller->updateRulers();
+}
+
+void CanvasViewPort::adoptSize() {
     auto& state = *_controller->canvasState();
     _controller->centerObserver().apply(true, size(), state, _controller->internalProvider());
     for (Drawable2DObjectNotifier* layer : std::initializer_list<Drawable2DObjectNotifier*>{

@@ -52,12 +52,16 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The canvas state takes this view's size (several views may show one canvas; the one on
+    // screen sets it).
+    void adoptSize();
     void handlePress(QPointF position, Qt::MouseButtons buttons, std::optional<qint64> timeMs);
     void handleMove(QPointF position, Qt::MouseButtons buttons);
     void handleRelease(QPointF position, Qt::MouseButton button, std::optional<qint64> timeMs);

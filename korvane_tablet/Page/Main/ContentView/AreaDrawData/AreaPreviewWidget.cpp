@@ -73,7 +73,22 @@ AreaPreviewWidget::AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreview
         scheduleRebuild();
         _previews.repaintAll();
     }));
+    if (_hooks.listenEditMarks) {
+        _subscriptions.push_back(_hooks.listenEditMarks([this] {
+            if (currentMarks() != _shownMarks) scheduleRebuild();
+        }));
+    }
     rebuild();
+}
+
+std::vector<AreaPreviewWidget::EditMark> AreaPreviewWidget::currentMarks() const {
+    const int layers = static_cast<int>(std::max<std::int64_t>(1, _previews.numLayers()));
+    const int areas = _model.services()->isRefAreaEditorMode() ? 1 : static_cast<int>(_previews.previewCount() / layers);
+    std::vector<EditMark> marks;
+    for (int area = 0; area < areas; ++area) {
+        for (int layer = 0; layer < layers; ++layer) marks.push_back(editState(area, layer));
+    }
+    return marks;
 }
 
 AreaPreviewWidget::~AreaPreviewWidget() { _previews.setDrawer({}); }
@@ -219,6 +234,7 @@ void AreaPreviewWidget::rebuild() {
     layout()->addWidget(_body);
     _body->show();
     scroll->verticalScrollBar()->setValue(scrollOffset);
+    _shownMarks = currentMarks();
     _previews.repaintAll();
 }
 

@@ -33,6 +33,9 @@ public:
         // The edit mark of a slot outside the area editor (the reference and region parameter
         // pages own theirs); none: neither edited nor in error.
         std::function<EditMark(int area, int layer)> editMark;
+        // Registers a listener for changes that may alter editMark's answers; the list redraws
+        // its rows when a mark changed.
+        std::function<qor::Subscription(std::function<void()>)> listenEditMarks;
     };
 
     AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Hooks hooks = {},
@@ -49,6 +52,8 @@ public:
 
 private:
     void scheduleRebuild();
+    // The edit mark of every row, area by area and layer by layer.
+    std::vector<EditMark> currentMarks() const;
     // Paints one slot's thumbnail: its edited regions fitted to the square.
     void drawSlot(int slot, QPainter& painter, QSizeF size) const;
 
@@ -57,6 +62,7 @@ private:
     Hooks _hooks;
     QWidget* _body = nullptr;
     bool _rebuildPending = false;
+    std::vector<EditMark> _shownMarks;
     std::vector<qor::Subscription> _subscriptions;
 };
 

@@ -68,7 +68,10 @@ QCoro::Task<> SimulationPageLogic::apply(QPointer<QWidget> context, SensorServic
     if (state.isApplying()) co_return;
     state.setApplying(true);
     const Request request = requestOf(state, isPausing);
+    const std::weak_ptr<const bool> stateAlive = state.lifetime();
     const bool accepted = co_await send(service, request);
+    // A window closed during the request has taken the page state with it.
+    if (stateAlive.expired()) co_return;
     state.setApplying(false);
     if (accepted || !context) co_return;
     const QStringList lines(LocaleSettings::instance().currentTranslations().message().simulation().failed());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "Common/Signal.h"
 
@@ -36,6 +37,9 @@ public:
     // observed by anyone.
     bool isApplying() const { return _applying; }
     void setApplying(bool value) { _applying = value; }
+    // Expires when this state goes: a request that outlives the window checks it before it
+    // touches the state again.
+    std::weak_ptr<const bool> lifetime() const { return _alive; }
 
     [[nodiscard]] qor::Subscription listen(std::function<void()> listener) {
         return _changed.listen(std::move(listener));
@@ -50,6 +54,7 @@ private:
     bool _faultChecked = false;
     bool _applying = false;
     qor::Signal<> _changed;
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace app
