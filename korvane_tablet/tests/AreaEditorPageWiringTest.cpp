@@ -23,7 +23,9 @@
 #include "Page/Main/ContentView/AreaDrawData/AreaEditLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePage.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/RootPage.h"
 #include "Painter/Compound/CanvasViewPort.h"
@@ -198,6 +200,36 @@ TEST_P(AreaEditorPageWiringTest, SideMenuOpensTheEditorWhoseCanvasDragIsOneUndoS
         image.save(QDir(grabFolder).filePath(
             QStringLiteral("areaEditor_%1.png").arg(GetParam() == AppLocale::ja ? "ja" : "en")));
     }
+}
+
+// A tap on another slot's preview row makes it current and points the canvas on display at
+// it, so what the canvas draws and edits is the slot shown as selected.
+TEST_P(AreaEditorPageWiringTest, APreviewRowTapPointsTheCanvasAtThatSlot) {
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    auto* editorButton =
+        root().findChild<inputs::CustomIconButton*>(WidgetTestKeys::sideMenu().editor().value());
+    ASSERT_NE(editorButton, nullptr);
+    QTest::mouseClick(editorButton, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        return !root().contentView().isSwitching() &&
+               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
+    }, 10000));
+    const auto canvas = root().canvasController().displayedCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(canvas->canvasState()->currentAreaId(), 0);
+
+    QWidget* row = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        row = root().findChild<QWidget*>(AreaEditorKeys::previewRow(1, 0));
+        return row && row->isVisible();
+    }, 5000));
+    QTest::mouseClick(row, Qt::LeftButton);
+    shelltest::spinEvents();
+    EditorModePageNotifier& state = root().editState().editorPage();
+    EXPECT_EQ(state.currentAreaId(), 1);
+    EXPECT_EQ(state.currentLayerIdValue(), 0);
+    EXPECT_EQ(root().canvasController().displayedCanvas()->canvasState()->currentAreaId(), 1);
+    EXPECT_EQ(root().canvasController().displayedCanvas()->canvasState()->currentLayerId(), 0);
 }
 
 // The tool bar's select-all selects every preview and then offers to go back to the current

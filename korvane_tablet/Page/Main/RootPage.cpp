@@ -1,9 +1,12 @@
 #include "Page/Main/RootPage.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
+#include "Dialog/MessageDialog.h"
+#include "app/Translations.h"
 #include "Page/Main/ActionBar/ActionBarWidget.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/ContentView.h"
@@ -247,7 +250,36 @@ QWidget* RootPage::makeAreaEditorPage(QWidget* parent) {
         const SensorModelBase* model = edit.selectedModel();
         return model ? model->regionParameters() : std::vector<IntSettingItem>{};
     };
+    parts.preview.onSlotChanged = previewSlotChanged();
+    // A tap that would leave a running teaching asks first.
+    parts.preview.confirmLeaveTeaching = [this] {
+        inputs::MessageDialog message(this);
+        const QStringList lines = Translations::current().message().areaEdit().teaching().modeTransition();
+        const QStringList question = lines.isEmpty() ? QStringList() : QStringList{lines.last()};
+        return QCoro::waitFor(message.showConfirm(question));
+    };
     return new EditorModePage(edit.areaModel(), edit.previews(), std::move(parts), parent);
+}
+
+std::function<void(int, int)> RootPage::previewSlotChanged() {
+    ReferencePageNotifier* reference = &_editState->referencePage();
+    MultiMeasurementCanvasController* canvases = _canvases.get();
+    LayerDrawRecordNotifier* areas = &_editState->areaModel();
+    RootPageNotifier* state = &_sharedState.rootPageNotifier();
+    SensorServiceProvider* service = &_sensorState->sensorService();
+    return [reference, canvases, areas, state, service](int area, int layer) {
+        ReferenceVertexUtility::updateCurrentVertexIndexIfNecessary(*reference);
+        const bool bluetooth = state->commType() == qor::CommType::bluetooth;
+        service->setCurrentAcquisitionLayerId(bluetooth, layer);
+        if (bluetooth && service->isConnecting() && !state->isPausing()) {
+            [](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service);
+        }
+        if (!areas->isEmpty()) {
+            canvases->setCurrentAreaId(area);
+            canvases->setCurrentLayerId(layer);
+            canvases->repaintArea(false);
+        }
+    };
 }
 
 // The reference editor edits on the root's canvases (their reference generators) beside the
@@ -257,8 +289,6 @@ QWidget* RootPage::makeReferencePage(QWidget* parent) {
     ReferencePageNotifier* reference = &edit.referencePage();
     MultiMeasurementCanvasController* canvases = _canvases.get();
     LayerDrawRecordNotifier* areas = &edit.areaModel();
-    RootPageNotifier* state = &_sharedState.rootPageNotifier();
-    SensorServiceProvider* service = &_sensorState->sensorService();
     AreaPreviewWidget::Hooks hooks;
     hooks.editMark = [reference](int, int layer) {
         const GetReferenceLayerState layerState(layer);
@@ -272,19 +302,7 @@ QWidget* RootPage::makeReferencePage(QWidget* parent) {
     hooks.listenEditMarks = [reference](std::function<void()> listener) {
         return reference->listen(std::move(listener));
     };
-    hooks.onSlotChanged = [reference, canvases, areas, state, service](int area, int layer) {
-        ReferenceVertexUtility::updateCurrentVertexIndexIfNecessary(*reference);
-        const bool bluetooth = state->commType() == qor::CommType::bluetooth;
-        service->setCurrentAcquisitionLayerId(bluetooth, layer);
-        if (bluetooth && service->isConnecting() && !state->isPausing()) {
-            [](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service);
-        }
-        if (!areas->isEmpty()) {
-            canvases->setCurrentAreaId(area);
-            canvases->setCurrentLayerId(layer);
-            canvases->repaintArea(false);
-        }
-    };
+    hooks.onSlotChanged = previewSlotChanged();
     auto* preview = new AreaPreviewWidget(*areas, edit.previews(), std::move(hooks));
     return new ReferencePage(*reference, nullptr, _bars->withPlotTools(new MultiMeasurementCanvas(*canvases)), preview,
                              parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -92,6 +94,9 @@ private:
     QWidget* makePage(ViewMode mode, QWidget* parent);
     QWidget* makeAreaEditorPage(QWidget* parent);
     QWidget* makeReferencePage(QWidget* parent);
+    // What a tap on a preview row does once the slot is current: the reference vertex and the
+    // acquisition layer follow the layer, and the canvases show the slot.
+    std::function<void(int area, int layer)> previewSlotChanged();
     void replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index);
 
     std::unique_ptr<HardwareAccessor> _hardwareAccessor;
