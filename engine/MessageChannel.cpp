@@ -10,8 +10,10 @@ namespace engine {
 namespace {
 
 QByteArray toBytes(const CodecValue& value) {
-    const auto bytes = StandardCodec::encode(value);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    // Written in place: a large message is not copied once more.
+    QByteArray bytes(static_cast<qsizetype>(StandardCodec::encodedSize(value)), Qt::Uninitialized);
+    StandardCodec::encodeInto(value, {reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())});
+    return bytes;
 }
 
 std::span<const std::uint8_t> view(const QByteArray& bytes) {

@@ -37,7 +37,12 @@ class StandardCodec {
 public:
     static constexpr int kMaxDepth = 64;
 
+    // Throws std::length_error for a string or list too long for a size field.
     static std::vector<std::uint8_t> encode(const CodecValue& value);
+    // The length of the value's message, and the message written into memory of
+    // exactly that length: for senders that hold the bytes in a buffer of their own.
+    static std::size_t encodedSize(const CodecValue& value);
+    static void encodeInto(const CodecValue& value, std::span<std::uint8_t> out);
 
     // The value, or std::nullopt with a one-line reason in *error.
     static std::optional<CodecValue> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);

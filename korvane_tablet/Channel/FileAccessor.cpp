@@ -70,6 +70,11 @@ QCoro::Task<QStringList> FileAccessor::fetch() const {
     co_return HostChannelCall::toLines(co_await HostChannelCall::invokeForResult(_messenger, kInterface, QStringLiteral("fetch"), {}));
 }
 
+QCoro::Task<std::vector<std::string>> FileAccessor::fetchBytes() const {
+    co_return HostChannelCall::toByteLines(
+        co_await HostChannelCall::invokeForResult(_messenger, kInterface, QStringLiteral("fetch"), {}));
+}
+
 QCoro::Task<qint64> FileAccessor::getFileSize(QString path) const {
     const CodecValue request = CodecValue::List{text(path)};
     co_return HostChannelCall::toInt(

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class Messenger;
 }
@@ -32,6 +35,8 @@ public:
     // Lines read in the background since the last fetch; "\n\n" ends a reading,
     // "\n" before it tells that the reading failed.
     QCoro::Task<QStringList> fetch() const;
+    // The same lines as the UTF-8 bytes the host sent, without a conversion.
+    QCoro::Task<std::vector<std::string>> fetchBytes() const;
     QCoro::Task<qint64> getFileSize(QString path) const;
 
 private:

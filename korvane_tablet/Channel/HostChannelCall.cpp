@@ -94,4 +94,21 @@ QStringList HostChannelCall::toLines(const CodecValue& value) {
     return lines;
 }
 
+std::vector<std::string> HostChannelCall::toByteLines(CodecValue value) {
+    CodecValue::List* list = value.ifList();
+    if (!list) wrongType("list", value);
+    std::vector<std::string> lines;
+    lines.reserve(list->size());
+    for (CodecValue& element : *list) {
+        if (std::string* text = element.ifString()) {
+            lines.push_back(std::move(*text));
+        } else if (element.isNull()) {
+            lines.emplace_back();
+        } else {
+            wrongType("string", element);
+        }
+    }
+    return lines;
+}
+
 }  // namespace app

@@ -39,6 +39,8 @@ public:
     static qint64 toInt(const engine::CodecValue& value);
     static QString toText(const engine::CodecValue& value);
     static QStringList toLines(const engine::CodecValue& value);
+    // The same list as UTF-8 byte strings, moved out of the value.
+    static std::vector<std::string> toByteLines(engine::CodecValue value);
 };
 
 }  // namespace app

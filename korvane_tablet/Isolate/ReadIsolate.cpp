@@ -38,10 +38,10 @@ void ReadIsolate::handlePacket(IsolatePacket packet) {
 
 QCoro::Task<> ReadIsolate::fetch() {
     _fetching = true;
-    QStringList lines;
+    std::vector<std::string> lines;
     bool failed = false;
     try {
-        lines = co_await _files.fetch();
+        lines = co_await _files.fetchBytes();
     } catch (const engine::ChannelError& error) {
         std::printf("ReadIsolate: fetch failed: %s\n", error.message().c_str());
         std::fflush(stdout);
@@ -55,21 +55,38 @@ QCoro::Task<> ReadIsolate::fetch() {
         close();
         co_return;
     }
-    for (const QString& line : lines) {
-        if (_cancelled) {
+    if (_cancelled) {
+        close();
+        co_return;
+    }
+    // The lines before a marker go out as one batch, then the marker's packet.
+    auto batch = std::make_shared<LineBatch>();
+    const auto sendBatch = [this, &batch] {
+        if (batch->lines.empty()) return;
+        emit toMain(IsolatePacket{Identifier::res, QVariant::fromValue(LineBatchPtr(std::move(batch))), std::nullopt});
+        batch = std::make_shared<LineBatch>();
+    };
+    const bool any = !lines.empty();
+    for (std::string& line : lines) {
+        if (line == kErrorMarker) {
+            sendBatch();
+            emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
             close();
             co_return;
         }
-        if (line == kErrorMarker) {
-            emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
-            close();
-        } else if (line == kEndMarker) {
+        if (line == kEndMarker) {
+            sendBatch();
             emit toMain(IsolatePacket{Identifier::fin, {}, std::nullopt});
             close();
-        } else {
-            emit toMain(IsolatePacket{Identifier::res, line, std::nullopt});
+            co_return;
         }
+        // Each line stands for its bytes and a CR LF in the file.
+        batch->bytes += static_cast<qint64>(line.size()) + 2;
+        batch->lines.push_back(std::move(line));
     }
+    sendBatch();
+    // More may wait at once: ask again without waiting for the timer.
+    if (any && !_closed && !_fetching) fetch();
 }
 
 QCoro::Task<> ReadIsolate::startReading() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QFileInfo>
 
 #include <variant>
 
@@ -38,6 +39,7 @@ struct Loaded {
     std::vector<std::int64_t> stamps;
     int readErrors = 0;
     int parseErrors = 0;
+    qint64 bytesRead = 0;
     bool readDone = false;
     bool parseDone = false;
 };
@@ -49,19 +51,23 @@ protected:
         return host.path(name);
     }
 
-    // The log player's order: make both, listen to both, read, pass each line on.
+    // The log player's order: make both, listen to both, read, pass each batch of lines on.
     void load(const QString& path) {
         ASSERT_TRUE(QCoro::waitFor(reader.make(path)));
         ASSERT_TRUE(QCoro::waitFor(parser.make()));
-        reader.listen([this](const QString& line) { parser.parse(line); },
-                      [this] {
-                          loaded.readDone = true;
-                          parser.parse("\n\n");
-                      },
-                      [this] {
-                          ++loaded.readErrors;
-                          parser.error();
-                      });
+        reader.listen(
+            [this](const LineBatchPtr& lines) {
+                loaded.bytesRead += lines->bytes;
+                parser.parse(lines);
+            },
+            [this] {
+                loaded.readDone = true;
+                parser.parse("\n\n");
+            },
+            [this] {
+                ++loaded.readErrors;
+                parser.error();
+            });
         parser.listen(
             [this](const ParseIsolateWrapper::Result& result) {
                 if (std::holds_alternative<qor::Header>(result)) {
@@ -85,9 +91,11 @@ protected:
 }  // namespace
 
 TEST_F(LogReadingTest, AFileArrivesAsHeadersThenEachRecordThenTheEnd) {
-    load(file("a.qlx", kHeader + record(1) + record(2) + record(3)));
+    const QString path = file("a.qlx", kHeader + record(1) + record(2) + record(3));
+    load(path);
     ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
     EXPECT_TRUE(loaded.readDone);
+    EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());  // every line ends in CR LF
     EXPECT_EQ(loaded.headers, 8);  // one per header line
     EXPECT_EQ(loaded.stamps, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
