@@ -119,6 +119,27 @@ TEST_F(LogReadingTest, ABadRecordEndsTheResultsAtTheFirstError) {
     QCoro::waitFor(reader.close());
     EXPECT_EQ(loaded.parseErrors, 1);
     EXPECT_FALSE(loaded.parseDone);
+    // The record before the bad one came through; nothing after the error did.
+    EXPECT_EQ(loaded.stamps, (std::vector<std::int64_t>{1}));
+}
+
+TEST_F(LogReadingTest, ALogOfManyBatchesArrivesWholeAndInOrder) {
+    // Scans of 2880 steps, several megabytes together: the lines cross in many batches.
+    const std::vector<int> distances(2880, 12345);
+    const std::vector<int> intensities(2880, 678);
+    std::string text = kHeader.toStdString();
+    std::vector<std::int64_t> expected;
+    for (std::int64_t stamp = 1; stamp <= 150; ++stamp) {
+        text += qor::GetQlx::body(1, 0, intensities, false, 0, 0, distances, false, stamp * 1000,
+                                  qor::LocalDateTime{2024, 5, 1, 9, 3, 7, 0});
+        expected.push_back(stamp);
+    }
+    const QString path = file("many.qlx", QString::fromStdString(text));
+    load(path);
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+    EXPECT_EQ(loaded.stamps, expected);
+    EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
+    EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
 }
 
 TEST_F(LogReadingTest, ACancelWhileReadingIsEchoedAndEndsTheLineStream) {
