@@ -23,8 +23,9 @@ public:
     };
     using Respond = std::function<void(const CodecValue& reply)>;
     using Handler = std::function<void(const Incoming& message, const Respond& respond)>;
-    // The decoded reply, or none when nobody answered or the reply was not a valid message.
-    using ReplyHandler = std::function<void(const std::optional<CodecValue>& reply)>;
+    // The decoded reply, or none when nobody answered or the reply was not a valid message;
+    // the handler's to keep.
+    using ReplyHandler = std::function<void(std::optional<CodecValue> reply)>;
 
     MessageChannel(Messenger* messenger, QString name);
 

@@ -21,17 +21,19 @@ QCoro::Task<CodecValue> HostChannelCall::invoke(engine::Messenger* messenger, QS
     // Owned by the coroutine: freed even when the coroutine never resumes.
     auto waiter = std::make_unique<ReplyWaiter>();
     QPointer<ReplyWaiter> guard(waiter.get());
-    engine::MessageChannel(messenger, name).send(request, [guard](const std::optional<CodecValue>& reply) {
-        if (guard) guard->deliver(reply);
+    engine::MessageChannel(messenger, name).send(request, [guard](std::optional<CodecValue> reply) {
+        if (guard) guard->deliver(std::move(reply));
     });
     if (!waiter->done()) co_await qCoro(waiter.get(), &ReplyWaiter::replied);
-    const std::optional<CodecValue> reply = waiter->reply();
+    // Moved, never copied: a reply may carry megabytes of lines.
+    std::optional<CodecValue> reply = waiter->takeReply();
     waiter.reset();
 
-    const CodecValue::List* list = reply ? reply->ifList() : nullptr;
+    CodecValue::List* list = reply ? reply->ifList() : nullptr;
     if (!list || list->empty()) throw createConnectionError(name);
     if (list->size() > 1) throw errorOf(*list);
-    co_return list->front();
+    CodecValue result = std::move(list->front());
+    co_return result;
 }
 
 QCoro::Task<CodecValue> HostChannelCall::invokeForResult(engine::Messenger* messenger, QString interfaceName,

@@ -19,6 +19,8 @@ public:
     }
     bool done() const { return _done; }
     const std::optional<engine::CodecValue>& reply() const { return _reply; }
+    // The reply, moved out: a large one is not copied.
+    std::optional<engine::CodecValue> takeReply() { return std::move(_reply); }
 
 signals:
     void replied();
