@@ -38,6 +38,12 @@ void MessageChannel::send(const CodecValue& message, ReplyHandler onReply) const
     _messenger->post(_name, toBytes(message), std::move(reply));
 }
 
+void MessageChannel::sendForBytes(const CodecValue& message, std::function<void(QByteArray reply)> onReply) const {
+    _messenger->post(_name, toBytes(message), [onReply = std::move(onReply)](const QByteArray& bytes) {
+        if (onReply) onReply(bytes);
+    });
+}
+
 void MessageChannel::setHandler(Handler handler) const {
     if (!handler) {
         _messenger->setMessageHandler(_name, {});

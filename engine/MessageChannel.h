@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,9 @@ public:
 
     // Sends from the event loop (Messenger::post); the reply handler runs later.
     void send(const CodecValue& message, ReplyHandler onReply = {}) const;
+    // The same, the reply left as its encoded bytes (empty when nobody answered),
+    // for a receiver that reads a large reply in place.
+    void sendForBytes(const CodecValue& message, std::function<void(QByteArray reply)> onReply) const;
 
     // Installs the handler; an empty one removes the channel's handler.
     void setHandler(Handler handler) const;

@@ -113,6 +113,32 @@ public:
         }
     }
 
+    // A list's tag and element count; false for anything else.
+    bool listHeader(std::uint64_t& count) {
+        if (_pos >= _bytes.size() || _bytes[_pos] != kList) return refuse("not a list");
+        ++_pos;
+        if (!readSize(count)) return false;
+        return count <= remaining() || refuse("message truncated");
+    }
+
+    // A string's bytes in place, or an empty view for null; false for anything else.
+    bool stringView(std::string_view& text) {
+        if (_pos >= _bytes.size()) return refuse("message truncated");
+        const std::uint8_t tag = _bytes[_pos++];
+        if (tag == kNull) {
+            text = {};
+            return true;
+        }
+        if (tag != kString) return refuse("not a string");
+        std::uint64_t size = 0;
+        if (!readSize(size)) return false;
+        if (size > remaining()) return refuse("message truncated");
+        text = std::string_view(reinterpret_cast<const char*>(_bytes.data() + _pos), static_cast<std::size_t>(size));
+        _pos += size;
+        return true;
+    }
+
+    std::size_t position() const { return _pos; }
     bool atEnd() const { return _pos == _bytes.size(); }
     std::string error() const { return _error; }
 
@@ -164,6 +190,28 @@ std::size_t StandardCodec::encodedSize(const CodecValue& value) {
 void StandardCodec::encodeInto(const CodecValue& value, std::span<std::uint8_t> out) {
     std::uint8_t* at = out.data();
     writeValue(at, value);
+}
+
+std::optional<std::span<const std::uint8_t>> StandardCodec::onlyElement(std::span<const std::uint8_t> bytes) {
+    Reader reader(bytes);
+    std::uint64_t count = 0;
+    if (!reader.listHeader(count) || count != 1) return std::nullopt;
+    return bytes.subspan(reader.position());
+}
+
+std::optional<std::vector<std::string_view>> StandardCodec::viewStringList(std::span<const std::uint8_t> bytes) {
+    Reader reader(bytes);
+    std::uint64_t count = 0;
+    if (!reader.listHeader(count)) return std::nullopt;
+    std::vector<std::string_view> strings;
+    strings.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::string_view text;
+        if (!reader.stringView(text)) return std::nullopt;
+        strings.push_back(text);
+    }
+    if (!reader.atEnd()) return std::nullopt;
+    return strings;
 }
 
 std::optional<CodecValue> StandardCodec::decode(std::span<const std::uint8_t> bytes, std::string* error) {

@@ -4,8 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <string>
-#include <vector>
+#include "Channel/TextLines.h"
 
 namespace engine {
 class Messenger;
@@ -35,8 +34,9 @@ public:
     // Lines read in the background since the last fetch; "\n\n" ends a reading,
     // "\n" before it tells that the reading failed.
     QCoro::Task<QStringList> fetch() const;
-    // The same lines as the UTF-8 bytes the host sent, without a conversion.
-    QCoro::Task<std::vector<std::string>> fetchBytes() const;
+    // The same lines as the UTF-8 bytes the host sent, read in place: no conversion,
+    // no copy of the text.
+    QCoro::Task<TextLines> fetchLines() const;
     QCoro::Task<qint64> getFileSize(QString path) const;
 
 private:

@@ -4,17 +4,18 @@
 #include <QtGlobal>
 
 #include <memory>
-#include <string>
-#include <vector>
+
+#include "Channel/TextLines.h"
 
 namespace app {
 
 // Consecutive lines of a file as the read worker hands them on: the UTF-8 bytes
-// of each line without its line end, and what they stand for in the file, each
-// line counted with a CR LF. Shared, never changed, once made: the interface
-// side passes it to the parse worker without copying the text.
+// of each line without its line end, held in place in the host's answer, and what
+// they stand for in the file, each line counted with a CR LF. Shared, never
+// changed, once made: the interface side passes it to the parse worker without
+// copying the text.
 struct LineBatch {
-    std::vector<std::string> lines;
+    TextLines text;
     qint64 bytes = 0;
 };
 

@@ -15,9 +15,10 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
     case ParseIdentifier::parse:
         if (const LineBatchPtr* batch = std::get_if<LineBatchPtr>(&packet.payload)) {
             if (*batch) {
-                for (const std::string& line : (*batch)->lines) parseLine(line);
+                for (const std::string_view line : (*batch)->text.lines) parseLine(line);
             }
             sendResults();
+            emit toMain(ParseIsolatePacket{ParseIdentifier::parsed, {}});
             return;
         }
         if (const QString* line = std::get_if<QString>(&packet.payload); line && *line != kEndMarker) {

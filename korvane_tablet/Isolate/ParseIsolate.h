@@ -12,7 +12,8 @@ namespace app {
 // The parse worker: lives on its own thread and turns scan-log lines into the
 // header and the records. While the header is read it gives the whole header after
 // every line; then each record once the next one begins, and the last one at the
-// end. The results of one line or one batch of lines go back together, in order.
+// end. The results of one line or one batch of lines go back together, in order,
+// and `parsed` follows each batch.
 // A line the parser rejects gives `error` after the results before it, and
 // parsing goes on.
 class ParseIsolate : public QObject {

@@ -63,8 +63,13 @@ void ParseIsolateManager::attach(std::function<void(Result&&)> onData, std::func
     _onError = std::move(onError);
 }
 
+void ParseIsolateManager::onBatchParsed(std::function<void()> onParsed) {
+    _onParsed = std::move(onParsed);
+}
+
 void ParseIsolateManager::detach() {
     _streamOpen = false;
+    _onParsed = nullptr;
     _onData = nullptr;
     _onDone = nullptr;
     _onError = nullptr;
@@ -87,6 +92,12 @@ void ParseIsolateManager::handlePacket(const ParseIsolatePacket& packet) {
                 if (!*alive || !_streamOpen || !onData) return;
                 onData(std::move(result));
             }
+        }
+        return;
+    case ParseIdentifier::parsed:
+        if (_onParsed) {
+            const auto onParsed = _onParsed;
+            onParsed();
         }
         return;
     case ParseIdentifier::error:

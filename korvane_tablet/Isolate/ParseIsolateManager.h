@@ -41,6 +41,8 @@ public:
     // subscription ends at the first error.
     void attach(std::function<void(Result&&)> onData, std::function<void()> onDone,
                 std::function<void()> onError);
+    // Runs after each batch of lines is parsed, while the result stream is open.
+    void onBatchParsed(std::function<void()> onParsed);
     // Closes the result stream when it is still open, without telling the listener.
     void detach();
 
@@ -63,6 +65,7 @@ private:
     std::function<void(Result&&)> _onData;
     std::function<void()> _onDone;
     std::function<void()> _onError;
+    std::function<void()> _onParsed;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

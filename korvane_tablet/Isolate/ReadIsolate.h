@@ -23,10 +23,15 @@ namespace app {
 // lines every millisecond, and again at once while lines keep coming; the lines of
 // one answer go out together as one `res` (a LineBatch), the host's end marker as
 // `fin`, its error marker as `error`; after either it asks no more.
+//
+// At most kBatchesAhead batches are out at a time: each `taken` from the interface
+// side lets one more go. A consumer that falls behind so stops the asking, and the
+// host's reader then pauses too, instead of the whole file piling up in memory.
 class ReadIsolate : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFetchIntervalMs = 1;
+    static constexpr int kBatchesAhead = 8;
     static constexpr std::string_view kErrorMarker = "\n";
     static constexpr std::string_view kEndMarker = "\n\n";
 
@@ -42,6 +47,7 @@ signals:
 
 private:
     QCoro::Task<> fetch();
+    void fetchIfAllowed();
     QCoro::Task<> startReading();
     QCoro::Task<> cancel();
     void close();
@@ -50,6 +56,7 @@ private:
     QString _path;
     QTimer* _timer = nullptr;
     bool _fetching = false;
+    int _batchesAllowed = kBatchesAhead;
     bool _cancelled = false;
     bool _closed = false;
 };

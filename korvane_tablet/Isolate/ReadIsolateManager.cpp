@@ -40,6 +40,10 @@ void ReadIsolateManager::invoke() {
     if (_thread) emit toBackground(IsolatePacket{Identifier::read, {}, std::nullopt});
 }
 
+void ReadIsolateManager::taken() {
+    if (_thread) emit toBackground(IsolatePacket{Identifier::taken, {}, std::nullopt});
+}
+
 void ReadIsolateManager::attach(std::function<void(const LineBatchPtr&)> onData, std::function<void()> onDone,
                                 std::function<void()> onError) {
     _onData = std::move(onData);

@@ -38,6 +38,8 @@ public:
 
     // Asks the worker to read.
     void invoke();
+    // Tells the worker that a batch of lines it sent is used up.
+    void taken();
     // The line stream: onData per batch of lines, onDone at its end, onError at a
     // read error.
     void attach(std::function<void(const LineBatchPtr&)> onData, std::function<void()> onDone,

@@ -77,6 +77,7 @@ protected:
                 }
             },
             [this] { loaded.parseDone = true; }, [this] { ++loaded.parseErrors; });
+        parser.onBatchParsed([this] { reader.taken(); });
         reader.asyncRead();
     }
 

@@ -32,6 +32,10 @@ bool ParseIsolateWrapper::listen(std::function<void(Result&&)> onData, std::func
     return true;
 }
 
+void ParseIsolateWrapper::onBatchParsed(std::function<void()> onParsed) {
+    if (_manager) _manager->onBatchParsed(std::move(onParsed));
+}
+
 void ParseIsolateWrapper::detach() {
     if (_manager) _manager->detach();
 }

@@ -38,6 +38,8 @@ public:
     // Each result is the listener's to keep.
     bool listen(std::function<void(Result&&)> onData, std::function<void()> onDone,
                 std::function<void()> onError);
+    // Runs after each batch of lines is parsed (see parse), until detach.
+    void onBatchParsed(std::function<void()> onParsed);
     void detach();
 
     bool hasManager() const { return _manager != nullptr; }

@@ -29,6 +29,8 @@ public:
     QCoro::Task<bool> make(QString path);
     // Batches of lines then arrive on the stream.
     void asyncRead();
+    // A batch of lines is used up: only a few are sent ahead of this.
+    void taken();
     void listen(std::function<void(const LineBatchPtr&)> onData, std::function<void()> onDone,
                 std::function<void()> onError);
     void detach();

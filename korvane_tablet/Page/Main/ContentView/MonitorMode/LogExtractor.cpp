@@ -202,6 +202,8 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
             complete(this, alive, size, playerPtr);
         },
         [this, playerPtr] { _fail(playerPtr); });
+    // The reader runs only a few batches ahead of the parser.
+    _parser.onBatchParsed([this] { _reader.taken(); });
     _reader.asyncRead();
 
     const bool completed = co_await _showLineProgress(size);
