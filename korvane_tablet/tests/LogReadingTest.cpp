@@ -5,10 +5,12 @@
 #include <QCoroTask>
 #include <QFileInfo>
 
+#include <numeric>
 #include <variant>
 
 #include "File/QlxLog/GetQlx.h"
 #include "Hardware/HardwareAccessor.h"
+#include "Isolate/ReadIsolate.h"
 #include "Messenger.h"
 #include "Page/Logger/ParseIsolateWrapper.h"
 #include "Page/Logger/ReadIsolateWrapper.h"
@@ -27,6 +29,18 @@ QString record(std::int64_t stamp, const char* logTime = nullptr) {
     if (logTime) {
         const auto at = text.find("2024-05-01");
         text.replace(at, 23, logTime);
+    }
+    return QString::fromStdString(text);
+}
+
+// Scans of 2880 steps, several megabytes together: the lines cross in many batches.
+QString manyRecords(std::int64_t count) {
+    const std::vector<int> distances(2880, 12345);
+    const std::vector<int> intensities(2880, 678);
+    std::string text;
+    for (std::int64_t stamp = 1; stamp <= count; ++stamp) {
+        text += qor::GetQlx::body(1, 0, intensities, false, 0, 0, distances, false, stamp * 1000,
+                                  qor::LocalDateTime{2024, 5, 1, 9, 3, 7, 0});
     }
     return QString::fromStdString(text);
 }
@@ -125,19 +139,11 @@ TEST_F(LogReadingTest, ABadRecordEndsTheResultsAtTheFirstError) {
 }
 
 TEST_F(LogReadingTest, ALogOfManyBatchesArrivesWholeAndInOrder) {
-    // Scans of 2880 steps, several megabytes together: the lines cross in many batches.
-    const std::vector<int> distances(2880, 12345);
-    const std::vector<int> intensities(2880, 678);
-    std::string text = kHeader.toStdString();
-    std::vector<std::int64_t> expected;
-    for (std::int64_t stamp = 1; stamp <= 150; ++stamp) {
-        text += qor::GetQlx::body(1, 0, intensities, false, 0, 0, distances, false, stamp * 1000,
-                                  qor::LocalDateTime{2024, 5, 1, 9, 3, 7, 0});
-        expected.push_back(stamp);
-    }
-    const QString path = file("many.qlx", QString::fromStdString(text));
+    const QString path = file("many.qlx", kHeader + manyRecords(150));
     load(path);
     ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+    std::vector<std::int64_t> expected(150);
+    std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(loaded.stamps, expected);
     EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
     EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
@@ -151,4 +157,25 @@ TEST_F(LogReadingTest, ACancelWhileReadingIsEchoedAndEndsTheLineStream) {
     QCoro::waitFor(reader.close());
     EXPECT_TRUE(loaded.readDone);  // onDone of the line stream
     EXPECT_FALSE(reader.hasManager());
+}
+
+TEST_F(LogReadingTest, TheReaderRunsOnlyAFewBatchesAheadOfWhatIsTaken) {
+    ASSERT_TRUE(QCoro::waitFor(reader.make(file("many.qlx", kHeader + manyRecords(150)))));
+    int batches = 0;
+    reader.listen([&](const LineBatchPtr&) { ++batches; }, [&] { loaded.readDone = true; },
+                  [&] { ++loaded.readErrors; });
+    reader.asyncRead();
+    ASSERT_TRUE(spinUntil([&] { return batches == ReadIsolate::kBatchesAhead; })) << batches;
+    // Nothing taken: nothing more comes, though most of the file is still unread.
+    spinUntil([&] { return batches > ReadIsolate::kBatchesAhead; }, 300);
+    EXPECT_EQ(batches, ReadIsolate::kBatchesAhead);
+    EXPECT_FALSE(loaded.readDone);
+    // Each batch taken lets one more through, up to the end.
+    int taken = 0;
+    ASSERT_TRUE(spinUntil([&] {
+        for (; taken < batches; ++taken) reader.taken();
+        return loaded.readDone;
+    }));
+    EXPECT_GT(batches, ReadIsolate::kBatchesAhead);
+    EXPECT_EQ(loaded.readErrors, 0);
 }
