@@ -13,9 +13,8 @@ namespace app {
 // header and the records. While the header is read it gives the whole header after
 // every line; then each record once the next one begins, and the last one at the
 // end. The results of one line or one batch of lines go back together, in order,
-// and `parsed` follows each batch.
-// A line the parser rejects gives `error` after the results before it, and
-// parsing goes on.
+// and `parsed` follows each batch. A line the parser rejects gives `error` after
+// the results before it, and parsing goes on.
 class ParseIsolate : public QObject {
     Q_OBJECT
 public:
