@@ -10,8 +10,10 @@ namespace engine {
 namespace {
 
 QByteArray toBytes(const CodecValue& value) {
-    const auto bytes = StandardCodec::encode(value);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    // Written in place: a large message is not copied once more.
+    QByteArray bytes(static_cast<qsizetype>(StandardCodec::encodedSize(value)), Qt::Uninitialized);
+    StandardCodec::encodeInto(value, {reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())});
+    return bytes;
 }
 
 std::span<const std::uint8_t> view(const QByteArray& bytes) {
@@ -34,6 +36,12 @@ void MessageChannel::send(const CodecValue& message, ReplyHandler onReply) const
         };
     }
     _messenger->post(_name, toBytes(message), std::move(reply));
+}
+
+void MessageChannel::sendForBytes(const CodecValue& message, std::function<void(QByteArray reply)> onReply) const {
+    _messenger->post(_name, toBytes(message), [onReply = std::move(onReply)](const QByteArray& bytes) {
+        if (onReply) onReply(bytes);
+    });
 }
 
 void MessageChannel::setHandler(Handler handler) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -23,8 +24,9 @@ public:
     };
     using Respond = std::function<void(const CodecValue& reply)>;
     using Handler = std::function<void(const Incoming& message, const Respond& respond)>;
-    // The decoded reply, or none when nobody answered or the reply was not a valid message.
-    using ReplyHandler = std::function<void(const std::optional<CodecValue>& reply)>;
+    // The decoded reply, or none when nobody answered or the reply was not a valid message;
+    // the handler's to keep.
+    using ReplyHandler = std::function<void(std::optional<CodecValue> reply)>;
 
     MessageChannel(Messenger* messenger, QString name);
 
@@ -32,6 +34,9 @@ public:
 
     // Sends from the event loop (Messenger::post); the reply handler runs later.
     void send(const CodecValue& message, ReplyHandler onReply = {}) const;
+    // The same, the reply left as its encoded bytes (empty when nobody answered),
+    // for a receiver that reads a large reply in place.
+    void sendForBytes(const CodecValue& message, std::function<void(QByteArray reply)> onReply) const;
 
     // Installs the handler; an empty one removes the channel's handler.
     void setHandler(Handler handler) const;

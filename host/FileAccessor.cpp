@@ -8,10 +8,10 @@ using engine::CodecValue;
 
 namespace {
 
-CodecValue lines(const std::vector<std::string>& lines) {
+CodecValue lines(std::vector<std::string> lines) {
     CodecValue::List list;
     list.reserve(lines.size());
-    for (const auto& line : lines) list.emplace_back(line);
+    for (auto& line : lines) list.emplace_back(std::move(line));
     return list;
 }
 

@@ -9,7 +9,7 @@ namespace host {
 
 LineReader::LineReader(std::chrono::milliseconds pause, std::size_t threshold, Sleep sleep, std::size_t batchBytes)
     : _pause(pause), _threshold(threshold), _sleep(std::move(sleep)), _batchBytes(batchBytes) {
-    if (!_sleep) _sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+    if (!_sleep) _sleep = [this](std::chrono::milliseconds d) { waitForRoom(d); };
 }
 
 LineReader::~LineReader() {
@@ -21,6 +21,7 @@ void LineReader::start(const std::string& path) {
     {
         std::lock_guard lock(_bufferLock);
         _buffer.clear();
+        _pauseEnds = false;
     }
     {
         std::lock_guard lock(_stopLock);
@@ -34,21 +35,36 @@ void LineReader::stop() {
         std::lock_guard lock(_stopLock);
         _stop = true;
     }
+    {
+        std::lock_guard lock(_bufferLock);
+        _pauseEnds = true;
+    }
+    _roomOrStop.notify_all();
     if (_worker.joinable()) _worker.join();
 }
 
 std::vector<std::string> LineReader::takeLines() {
     std::vector<std::string> lines;
-    std::lock_guard lock(_bufferLock);
-    std::size_t bytes = 0;
-    while (!_buffer.empty()) {
-        const std::size_t size = _buffer.front().size();
-        if (!lines.empty() && bytes + size > _batchBytes) break;
-        bytes += size;
-        lines.push_back(std::move(_buffer.front()));
-        _buffer.pop_front();
+    bool room = false;
+    {
+        std::lock_guard lock(_bufferLock);
+        std::size_t bytes = 0;
+        while (!_buffer.empty()) {
+            const std::size_t size = _buffer.front().size();
+            if (!lines.empty() && bytes + size > _batchBytes) break;
+            bytes += size;
+            lines.push_back(std::move(_buffer.front()));
+            _buffer.pop_front();
+        }
+        room = !lines.empty() && _buffer.size() < _threshold;
     }
+    if (room) _roomOrStop.notify_all();
     return lines;
+}
+
+void LineReader::waitForRoom(std::chrono::milliseconds pause) {
+    std::unique_lock lock(_bufferLock);
+    _roomOrStop.wait_for(lock, pause, [this] { return _buffer.size() < _threshold || _pauseEnds; });
 }
 
 bool LineReader::stopRequested() {

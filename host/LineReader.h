@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -17,7 +18,9 @@ namespace host {
 //
 // The worker reads at full speed while fewer than `threshold` lines wait; from
 // then on it pauses after each line it adds, so a consumer that falls behind
-// slows it down. takeLines hands the waiting lines over in batches of about
+// slows it down. A pause ends early once the consumer has taken the buffer below
+// the threshold, or at a stop: a consumer that keeps up is never held back by a
+// whole pause. takeLines hands the waiting lines over in batches of about
 // `batchBytes` characters, so one batch never holds a whole large file and the
 // thread that passes it on is never blocked for long. start, stop, takeLines and
 // the destructor belong to one thread.
@@ -29,7 +32,8 @@ public:
 
     static constexpr std::size_t kDefaultBatchBytes = 256 * 1024;
 
-    // `sleep` replaces the pause (tests count pauses instead of waiting).
+    // `sleep` replaces the pause (tests count pauses instead of waiting); the
+    // default waits up to the pause for room in the buffer or a stop.
     explicit LineReader(std::chrono::milliseconds pause = std::chrono::milliseconds(100), std::size_t threshold = 1000,
                         Sleep sleep = {}, std::size_t batchBytes = kDefaultBatchBytes);
     ~LineReader();
@@ -53,6 +57,9 @@ private:
     void run(std::string path);
     void push(std::string line);
     bool stopRequested();
+    // The default pause: up to `pause`, over as soon as fewer than `threshold` lines
+    // wait or a stop was asked for.
+    void waitForRoom(std::chrono::milliseconds pause);
 
     std::chrono::milliseconds _pause;
     std::size_t _threshold;
@@ -61,6 +68,8 @@ private:
 
     std::mutex _bufferLock;
     std::deque<std::string> _buffer;
+    std::condition_variable _roomOrStop;  // with _bufferLock
+    bool _pauseEnds = false;              // set by stop, under _bufferLock
     std::mutex _stopLock;
     bool _stop = false;
     std::thread _worker;

@@ -54,7 +54,10 @@ void ServiceChannel::bind(engine::Messenger* messenger, const QString& interface
                     arguments.push_back(*text);
                 }
             }
-            respond(CodecValue::List{operation(arguments)});
+            // Built in place: a braced list would copy the whole result once more.
+            CodecValue::List reply;
+            reply.push_back(operation(arguments));
+            respond(CodecValue(std::move(reply)));
         } catch (const engine::ChannelError& error) {
             respond(error.toReply());
         } catch (const std::exception& error) {

@@ -40,6 +40,9 @@ public:
     const std::int64_t* ifInt() const { return std::get_if<std::int64_t>(&_value); }
     const std::string* ifString() const { return std::get_if<std::string>(&_value); }
     const List* ifList() const { return std::get_if<List>(&_value); }
+    // The same for changing the value in place (moving a large string out).
+    std::string* ifString() { return std::get_if<std::string>(&_value); }
+    List* ifList() { return std::get_if<List>(&_value); }
 
     // A short description for diagnostics: "null", "bool", "int", "string", "list".
     const char* typeName() const;

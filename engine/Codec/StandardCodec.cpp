@@ -1,5 +1,6 @@
 #include "Codec/StandardCodec.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -15,32 +16,52 @@ enum Tag : std::uint8_t {
     kList = 0x05,
 };
 
-void writeSize(std::vector<std::uint8_t>& out, std::uint64_t size) {
+std::size_t sizeFieldLength(std::uint64_t size) {
     if (size > 0xFFFFFFFFull) throw std::length_error("value too large for the standard codec");
+    std::size_t length = 1;
+    while (size >>= 7) ++length;
+    return length;
+}
+
+// The bytes writeValue writes.
+std::size_t valueSize(const CodecValue& value) {
+    if (value.isInt()) return 9;
+    if (const std::string* s = value.ifString()) return 1 + sizeFieldLength(s->size()) + s->size();
+    if (const CodecValue::List* list = value.ifList()) {
+        std::size_t size = 1 + sizeFieldLength(list->size());
+        for (const auto& element : *list) size += valueSize(element);
+        return size;
+    }
+    return 1;
+}
+
+// Writers into memory sized by valueSize beforehand: `out` moves past what they write.
+void writeSize(std::uint8_t*& out, std::uint64_t size) {
     do {
         std::uint8_t byte = size & 0x7F;
         size >>= 7;
         if (size != 0) byte |= 0x80;
-        out.push_back(byte);
+        *out++ = byte;
     } while (size != 0);
 }
 
-void writeValue(std::vector<std::uint8_t>& out, const CodecValue& value) {
+void writeValue(std::uint8_t*& out, const CodecValue& value) {
     if (value.isNull()) {
-        out.push_back(kNull);
+        *out++ = kNull;
     } else if (const bool* b = value.ifBool()) {
-        out.push_back(*b ? kTrue : kFalse);
+        *out++ = *b ? kTrue : kFalse;
     } else if (const std::int64_t* i = value.ifInt()) {
-        out.push_back(kInt);
+        *out++ = kInt;
         const auto u = static_cast<std::uint64_t>(*i);
-        for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<std::uint8_t>(u >> shift));
+        for (int shift = 0; shift < 64; shift += 8) *out++ = static_cast<std::uint8_t>(u >> shift);
     } else if (const std::string* s = value.ifString()) {
-        out.push_back(kString);
+        *out++ = kString;
         writeSize(out, s->size());
-        out.insert(out.end(), s->begin(), s->end());
+        if (!s->empty()) std::memcpy(out, s->data(), s->size());
+        out += s->size();
     } else {
         const auto& list = value.asList();
-        out.push_back(kList);
+        *out++ = kList;
         writeSize(out, list.size());
         for (const auto& element : list) writeValue(out, element);
     }
@@ -92,6 +113,32 @@ public:
         }
     }
 
+    // A list's tag and element count; false for anything else.
+    bool listHeader(std::uint64_t& count) {
+        if (_pos >= _bytes.size() || _bytes[_pos] != kList) return refuse("not a list");
+        ++_pos;
+        if (!readSize(count)) return false;
+        return count <= remaining() || refuse("message truncated");
+    }
+
+    // A string's bytes in place, or an empty view for null; false for anything else.
+    bool stringView(std::string_view& text) {
+        if (_pos >= _bytes.size()) return refuse("message truncated");
+        const std::uint8_t tag = _bytes[_pos++];
+        if (tag == kNull) {
+            text = {};
+            return true;
+        }
+        if (tag != kString) return refuse("not a string");
+        std::uint64_t size = 0;
+        if (!readSize(size)) return false;
+        if (size > remaining()) return refuse("message truncated");
+        text = std::string_view(reinterpret_cast<const char*>(_bytes.data() + _pos), static_cast<std::size_t>(size));
+        _pos += size;
+        return true;
+    }
+
+    std::size_t position() const { return _pos; }
     bool atEnd() const { return _pos == _bytes.size(); }
     std::string error() const { return _error; }
 
@@ -131,9 +178,40 @@ private:
 }  // namespace
 
 std::vector<std::uint8_t> StandardCodec::encode(const CodecValue& value) {
-    std::vector<std::uint8_t> out;
-    writeValue(out, value);
+    std::vector<std::uint8_t> out(encodedSize(value));
+    encodeInto(value, out);
     return out;
+}
+
+std::size_t StandardCodec::encodedSize(const CodecValue& value) {
+    return valueSize(value);
+}
+
+void StandardCodec::encodeInto(const CodecValue& value, std::span<std::uint8_t> out) {
+    std::uint8_t* at = out.data();
+    writeValue(at, value);
+}
+
+std::optional<std::span<const std::uint8_t>> StandardCodec::onlyElement(std::span<const std::uint8_t> bytes) {
+    Reader reader(bytes);
+    std::uint64_t count = 0;
+    if (!reader.listHeader(count) || count != 1) return std::nullopt;
+    return bytes.subspan(reader.position());
+}
+
+std::optional<std::vector<std::string_view>> StandardCodec::viewStringList(std::span<const std::uint8_t> bytes) {
+    Reader reader(bytes);
+    std::uint64_t count = 0;
+    if (!reader.listHeader(count)) return std::nullopt;
+    std::vector<std::string_view> strings;
+    strings.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::string_view text;
+        if (!reader.stringView(text)) return std::nullopt;
+        strings.push_back(text);
+    }
+    if (!reader.atEnd()) return std::nullopt;
+    return strings;
 }
 
 std::optional<CodecValue> StandardCodec::decode(std::span<const std::uint8_t> bytes, std::string* error) {

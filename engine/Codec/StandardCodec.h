@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Codec/CodecValue.h"
@@ -37,10 +38,25 @@ class StandardCodec {
 public:
     static constexpr int kMaxDepth = 64;
 
+    // Throws std::length_error for a string or list too long for a size field.
     static std::vector<std::uint8_t> encode(const CodecValue& value);
+    // The length of the value's message, and the message written into memory of
+    // exactly that length: for senders that hold the bytes in a buffer of their own.
+    static std::size_t encodedSize(const CodecValue& value);
+    static void encodeInto(const CodecValue& value, std::span<std::uint8_t> out);
 
     // The value, or std::nullopt with a one-line reason in *error.
     static std::optional<CodecValue> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+    // Readers that leave the text where it is, for large messages of lines. Each
+    // accepts exactly what decode accepts of its shape and gives none for anything
+    // else (decode then tells what the message holds):
+    // - the rest of a message that begins as a list of one element: that element's
+    //   bytes, still to be read and checked (by decode or viewStringList);
+    static std::optional<std::span<const std::uint8_t>> onlyElement(std::span<const std::uint8_t> bytes);
+    // - the strings of a message that is a list of strings, as views into `bytes`;
+    //   a null element reads as an empty string.
+    static std::optional<std::vector<std::string_view>> viewStringList(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace engine

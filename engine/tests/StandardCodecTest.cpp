@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Codec/StandardCodec.h"
@@ -108,4 +109,37 @@ TEST(StandardCodec, LimitsListNesting) {
     EXPECT_FALSE(StandardCodec::decode(nested(StandardCodec::kMaxDepth + 1)).has_value());
     // Far deeper than the stack would take when recursing without a limit.
     EXPECT_FALSE(StandardCodec::decode(nested(100000)).has_value());
+}
+
+TEST(StandardCodec, InPlaceReadersTakeOnlyTheirShapeAndLeaveTheTextInTheMessage) {
+    // Lines as a service answers them: the list inside a reply of one element.
+    const std::string binary("\xFF\x00", 2);
+    const std::string longLine(200, 'x');
+    const Bytes reply =
+        StandardCodec::encode(CodecValue(CodecValue::List{CodecValue::List{"a", CodecValue(), binary, longLine}}));
+    const auto element = StandardCodec::onlyElement(reply);
+    ASSERT_TRUE(element.has_value());
+    const auto lines = StandardCodec::viewStringList(*element);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, (std::vector<std::string_view>{"a", "", binary, longLine}));
+    const auto* first = reinterpret_cast<const std::uint8_t*>(lines->back().data());
+    EXPECT_TRUE(first > reply.data() && first < reply.data() + reply.size());
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } notStringLists[] = {
+        {"empty", {}},
+        {"a string", {0x04, 0x01, 'a'}},
+        {"an int among strings", {0x05, 0x02, 0x04, 0x01, 'a', 0x03, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"a list among strings", {0x05, 0x01, 0x05, 0x00}},
+        {"truncated string", {0x05, 0x01, 0x04, 0x05, 'a'}},
+        {"non-minimal size", {0x05, 0x01, 0x04, 0x81, 0x00, 'a'}},
+        {"count beyond the bytes", {0x05, 0x03, 0x00}},
+        {"bytes after the list", {0x05, 0x01, 0x00, 0x00}},
+    };
+    for (const auto& c : notStringLists) EXPECT_FALSE(StandardCodec::viewStringList(c.bytes).has_value()) << c.name;
+    for (const Bytes& notOneElement : {Bytes{}, Bytes{0x00}, Bytes{0x05, 0x00}, Bytes{0x05, 0x02, 0x00, 0x00}}) {
+        EXPECT_FALSE(StandardCodec::onlyElement(notOneElement).has_value());
+    }
 }

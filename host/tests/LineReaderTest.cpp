@@ -125,6 +125,36 @@ TEST(LineReader, PausesAfterEachLineOnceTheThresholdIsReached) {
     EXPECT_EQ(pauses.front(), 100ms);
 }
 
+TEST(LineReader, APauseEndsOnceTheLinesAreTakenOrTheReadingStops) {
+    QTemporaryDir dir;
+    std::vector<std::string> fileLines;
+    std::string contents;
+    for (int i = 0; i < 200; ++i) {
+        fileLines.push_back(std::to_string(i));
+        contents += fileLines.back() + "\n";
+    }
+    const std::string path = writeFile(dir, "lines", contents);
+    std::vector<std::string> expected = fileLines;
+    expected.push_back(LineReader::kEndMarker);
+
+    // Pauses of an hour: the whole file only comes through when taking the lines ends them.
+    {
+        LineReader reader(std::chrono::hours(1), 10);
+        reader.start(path);
+        EXPECT_EQ(drain(reader), expected);
+    }
+    // Nothing taken: the worker is held at the threshold until the stop ends its pause.
+    LineReader reader(std::chrono::hours(1), 10);
+    reader.start(path);
+    std::this_thread::sleep_for(20ms);
+    reader.stop();
+    const auto lines = reader.takeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), expected.size());
+    EXPECT_EQ(lines.back(), LineReader::kEndMarker);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], fileLines[i]);
+}
+
 TEST(LineReader, HandsOverTheLinesInBatchesCappedByCharacters) {
     QTemporaryDir dir;
     const std::vector<std::string> fileLines = {std::string(100, 'a'), std::string(100, 'b'), std::string(100, 'c'),

@@ -70,6 +70,10 @@ QCoro::Task<QStringList> FileAccessor::fetch() const {
     co_return HostChannelCall::toLines(co_await HostChannelCall::invokeForResult(_messenger, kInterface, QStringLiteral("fetch"), {}));
 }
 
+QCoro::Task<TextLines> FileAccessor::fetchLines() const {
+    co_return co_await HostChannelCall::invokeForLines(_messenger, kInterface, QStringLiteral("fetch"), {});
+}
+
 QCoro::Task<qint64> FileAccessor::getFileSize(QString path) const {
     const CodecValue request = CodecValue::List{text(path)};
     co_return HostChannelCall::toInt(

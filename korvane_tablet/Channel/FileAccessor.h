@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Channel/TextLines.h"
+
 namespace engine {
 class Messenger;
 }
@@ -32,6 +34,9 @@ public:
     // Lines read in the background since the last fetch; "\n\n" ends a reading,
     // "\n" before it tells that the reading failed.
     QCoro::Task<QStringList> fetch() const;
+    // The same lines as the UTF-8 bytes the host sent, read in place: no conversion,
+    // no copy of the text.
+    QCoro::Task<TextLines> fetchLines() const;
     QCoro::Task<qint64> getFileSize(QString path) const;
 
 private:

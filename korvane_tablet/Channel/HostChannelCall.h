@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Channel/TextLines.h"
 #include "ChannelError.h"
 #include "Codec/CodecValue.h"
 
@@ -23,9 +24,21 @@ public:
     static QCoro::Task<engine::CodecValue> invoke(engine::Messenger* messenger, QString interfaceName,
                                                   QString methodName, engine::CodecValue request);
 
+    // The same for a method whose result is a list of lines, read in place from the
+    // reply's bytes; the errors are those of invokeForResult and toLines.
+    static QCoro::Task<TextLines> invokeForLines(engine::Messenger* messenger, QString interfaceName,
+                                                 QString methodName, engine::CodecValue request);
+
     // The same for a method with a result: a null result throws "null-error".
     static QCoro::Task<engine::CodecValue> invokeForResult(engine::Messenger* messenger, QString interfaceName,
                                                            QString methodName, engine::CodecValue request);
+
+    // The reply's encoded bytes, empty when nobody answered; throws the connection
+    // error without a messenger.
+    static QCoro::Task<QByteArray> invokeForBytes(engine::Messenger* messenger, QString interfaceName,
+                                                  QString methodName, engine::CodecValue request);
+    // Element 0 of an encoded reply, or the errors of invoke.
+    static engine::CodecValue resultOf(const QByteArray& reply, const QString& channelName);
 
     // code "channel-error", message: Unable to establish connection on channel: "<name>".
     static engine::ChannelError createConnectionError(const QString& channelName);
@@ -39,6 +52,8 @@ public:
     static qint64 toInt(const engine::CodecValue& value);
     static QString toText(const engine::CodecValue& value);
     static QStringList toLines(const engine::CodecValue& value);
+    // The same list as UTF-8 byte strings, moved out of the value.
+    static std::vector<std::string> toByteLines(engine::CodecValue value);
 };
 
 }  // namespace app

@@ -1,31 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
-
-#include <optional>
-
-#include "Codec/CodecValue.h"
 
 namespace app {
 
-// Carries one channel reply to the coroutine that waits for it.
+// Carries one channel reply, as its encoded bytes, to the coroutine that waits for it.
 class ReplyWaiter : public QObject {
     Q_OBJECT
 public:
-    void deliver(std::optional<engine::CodecValue> reply) {
+    void deliver(QByteArray reply) {
         _reply = std::move(reply);
         _done = true;
         emit replied();
     }
     bool done() const { return _done; }
-    const std::optional<engine::CodecValue>& reply() const { return _reply; }
+    // Empty when nobody answered.
+    const QByteArray& reply() const { return _reply; }
 
 signals:
     void replied();
 
 private:
     bool _done = false;
-    std::optional<engine::CodecValue> _reply;
+    QByteArray _reply;
 };
 
 }  // namespace app

@@ -11,6 +11,8 @@ namespace app {
 //   cancel  interface side: stop reading; worker: the echo of that request
 //   error   worker: the request failed, or the host reported a read error
 //   fin     interface side: end; worker: finished
-enum class Identifier { ack, read, write, res, cancel, error, fin };
+//   taken   interface side: a batch of lines read is used up, the read worker may
+//           send one more
+enum class Identifier { ack, read, write, res, cancel, error, fin, taken };
 
 }  // namespace app

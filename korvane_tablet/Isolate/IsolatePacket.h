@@ -15,7 +15,7 @@ namespace app {
 // side ever holds an object of the other.
 struct IsolatePacket {
     Identifier identifier = Identifier::ack;
-    QVariant value;               // a path, a line, a bool, or none
+    QVariant value;               // a path, a LineBatchPtr of lines read, a bool, or none
     std::optional<QString> text;  // the text to write, or none
 };
 

@@ -8,6 +8,7 @@ namespace app {
 //   res    worker: a Header or a LogRecord
 //   error  worker: a line could not be parsed
 //   fin    both: end
-enum class ParseIdentifier { ack, parse, res, error, fin };
+//   parsed worker: a batch of lines is parsed; its results went before
+enum class ParseIdentifier { ack, parse, res, error, fin, parsed };
 
 }  // namespace app

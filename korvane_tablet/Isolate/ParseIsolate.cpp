@@ -12,26 +12,22 @@ void ParseIsolate::setUp() {
 void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
     if (_closed) return;
     switch (packet.identifier) {
-    case ParseIdentifier::parse: {
-        const QString* line = std::get_if<QString>(&packet.payload);
-        if (!line || *line == kEndMarker) {
-            finish();
+    case ParseIdentifier::parse:
+        if (const LineBatchPtr* batch = std::get_if<LineBatchPtr>(&packet.payload)) {
+            if (*batch) {
+                for (const std::string_view line : (*batch)->text.lines) parseLine(line);
+            }
+            sendResults();
+            emit toMain(ParseIsolatePacket{ParseIdentifier::parsed, {}});
             return;
         }
-        try {
-            _parser.add(line->toStdString());
-        } catch (const std::exception& error) {
-            std::printf("ParseIsolate: %s\n", error.what());
-            std::fflush(stdout);
-            emit toMain(ParseIsolatePacket{ParseIdentifier::error, {}});
+        if (const QString* line = std::get_if<QString>(&packet.payload); line && *line != kEndMarker) {
+            parseLine(line->toStdString());
+            sendResults();
+            return;
         }
-        if (!_parser.inRecords()) {
-            emit toMain(ParseIsolatePacket{ParseIdentifier::res, _parser.header()});
-        } else {
-            sendOldestRecord();
-        }
+        finish();
         return;
-    }
     case ParseIdentifier::fin:
         finish();
         return;
@@ -42,15 +38,42 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
     }
 }
 
-void ParseIsolate::sendOldestRecord() {
-    if (auto record = _parser.removeFirstRecord()) emit toMain(ParseIsolatePacket{ParseIdentifier::res, std::move(*record)});
+void ParseIsolate::parseLine(std::string_view line) {
+    if (!_results) _results = std::make_shared<std::vector<ParseIsolatePacket::Result>>();
+    try {
+        _parser.add(line);
+    } catch (const std::exception& error) {
+        std::printf("ParseIsolate: %s\n", error.what());
+        std::fflush(stdout);
+        // What came before the rejected line goes first.
+        sendResults();
+        emit toMain(ParseIsolatePacket{ParseIdentifier::error, {}});
+        _results = std::make_shared<std::vector<ParseIsolatePacket::Result>>();
+    }
+    if (!_parser.inRecords()) {
+        _results->emplace_back(_parser.header());
+    } else {
+        takeOldestRecord();
+    }
+}
+
+void ParseIsolate::sendResults() {
+    if (!_results || _results->empty()) return;
+    emit toMain(ParseIsolatePacket{ParseIdentifier::res, std::move(_results)});
+    _results.reset();
+}
+
+void ParseIsolate::takeOldestRecord() {
+    if (auto record = _parser.removeFirstRecord()) _results->emplace_back(std::move(*record));
 }
 
 void ParseIsolate::finish() {
     _parser.finish();
     // Every record left goes out: with one record per line at most one waits here,
     // but a record closed by finishing follows one that a failed line left behind.
-    while (_parser.hasRecords()) sendOldestRecord();
+    if (!_results) _results = std::make_shared<std::vector<ParseIsolatePacket::Result>>();
+    while (_parser.hasRecords()) takeOldestRecord();
+    sendResults();
     emit toMain(ParseIsolatePacket{ParseIdentifier::fin, {}});
     _closed = true;
 }

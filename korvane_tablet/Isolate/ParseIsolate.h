@@ -2,15 +2,19 @@
 
 #include <QObject>
 
+#include <string_view>
+
 #include "File/QlxLog/QlxParser.h"
 #include "Isolate/ParseIsolatePacket.h"
 
 namespace app {
 
 // The parse worker: lives on its own thread and turns scan-log lines into the
-// header and the records. While the header is read it sends the whole header after
+// header and the records. While the header is read it gives the whole header after
 // every line; then each record once the next one begins, and the last one at the
-// end. A line the parser rejects gives `error`, and parsing goes on.
+// end. The results of one line or one batch of lines go back together, in order,
+// and `parsed` follows each batch. A line the parser rejects gives `error` after
+// the results before it, and parsing goes on.
 class ParseIsolate : public QObject {
     Q_OBJECT
 public:
@@ -24,10 +28,13 @@ signals:
     void toMain(app::ParseIsolatePacket packet);
 
 private:
+    void parseLine(std::string_view line);
+    void sendResults();
     void finish();
-    void sendOldestRecord();
+    void takeOldestRecord();
 
     qor::QlxParser _parser;
+    ParseIsolatePacket::Results _results;
     bool _closed = false;
 };
 

@@ -39,6 +39,10 @@ void ParseIsolateManager::invoke(const QString& line) {
     if (_thread && _acknowledged) emit toBackground(ParseIsolatePacket{ParseIdentifier::parse, line});
 }
 
+void ParseIsolateManager::invoke(LineBatchPtr lines) {
+    if (_thread && _acknowledged) emit toBackground(ParseIsolatePacket{ParseIdentifier::parse, std::move(lines)});
+}
+
 void ParseIsolateManager::error() {
     if (!_streamOpen) return;
     fail();
@@ -52,15 +56,20 @@ void ParseIsolateManager::fail() {
     if (onError) onError();
 }
 
-void ParseIsolateManager::attach(std::function<void(const Result&)> onData, std::function<void()> onDone,
+void ParseIsolateManager::attach(std::function<void(Result&&)> onData, std::function<void()> onDone,
                                  std::function<void()> onError) {
     _onData = std::move(onData);
     _onDone = std::move(onDone);
     _onError = std::move(onError);
 }
 
+void ParseIsolateManager::onBatchParsed(std::function<void()> onParsed) {
+    _onParsed = std::move(onParsed);
+}
+
 void ParseIsolateManager::detach() {
     _streamOpen = false;
+    _onParsed = nullptr;
     _onData = nullptr;
     _onDone = nullptr;
     _onError = nullptr;
@@ -74,10 +83,21 @@ void ParseIsolateManager::handlePacket(const ParseIsolatePacket& packet) {
         _start->complete(true);
         return;
     case ParseIdentifier::res:
-        if (const auto* header = std::get_if<qor::Header>(&packet.payload)) {
-            if (_onData) _onData(Result(*header));
-        } else if (const auto* record = std::get_if<qor::LogRecord>(&packet.payload)) {
-            if (_onData) _onData(Result(*record));
+        // The worker let go of the results when it sent them: they are moved on.
+        // A listener may close the stream or end this manager on any result.
+        if (const auto* results = std::get_if<ParseIsolatePacket::Results>(&packet.payload); results && *results) {
+            const auto alive = _alive;
+            const auto onData = _onData;
+            for (Result& result : **results) {
+                if (!*alive || !_streamOpen || !onData) return;
+                onData(std::move(result));
+            }
+        }
+        return;
+    case ParseIdentifier::parsed:
+        if (_onParsed) {
+            const auto onParsed = _onParsed;
+            onParsed();
         }
         return;
     case ParseIdentifier::error:

@@ -25,7 +25,7 @@ class ParseIsolate;
 class ParseIsolateManager : public QObject {
     Q_OBJECT
 public:
-    using Result = std::variant<qor::Header, qor::LogRecord>;
+    using Result = ParseIsolatePacket::Result;
     static constexpr std::chrono::milliseconds kStartBound{5000};
 
     static QCoro::Task<std::unique_ptr<ParseIsolateManager>> make();
@@ -33,11 +33,16 @@ public:
 
     // Sends one line (or the end marker "\n\n").
     void invoke(const QString& line);
+    // Sends a batch of lines; the worker shares it.
+    void invoke(LineBatchPtr lines);
     // Closes the result stream with an error: the listener's onError runs once.
     void error();
-    // The result stream; the subscription ends at the first error.
-    void attach(std::function<void(const Result&)> onData, std::function<void()> onDone,
+    // The result stream, one result at a time, each the listener's to keep; the
+    // subscription ends at the first error.
+    void attach(std::function<void(Result&&)> onData, std::function<void()> onDone,
                 std::function<void()> onError);
+    // Runs after each batch of lines is parsed, while the result stream is open.
+    void onBatchParsed(std::function<void()> onParsed);
     // Closes the result stream when it is still open, without telling the listener.
     void detach();
 
@@ -57,9 +62,10 @@ private:
     std::shared_ptr<IsolateCompletion> _start;
     bool _acknowledged = false;
     bool _streamOpen = true;
-    std::function<void(const Result&)> _onData;
+    std::function<void(Result&&)> _onData;
     std::function<void()> _onDone;
     std::function<void()> _onError;
+    std::function<void()> _onParsed;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -11,11 +11,7 @@ ReadIsolate::ReadIsolate(engine::Messenger* token, QString path) : _files(token)
 void ReadIsolate::setUp() {
     _timer = new QTimer(this);
     _timer->setInterval(kFetchIntervalMs);
-    connect(_timer, &QTimer::timeout, this, [this] {
-        // One fetch at a time: each list is handled whole before the next is asked
-        // for, so the lines keep the host's order.
-        if (!_fetching) fetch();
-    });
+    connect(_timer, &QTimer::timeout, this, [this] { fetchIfAllowed(); });
     _timer->start();
     emit toMain(IsolatePacket{Identifier::ack, {}, std::nullopt});
 }
@@ -29,6 +25,10 @@ void ReadIsolate::handlePacket(IsolatePacket packet) {
     case Identifier::cancel:
         cancel();
         return;
+    case Identifier::taken:
+        ++_batchesAllowed;
+        fetchIfAllowed();
+        return;
     default:
         std::printf("ReadIsolate: The enum type isn't available in the isolate.\n");
         std::fflush(stdout);
@@ -36,12 +36,18 @@ void ReadIsolate::handlePacket(IsolatePacket packet) {
     }
 }
 
+void ReadIsolate::fetchIfAllowed() {
+    // One fetch at a time: each list is handled whole before the next is asked for,
+    // so the lines keep the host's order.
+    if (!_fetching && !_closed && _batchesAllowed > 0) fetch();
+}
+
 QCoro::Task<> ReadIsolate::fetch() {
     _fetching = true;
-    QStringList lines;
+    TextLines fetched;
     bool failed = false;
     try {
-        lines = co_await _files.fetch();
+        fetched = co_await _files.fetchLines();
     } catch (const engine::ChannelError& error) {
         std::printf("ReadIsolate: fetch failed: %s\n", error.message().c_str());
         std::fflush(stdout);
@@ -55,21 +61,40 @@ QCoro::Task<> ReadIsolate::fetch() {
         close();
         co_return;
     }
-    for (const QString& line : lines) {
-        if (_cancelled) {
+    if (_cancelled) {
+        close();
+        co_return;
+    }
+    // The lines before a marker go out as one batch, then the marker's packet.
+    auto batch = std::make_shared<LineBatch>();
+    batch->text.block = fetched.block;
+    batch->text.lines.reserve(fetched.lines.size());
+    const auto sendBatch = [this, &batch] {
+        if (batch->text.lines.empty()) return;
+        --_batchesAllowed;
+        emit toMain(IsolatePacket{Identifier::res, QVariant::fromValue(LineBatchPtr(std::move(batch))), std::nullopt});
+    };
+    const bool any = !fetched.lines.empty();
+    for (const std::string_view line : fetched.lines) {
+        if (line == kErrorMarker) {
+            sendBatch();
+            emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
             close();
             co_return;
         }
-        if (line == kErrorMarker) {
-            emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
-            close();
-        } else if (line == kEndMarker) {
+        if (line == kEndMarker) {
+            sendBatch();
             emit toMain(IsolatePacket{Identifier::fin, {}, std::nullopt});
             close();
-        } else {
-            emit toMain(IsolatePacket{Identifier::res, line, std::nullopt});
+            co_return;
         }
+        // Each line stands for its bytes and a CR LF in the file.
+        batch->bytes += static_cast<qint64>(line.size()) + 2;
+        batch->text.lines.push_back(line);
     }
+    sendBatch();
+    // More may wait at once: ask again without waiting for the timer.
+    if (any) fetchIfAllowed();
 }
 
 QCoro::Task<> ReadIsolate::startReading() {

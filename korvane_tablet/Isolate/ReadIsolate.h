@@ -4,10 +4,13 @@
 #include <QString>
 #include <QTimer>
 
+#include <string_view>
+
 #include <QCoroTask>
 
 #include "Channel/FileAccessor.h"
 #include "Isolate/IsolatePacket.h"
+#include "Isolate/LineBatch.h"
 
 namespace engine {
 class Messenger;
@@ -17,14 +20,20 @@ namespace app {
 
 // The read worker: lives on its own thread and streams the lines of one file that
 // the host reads in the background. From its start it asks the host for buffered
-// lines every millisecond; each line goes out as `res`, the host's end marker as
+// lines every millisecond, and again at once while lines keep coming; the lines of
+// one answer go out together as one `res` (a LineBatch), the host's end marker as
 // `fin`, its error marker as `error`; after either it asks no more.
+//
+// At most kBatchesAhead batches are out at a time: each `taken` from the interface
+// side lets one more go. A consumer that falls behind so stops the asking, and the
+// host's reader then pauses too, instead of the whole file piling up in memory.
 class ReadIsolate : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFetchIntervalMs = 1;
-    static inline const QString kErrorMarker = QStringLiteral("\n");
-    static inline const QString kEndMarker = QStringLiteral("\n\n");
+    static constexpr int kBatchesAhead = 8;
+    static constexpr std::string_view kErrorMarker = "\n";
+    static constexpr std::string_view kEndMarker = "\n\n";
 
     ReadIsolate(engine::Messenger* token, QString path);
 
@@ -38,6 +47,7 @@ signals:
 
 private:
     QCoro::Task<> fetch();
+    void fetchIfAllowed();
     QCoro::Task<> startReading();
     QCoro::Task<> cancel();
     void close();
@@ -46,6 +56,7 @@ private:
     QString _path;
     QTimer* _timer = nullptr;
     bool _fetching = false;
+    int _batchesAllowed = kBatchesAhead;
     bool _cancelled = false;
     bool _closed = false;
 };

@@ -40,7 +40,11 @@ void ReadIsolateManager::invoke() {
     if (_thread) emit toBackground(IsolatePacket{Identifier::read, {}, std::nullopt});
 }
 
-void ReadIsolateManager::attach(std::function<void(const QString&)> onData, std::function<void()> onDone,
+void ReadIsolateManager::taken() {
+    if (_thread) emit toBackground(IsolatePacket{Identifier::taken, {}, std::nullopt});
+}
+
+void ReadIsolateManager::attach(std::function<void(const LineBatchPtr&)> onData, std::function<void()> onDone,
                                 std::function<void()> onError) {
     _onData = std::move(onData);
     _onDone = std::move(onDone);
@@ -75,7 +79,9 @@ void ReadIsolateManager::handlePacket(const IsolatePacket& packet) {
         _start->complete(true);
         return;
     case Identifier::res:
-        if (_streamOpen && _onData) _onData(packet.value.toString());
+        if (_streamOpen && _onData) {
+            if (const auto lines = packet.value.value<LineBatchPtr>()) _onData(lines);
+        }
         return;
     case Identifier::error: {
         // The worker answers nothing more: it is let go; the stream stays open

@@ -11,6 +11,7 @@
 
 #include "Isolate/IsolateCompletion.h"
 #include "Isolate/IsolatePacket.h"
+#include "Isolate/LineBatch.h"
 
 class QThread;
 
@@ -23,7 +24,7 @@ namespace app {
 class ReadIsolate;
 
 // The interface side of one read worker: starts it for a file, asks it to read
-// and hands the lines it sends to the one listener of its line stream. The worker
+// and hands the batches of lines it sends to the one listener of its line stream. The worker
 // is let go at the end of the file, at a read error and when a cancel is echoed.
 class ReadIsolateManager : public QObject {
     Q_OBJECT
@@ -37,8 +38,11 @@ public:
 
     // Asks the worker to read.
     void invoke();
-    // The line stream: onData per line, onDone at its end, onError at a read error.
-    void attach(std::function<void(const QString&)> onData, std::function<void()> onDone,
+    // Tells the worker that a batch of lines it sent is used up.
+    void taken();
+    // The line stream: onData per batch of lines, onDone at its end, onError at a
+    // read error.
+    void attach(std::function<void(const LineBatchPtr&)> onData, std::function<void()> onDone,
                 std::function<void()> onError);
     // Closes the line stream when it is still open; its listener hears nothing more.
     void detach();
@@ -61,7 +65,7 @@ private:
     std::shared_ptr<IsolateCompletion> _close;
     bool _toBackground = false;
     bool _streamOpen = true;
-    std::function<void(const QString&)> _onData;
+    std::function<void(const LineBatchPtr&)> _onData;
     std::function<void()> _onDone;
     std::function<void()> _onError;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

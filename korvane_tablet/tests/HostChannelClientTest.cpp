@@ -95,7 +95,7 @@ TEST(HostChannelClient, ANullResultRaisesNullError) {
     const std::vector<ChannelError> errors = {
         errorOf(files.write("/p", "x")),      errorOf(files.create("/d", "f")), errorOf(files.simpleRead("/p")),
         errorOf(files.fetch()),               errorOf(files.getFileSize("/p")), errorOf(files.mvFile()),
-        errorOf(app::StorageAccessor(&messenger).getFreeSpaceMB("/p")),
+        errorOf(app::StorageAccessor(&messenger).getFreeSpaceMB("/p")), errorOf(files.fetchLines()),
     };
     for (const auto& error : errors) {
         EXPECT_EQ(error.code(), "null-error");
@@ -127,6 +127,22 @@ TEST(HostChannelClient, ResultsKeepTheirValuesAndNullLinesReadAsEmpty) {
     EXPECT_EQ(QCoro::waitFor(files.readUntil(QString::fromUtf8("/ü.qlx"), "key")), (QStringList{"a", "", "c"}));
     EXPECT_EQ(seen, CodecValue(List{"/\xC3\xBC.qlx", "key"}));
     EXPECT_EQ(QCoro::waitFor(files.getFileSize("/p")), 1LL << 40);
+}
+
+TEST(HostChannelClient, FetchedBytesPassUnchangedAndOnlyStringsOrNullAreLines) {
+    engine::Messenger messenger;
+    FakeHost host(messenger);
+    CodecValue lines = List{"a", CodecValue(), "\xC3\xBC\xFF"};
+    host.answer("FileAccessor", "fetch", [&](const CodecValue&) { return CodecValue(List{lines}); });
+    const app::FileAccessor files(&messenger);
+    // Not even a byte that is no UTF-8 is touched.
+    const app::TextLines fetched = QCoro::waitFor(files.fetchLines());
+    const std::vector<std::string> texts(fetched.lines.begin(), fetched.lines.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "", "\xC3\xBC\xFF"}));
+    lines = List{"a", 7};
+    EXPECT_EQ(errorOf(files.fetchLines()).message(), "Host platform returned int where string was expected.");
+    lines = CodecValue("a");
+    EXPECT_EQ(errorOf(files.fetchLines()).message(), "Host platform returned string where list was expected.");
 }
 
 TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitAtTheFirstCheck) {

@@ -95,6 +95,9 @@ protected:
 }  // namespace
 
 TEST_F(LogLoadingTest, AWrittenLogLoadsCompletelyAndIsApplied) {
+    // A few lines per fetch: the load crosses hundreds of batches, far more than the
+    // reader may send ahead of the parser.
+    host.fetchBatchBytes = 100;
     const QString path = file("run.qlx", ScanLogText::file(scans(40)));
     EXPECT_EQ(perform(), std::optional<bool>(true));
     EXPECT_TRUE(answerer.alerts.empty());

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QFileInfo>
 
+#include <numeric>
 #include <variant>
 
 #include "File/QlxLog/GetQlx.h"
 #include "Hardware/HardwareAccessor.h"
+#include "Isolate/ReadIsolate.h"
 #include "Messenger.h"
 #include "Page/Logger/ParseIsolateWrapper.h"
 #include "Page/Logger/ReadIsolateWrapper.h"
@@ -30,6 +33,18 @@ QString record(std::int64_t stamp, const char* logTime = nullptr) {
     return QString::fromStdString(text);
 }
 
+// Scans of 2880 steps, several megabytes together: the lines cross in many batches.
+QString manyRecords(std::int64_t count) {
+    const std::vector<int> distances(2880, 12345);
+    const std::vector<int> intensities(2880, 678);
+    std::string text;
+    for (std::int64_t stamp = 1; stamp <= count; ++stamp) {
+        text += qor::GetQlx::body(1, 0, intensities, false, 0, 0, distances, false, stamp * 1000,
+                                  qor::LocalDateTime{2024, 5, 1, 9, 3, 7, 0});
+    }
+    return QString::fromStdString(text);
+}
+
 const QString kHeader = QStringLiteral("[appName]\r\nKorvane Ostrel\r\n[startStep]\r\n0\r\n[endStep]\r\n2\r\n"
                                        "[frontStep]\r\n1\r\n");
 
@@ -38,6 +53,7 @@ struct Loaded {
     std::vector<std::int64_t> stamps;
     int readErrors = 0;
     int parseErrors = 0;
+    qint64 bytesRead = 0;
     bool readDone = false;
     bool parseDone = false;
 };
@@ -49,19 +65,23 @@ protected:
         return host.path(name);
     }
 
-    // The log player's order: make both, listen to both, read, pass each line on.
+    // The log player's order: make both, listen to both, read, pass each batch of lines on.
     void load(const QString& path) {
         ASSERT_TRUE(QCoro::waitFor(reader.make(path)));
         ASSERT_TRUE(QCoro::waitFor(parser.make()));
-        reader.listen([this](const QString& line) { parser.parse(line); },
-                      [this] {
-                          loaded.readDone = true;
-                          parser.parse("\n\n");
-                      },
-                      [this] {
-                          ++loaded.readErrors;
-                          parser.error();
-                      });
+        reader.listen(
+            [this](const LineBatchPtr& lines) {
+                loaded.bytesRead += lines->bytes;
+                parser.parse(lines);
+            },
+            [this] {
+                loaded.readDone = true;
+                parser.parse("\n\n");
+            },
+            [this] {
+                ++loaded.readErrors;
+                parser.error();
+            });
         parser.listen(
             [this](const ParseIsolateWrapper::Result& result) {
                 if (std::holds_alternative<qor::Header>(result)) {
@@ -71,6 +91,7 @@ protected:
                 }
             },
             [this] { loaded.parseDone = true; }, [this] { ++loaded.parseErrors; });
+        parser.onBatchParsed([this] { reader.taken(); });
         reader.asyncRead();
     }
 
@@ -85,9 +106,11 @@ protected:
 }  // namespace
 
 TEST_F(LogReadingTest, AFileArrivesAsHeadersThenEachRecordThenTheEnd) {
-    load(file("a.qlx", kHeader + record(1) + record(2) + record(3)));
+    const QString path = file("a.qlx", kHeader + record(1) + record(2) + record(3));
+    load(path);
     ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
     EXPECT_TRUE(loaded.readDone);
+    EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());  // every line ends in CR LF
     EXPECT_EQ(loaded.headers, 8);  // one per header line
     EXPECT_EQ(loaded.stamps, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
@@ -111,6 +134,19 @@ TEST_F(LogReadingTest, ABadRecordEndsTheResultsAtTheFirstError) {
     QCoro::waitFor(reader.close());
     EXPECT_EQ(loaded.parseErrors, 1);
     EXPECT_FALSE(loaded.parseDone);
+    // The record before the bad one came through; nothing after the error did.
+    EXPECT_EQ(loaded.stamps, (std::vector<std::int64_t>{1}));
+}
+
+TEST_F(LogReadingTest, ALogOfManyBatchesArrivesWholeAndInOrder) {
+    const QString path = file("many.qlx", kHeader + manyRecords(150));
+    load(path);
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+    std::vector<std::int64_t> expected(150);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(loaded.stamps, expected);
+    EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
+    EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
 }
 
 TEST_F(LogReadingTest, ACancelWhileReadingIsEchoedAndEndsTheLineStream) {
@@ -121,4 +157,25 @@ TEST_F(LogReadingTest, ACancelWhileReadingIsEchoedAndEndsTheLineStream) {
     QCoro::waitFor(reader.close());
     EXPECT_TRUE(loaded.readDone);  // onDone of the line stream
     EXPECT_FALSE(reader.hasManager());
+}
+
+TEST_F(LogReadingTest, TheReaderRunsOnlyAFewBatchesAheadOfWhatIsTaken) {
+    ASSERT_TRUE(QCoro::waitFor(reader.make(file("many.qlx", kHeader + manyRecords(150)))));
+    int batches = 0;
+    reader.listen([&](const LineBatchPtr&) { ++batches; }, [&] { loaded.readDone = true; },
+                  [&] { ++loaded.readErrors; });
+    reader.asyncRead();
+    ASSERT_TRUE(spinUntil([&] { return batches == ReadIsolate::kBatchesAhead; })) << batches;
+    // Nothing taken: nothing more comes, though most of the file is still unread.
+    spinUntil([&] { return batches > ReadIsolate::kBatchesAhead; }, 300);
+    EXPECT_EQ(batches, ReadIsolate::kBatchesAhead);
+    EXPECT_FALSE(loaded.readDone);
+    // Each batch taken lets one more through, up to the end.
+    int taken = 0;
+    ASSERT_TRUE(spinUntil([&] {
+        for (; taken < batches; ++taken) reader.taken();
+        return loaded.readDone;
+    }));
+    EXPECT_GT(batches, ReadIsolate::kBatchesAhead);
+    EXPECT_EQ(loaded.readErrors, 0);
 }

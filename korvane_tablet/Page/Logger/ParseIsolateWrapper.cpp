@@ -17,15 +17,23 @@ void ParseIsolateWrapper::parse(const QString& line) {
     if (_manager) _manager->invoke(line);
 }
 
+void ParseIsolateWrapper::parse(LineBatchPtr lines) {
+    if (_manager) _manager->invoke(std::move(lines));
+}
+
 void ParseIsolateWrapper::error() {
     if (_manager) _manager->error();
 }
 
-bool ParseIsolateWrapper::listen(std::function<void(const Result&)> onData, std::function<void()> onDone,
+bool ParseIsolateWrapper::listen(std::function<void(Result&&)> onData, std::function<void()> onDone,
                                  std::function<void()> onError) {
     if (!_manager) return false;
     _manager->attach(std::move(onData), std::move(onDone), std::move(onError));
     return true;
+}
+
+void ParseIsolateWrapper::onBatchParsed(std::function<void()> onParsed) {
+    if (_manager) _manager->onBatchParsed(std::move(onParsed));
 }
 
 void ParseIsolateWrapper::detach() {

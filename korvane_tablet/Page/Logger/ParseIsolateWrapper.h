@@ -10,6 +10,7 @@
 
 #include "File/QlxLog/Header.h"
 #include "File/QlxLog/LogRecord.h"
+#include "Isolate/LineBatch.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ class ParseIsolateManager;
 // Holds the parse worker of the scan log being loaded, or none.
 class ParseIsolateWrapper {
 public:
-    using Result = std::variant<qor::Header, qor::LogRecord>;
+    using Result = std::variant<qor::Header, qor::LogRecord>;  // as the worker's packets hold
 
     ParseIsolateWrapper();
     ~ParseIsolateWrapper();
@@ -29,11 +30,16 @@ public:
     QCoro::Task<bool> make();
     // One line read, or "\n\n" after the last.
     void parse(const QString& line);
+    // Lines read, shared with the worker.
+    void parse(LineBatchPtr lines);
     // Reading failed or stopped short: the listener's onError runs once.
     void error();
     // False without a worker.
-    bool listen(std::function<void(const Result&)> onData, std::function<void()> onDone,
+    // Each result is the listener's to keep.
+    bool listen(std::function<void(Result&&)> onData, std::function<void()> onDone,
                 std::function<void()> onError);
+    // Runs after each batch of lines is parsed (see parse), until detach.
+    void onBatchParsed(std::function<void()> onParsed);
     void detach();
 
     bool hasManager() const { return _manager != nullptr; }

@@ -17,7 +17,11 @@ void ReadIsolateWrapper::asyncRead() {
     if (_manager) _manager->invoke();
 }
 
-void ReadIsolateWrapper::listen(std::function<void(const QString&)> onData, std::function<void()> onDone,
+void ReadIsolateWrapper::taken() {
+    if (_manager) _manager->taken();
+}
+
+void ReadIsolateWrapper::listen(std::function<void(const LineBatchPtr&)> onData, std::function<void()> onDone,
                                 std::function<void()> onError) {
     if (_manager) _manager->attach(std::move(onData), std::move(onDone), std::move(onError));
 }

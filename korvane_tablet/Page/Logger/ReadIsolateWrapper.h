@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include "Isolate/LineBatch.h"
+
 namespace engine {
 class Messenger;
 }
@@ -25,9 +27,11 @@ public:
 
     // Starts a read worker for the file; false when it did not start.
     QCoro::Task<bool> make(QString path);
-    // Lines then arrive on the stream.
+    // Batches of lines then arrive on the stream.
     void asyncRead();
-    void listen(std::function<void(const QString&)> onData, std::function<void()> onDone,
+    // A batch of lines is used up: only a few are sent ahead of this.
+    void taken();
+    void listen(std::function<void(const LineBatchPtr&)> onData, std::function<void()> onDone,
                 std::function<void()> onError);
     void detach();
     // Cancel handshake with the worker, then forgets it.

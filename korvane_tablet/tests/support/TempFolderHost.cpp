@@ -84,7 +84,15 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
     });
     serve("FileAccessor", "fetch", [this](const List&) {
         List lines;
-        for (const QString& line : std::exchange(_readBuffer, {})) lines.emplace_back(line.toStdString());
+        std::size_t bytes = 0;
+        qsizetype taken = 0;
+        for (; taken < _readBuffer.size(); ++taken) {
+            std::string line = _readBuffer[taken].toStdString();
+            if (!lines.empty() && bytes + line.size() > fetchBatchBytes) break;
+            bytes += line.size();
+            lines.emplace_back(std::move(line));
+        }
+        _readBuffer.remove(0, taken);
         return TempFolderHost::reply(CodecValue(lines));
     });
     serve("FileAccessor", "cancelReading", [this](const List&) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <optional>
 
 #include "Codec/CodecValue.h"
@@ -32,6 +33,9 @@ public:
 
     // The background reading hands out the lines but not the end marker.
     bool holdEndOfReading = false;
+    // Each fetch hands out the waiting lines up to about this many bytes (a longer
+    // line alone), as the host does.
+    std::size_t fetchBatchBytes = 256 * 1024;
 
     int writeCalls = 0;
     int moveCalls = 0;

@@ -146,6 +146,7 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
     _cancelled = false;
     _hasFailed = false;
     _parseFinished = false;
+    _parseDone = std::make_shared<IsolateCompletion>();
     _resetDone = false;
 
     const bool readerStarted = co_await _reader.make(player.logFilePath());
@@ -162,10 +163,10 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
     LogPlayerNotifier* playerPtr = &player;
     _player = playerPtr;
     _reader.listen(
-        [this](const QString& line) {
-            _parser.parse(line);
-            // Bytes of the UTF-8 text and its CR LF, so the sum meets the file size.
-            _progress.set(_progress.value() + line.toUtf8().size() + 2);
+        [this](const LineBatchPtr& lines) {
+            _parser.parse(lines);
+            // Bytes of the UTF-8 text and a CR LF per line, so the sum meets the file size.
+            _progress.set(_progress.value() + lines->bytes);
         },
         [this, size] {
             if (_progress.value() < size) {
@@ -176,11 +177,11 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
         },
         [this] { _parser.error(); });
     _parser.listen(
-        [this](const ParseIsolateWrapper::Result& result) {
-            if (const auto* header = std::get_if<qor::Header>(&result)) {
-                _contents->setHeader(*header);
-            } else if (const auto* record = std::get_if<qor::LogRecord>(&result)) {
-                _contents->addRecord(*record);
+        [this](ParseIsolateWrapper::Result&& result) {
+            if (auto* header = std::get_if<qor::Header>(&result)) {
+                _contents->setHeader(std::move(*header));
+            } else if (auto* record = std::get_if<qor::LogRecord>(&result)) {
+                _contents->addRecord(std::move(*record));
             }
         },
         [this, alive, size, playerPtr] {
@@ -196,21 +197,24 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                     self->_progress.set(size);
                     if (self->_dialog) self->_dialog->closeWith(true);
                 }
-                self->_parseFinished = true;
+                self->_setParseFinished();
             };
             complete(this, alive, size, playerPtr);
         },
         [this, playerPtr] { _fail(playerPtr); });
+    // The reader runs only a few batches ahead of the parser.
+    _parser.onBatchParsed([this] { _reader.taken(); });
     _reader.asyncRead();
 
     const bool completed = co_await _showLineProgress(size);
     if (!*alive) co_return false;
     const bool cancelled = !completed;
-    if (!cancelled) {
-        while (!_parseFinished) {
-            co_await QCoro::sleepFor(100ms);
-            if (!*alive) co_return false;
-        }
+    if (!cancelled && !_parseFinished) {
+        // Woken by the parser's end (or the failure path), not by a timed poll, so a
+        // finished load is not held back.
+        const std::shared_ptr<IsolateCompletion> parseDone = _parseDone;
+        co_await IsolateCompletion::wait(parseDone);
+        if (!*alive) co_return false;
     }
     co_return !cancelled;
 }
@@ -256,8 +260,13 @@ QCoro::Task<> LogExtractor::_fail(LogPlayerNotifier* player) {
         if (_dialog) _dialog->closeWith(false);
         _reset(*player);
     }
-    _parseFinished = true;
     _hasFailed = true;
+    _setParseFinished();
+}
+
+void LogExtractor::_setParseFinished() {
+    _parseFinished = true;
+    if (_parseDone) _parseDone->complete(true);
 }
 
 void LogExtractor::_reset(LogPlayerNotifier& player) {

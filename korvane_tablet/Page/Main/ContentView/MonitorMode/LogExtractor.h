@@ -11,6 +11,7 @@
 
 #include "Common/ObservableValue.h"
 #include "File/QlxLog/QlxContents.h"
+#include "Isolate/IsolateCompletion.h"
 #include "Page/Logger/ParseIsolateWrapper.h"
 #include "Page/Logger/ReadIsolateWrapper.h"
 #include "Page/Main/ContentView/MonitorMode/ActivityResult.h"
@@ -60,6 +61,7 @@ private:
     QCoro::Task<> _cancel();
     QCoro::Task<> _fail(LogPlayerNotifier* player);
     void _reset(LogPlayerNotifier& player);
+    void _setParseFinished();
     void _initialize(LogPlayerNotifier& player);
     QCoro::Task<> _showError(QString text, std::optional<QString> key);
 
@@ -73,6 +75,7 @@ private:
     bool _hasFailed = false;
     bool _cancelled = false;
     bool _parseFinished = false;
+    std::shared_ptr<IsolateCompletion> _parseDone;
     bool _resetDone = false;
     QPointer<LogReadProgressDialog> _dialog;
     LogPlayerNotifier* _player = nullptr;
