@@ -22,7 +22,10 @@
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MonitorMode/MonitorModePage.h"
 #include "Page/Main/ContentView/ToolBar/PlotToolRow.h"
@@ -384,6 +387,25 @@ TEST_F(ShellBarsTest, ConnectingWhileALogPlaysAsksWhetherToEndTheReplay) {
         connection->reject();
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
+}
+
+// The region parameter page has the preview list beside its tables; a tap on an area's
+// entry makes that area current and selects its previews.
+TEST_F(ShellBarsTest, RegionParametersShowThePreviewListWhoseEntryTapSelectsTheArea) {
+    ASSERT_NO_FATAL_FAILURE(startWithLog({{.timestamp = 1000}, {.timestamp = 1025}}));
+    ASSERT_TRUE(showMode(ViewMode::regionParameter));
+    QWidget* entry = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        entry = page()->findChild<QWidget*>(AreaEditorKeys::previewEntry(1));
+        return entry && entry->isVisible();
+    }));
+    QTest::mouseClick(entry, Qt::LeftButton);
+    shelltest::spinEvents();
+    EXPECT_EQ(root().editState().editorPage().currentAreaId(), 1);
+    AreaPreviewNotifier& previews = root().editState().previews();
+    const int layers = static_cast<int>(std::max<std::int64_t>(1, previews.numLayers()));
+    EXPECT_TRUE(previews.isSelected(layers));
+    EXPECT_FALSE(previews.isSelected(0));
 }
 
 // Every mode's page inside the shell at both window sizes and in both languages, with a

@@ -26,6 +26,7 @@
 #include "Page/Main/ContentView/ReferenceMode/ReferencePage.h"
 #include "Page/Main/ContentView/SimulationMode/SimulationPage.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModePage.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/MenuBar/RootToolOperationContext.h"
 #include "Page/Main/RootBars.h"
@@ -196,8 +197,7 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
         case ViewMode::sensorParameter:
             return new ParameterPage(_editState->parameterPage(), nullptr, parent);
         case ViewMode::regionParameter:
-            return new RegionParameterModePage(_editState->regionPage(), _editState->regionEnvironment(), nullptr,
-                                               nullptr, parent);
+            return makeRegionParameterPage(parent);
         case ViewMode::monitor: {
             MonitorPageEnvironment environment;
             environment.service = &sensor.sensorService();
@@ -280,6 +280,22 @@ std::function<void(int, int)> RootPage::previewSlotChanged() {
             canvases->repaintArea(false);
         }
     };
+}
+
+// The region parameter tables beside the preview list, whose entries mark the areas with
+// edited or refused region parameters; a tap on an entry selects that area.
+QWidget* RootPage::makeRegionParameterPage(QWidget* parent) {
+    RootEditState& edit = *_editState;
+    RegionParameterPageNotifier* regions = &edit.regionPage();
+    AreaPreviewWidget::Hooks hooks;
+    hooks.editMark = [regions](int area, int) {
+        if (regions->isErrorArea(area)) return AreaPreviewWidget::EditMark::error;
+        if (regions->isAreaEdited(area)) return AreaPreviewWidget::EditMark::edited;
+        return AreaPreviewWidget::EditMark::normal;
+    };
+    hooks.listenEditMarks = [regions](std::function<void()> listener) { return regions->listen(std::move(listener)); };
+    auto* preview = new AreaPreviewWidget(edit.areaModel(), edit.previews(), std::move(hooks));
+    return new RegionParameterModePage(edit.regionPage(), edit.regionEnvironment(), nullptr, preview, parent);
 }
 
 // The reference editor edits on the root's canvases (their reference generators) beside the

@@ -94,6 +94,7 @@ private:
     QWidget* makePage(ViewMode mode, QWidget* parent);
     QWidget* makeAreaEditorPage(QWidget* parent);
     QWidget* makeReferencePage(QWidget* parent);
+    QWidget* makeRegionParameterPage(QWidget* parent);
     // What a tap on a preview row does once the slot is current: the reference vertex and the
     // acquisition layer follow the layer, and the canvases show the slot.
     std::function<void(int area, int layer)> previewSlotChanged();
