@@ -48,10 +48,14 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
 
 RayLineClassifier::~RayLineClassifier() = default;
 
-void RayLineClassifier::setDirection(Offset direction) {
+void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _direction = direction;
+    _arcs = arcs;
     reset(*_root);
     _breaksReady = false;
+    _estimated.clear();
+    _estimateMargin = 0.0;
+    _needsExact = false;
 }
 
 void RayLineClassifier::prepareAll(const Node& node) const {
@@ -104,9 +108,31 @@ bool RayLineClassifier::contains(Offset point) const {
         std::sort(_breaks.begin(), _breaks.end());
         _known.assign(_breaks.size() + 1, -1);
     }
-    const auto next = std::upper_bound(_breaks.begin(), _breaks.end(), along);
-    const std::size_t gap = static_cast<std::size_t>(next - _breaks.begin());
-    const bool nearBreak = (next != _breaks.end() && *next - along <= 4 * kTolerance) ||
+    for (const double estimate : _estimated) {
+        if (std::abs(along - estimate) <= _estimateMargin) {
+            _needsExact = true;
+            return false;
+        }
+    }
+    // The number of breaks at or before along (the upper bound), found from the last gap.
+    std::size_t gap = std::isnan(along) ? _breaks.size() : std::min(_lastGap, _breaks.size());
+    const std::size_t breakCount = _breaks.size();
+    for (int moves = 0; gap < breakCount && _breaks[gap] <= along; ++moves) {
+        if (moves == 8) {
+            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            break;
+        }
+        ++gap;
+    }
+    for (int moves = 0; gap > 0 && _breaks[gap - 1] > along; ++moves) {
+        if (moves == 8) {
+            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            break;
+        }
+        --gap;
+    }
+    _lastGap = gap;
+    const bool nearBreak = (gap < breakCount && _breaks[gap] - along <= 4 * kTolerance) ||
                            (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
     if (nearBreak) {
         return locate(*_root, point, along) != PathPointLocation::outside;
@@ -272,6 +298,8 @@ void RayLineClassifier::prepare(const Node& node) const {
         params[count] = t0;
         points[count++] = from;
         double splits[64];
+        // Whether the offset from the line has its largest (rather than smallest) value there.
+        bool splitAtTop[64];
         int splitCount = 0;
         for (double j = std::floor((lo - phase) / kPi) + 1.0; splitCount < 64; j += 1.0) {
             const double t = phase + j * kPi;
@@ -279,20 +307,40 @@ void RayLineClassifier::prepare(const Node& node) const {
                 break;
             }
             if (t > lo) {
+                splitAtTop[splitCount] = std::fmod(j, 2.0) == 0.0;
                 splits[splitCount++] = t;
             }
         }
         if (sweep < 0.0) {
             std::reverse(splits, splits + splitCount);
+            std::reverse(splitAtTop, splitAtTop + splitCount);
+        }
+
+        // The estimate: at a split the offset is c.off +- amplitude, and at a crossing
+        // cos(root) and sin(root) follow from the phase (au.off, av.off) / amplitude and from
+        // cos(alpha) = -c.off / amplitude. It is used only where every decision it feeds is clear
+        // by a wide margin (no offset near zero at a split, the line not close to a tangent).
+        const double cosAlpha = std::clamp(-c.off / amplitude, -1.0, 1.0);
+        const double sinAlpha = std::sqrt(std::max(0.0, 1.0 - cosAlpha * cosAlpha));
+        const double offScale = std::abs(c.off) + std::abs(au.off) + std::abs(av.off);
+        const double alongScale = std::abs(c.along) + std::abs(au.along) + std::abs(av.along);
+        bool estimate = _arcs == ArcCrossings::estimated && sinAlpha > 1e-3 && std::abs(t0) < 1e3 &&
+                        std::abs(t1) < 1e3;
+        for (int i = 0; estimate && i < splitCount; ++i) {
+            const double off = splitAtTop[i] ? c.off + amplitude : c.off - amplitude;
+            estimate = std::abs(off) > 1e-9 * offScale + 2.0 * kTolerance;
         }
         for (int i = 0; i < splitCount; ++i) {
             params[count] = splits[i];
-            points[count++] = at(splits[i]);
+            points[count++] =
+                estimate ? LinePoint{0.0, splitAtTop[i] ? c.off + amplitude : c.off - amplitude} : at(splits[i]);
         }
         params[count] = t1;
         points[count++] = to;
 
-        const double alpha = std::acos(std::clamp(-c.off / amplitude, -1.0, 1.0));
+        const double alpha = estimate ? 0.0 : std::acos(std::clamp(-c.off / amplitude, -1.0, 1.0));
+        const double cosPhase = au.off / amplitude;
+        const double sinPhase = av.off / amplitude;
         for (int i = 0; i + 1 < count; ++i) {
             const LinePoint a = points[i];
             const LinePoint b = points[i + 1];
@@ -310,8 +358,20 @@ void RayLineClassifier::prepare(const Node& node) const {
             const double mid = 0.5 * (params[i] + params[i + 1]);
             const double turns = std::floor((mid - phase) / kTwoPi);
             const double rest = mid - phase - turns * kTwoPi;
-            const double root = rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
-            const double along = at(root).along;
+            double along = 0.0;
+            if (estimate) {
+                // root = phase + alpha or phase - alpha, up to whole turns.
+                const double s = rest < kPi ? sinAlpha : -sinAlpha;
+                const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
+                const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
+                along = c.along + au.along * cosRoot + av.along * sinRoot;
+                _estimated.push_back(along);
+                _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
+            } else {
+                const double root =
+                    rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
+                along = at(root).along;
+            }
             crossings.emplace_back(along, sign);
             boundary.push_back(along);
         }

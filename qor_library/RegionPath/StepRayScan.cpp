@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "Common/Rounding.h"
@@ -21,6 +23,14 @@ struct Hit {
     double distanceSquared;
 };
 
+// A crossing in the distance order of a step: its squared distance and its vertex pair.
+struct Listed {
+    double distanceSquared;
+    std::uint32_t id;
+
+    friend bool operator<(const Listed& a, const Listed& b) { return a.distanceSquared < b.distanceSquared; }
+};
+
 }  // namespace
 
 RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath& path,
@@ -38,22 +48,31 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     const double rayLength = geometry.rayLength();
     const int nearStart = roundToInt(geometry.rayLength());
     const bool needNear = shifted && !contains;
-    std::vector<Hit> hits;
-    hits.reserve(count * count / 2 + 1);
+    // Crossings are kept per vertex pair and listed by distance. From one step to the next the
+    // distance order of the crossings barely changes, so the list of the previous step, sorted
+    // again by insertion, costs little more than one pass.
+    std::vector<Hit> hitOf(count * count);
+    std::vector<int> hitStep(count * count, std::numeric_limits<int>::min());
+    std::vector<int> listedStep(count * count, std::numeric_limits<int>::min());
+    std::vector<Listed> order;
+    std::vector<Listed> fresh;
+    std::vector<Listed> nextOrder;
+    order.reserve(count * count / 2 + 1);
+    fresh.reserve(order.capacity());
+    nextOrder.reserve(order.capacity());
     std::vector<std::size_t> negative;
     std::vector<std::size_t> positive;
     std::vector<std::size_t> onLine;
     negative.reserve(count);
     positive.reserve(count);
     onLine.reserve(count);
-    std::vector<Hit> farthestFirst;
-    farthestFirst.reserve(hits.capacity());
     RayLineClassifier ray(path, {1.0, 0.0});
     double largest = 0.0;
     for (const Offset& v : sorted) {
         largest = std::max({largest, std::abs(v.dx), std::abs(v.dy)});
     }
     const double sideMargin = 1e-9 * geometry.rayLength() * (largest + 1.0);
+    int previousStep = start - 1;
 
     for (int k = start; k <= end; ++k) {
         const double theta = geometry.stepDegrees(k);
@@ -80,7 +99,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             const double side = rayEnd.dx * sorted[i].dy - rayEnd.dy * sorted[i].dx;
             (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
         }
-        hits.clear();
+        fresh.clear();
         auto addPair = [&](std::size_t a, std::size_t b) {
             const std::size_t i = std::min(a, b);
             const std::size_t j = std::max(a, b);
@@ -88,17 +107,29 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             if (p == Offset{}) {
                 return;
             }
+            const std::size_t id = i * count + j;
+            hitStep[id] = k;
+            bool isFresh = false;
+            if (listedStep[id] != previousStep) {
+                isFresh = true;
+            }
             // sqrt(d2) > maxR needs d2 > maxR * maxR (exact in double): only those are measured.
             const double d2 = p.distanceSquared();
             if (d2 > maxRSquared) {
                 const double length = std::sqrt(d2);
                 if (length > maxR) {
                     p = p * (maxR / length);
-                    hits.push_back({p, p.distanceSquared()});
+                    hitOf[id] = {p, p.distanceSquared()};
+                    if (isFresh) {
+                        fresh.push_back({hitOf[id].distanceSquared, static_cast<std::uint32_t>(id)});
+                    }
                     return;
                 }
             }
-            hits.push_back({p, d2});
+            hitOf[id] = {p, d2};
+            if (isFresh) {
+                fresh.push_back({d2, static_cast<std::uint32_t>(id)});
+            }
         };
         for (const std::size_t a : negative) {
             for (const std::size_t b : positive) {
@@ -115,46 +146,74 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 addPair(a, b);
             }
         }
+        // The crossings of this step by distance, nearest first: those of the previous step that
+        // remain keep their old order and are sorted again by insertion (few of them move), the
+        // new ones are sorted apart and merged in.
+        std::size_t kept = 0;
+        for (const Listed& listed : order) {
+            if (hitStep[listed.id] == k) {
+                order[kept++] = {hitOf[listed.id].distanceSquared, listed.id};
+            }
+        }
+        order.resize(kept);
+        for (std::size_t x = 1; x < order.size(); ++x) {
+            const Listed listed = order[x];
+            std::size_t y = x;
+            while (y > 0 && listed.distanceSquared < order[y - 1].distanceSquared) {
+                order[y] = order[y - 1];
+                --y;
+            }
+            order[y] = listed;
+        }
+        if (!fresh.empty()) {
+            std::sort(fresh.begin(), fresh.end());
+            nextOrder.resize(order.size() + fresh.size());
+            std::merge(order.begin(), order.end(), fresh.begin(), fresh.end(), nextOrder.begin());
+            order.swap(nextOrder);
+        }
+        for (const Listed& listed : order) {
+            listedStep[listed.id] = k;
+        }
+        previousStep = k;
 
         // Comparing unrounded distances and storing rounded ones leaves the rounded largest and
         // smallest distance of the crossings the region holds, so the inside test is only needed
         // from either end of the distance order until it first succeeds.
-        if (hits.empty()) {
+        if (order.empty()) {
             result[static_cast<std::size_t>(k)] = {0, 0};
             continue;
         }
-        ray.setDirection({cosTheta, sinTheta});
         auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
         int far = 0;
-        std::vector<Hit>& farSearch = needNear ? farthestFirst : hits;
-        if (needNear) {
-            farthestFirst.assign(hits.begin(), hits.end());
-        }
-        auto closer = [](const Hit& a, const Hit& b) { return a.distanceSquared < b.distanceSquared; };
-        std::make_heap(farSearch.begin(), farSearch.end(), closer);
-        while (!farSearch.empty()) {
-            std::pop_heap(farSearch.begin(), farSearch.end(), closer);
-            const Hit hit = farSearch.back();
-            farSearch.pop_back();
-            if (isInPath(hit.point)) {
-                far = roundToInt(std::sqrt(hit.distanceSquared));
-                break;
-            }
-        }
         int near = 0;
-        if (needNear) {
-            near = nearStart;
-            auto farther = [](const Hit& a, const Hit& b) { return a.distanceSquared > b.distanceSquared; };
-            std::make_heap(hits.begin(), hits.end(), farther);
-            while (!hits.empty()) {
-                std::pop_heap(hits.begin(), hits.end(), farther);
-                const Hit hit = hits.back();
-                hits.pop_back();
+        auto search = [&]() {
+            far = 0;
+            for (std::size_t x = order.size(); x-- > 0;) {
+                const Hit& hit = hitOf[order[x].id];
                 if (isInPath(hit.point)) {
-                    near = std::min(near, roundToInt(std::sqrt(hit.distanceSquared)));
+                    far = roundToInt(std::sqrt(hit.distanceSquared));
                     break;
                 }
             }
+            near = 0;
+            if (needNear) {
+                near = nearStart;
+                for (const Listed& listed : order) {
+                    const Hit& hit = hitOf[listed.id];
+                    if (isInPath(hit.point)) {
+                        near = std::min(near, roundToInt(std::sqrt(hit.distanceSquared)));
+                        break;
+                    }
+                }
+            }
+        };
+        // Arc crossings are first estimated; the rare step with a crossing tested close to one of
+        // them is searched again from the start with the exact crossings.
+        ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
+        search();
+        if (ray.needsExact()) {
+            ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::exact);
+            search();
         }
         far = std::min(far, maxR);
         if (far < geometry.minRange() || near > maxR) {
