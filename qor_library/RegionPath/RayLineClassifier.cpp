@@ -19,31 +19,37 @@ struct LinePoint {
 
 }  // namespace
 
+// One path of the combination tree. Its crossings with the line, boundary points and boundary
+// stretches are pieces [begin, end) of the classifier's shared lists.
 struct RayLineClassifier::Node {
     const RegionPath* path = nullptr;
-    std::unique_ptr<Node> left;
-    std::unique_ptr<Node> right;
+    std::size_t left = 0;
+    std::size_t right = 0;
 
-    mutable bool prepared = false;
-    mutable std::vector<double> crossingAlong;      // sorted
-    mutable std::vector<int> windingBeyond;         // sum of crossing signs at index i and after
-    mutable std::vector<double> boundaryPoints;     // sorted
-    mutable std::vector<std::pair<double, double>> boundaryIntervals;
+    std::size_t crossingsBegin = 0;
+    std::size_t crossingsEnd = 0;
+    std::size_t boundaryBegin = 0;
+    std::size_t boundaryEnd = 0;
+    std::size_t intervalsBegin = 0;
+    std::size_t intervalsEnd = 0;
 };
 
 RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) : _direction(direction) {
     struct Builder {
-        static std::unique_ptr<Node> build(const RegionPath& p) {
-            auto node = std::make_unique<Node>();
-            node->path = &p;
+        static std::size_t build(std::vector<Node>& nodes, const RegionPath& p) {
+            const std::size_t index = nodes.size();
+            nodes.push_back(Node{});
+            nodes[index].path = &p;
             if (p.operation() != RegionPath::Operation::none) {
-                node->left = build(*p.left());
-                node->right = build(*p.right());
+                const std::size_t left = build(nodes, *p.left());
+                const std::size_t right = build(nodes, *p.right());
+                nodes[index].left = left;
+                nodes[index].right = right;
             }
-            return node;
+            return index;
         }
     };
-    _root = Builder::build(path);
+    Builder::build(_nodes, path);
 }
 
 RayLineClassifier::~RayLineClassifier() = default;
@@ -51,50 +57,27 @@ RayLineClassifier::~RayLineClassifier() = default;
 void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _direction = direction;
     _arcs = arcs;
-    reset(*_root);
     _breaksReady = false;
     _estimated.clear();
     _estimateMargin = 0.0;
     _needsExact = false;
 }
 
-void RayLineClassifier::prepareAll(const Node& node) const {
-    prepare(node);
-    if (node.left) {
-        prepareAll(*node.left);
-    }
-    if (node.right) {
-        prepareAll(*node.right);
+void RayLineClassifier::prepareAll() const {
+    _crossingAlong.clear();
+    _crossingSign.clear();
+    _boundary.clear();
+    _intervals.clear();
+    for (Node& node : _nodes) {
+        prepare(node);
     }
 }
 
-void RayLineClassifier::collectBreaks(const Node& node) const {
-    _breaks.insert(_breaks.end(), node.boundaryPoints.begin(), node.boundaryPoints.end());
-    for (const auto& [from, to] : node.boundaryIntervals) {
+void RayLineClassifier::collectBreaks() const {
+    _breaks.assign(_boundary.begin(), _boundary.end());
+    for (const auto& [from, to] : _intervals) {
         _breaks.push_back(from);
         _breaks.push_back(to);
-    }
-    if (node.left) {
-        collectBreaks(*node.left);
-    }
-    if (node.right) {
-        collectBreaks(*node.right);
-    }
-}
-
-void RayLineClassifier::reset(Node& node) {
-    if (node.prepared) {
-        node.prepared = false;
-        node.crossingAlong.clear();
-        node.windingBeyond.clear();
-        node.boundaryPoints.clear();
-        node.boundaryIntervals.clear();
-    }
-    if (node.left) {
-        reset(*node.left);
-    }
-    if (node.right) {
-        reset(*node.right);
     }
 }
 
@@ -102,9 +85,8 @@ bool RayLineClassifier::contains(Offset point) const {
     const double along = point.dx * _direction.dx + point.dy * _direction.dy;
     if (!_breaksReady) {
         _breaksReady = true;
-        prepareAll(*_root);
-        _breaks.clear();
-        collectBreaks(*_root);
+        prepareAll();
+        collectBreaks();
         std::sort(_breaks.begin(), _breaks.end());
         _known.assign(_breaks.size() + 1, -1);
     }
@@ -135,10 +117,10 @@ bool RayLineClassifier::contains(Offset point) const {
     const bool nearBreak = (gap < breakCount && _breaks[gap] - along <= 4 * kTolerance) ||
                            (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
     if (nearBreak) {
-        return locate(*_root, point, along) != PathPointLocation::outside;
+        return locate(_nodes.front(), point, along) != PathPointLocation::outside;
     }
     if (_known[gap] < 0) {
-        _known[gap] = locate(*_root, point, along) != PathPointLocation::outside ? 1 : 0;
+        _known[gap] = locate(_nodes.front(), point, along) != PathPointLocation::outside ? 1 : 0;
     }
     return _known[gap] == 1;
 }
@@ -149,20 +131,20 @@ PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, doub
     L fromOperation = L::outside;
     if (path.operation() != RegionPath::Operation::none &&
         !path.operationBounds().isEmpty() && path.operationBounds().contains(point, kTolerance)) {
-        const L a = locate(*node.left, point, along);
+        const L a = locate(_nodes[node.left], point, along);
         switch (path.operation()) {
         case RegionPath::Operation::unite:
             if (a == L::inside) {
                 fromOperation = L::inside;
             } else {
-                const L b = locate(*node.right, point, along);
+                const L b = locate(_nodes[node.right], point, along);
                 fromOperation = b == L::inside ? L::inside
                                                : ((a == L::boundary || b == L::boundary) ? L::boundary : L::outside);
             }
             break;
         case RegionPath::Operation::intersect:
             if (a != L::outside) {
-                const L b = locate(*node.right, point, along);
+                const L b = locate(_nodes[node.right], point, along);
                 if (b != L::outside) {
                     fromOperation = (a == L::inside && b == L::inside) ? L::inside : L::boundary;
                 }
@@ -170,7 +152,7 @@ PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, doub
             break;
         case RegionPath::Operation::subtract:
             if (a != L::outside) {
-                const L b = locate(*node.right, point, along);
+                const L b = locate(_nodes[node.right], point, along);
                 if (b != L::inside) {
                     fromOperation = (a == L::inside && b == L::outside) ? L::inside : L::boundary;
                 }
@@ -197,31 +179,31 @@ PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, doub
 }
 
 PathPointLocation RayLineClassifier::locateInContours(const Node& node, double along) const {
-    prepare(node);
-    const auto& points = node.boundaryPoints;
-    const auto nearest = std::lower_bound(points.begin(), points.end(), along - kTolerance);
-    if (nearest != points.end() && *nearest <= along + kTolerance) {
-        return PathPointLocation::boundary;
+    for (std::size_t i = node.boundaryBegin; i < node.boundaryEnd; ++i) {
+        if (_boundary[i] >= along - kTolerance && _boundary[i] <= along + kTolerance) {
+            return PathPointLocation::boundary;
+        }
     }
-    for (const auto& [from, to] : node.boundaryIntervals) {
+    for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
+        const auto& [from, to] = _intervals[i];
         if (along >= from - kTolerance && along <= to + kTolerance) {
             return PathPointLocation::boundary;
         }
     }
-    const auto& crossings = node.crossingAlong;
-    const auto beyond = std::upper_bound(crossings.begin(), crossings.end(), along);
-    if (beyond == crossings.end()) {
-        return PathPointLocation::outside;
+    // The winding number is the sum of the signs of the crossings beyond the point.
+    int winding = 0;
+    for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
+        if (_crossingAlong[i] > along) {
+            winding += _crossingSign[i];
+        }
     }
-    const int winding = node.windingBeyond[static_cast<std::size_t>(beyond - crossings.begin())];
     return winding != 0 ? PathPointLocation::inside : PathPointLocation::outside;
 }
 
-void RayLineClassifier::prepare(const Node& node) const {
-    if (node.prepared) {
-        return;
-    }
-    node.prepared = true;
+void RayLineClassifier::prepare(Node& node) const {
+    node.crossingsBegin = node.crossingsEnd = _crossingAlong.size();
+    node.boundaryBegin = node.boundaryEnd = _boundary.size();
+    node.intervalsBegin = node.intervalsEnd = _intervals.size();
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it.
     const PathBounds& box = node.path->contourBounds();
@@ -244,9 +226,11 @@ void RayLineClassifier::prepare(const Node& node) const {
     auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
     auto toLineVector = toLine;
 
-    thread_local std::vector<std::pair<double, int>> crossings;
-    crossings.clear();
-    std::vector<double>& boundary = node.boundaryPoints;
+    std::vector<double>& boundary = _boundary;
+    auto addCrossing = [this](double along, int sign) {
+        _crossingAlong.push_back(along);
+        _crossingSign.push_back(static_cast<signed char>(sign));
+    };
 
     // The same half-open rule as the plane test, in coordinates where the line is the x axis.
     auto addPiece = [&](LinePoint a, LinePoint b) {
@@ -254,7 +238,7 @@ void RayLineClassifier::prepare(const Node& node) const {
             boundary.push_back(a.along);
         }
         if (std::abs(a.off) <= kTolerance && std::abs(b.off) <= kTolerance) {
-            node.boundaryIntervals.emplace_back(std::min(a.along, b.along), std::max(a.along, b.along));
+            _intervals.emplace_back(std::min(a.along, b.along), std::max(a.along, b.along));
         }
         int sign = 0;
         if (a.off <= 0.0 && b.off > 0.0) {
@@ -266,7 +250,7 @@ void RayLineClassifier::prepare(const Node& node) const {
         }
         const double t = -a.off / (b.off - a.off);
         const double at = a.along + (b.along - a.along) * t;
-        crossings.emplace_back(at, sign);
+        addCrossing(at, sign);
         boundary.push_back(at);
     };
 
@@ -372,7 +356,7 @@ void RayLineClassifier::prepare(const Node& node) const {
                     rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
                 along = at(root).along;
             }
-            crossings.emplace_back(along, sign);
+            addCrossing(along, sign);
             boundary.push_back(along);
         }
     };
@@ -393,18 +377,9 @@ void RayLineClassifier::prepare(const Node& node) const {
         }
     }
 
-    std::sort(crossings.begin(), crossings.end());
-    node.crossingAlong.reserve(crossings.size());
-    node.windingBeyond.assign(crossings.size(), 0);
-    int sum = 0;
-    for (std::size_t i = crossings.size(); i-- > 0;) {
-        sum += crossings[i].second;
-        node.windingBeyond[i] = sum;
-    }
-    for (const auto& c : crossings) {
-        node.crossingAlong.push_back(c.first);
-    }
-    std::sort(boundary.begin(), boundary.end());
+    node.crossingsEnd = _crossingAlong.size();
+    node.boundaryEnd = _boundary.size();
+    node.intervalsEnd = _intervals.size();
 }
 
 }  // namespace qor

@@ -46,11 +46,10 @@ private:
     struct Node;
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
-    void prepare(const Node& node) const;
-    static void reset(Node& node);
-
-    void prepareAll(const Node& node) const;
-    void collectBreaks(const Node& node) const;
+    // Crosses the contours of one node with the line (after those of the nodes before it).
+    void prepare(Node& node) const;
+    void prepareAll() const;
+    void collectBreaks() const;
 
     Offset _direction;
     ArcCrossings _arcs = ArcCrossings::exact;
@@ -62,7 +61,14 @@ private:
     // The gap of the last point classified: points come in distance order, so the next gap is
     // usually the same or a neighbour.
     mutable std::size_t _lastGap = 0;
-    std::unique_ptr<Node> _root;
+    // The combination tree, parents before children; the first node is the whole path.
+    mutable std::vector<Node> _nodes;
+    // Crossings with the line (position, +1 upward or -1 downward), boundary points and boundary
+    // stretches of every node, each node's in one piece.
+    mutable std::vector<double> _crossingAlong;
+    mutable std::vector<signed char> _crossingSign;
+    mutable std::vector<double> _boundary;
+    mutable std::vector<std::pair<double, double>> _intervals;
     // Every boundary position of every contour set along the line, sorted: between two of them
     // (and away from both) the classification cannot change, so it is kept once found.
     mutable bool _breaksReady = false;
