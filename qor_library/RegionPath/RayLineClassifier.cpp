@@ -25,6 +25,12 @@ struct RayLineClassifier::Node {
     const RegionPath* path = nullptr;
     std::size_t left = 0;
     std::size_t right = 0;
+    // Copies of the path's combination and boxes, next to the rest of the node.
+    RegionPath::Operation operation = RegionPath::Operation::none;
+    bool hasOperationBox = false;
+    bool hasContourBox = false;
+    PathBounds operationBox;
+    PathBounds contourBox;
 
     std::size_t crossingsBegin = 0;
     std::size_t crossingsEnd = 0;
@@ -32,6 +38,10 @@ struct RayLineClassifier::Node {
     std::size_t boundaryEnd = 0;
     std::size_t intervalsBegin = 0;
     std::size_t intervalsEnd = 0;
+    // Whether the contours of this path or of a path below it can meet the line. Where none
+    // can, every path below has no crossing, no boundary point and no boundary stretch, so
+    // every point of the line is outside all of them and outside their combination.
+    bool live = false;
 };
 
 RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) : _direction(direction) {
@@ -40,6 +50,11 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
             const std::size_t index = nodes.size();
             nodes.push_back(Node{});
             nodes[index].path = &p;
+            nodes[index].operation = p.operation();
+            nodes[index].operationBox = p.operationBounds();
+            nodes[index].hasOperationBox = !p.operationBounds().isEmpty();
+            nodes[index].contourBox = p.contourBounds();
+            nodes[index].hasContourBox = !p.contourBounds().isEmpty();
             if (p.operation() != RegionPath::Operation::none) {
                 const std::size_t left = build(nodes, *p.left());
                 const std::size_t right = build(nodes, *p.right());
@@ -70,6 +85,12 @@ void RayLineClassifier::prepareAll() const {
     _intervals.clear();
     for (Node& node : _nodes) {
         prepare(node);
+    }
+    for (std::size_t i = _nodes.size(); i-- > 0;) {
+        Node& node = _nodes[i];
+        if (node.operation != RegionPath::Operation::none) {
+            node.live = node.live || _nodes[node.left].live || _nodes[node.right].live;
+        }
     }
 }
 
@@ -127,12 +148,14 @@ bool RayLineClassifier::contains(Offset point) const {
 
 PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, double along) const {
     using L = PathPointLocation;
-    const RegionPath& path = *node.path;
+    if (!node.live) {
+        return L::outside;
+    }
     L fromOperation = L::outside;
-    if (path.operation() != RegionPath::Operation::none &&
-        !path.operationBounds().isEmpty() && path.operationBounds().contains(point, kTolerance)) {
+    if (node.operation != RegionPath::Operation::none && node.hasOperationBox &&
+        node.operationBox.contains(point, kTolerance)) {
         const L a = locate(_nodes[node.left], point, along);
-        switch (path.operation()) {
+        switch (node.operation) {
         case RegionPath::Operation::unite:
             if (a == L::inside) {
                 fromOperation = L::inside;
@@ -166,7 +189,7 @@ PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, doub
         }
     }
     L fromContours = L::outside;
-    if (!path.contourBounds().isEmpty() && path.contourBounds().contains(point, kTolerance)) {
+    if (node.hasContourBox && node.contourBox.contains(point, kTolerance)) {
         fromContours = locateInContours(node, along);
     }
     if (fromContours == L::inside) {
@@ -204,9 +227,10 @@ void RayLineClassifier::prepare(Node& node) const {
     node.crossingsBegin = node.crossingsEnd = _crossingAlong.size();
     node.boundaryBegin = node.boundaryEnd = _boundary.size();
     node.intervalsBegin = node.intervalsEnd = _intervals.size();
+    node.live = false;
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it.
-    const PathBounds& box = node.path->contourBounds();
+    const PathBounds& box = node.contourBox;
     if (box.isEmpty()) {
         return;
     }
@@ -223,6 +247,7 @@ void RayLineClassifier::prepare(Node& node) const {
             return;
         }
     }
+    node.live = true;
     auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
     auto toLineVector = toLine;
 
@@ -285,13 +310,15 @@ void RayLineClassifier::prepare(Node& node) const {
         // Whether the offset from the line has its largest (rather than smallest) value there.
         bool splitAtTop[64];
         int splitCount = 0;
-        for (double j = std::floor((lo - phase) / kPi) + 1.0; splitCount < 64; j += 1.0) {
+        const double firstJ = std::floor((lo - phase) / kPi) + 1.0;
+        bool atTop = std::fmod(firstJ, 2.0) == 0.0;
+        for (double j = firstJ; splitCount < 64; j += 1.0, atTop = !atTop) {
             const double t = phase + j * kPi;
             if (t >= hi) {
                 break;
             }
             if (t > lo) {
-                splitAtTop[splitCount] = std::fmod(j, 2.0) == 0.0;
+                splitAtTop[splitCount] = atTop;
                 splits[splitCount++] = t;
             }
         }

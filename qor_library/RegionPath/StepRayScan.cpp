@@ -23,6 +23,12 @@ struct Hit {
     double distanceSquared;
 };
 
+// The parts of a vertex pair's crossing with a ray that do not depend on the ray.
+struct PairTerms {
+    Offset direction;
+    double uNumerator = 0.0;
+};
+
 // A crossing in the distance order of a step: its squared distance and its vertex pair.
 struct Listed {
     double distanceSquared;
@@ -73,6 +79,19 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     }
     const double sideMargin = 1e-9 * geometry.rayLength() * (largest + 1.0);
     int previousStep = start - 1;
+    // What UtilFunctions::getIntersection computes of a vertex pair alone, the same way: the
+    // pair's direction and the numerator of its parameter u.
+    std::vector<PairTerms> pairTerms(count * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const Offset d = sorted[j] - sorted[i];
+            pairTerms[i * count + j] = {d, d.dx * sorted[i].dy - d.dy * sorted[i].dx};
+        }
+    }
+    std::vector<double> sides(count);
+    // The vertex pairs that may cross a step's ray: pair index and lower vertex index.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
+    candidates.reserve(count * count);
 
     for (int k = start; k <= end; ++k) {
         const double theta = geometry.stepDegrees(k);
@@ -97,17 +116,60 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         onLine.clear();
         for (std::size_t i = 0; i < count; ++i) {
             const double side = rayEnd.dx * sorted[i].dy - rayEnd.dy * sorted[i].dx;
+            sides[i] = side;
             (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
         }
         fresh.clear();
-        auto addPair = [&](std::size_t a, std::size_t b) {
+        candidates.clear();
+        auto addCandidate = [&](std::size_t a, std::size_t b) {
             const std::size_t i = std::min(a, b);
-            const std::size_t j = std::max(a, b);
-            Offset p = UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd);
-            if (p == Offset{}) {
-                return;
+            candidates.push_back({static_cast<std::uint32_t>(i * count + std::max(a, b)), static_cast<std::uint32_t>(i)});
+        };
+        for (const std::size_t a : negative) {
+            for (const std::size_t b : positive) {
+                addCandidate(a, b);
             }
-            const std::size_t id = i * count + j;
+        }
+        for (std::size_t x = 0; x < onLine.size(); ++x) {
+            const std::size_t a = onLine[x];
+            for (std::size_t b = 0; b < count; ++b) {
+                const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
+                if (b == a || (bOnLine && b < a)) {
+                    continue;
+                }
+                addCandidate(a, b);
+            }
+        }
+        for (const auto& [pairId, first] : candidates) {
+            const std::size_t id = pairId;
+            const std::size_t i = first;
+            // UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd), with the terms that do
+            // not depend on the step taken from above: the numerator of t is the side of vertex i.
+            const PairTerms& terms = pairTerms[id];
+            const Offset sd = terms.direction;
+            const double den = sd.dy * (-rayEnd.dx) - sd.dx * (-rayEnd.dy);
+            if (std::abs(den) < 1e-6) {
+                continue;
+            }
+            const double t = sides[i] / den;
+            if (t < 0.0 || t > 1.0) {
+                continue;
+            }
+            const double n = den > 0.0 ? terms.uNumerator : -terms.uNumerator;
+            const double dAbs = std::abs(den);
+            if (n < -1e-9 * dAbs || n > (1.0 + 1e-9) * dAbs) {
+                continue;
+            }
+            if (!(n > 1e-9 * dAbs && n < (1.0 - 1e-9) * dAbs)) {
+                const double u = terms.uNumerator / den;
+                if (u < 0.0 || u > 1.0) {
+                    continue;
+                }
+            }
+            Offset p = sorted[i] + sd * t;
+            if (p == Offset{}) {
+                continue;
+            }
             hitStep[id] = k;
             bool isFresh = false;
             if (listedStep[id] != previousStep) {
@@ -123,27 +185,12 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                     if (isFresh) {
                         fresh.push_back({hitOf[id].distanceSquared, static_cast<std::uint32_t>(id)});
                     }
-                    return;
+                    continue;
                 }
             }
             hitOf[id] = {p, d2};
             if (isFresh) {
                 fresh.push_back({d2, static_cast<std::uint32_t>(id)});
-            }
-        };
-        for (const std::size_t a : negative) {
-            for (const std::size_t b : positive) {
-                addPair(a, b);
-            }
-        }
-        for (std::size_t x = 0; x < onLine.size(); ++x) {
-            const std::size_t a = onLine[x];
-            for (std::size_t b = 0; b < count; ++b) {
-                const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
-                if (b == a || (bOnLine && b < a)) {
-                    continue;
-                }
-                addPair(a, b);
             }
         }
         // The crossings of this step by distance, nearest first: those of the previous step that
