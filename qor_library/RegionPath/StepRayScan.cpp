@@ -89,6 +89,10 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         }
     }
     std::vector<double> sides(count);
+    std::vector<char> isSensor(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        isSensor[i] = sorted[i] == Offset{} ? 1 : 0;
+    }
     // The vertex pairs that may cross a step's ray: pair index and lower vertex index.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
     candidates.reserve(count * count);
@@ -117,6 +121,12 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         for (std::size_t i = 0; i < count; ++i) {
             const double side = rayEnd.dx * sorted[i].dy - rayEnd.dy * sorted[i].dx;
             sides[i] = side;
+            // A pair with the sensor itself as a vertex meets every ray at the sensor only, and
+            // that crossing is no crossing: as vertex i its side is 0 (t = 0), as vertex j the
+            // pair's direction is minus the other vertex (t = 1 exactly); p = (0, 0) either way.
+            if (isSensor[i]) {
+                continue;
+            }
             (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
         }
         fresh.clear();
@@ -133,6 +143,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         for (std::size_t x = 0; x < onLine.size(); ++x) {
             const std::size_t a = onLine[x];
             for (std::size_t b = 0; b < count; ++b) {
+                if (isSensor[b]) {
+                    continue;
+                }
                 const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
                 if (b == a || (bOnLine && b < a)) {
                     continue;
