@@ -19,78 +19,86 @@ struct LinePoint {
 
 }  // namespace
 
+// One path of the combination tree. Its crossings with the line, boundary points and boundary
+// stretches are pieces [begin, end) of the classifier's shared lists.
 struct RayLineClassifier::Node {
     const RegionPath* path = nullptr;
-    std::unique_ptr<Node> left;
-    std::unique_ptr<Node> right;
+    std::size_t left = 0;
+    std::size_t right = 0;
+    // Copies of the path's combination and boxes, next to the rest of the node.
+    RegionPath::Operation operation = RegionPath::Operation::none;
+    bool hasOperationBox = false;
+    bool hasContourBox = false;
+    PathBounds operationBox;
+    PathBounds contourBox;
 
-    mutable bool prepared = false;
-    mutable std::vector<double> crossingAlong;      // sorted
-    mutable std::vector<int> windingBeyond;         // sum of crossing signs at index i and after
-    mutable std::vector<double> boundaryPoints;     // sorted
-    mutable std::vector<std::pair<double, double>> boundaryIntervals;
+    std::size_t crossingsBegin = 0;
+    std::size_t crossingsEnd = 0;
+    std::size_t boundaryBegin = 0;
+    std::size_t boundaryEnd = 0;
+    std::size_t intervalsBegin = 0;
+    std::size_t intervalsEnd = 0;
+    // Whether the contours of this path or of a path below it can meet the line. Where none
+    // can, every path below has no crossing, no boundary point and no boundary stretch, so
+    // every point of the line is outside all of them and outside their combination.
+    bool live = false;
 };
 
 RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) : _direction(direction) {
     struct Builder {
-        static std::unique_ptr<Node> build(const RegionPath& p) {
-            auto node = std::make_unique<Node>();
-            node->path = &p;
+        static std::size_t build(std::vector<Node>& nodes, const RegionPath& p) {
+            const std::size_t index = nodes.size();
+            nodes.push_back(Node{});
+            nodes[index].path = &p;
+            nodes[index].operation = p.operation();
+            nodes[index].operationBox = p.operationBounds();
+            nodes[index].hasOperationBox = !p.operationBounds().isEmpty();
+            nodes[index].contourBox = p.contourBounds();
+            nodes[index].hasContourBox = !p.contourBounds().isEmpty();
             if (p.operation() != RegionPath::Operation::none) {
-                node->left = build(*p.left());
-                node->right = build(*p.right());
+                const std::size_t left = build(nodes, *p.left());
+                const std::size_t right = build(nodes, *p.right());
+                nodes[index].left = left;
+                nodes[index].right = right;
             }
-            return node;
+            return index;
         }
     };
-    _root = Builder::build(path);
+    Builder::build(_nodes, path);
 }
 
 RayLineClassifier::~RayLineClassifier() = default;
 
-void RayLineClassifier::setDirection(Offset direction) {
+void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _direction = direction;
-    reset(*_root);
+    _arcs = arcs;
     _breaksReady = false;
+    _estimated.clear();
+    _estimateMargin = 0.0;
+    _needsExact = false;
 }
 
-void RayLineClassifier::prepareAll(const Node& node) const {
-    prepare(node);
-    if (node.left) {
-        prepareAll(*node.left);
+void RayLineClassifier::prepareAll() const {
+    _crossingAlong.clear();
+    _crossingSign.clear();
+    _boundary.clear();
+    _intervals.clear();
+    for (Node& node : _nodes) {
+        prepare(node);
     }
-    if (node.right) {
-        prepareAll(*node.right);
+    for (std::size_t i = _nodes.size(); i-- > 0;) {
+        Node& node = _nodes[i];
+        if (node.operation != RegionPath::Operation::none) {
+            node.live = node.live || _nodes[node.left].live || _nodes[node.right].live;
+        }
     }
 }
 
-void RayLineClassifier::collectBreaks(const Node& node) const {
-    _breaks.insert(_breaks.end(), node.boundaryPoints.begin(), node.boundaryPoints.end());
-    for (const auto& [from, to] : node.boundaryIntervals) {
+void RayLineClassifier::collectBreaks() const {
+    _breaks.assign(_boundary.begin(), _boundary.end());
+    for (const auto& [from, to] : _intervals) {
         _breaks.push_back(from);
         _breaks.push_back(to);
-    }
-    if (node.left) {
-        collectBreaks(*node.left);
-    }
-    if (node.right) {
-        collectBreaks(*node.right);
-    }
-}
-
-void RayLineClassifier::reset(Node& node) {
-    if (node.prepared) {
-        node.prepared = false;
-        node.crossingAlong.clear();
-        node.windingBeyond.clear();
-        node.boundaryPoints.clear();
-        node.boundaryIntervals.clear();
-    }
-    if (node.left) {
-        reset(*node.left);
-    }
-    if (node.right) {
-        reset(*node.right);
     }
 }
 
@@ -98,45 +106,68 @@ bool RayLineClassifier::contains(Offset point) const {
     const double along = point.dx * _direction.dx + point.dy * _direction.dy;
     if (!_breaksReady) {
         _breaksReady = true;
-        prepareAll(*_root);
-        _breaks.clear();
-        collectBreaks(*_root);
+        prepareAll();
+        collectBreaks();
         std::sort(_breaks.begin(), _breaks.end());
         _known.assign(_breaks.size() + 1, -1);
     }
-    const auto next = std::upper_bound(_breaks.begin(), _breaks.end(), along);
-    const std::size_t gap = static_cast<std::size_t>(next - _breaks.begin());
-    const bool nearBreak = (next != _breaks.end() && *next - along <= 4 * kTolerance) ||
+    for (const double estimate : _estimated) {
+        if (std::abs(along - estimate) <= _estimateMargin) {
+            _needsExact = true;
+            return false;
+        }
+    }
+    // The number of breaks at or before along (the upper bound), found from the last gap.
+    std::size_t gap = std::isnan(along) ? _breaks.size() : std::min(_lastGap, _breaks.size());
+    const std::size_t breakCount = _breaks.size();
+    for (int moves = 0; gap < breakCount && _breaks[gap] <= along; ++moves) {
+        if (moves == 8) {
+            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            break;
+        }
+        ++gap;
+    }
+    for (int moves = 0; gap > 0 && _breaks[gap - 1] > along; ++moves) {
+        if (moves == 8) {
+            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            break;
+        }
+        --gap;
+    }
+    _lastGap = gap;
+    const bool nearBreak = (gap < breakCount && _breaks[gap] - along <= 4 * kTolerance) ||
                            (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
     if (nearBreak) {
-        return locate(*_root, point, along) != PathPointLocation::outside;
+        return locate(_nodes.front(), point, along) != PathPointLocation::outside;
     }
     if (_known[gap] < 0) {
-        _known[gap] = locate(*_root, point, along) != PathPointLocation::outside ? 1 : 0;
+        _known[gap] = locate(_nodes.front(), point, along) != PathPointLocation::outside ? 1 : 0;
     }
     return _known[gap] == 1;
 }
 
 PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, double along) const {
     using L = PathPointLocation;
-    const RegionPath& path = *node.path;
+    if (!node.live) {
+        return L::outside;
+    }
     L fromOperation = L::outside;
-    if (path.operation() != RegionPath::Operation::none &&
-        !path.operationBounds().isEmpty() && path.operationBounds().contains(point, kTolerance)) {
-        const L a = locate(*node.left, point, along);
-        switch (path.operation()) {
+    if (node.operation != RegionPath::Operation::none && node.hasOperationBox &&
+        node.operationBox.contains(point, kTolerance)) {
+        const L a = locate(_nodes[node.left], point, along);
+        switch (node.operation) {
         case RegionPath::Operation::unite:
             if (a == L::inside) {
                 fromOperation = L::inside;
             } else {
-                const L b = locate(*node.right, point, along);
+                const L b = locate(_nodes[node.right], point, along);
                 fromOperation = b == L::inside ? L::inside
                                                : ((a == L::boundary || b == L::boundary) ? L::boundary : L::outside);
             }
             break;
         case RegionPath::Operation::intersect:
             if (a != L::outside) {
-                const L b = locate(*node.right, point, along);
+                const L b = locate(_nodes[node.right], point, along);
                 if (b != L::outside) {
                     fromOperation = (a == L::inside && b == L::inside) ? L::inside : L::boundary;
                 }
@@ -144,7 +175,7 @@ PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, doub
             break;
         case RegionPath::Operation::subtract:
             if (a != L::outside) {
-                const L b = locate(*node.right, point, along);
+                const L b = locate(_nodes[node.right], point, along);
                 if (b != L::inside) {
                     fromOperation = (a == L::inside && b == L::outside) ? L::inside : L::boundary;
                 }
@@ -158,7 +189,7 @@ PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, doub
         }
     }
     L fromContours = L::outside;
-    if (!path.contourBounds().isEmpty() && path.contourBounds().contains(point, kTolerance)) {
+    if (node.hasContourBox && node.contourBox.contains(point, kTolerance)) {
         fromContours = locateInContours(node, along);
     }
     if (fromContours == L::inside) {
@@ -171,34 +202,35 @@ PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, doub
 }
 
 PathPointLocation RayLineClassifier::locateInContours(const Node& node, double along) const {
-    prepare(node);
-    const auto& points = node.boundaryPoints;
-    const auto nearest = std::lower_bound(points.begin(), points.end(), along - kTolerance);
-    if (nearest != points.end() && *nearest <= along + kTolerance) {
-        return PathPointLocation::boundary;
+    for (std::size_t i = node.boundaryBegin; i < node.boundaryEnd; ++i) {
+        if (_boundary[i] >= along - kTolerance && _boundary[i] <= along + kTolerance) {
+            return PathPointLocation::boundary;
+        }
     }
-    for (const auto& [from, to] : node.boundaryIntervals) {
+    for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
+        const auto& [from, to] = _intervals[i];
         if (along >= from - kTolerance && along <= to + kTolerance) {
             return PathPointLocation::boundary;
         }
     }
-    const auto& crossings = node.crossingAlong;
-    const auto beyond = std::upper_bound(crossings.begin(), crossings.end(), along);
-    if (beyond == crossings.end()) {
-        return PathPointLocation::outside;
+    // The winding number is the sum of the signs of the crossings beyond the point.
+    int winding = 0;
+    for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
+        if (_crossingAlong[i] > along) {
+            winding += _crossingSign[i];
+        }
     }
-    const int winding = node.windingBeyond[static_cast<std::size_t>(beyond - crossings.begin())];
     return winding != 0 ? PathPointLocation::inside : PathPointLocation::outside;
 }
 
-void RayLineClassifier::prepare(const Node& node) const {
-    if (node.prepared) {
-        return;
-    }
-    node.prepared = true;
+void RayLineClassifier::prepare(Node& node) const {
+    node.crossingsBegin = node.crossingsEnd = _crossingAlong.size();
+    node.boundaryBegin = node.boundaryEnd = _boundary.size();
+    node.intervalsBegin = node.intervalsEnd = _intervals.size();
+    node.live = false;
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it.
-    const PathBounds& box = node.path->contourBounds();
+    const PathBounds& box = node.contourBox;
     if (box.isEmpty()) {
         return;
     }
@@ -215,12 +247,15 @@ void RayLineClassifier::prepare(const Node& node) const {
             return;
         }
     }
+    node.live = true;
     auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
     auto toLineVector = toLine;
 
-    thread_local std::vector<std::pair<double, int>> crossings;
-    crossings.clear();
-    std::vector<double>& boundary = node.boundaryPoints;
+    std::vector<double>& boundary = _boundary;
+    auto addCrossing = [this](double along, int sign) {
+        _crossingAlong.push_back(along);
+        _crossingSign.push_back(static_cast<signed char>(sign));
+    };
 
     // The same half-open rule as the plane test, in coordinates where the line is the x axis.
     auto addPiece = [&](LinePoint a, LinePoint b) {
@@ -228,7 +263,7 @@ void RayLineClassifier::prepare(const Node& node) const {
             boundary.push_back(a.along);
         }
         if (std::abs(a.off) <= kTolerance && std::abs(b.off) <= kTolerance) {
-            node.boundaryIntervals.emplace_back(std::min(a.along, b.along), std::max(a.along, b.along));
+            _intervals.emplace_back(std::min(a.along, b.along), std::max(a.along, b.along));
         }
         int sign = 0;
         if (a.off <= 0.0 && b.off > 0.0) {
@@ -240,7 +275,7 @@ void RayLineClassifier::prepare(const Node& node) const {
         }
         const double t = -a.off / (b.off - a.off);
         const double at = a.along + (b.along - a.along) * t;
-        crossings.emplace_back(at, sign);
+        addCrossing(at, sign);
         boundary.push_back(at);
     };
 
@@ -272,27 +307,51 @@ void RayLineClassifier::prepare(const Node& node) const {
         params[count] = t0;
         points[count++] = from;
         double splits[64];
+        // Whether the offset from the line has its largest (rather than smallest) value there.
+        bool splitAtTop[64];
         int splitCount = 0;
-        for (double j = std::floor((lo - phase) / kPi) + 1.0; splitCount < 64; j += 1.0) {
+        const double firstJ = std::floor((lo - phase) / kPi) + 1.0;
+        bool atTop = std::fmod(firstJ, 2.0) == 0.0;
+        for (double j = firstJ; splitCount < 64; j += 1.0, atTop = !atTop) {
             const double t = phase + j * kPi;
             if (t >= hi) {
                 break;
             }
             if (t > lo) {
+                splitAtTop[splitCount] = atTop;
                 splits[splitCount++] = t;
             }
         }
         if (sweep < 0.0) {
             std::reverse(splits, splits + splitCount);
+            std::reverse(splitAtTop, splitAtTop + splitCount);
+        }
+
+        // The estimate: at a split the offset is c.off +- amplitude, and at a crossing
+        // cos(root) and sin(root) follow from the phase (au.off, av.off) / amplitude and from
+        // cos(alpha) = -c.off / amplitude. It is used only where every decision it feeds is clear
+        // by a wide margin (no offset near zero at a split, the line not close to a tangent).
+        const double cosAlpha = std::clamp(-c.off / amplitude, -1.0, 1.0);
+        const double sinAlpha = std::sqrt(std::max(0.0, 1.0 - cosAlpha * cosAlpha));
+        const double offScale = std::abs(c.off) + std::abs(au.off) + std::abs(av.off);
+        const double alongScale = std::abs(c.along) + std::abs(au.along) + std::abs(av.along);
+        bool estimate = _arcs == ArcCrossings::estimated && sinAlpha > 1e-3 && std::abs(t0) < 1e3 &&
+                        std::abs(t1) < 1e3;
+        for (int i = 0; estimate && i < splitCount; ++i) {
+            const double off = splitAtTop[i] ? c.off + amplitude : c.off - amplitude;
+            estimate = std::abs(off) > 1e-9 * offScale + 2.0 * kTolerance;
         }
         for (int i = 0; i < splitCount; ++i) {
             params[count] = splits[i];
-            points[count++] = at(splits[i]);
+            points[count++] =
+                estimate ? LinePoint{0.0, splitAtTop[i] ? c.off + amplitude : c.off - amplitude} : at(splits[i]);
         }
         params[count] = t1;
         points[count++] = to;
 
-        const double alpha = std::acos(std::clamp(-c.off / amplitude, -1.0, 1.0));
+        const double alpha = estimate ? 0.0 : std::acos(std::clamp(-c.off / amplitude, -1.0, 1.0));
+        const double cosPhase = au.off / amplitude;
+        const double sinPhase = av.off / amplitude;
         for (int i = 0; i + 1 < count; ++i) {
             const LinePoint a = points[i];
             const LinePoint b = points[i + 1];
@@ -310,9 +369,21 @@ void RayLineClassifier::prepare(const Node& node) const {
             const double mid = 0.5 * (params[i] + params[i + 1]);
             const double turns = std::floor((mid - phase) / kTwoPi);
             const double rest = mid - phase - turns * kTwoPi;
-            const double root = rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
-            const double along = at(root).along;
-            crossings.emplace_back(along, sign);
+            double along = 0.0;
+            if (estimate) {
+                // root = phase + alpha or phase - alpha, up to whole turns.
+                const double s = rest < kPi ? sinAlpha : -sinAlpha;
+                const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
+                const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
+                along = c.along + au.along * cosRoot + av.along * sinRoot;
+                _estimated.push_back(along);
+                _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
+            } else {
+                const double root =
+                    rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
+                along = at(root).along;
+            }
+            addCrossing(along, sign);
             boundary.push_back(along);
         }
     };
@@ -333,18 +404,9 @@ void RayLineClassifier::prepare(const Node& node) const {
         }
     }
 
-    std::sort(crossings.begin(), crossings.end());
-    node.crossingAlong.reserve(crossings.size());
-    node.windingBeyond.assign(crossings.size(), 0);
-    int sum = 0;
-    for (std::size_t i = crossings.size(); i-- > 0;) {
-        sum += crossings[i].second;
-        node.windingBeyond[i] = sum;
-    }
-    for (const auto& c : crossings) {
-        node.crossingAlong.push_back(c.first);
-    }
-    std::sort(boundary.begin(), boundary.end());
+    node.crossingsEnd = _crossingAlong.size();
+    node.boundaryEnd = _boundary.size();
+    node.intervalsEnd = _intervals.size();
 }
 
 }  // namespace qor

@@ -22,24 +22,53 @@ public:
     RayLineClassifier(const RayLineClassifier&) = delete;
     RayLineClassifier& operator=(const RayLineClassifier&) = delete;
 
+    // How the crossings of arcs with the line are placed.
+    enum class ArcCrossings {
+        // With sines and cosines of the arc's parameters, the way the plane test finds them.
+        exact,
+        // From the arc's axes without trigonometric calls, within a small bound of the exact
+        // places. A point that comes within that bound of such a place cannot be classified
+        // the exact way: contains() then answers anything and needsExact() becomes true, and the
+        // caller turns to the line again with exact crossings and asks again.
+        estimated,
+    };
+
     // Turns to another line through the sensor; the crossings are found again when needed.
-    void setDirection(Offset direction);
+    void setDirection(Offset direction, ArcCrossings arcs = ArcCrossings::exact);
 
     // A point on (or within rounding of) the line.
     bool contains(Offset point) const;
+
+    // Whether a point came too near an estimated arc crossing since the last setDirection.
+    bool needsExact() const { return _needsExact; }
 
 private:
     struct Node;
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
-    void prepare(const Node& node) const;
-    static void reset(Node& node);
-
-    void prepareAll(const Node& node) const;
-    void collectBreaks(const Node& node) const;
+    // Crosses the contours of one node with the line (after those of the nodes before it).
+    void prepare(Node& node) const;
+    void prepareAll() const;
+    void collectBreaks() const;
 
     Offset _direction;
-    std::unique_ptr<Node> _root;
+    ArcCrossings _arcs = ArcCrossings::exact;
+    // Estimated arc crossings of the prepared contour sets, and the distance along the line
+    // within which a point must be classified with the exact ones.
+    mutable std::vector<double> _estimated;
+    mutable double _estimateMargin = 0.0;
+    mutable bool _needsExact = false;
+    // The gap of the last point classified: points come in distance order, so the next gap is
+    // usually the same or a neighbour.
+    mutable std::size_t _lastGap = 0;
+    // The combination tree, parents before children; the first node is the whole path.
+    mutable std::vector<Node> _nodes;
+    // Crossings with the line (position, +1 upward or -1 downward), boundary points and boundary
+    // stretches of every node, each node's in one piece.
+    mutable std::vector<double> _crossingAlong;
+    mutable std::vector<signed char> _crossingSign;
+    mutable std::vector<double> _boundary;
+    mutable std::vector<std::pair<double, double>> _intervals;
     // Every boundary position of every contour set along the line, sorted: between two of them
     // (and away from both) the classification cannot change, so it is kept once found.
     mutable bool _breaksReady = false;

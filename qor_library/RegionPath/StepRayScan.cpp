@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "Common/Rounding.h"
@@ -21,6 +23,20 @@ struct Hit {
     double distanceSquared;
 };
 
+// The parts of a vertex pair's crossing with a ray that do not depend on the ray.
+struct PairTerms {
+    Offset direction;
+    double uNumerator = 0.0;
+};
+
+// A crossing in the distance order of a step: its squared distance and its vertex pair.
+struct Listed {
+    double distanceSquared;
+    std::uint32_t id;
+
+    friend bool operator<(const Listed& a, const Listed& b) { return a.distanceSquared < b.distanceSquared; }
+};
+
 }  // namespace
 
 RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath& path,
@@ -38,22 +54,48 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     const double rayLength = geometry.rayLength();
     const int nearStart = roundToInt(geometry.rayLength());
     const bool needNear = shifted && !contains;
-    std::vector<Hit> hits;
-    hits.reserve(count * count / 2 + 1);
+    // Crossings are kept per vertex pair and listed by distance. From one step to the next the
+    // distance order of the crossings barely changes, so the list of the previous step, sorted
+    // again by insertion, costs little more than one pass.
+    std::vector<Hit> hitOf(count * count);
+    std::vector<int> hitStep(count * count, std::numeric_limits<int>::min());
+    std::vector<int> listedStep(count * count, std::numeric_limits<int>::min());
+    std::vector<Listed> order;
+    std::vector<Listed> fresh;
+    std::vector<Listed> nextOrder;
+    order.reserve(count * count / 2 + 1);
+    fresh.reserve(order.capacity());
+    nextOrder.reserve(order.capacity());
     std::vector<std::size_t> negative;
     std::vector<std::size_t> positive;
     std::vector<std::size_t> onLine;
     negative.reserve(count);
     positive.reserve(count);
     onLine.reserve(count);
-    std::vector<Hit> farthestFirst;
-    farthestFirst.reserve(hits.capacity());
     RayLineClassifier ray(path, {1.0, 0.0});
     double largest = 0.0;
     for (const Offset& v : sorted) {
         largest = std::max({largest, std::abs(v.dx), std::abs(v.dy)});
     }
     const double sideMargin = 1e-9 * geometry.rayLength() * (largest + 1.0);
+    int previousStep = start - 1;
+    // What UtilFunctions::getIntersection computes of a vertex pair alone, the same way: the
+    // pair's direction and the numerator of its parameter u.
+    std::vector<PairTerms> pairTerms(count * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const Offset d = sorted[j] - sorted[i];
+            pairTerms[i * count + j] = {d, d.dx * sorted[i].dy - d.dy * sorted[i].dx};
+        }
+    }
+    std::vector<double> sides(count);
+    std::vector<char> isSensor(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        isSensor[i] = sorted[i] == Offset{} ? 1 : 0;
+    }
+    // The vertex pairs that may cross a step's ray: pair index and lower vertex index.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
+    candidates.reserve(count * count);
 
     for (int k = start; k <= end; ++k) {
         const double theta = geometry.stepDegrees(k);
@@ -78,15 +120,73 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         onLine.clear();
         for (std::size_t i = 0; i < count; ++i) {
             const double side = rayEnd.dx * sorted[i].dy - rayEnd.dy * sorted[i].dx;
+            sides[i] = side;
+            // A pair with the sensor itself as a vertex meets every ray at the sensor only, and
+            // that crossing is no crossing: as vertex i its side is 0 (t = 0), as vertex j the
+            // pair's direction is minus the other vertex (t = 1 exactly); p = (0, 0) either way.
+            if (isSensor[i]) {
+                continue;
+            }
             (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
         }
-        hits.clear();
-        auto addPair = [&](std::size_t a, std::size_t b) {
+        fresh.clear();
+        candidates.clear();
+        auto addCandidate = [&](std::size_t a, std::size_t b) {
             const std::size_t i = std::min(a, b);
-            const std::size_t j = std::max(a, b);
-            Offset p = UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd);
+            candidates.push_back({static_cast<std::uint32_t>(i * count + std::max(a, b)), static_cast<std::uint32_t>(i)});
+        };
+        for (const std::size_t a : negative) {
+            for (const std::size_t b : positive) {
+                addCandidate(a, b);
+            }
+        }
+        for (std::size_t x = 0; x < onLine.size(); ++x) {
+            const std::size_t a = onLine[x];
+            for (std::size_t b = 0; b < count; ++b) {
+                if (isSensor[b]) {
+                    continue;
+                }
+                const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
+                if (b == a || (bOnLine && b < a)) {
+                    continue;
+                }
+                addCandidate(a, b);
+            }
+        }
+        for (const auto& [pairId, first] : candidates) {
+            const std::size_t id = pairId;
+            const std::size_t i = first;
+            // UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd), with the terms that do
+            // not depend on the step taken from above: the numerator of t is the side of vertex i.
+            const PairTerms& terms = pairTerms[id];
+            const Offset sd = terms.direction;
+            const double den = sd.dy * (-rayEnd.dx) - sd.dx * (-rayEnd.dy);
+            if (std::abs(den) < 1e-6) {
+                continue;
+            }
+            const double t = sides[i] / den;
+            if (t < 0.0 || t > 1.0) {
+                continue;
+            }
+            const double n = den > 0.0 ? terms.uNumerator : -terms.uNumerator;
+            const double dAbs = std::abs(den);
+            if (n < -1e-9 * dAbs || n > (1.0 + 1e-9) * dAbs) {
+                continue;
+            }
+            if (!(n > 1e-9 * dAbs && n < (1.0 - 1e-9) * dAbs)) {
+                const double u = terms.uNumerator / den;
+                if (u < 0.0 || u > 1.0) {
+                    continue;
+                }
+            }
+            Offset p = sorted[i] + sd * t;
             if (p == Offset{}) {
-                return;
+                continue;
+            }
+            hitStep[id] = k;
+            bool isFresh = false;
+            if (listedStep[id] != previousStep) {
+                isFresh = true;
             }
             // sqrt(d2) > maxR needs d2 > maxR * maxR (exact in double): only those are measured.
             const double d2 = p.distanceSquared();
@@ -94,67 +194,86 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 const double length = std::sqrt(d2);
                 if (length > maxR) {
                     p = p * (maxR / length);
-                    hits.push_back({p, p.distanceSquared()});
-                    return;
-                }
-            }
-            hits.push_back({p, d2});
-        };
-        for (const std::size_t a : negative) {
-            for (const std::size_t b : positive) {
-                addPair(a, b);
-            }
-        }
-        for (std::size_t x = 0; x < onLine.size(); ++x) {
-            const std::size_t a = onLine[x];
-            for (std::size_t b = 0; b < count; ++b) {
-                const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
-                if (b == a || (bOnLine && b < a)) {
+                    hitOf[id] = {p, p.distanceSquared()};
+                    if (isFresh) {
+                        fresh.push_back({hitOf[id].distanceSquared, static_cast<std::uint32_t>(id)});
+                    }
                     continue;
                 }
-                addPair(a, b);
+            }
+            hitOf[id] = {p, d2};
+            if (isFresh) {
+                fresh.push_back({d2, static_cast<std::uint32_t>(id)});
             }
         }
+        // The crossings of this step by distance, nearest first: those of the previous step that
+        // remain keep their old order and are sorted again by insertion (few of them move), the
+        // new ones are sorted apart and merged in.
+        std::size_t kept = 0;
+        for (const Listed& listed : order) {
+            if (hitStep[listed.id] == k) {
+                order[kept++] = {hitOf[listed.id].distanceSquared, listed.id};
+            }
+        }
+        order.resize(kept);
+        for (std::size_t x = 1; x < order.size(); ++x) {
+            const Listed listed = order[x];
+            std::size_t y = x;
+            while (y > 0 && listed.distanceSquared < order[y - 1].distanceSquared) {
+                order[y] = order[y - 1];
+                --y;
+            }
+            order[y] = listed;
+        }
+        if (!fresh.empty()) {
+            std::sort(fresh.begin(), fresh.end());
+            nextOrder.resize(order.size() + fresh.size());
+            std::merge(order.begin(), order.end(), fresh.begin(), fresh.end(), nextOrder.begin());
+            order.swap(nextOrder);
+        }
+        for (const Listed& listed : order) {
+            listedStep[listed.id] = k;
+        }
+        previousStep = k;
 
         // Comparing unrounded distances and storing rounded ones leaves the rounded largest and
         // smallest distance of the crossings the region holds, so the inside test is only needed
         // from either end of the distance order until it first succeeds.
-        if (hits.empty()) {
+        if (order.empty()) {
             result[static_cast<std::size_t>(k)] = {0, 0};
             continue;
         }
-        ray.setDirection({cosTheta, sinTheta});
         auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
         int far = 0;
-        std::vector<Hit>& farSearch = needNear ? farthestFirst : hits;
-        if (needNear) {
-            farthestFirst.assign(hits.begin(), hits.end());
-        }
-        auto closer = [](const Hit& a, const Hit& b) { return a.distanceSquared < b.distanceSquared; };
-        std::make_heap(farSearch.begin(), farSearch.end(), closer);
-        while (!farSearch.empty()) {
-            std::pop_heap(farSearch.begin(), farSearch.end(), closer);
-            const Hit hit = farSearch.back();
-            farSearch.pop_back();
-            if (isInPath(hit.point)) {
-                far = roundToInt(std::sqrt(hit.distanceSquared));
-                break;
-            }
-        }
         int near = 0;
-        if (needNear) {
-            near = nearStart;
-            auto farther = [](const Hit& a, const Hit& b) { return a.distanceSquared > b.distanceSquared; };
-            std::make_heap(hits.begin(), hits.end(), farther);
-            while (!hits.empty()) {
-                std::pop_heap(hits.begin(), hits.end(), farther);
-                const Hit hit = hits.back();
-                hits.pop_back();
+        auto search = [&]() {
+            far = 0;
+            for (std::size_t x = order.size(); x-- > 0;) {
+                const Hit& hit = hitOf[order[x].id];
                 if (isInPath(hit.point)) {
-                    near = std::min(near, roundToInt(std::sqrt(hit.distanceSquared)));
+                    far = roundToInt(std::sqrt(hit.distanceSquared));
                     break;
                 }
             }
+            near = 0;
+            if (needNear) {
+                near = nearStart;
+                for (const Listed& listed : order) {
+                    const Hit& hit = hitOf[listed.id];
+                    if (isInPath(hit.point)) {
+                        near = std::min(near, roundToInt(std::sqrt(hit.distanceSquared)));
+                        break;
+                    }
+                }
+            }
+        };
+        // Arc crossings are first estimated; the rare step with a crossing tested close to one of
+        // them is searched again from the start with the exact crossings.
+        ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
+        search();
+        if (ray.needsExact()) {
+            ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::exact);
+            search();
         }
         far = std::min(far, maxR);
         if (far < geometry.minRange() || near > maxR) {

@@ -235,9 +235,10 @@ TEST(RegionPathDrawing, ArcsBecomeCloseCubics) {
     EXPECT_NEAR(cubics[0][0].dy, 3000 * 0.5522847498, 1e-3);
 }
 
-TEST(RayLineClassifierTest, AgreesWithThePlaneTestAlongEveryRay) {
-    // Paths with lines, arcs and every kind of combination, tested at points spread along rays
-    // through the sensor.
+namespace {
+
+// Paths with lines, arcs and every kind of combination, for the tests along rays through the sensor.
+std::vector<RegionPath> classifierPaths() {
     std::vector<RegionPath> paths;
     paths.push_back(sector({0, 0}, 3000, -kPi / 4, 3 * kPi / 2));
     paths.push_back(sector({3000, 3000}, 1000, 0, 3 * kPi / 2));
@@ -266,6 +267,13 @@ TEST(RayLineClassifierTest, AgreesWithThePlaneTestAlongEveryRay) {
         band.addRect({-200000, -200000}, {200000, 2500});
         paths.push_back(paths[0].subtracted(disc).intersected(paths[4]).united(band.intersected(paths[3])));
     }
+    return paths;
+}
+
+}  // namespace
+
+TEST(RayLineClassifierTest, AgreesWithThePlaneTestAlongEveryRay) {
+    const std::vector<RegionPath> paths = classifierPaths();
     int compared = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (int k = 0; k <= 2160; k += 7) {
@@ -279,5 +287,38 @@ TEST(RayLineClassifierTest, AgreesWithThePlaneTestAlongEveryRay) {
             }
         }
     }
+    EXPECT_GT(compared, 100000);
+}
+
+TEST(RayLineClassifierTest, EstimatedArcCrossingsAgreeOrAskForTheExactOnes) {
+    // Points at arc crossings (d = 3000 on the first sector's arc) must ask for the exact
+    // crossings; every other answer must be the plane test's.
+    const std::vector<RegionPath> paths = classifierPaths();
+    int asked = 0;
+    int compared = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (int k = 0; k <= 2160; k += 7) {
+            const double theta = (k / 8.0 - 45.0) * kPi / 180.0;
+            const Offset u{std::cos(theta), std::sin(theta)};
+            RayLineClassifier ray(paths[i], u);
+            ray.setDirection(u, RayLineClassifier::ArcCrossings::estimated);
+            std::vector<double> distances = {3000.0, 2999.9999999, 3000.0000001};
+            for (double d = 3.7; d < 9000; d *= 1.013) {
+                distances.push_back(d);
+            }
+            for (const double d : distances) {
+                const Offset p = u * d;
+                const bool inside = ray.contains(p);
+                if (ray.needsExact()) {
+                    ++asked;
+                    ray.setDirection(u, RayLineClassifier::ArcCrossings::estimated);
+                    continue;
+                }
+                ASSERT_EQ(inside, paths[i].contains(p)) << "path " << i << " step " << k << " at " << d;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(asked, 0);
     EXPECT_GT(compared, 100000);
 }
