@@ -96,10 +96,21 @@ std::vector<qor::Subscription> RootPageLogic::addNotifierListeners(QWidget* cont
     return listeners;
 }
 
+// The other layers' canvases stand beside the main one on the monitor of a sensor that
+// measures every layer at once, over a network link.
+void RootPageLogic::updateSubPlots(RootPage& root) {
+    const ViewMode shown = root.sharedState().contentViewNotifier().currentViewMode();
+    const auto information = root.sensorState().sensorInformationNotifier().value();
+    const bool bluetooth = root.sharedState().rootPageNotifier().commType() == qor::CommType::bluetooth;
+    const bool visible = shown == ViewMode::monitor && information && information->layerMode() == 0 && !bluetooth;
+    if (visible != root.canvasController().isSubPlotVisible()) root.canvasController().visibleSubPlot(visible);
+}
+
 void RootPageLogic::viewModeUpdated(QWidget* context) {
     RootPage* root = RootPage::of(context);
     if (!root) return;
     const ViewMode shown = root->sharedState().contentViewNotifier().currentViewMode();
+    updateSubPlots(*root);
     root->canvasController().updateCurrentMode(shown);
     if (shown != ViewMode::refAreaEditor) return;
     root->editState().referencePage().setEditMode(ReferenceEditMode::point);
@@ -117,6 +128,7 @@ void RootPageLogic::initializeSensorInformation(QWidget* context) {
     if (!root) return;
     const auto information = root->sensorState().sensorInformationNotifier().value();
     gRootPageLogicMaxRangeScale = information->maxRange() / 60000.0;
+    updateSubPlots(*root);
     // A connected sensor chooses the model of its own product name.
     if (root->sensorState().connectingNotifier().value()) {
         const std::string name = information->productName();

@@ -60,6 +60,7 @@ public:
     void currentStateUpdated(QWidget* context);
     // The page on screen changed: every canvas draws with the generator of that mode; the
     // reference editor opens in point mode with the current region within the sensor's regions.
+    static void updateSubPlots(RootPage& root);
     void viewModeUpdated(QWidget* context);
 
 private:
