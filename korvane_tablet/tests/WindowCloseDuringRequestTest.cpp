@@ -205,11 +205,19 @@ TEST_F(WindowCloseDuringRequestTest, ClosingWhileAReplyIsPendingLeavesNothingBeh
     }
 }
 
-// The start-up reads that follow a new connection are still waiting when the window closes.
+// The start-up reads that follow a new connection are still waiting when the window closes: at
+// the information read, the area read, the reference read and the parameter reads.
 TEST_F(WindowCloseDuringRequestTest, ClosingWhileTheConnectionStartsLeavesNothingBehind) {
-    const std::vector<std::string> headers = {"IN", "sIN", "CL", "ZL", "cHL"};
-    holdReplies(headers);
-    startConnecting();
-    ASSERT_TRUE(shelltest::runUntil([&] { return received(headers); }, 10000));
-    closeAndRunOn();
+    const std::vector<std::vector<std::string>> steps = {
+        {"IN", "sIN"}, {"AR", "cAR"}, {"ZL", "ZR", "YR"}, {"CL", "CR"}};
+    for (const auto& headers : steps) {
+        SCOPED_TRACE(headers.front());
+        if (!frame) makeWindow();
+        sensor.clearReceivedLines();
+        holdReplies(headers);
+        startConnecting();
+        ASSERT_TRUE(shelltest::runUntil([&] { return received(headers); }, 20000));
+        closeAndRunOn();
+        sensor.clearFaults();
+    }
 }

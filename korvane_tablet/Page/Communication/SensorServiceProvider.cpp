@@ -645,9 +645,11 @@ QCoro::Task<ComStatus> SensorServiceProvider::_loadParameterListThenCheckStatus(
         co_return co_await std::move(sent);
     };
     co_await _beforeTransfer();
+    if (_gone(alive, this)) co_return ComStatus::failure;
     auto running = run(std::move(operation), status);
     auto shownProgress = _showCircular(std::move(running), std::move(title), std::nullopt);
     const bool completed = co_await std::move(shownProgress);
+    if (!*alive) co_return ComStatus::failure;
     co_await _afterTransfer();
     if (_gone(alive, this)) co_return ComStatus::failure;
     // A bound that ran out before the reply leaves no success behind.
@@ -743,6 +745,7 @@ QCoro::Task<ComStatus> SensorServiceProvider::_sendSpecifiedParametersHelper(
     auto shownProgress = inputs::StreamBoolExt::showLineProgress(std::move(steps), _context, total, std::move(title),
                                                                  inputs::LineProgressOptions{1, false});
     const auto progress = co_await std::move(shownProgress);
+    if (!*alive) co_return ComStatus::failure;
     co_await _afterTransfer();
     if (!*alive) co_return ComStatus::failure;
     if (*timedOut) co_return ComStatus::timeout;
@@ -809,6 +812,7 @@ QCoro::Task<ComStatus> SensorServiceProvider::readReferenceAreas(LayerResultCall
         sensorServiceTexts().message().readFromSensor().referenceArea().regions().progress(),
         inputs::LineProgressOptions{1, false});
     const auto progress = co_await std::move(shownProgress);
+    if (!*alive) co_return ComStatus::failure;
     co_await _afterTransfer();
     if (!*alive) co_return ComStatus::failure;
     if (*timedOut) co_return ComStatus::timeout;
@@ -847,6 +851,7 @@ QCoro::Task<bool> SensorServiceProvider::_startMeasurement(qor::MeasurementType 
 QCoro::Task<bool> SensorServiceProvider::startAcquisition(std::optional<bool> protection, bool checkFirstScan) {
     const auto alive = _alive;
     const auto type = co_await _measurementType();
+    if (!*alive) co_return false;
     const int grouping = co_await _grouping();
     if (!*alive) co_return false;
     if (state() == SensorState::error) {
@@ -975,6 +980,7 @@ QCoro::Task<> SensorServiceProvider::onMeasurementReceiveError() {
 QCoro::Task<bool> SensorServiceProvider::waitForMeasurementSuccess() {
     const auto alive = _alive;
     const auto type = co_await _measurementType();
+    if (!*alive) co_return false;
     const int grouping = co_await _grouping();
     if (!*alive) co_return false;
     const bool protection = state() == SensorState::protectionMode;
