@@ -85,19 +85,19 @@ QCoro::Task<> SensorServiceProvider::_afterTransfer() {
 QCoro::Task<bool> SensorServiceProvider::_showCircular(QCoro::Task<bool> operation, QString title,
                                                        std::optional<QString> key) {
     const auto alive = _alive;
-    if (_gone(alive)) co_return false;
+    if (_gone(alive, this)) co_return false;
     auto bounded = BoundedWait::orFalse(std::move(operation), _timing.dialogOperationBound);
     auto shownProgress =
         inputs::FutureBoolExt::showCircularProgress(std::move(bounded), _context, std::move(title), std::move(key));
     const bool result = co_await std::move(shownProgress);
     // A dialog closed with its screen answers true: the screen must still be there.
-    if (_gone(alive)) co_return false;
+    if (_gone(alive, this)) co_return false;
     co_return result;
 }
 
 QCoro::Task<> SensorServiceProvider::_showError(QStringList lines, std::optional<QString> key) {
     const auto alive = _alive;
-    if (_gone(alive)) co_return;
+    if (_gone(alive, this)) co_return;
     co_await _dialog->showError(std::move(lines), std::move(key));
 }
 
@@ -186,7 +186,7 @@ QCoro::Task<std::string> SensorServiceProvider::_linkAddress(CommType type) {
 
 QCoro::Task<bool> SensorServiceProvider::connect() {
     const auto alive = _alive;
-    if (_gone(alive)) co_return false;
+    if (_gone(alive, this)) co_return false;
     auto attempt = std::make_shared<ConnectAttempt>();
     auto loop = _connectLoop(attempt);
 
@@ -306,7 +306,7 @@ QCoro::Task<std::vector<qor::BleDevice>> SensorServiceProvider::scanBle() {
     const auto alive = _alive;
     inputs::MessageDialog dialog(_context);
     const bool on = co_await _controller.isBluetoothOn();
-    if (_gone(alive)) co_return {};
+    if (_gone(alive, this)) co_return {};
     if (!on) {
         auto shown = dialog.showError(sensorServiceTexts().message().bluetooth().unable());
         co_await std::move(shown);
@@ -321,7 +321,7 @@ QCoro::Task<std::vector<qor::BleDevice>> SensorServiceProvider::scanBle() {
     auto shownProgress = inputs::FutureObjectExt::showCircularProgress(
         std::move(scanning), _context, sensorServiceTexts().message().bluetooth().scanning());
     auto found = co_await std::move(shownProgress);
-    if (_gone(alive)) co_return {};
+    if (_gone(alive, this)) co_return {};
     co_return found;
 }
 
@@ -342,7 +342,7 @@ QCoro::Task<ComStatus> SensorServiceProvider::authenticateBluetooth(std::optiona
                                   sensorServiceTexts().message().bluetooth().authentication().progress(),
                                   _keys.paCmd().value());
     const bool shown = co_await std::move(progress);
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     // A bound that ran out leaves the status of the unfinished step: not a success.
     if (!shown && *status == ComStatus::success) co_return ComStatus::failure;
     co_return *status;
@@ -472,7 +472,7 @@ QCoro::Task<ComStatus> SensorServiceProvider::readAreas(ReadAreaSink sink) {
         co_return ComStatus::success;
     }
     if (regionCount <= 0) co_return ComStatus::success;
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
 
     struct ReadState {
         std::map<int, std::vector<qor::LayerRecord>> read;
@@ -491,7 +491,7 @@ QCoro::Task<ComStatus> SensorServiceProvider::readAreas(ReadAreaSink sink) {
     };
 
     co_await _beforeTransfer();
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     const int total = (information->hasLaserOffArea() ? areaCount - 1 : areaCount) * layerCount;
     auto steps = _controller.readAreas(std::move(localSink));
     auto shownProgress = inputs::StreamBoolExt::showLineProgress(
@@ -527,7 +527,7 @@ QCoro::Task<qor::WriteAreaResultList> SensorServiceProvider::writeAreas(std::vec
         result.status = ComStatus::cancel;
         co_return result;
     }
-    if (areaNumbers.size() < layers.size() || _gone(alive)) {
+    if (areaNumbers.size() < layers.size() || _gone(alive, this)) {
         result.status = ComStatus::cancel;
         co_return result;
     }
@@ -567,7 +567,7 @@ QCoro::Task<qor::WriteAreaResultList> SensorServiceProvider::writeAreas(std::vec
     }
 
     co_await _beforeTransfer();
-    if (_gone(alive)) {
+    if (_gone(alive, this)) {
         result.status = ComStatus::failure;
         co_return result;
     }
@@ -635,7 +635,7 @@ QCoro::Task<qor::WriteAreaResultList> SensorServiceProvider::writeAreas(std::vec
 QCoro::Task<ComStatus> SensorServiceProvider::_loadParameterListThenCheckStatus(StatusOperation operation,
                                                                                 QString title) {
     const auto alive = _alive;
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     auto status = std::make_shared<std::optional<ComStatus>>();
     auto run = [](StatusOperation op, std::shared_ptr<std::optional<ComStatus>> out) -> QCoro::Task<bool> {
         qor::SensorController::StatusCallback callback = [out](const std::string& code) {
@@ -645,11 +645,13 @@ QCoro::Task<ComStatus> SensorServiceProvider::_loadParameterListThenCheckStatus(
         co_return co_await std::move(sent);
     };
     co_await _beforeTransfer();
+    if (_gone(alive, this)) co_return ComStatus::failure;
     auto running = run(std::move(operation), status);
     auto shownProgress = _showCircular(std::move(running), std::move(title), std::nullopt);
     const bool completed = co_await std::move(shownProgress);
+    if (!*alive) co_return ComStatus::failure;
     co_await _afterTransfer();
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     // A bound that ran out before the reply leaves no success behind.
     if (!completed && *status == ComStatus::success) co_return ComStatus::failure;
     co_return status->value_or(ComStatus::failure);
@@ -685,7 +687,7 @@ void SensorServiceProvider::_restoreParameters(const std::vector<qor::ParameterD
 
 QCoro::Task<bool> SensorServiceProvider::readParameters(ParameterSink sink) {
     const auto alive = _alive;
-    if (_gone(alive)) co_return false;
+    if (_gone(alive, this)) co_return false;
     std::vector<std::string> names;
     if (const auto definitions = _controller.parameterNotifier().definitionsNotifier().value()) {
         for (const auto& definition : *definitions) {
@@ -699,7 +701,7 @@ QCoro::Task<bool> SensorServiceProvider::readParameters(ParameterSink sink) {
         if (sink) sink(result);
     };
     co_await _beforeTransfer();
-    if (_gone(alive)) co_return false;
+    if (_gone(alive, this)) co_return false;
     auto steps = _controller.readParameters(names, std::move(localSink));
     auto shownProgress = inputs::StreamBoolExt::showLineProgress(
         std::move(steps), _context, static_cast<int>(names.size()),
@@ -719,7 +721,7 @@ QCoro::Task<ComStatus> SensorServiceProvider::_sendSpecifiedParametersHelper(
     std::vector<std::function<QCoro::Task<ComStatus>()>> items, std::function<void(std::size_t, bool)> report,
     QString title) {
     const auto alive = _alive;
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     auto timedOut = std::make_shared<bool>(false);
     auto sequence = [](std::vector<std::function<QCoro::Task<ComStatus>()>> operations,
                        std::function<void(std::size_t, bool)> onItem,
@@ -738,11 +740,12 @@ QCoro::Task<ComStatus> SensorServiceProvider::_sendSpecifiedParametersHelper(
     };
     const int total = static_cast<int>(items.size());
     co_await _beforeTransfer();
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     auto steps = sequence(std::move(items), std::move(report), timedOut);
     auto shownProgress = inputs::StreamBoolExt::showLineProgress(std::move(steps), _context, total, std::move(title),
                                                                  inputs::LineProgressOptions{1, false});
     const auto progress = co_await std::move(shownProgress);
+    if (!*alive) co_return ComStatus::failure;
     co_await _afterTransfer();
     if (!*alive) co_return ComStatus::failure;
     if (*timedOut) co_return ComStatus::timeout;
@@ -790,14 +793,14 @@ QCoro::Task<ComStatus> SensorServiceProvider::readRegionParametersWithProgress(
 
 QCoro::Task<ComStatus> SensorServiceProvider::readReferenceAreas(LayerResultCallback callback) {
     const auto alive = _alive;
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     const int layerCount = std::max(currentInformation()->_getValue<int>("number_of_layers", 1), 0);
     std::vector<int> layerIds;
     for (int id = 0; id < layerCount; ++id) layerIds.push_back(id);
     auto timedOut = std::make_shared<bool>(false);
     auto failed = std::make_shared<bool>(false);
     co_await _beforeTransfer();
-    if (_gone(alive)) co_return ComStatus::failure;
+    if (_gone(alive, this)) co_return ComStatus::failure;
     std::function<void(int, bool)> onLayer = [failed, callback = std::move(callback)](int layerId, bool layerFailed) {
         if (layerFailed) *failed = true;
         if (callback) callback(layerId, layerFailed);
@@ -809,6 +812,7 @@ QCoro::Task<ComStatus> SensorServiceProvider::readReferenceAreas(LayerResultCall
         sensorServiceTexts().message().readFromSensor().referenceArea().regions().progress(),
         inputs::LineProgressOptions{1, false});
     const auto progress = co_await std::move(shownProgress);
+    if (!*alive) co_return ComStatus::failure;
     co_await _afterTransfer();
     if (!*alive) co_return ComStatus::failure;
     if (*timedOut) co_return ComStatus::timeout;
@@ -847,6 +851,7 @@ QCoro::Task<bool> SensorServiceProvider::_startMeasurement(qor::MeasurementType 
 QCoro::Task<bool> SensorServiceProvider::startAcquisition(std::optional<bool> protection, bool checkFirstScan) {
     const auto alive = _alive;
     const auto type = co_await _measurementType();
+    if (!*alive) co_return false;
     const int grouping = co_await _grouping();
     if (!*alive) co_return false;
     if (state() == SensorState::error) {
@@ -975,6 +980,7 @@ QCoro::Task<> SensorServiceProvider::onMeasurementReceiveError() {
 QCoro::Task<bool> SensorServiceProvider::waitForMeasurementSuccess() {
     const auto alive = _alive;
     const auto type = co_await _measurementType();
+    if (!*alive) co_return false;
     const int grouping = co_await _grouping();
     if (!*alive) co_return false;
     const bool protection = state() == SensorState::protectionMode;

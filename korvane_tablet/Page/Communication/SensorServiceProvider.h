@@ -152,7 +152,10 @@ private:
     using StatusOperation = std::function<QCoro::Task<bool>(qor::SensorController::StatusCallback)>;
 
     void _initialize();
-    bool _gone(const std::shared_ptr<bool>& alive) const { return !*alive || !_context; }
+    // Static, so that asking it once the service is gone calls nothing on the destroyed object.
+    static bool _gone(const std::shared_ptr<bool>& alive, const SensorServiceProvider* self) {
+        return !*alive || !self->_context;
+    }
     QCoro::Task<std::string> _linkAddress(qor::CommType type);
     QCoro::Task<bool> _connectLoop(std::shared_ptr<ConnectAttempt> attempt);
     QCoro::Task<bool> _waitUntilReadyState(int polls, std::chrono::milliseconds period);

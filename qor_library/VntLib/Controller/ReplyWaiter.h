@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -24,9 +25,14 @@ public:
     // alreadyWaiting. Gives (received or crcError, status code), or
     // (unreceived, "") on giving up. When `cancelled` says so at a poll, the
     // wait gives up at once. Waits end no earlier than the timing says.
+    //
+    // `alive` belongs to the owner of the handler and the protocol: when it
+    // reads false after a wait, both are gone, and the wait gives
+    // (unreceived, "") without touching either of them again.
     static QCoro::Task<std::pair<ReceiveStatusType, std::string>> waitForReply(
         ResponseHandler& handler, IProtocol& protocol, std::string header, ReplyTiming timing,
-        bool alreadyWaiting = false, std::function<bool()> cancelled = {});
+        bool alreadyWaiting = false, std::function<bool()> cancelled = {},
+        std::shared_ptr<const bool> alive = {});
 };
 
 }  // namespace qor

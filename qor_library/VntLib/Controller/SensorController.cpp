@@ -50,6 +50,8 @@ SensorController::SensorController(Options options)
 }
 
 SensorController::~SensorController() {
+    // Requests still waiting for a reply end with "no reply" when they next
+    // wake, without touching this controller or calling back.
     *_alive = false;
     // The monitoring task goes first: it refers to the handler.
     _measurementMonitoringTask.reset();
@@ -183,7 +185,7 @@ QCoro::Task<std::string> SensorController::_sendAndReceive(std::string header, S
             co_return std::string();
         }
         const auto [state, status] = co_await ReplyWaiter::waitForReply(*_responseHandler, *_protocol, header, timing,
-                                                                        bluetooth, options.cancelled);
+                                                                        bluetooth, options.cancelled, alive);
         if (!*alive) co_return std::string();
         if (options.cancelled && options.cancelled() && state == ReceiveStatusType::unreceived) {
             co_return std::string();
@@ -215,7 +217,9 @@ QCoro::Task<std::string> SensorController::_sendAndReceive(std::string header, S
 
 QCoro::Task<bool> SensorController::_sendAndReceiveThenInvokeCallback(std::string header, StatusCallback callback,
                                                                       SendOptions options) {
+    const auto alive = _alive;
     const std::string status = co_await _sendAndReceive(std::move(header), std::move(options));
+    if (!*alive) co_return false;
     report(callback, status);
     co_return _checkResponseStatus(status);
 }
@@ -283,10 +287,12 @@ QCoro::Task<bool> SensorController::loadParameterList(StatusCallback callback) {
 
 QCoro::AsyncGenerator<bool> SensorController::readParameters(std::vector<std::string> names,
                                                              Sink<CRResult> resultSink) {
+    const auto alive = _alive;
     for (const auto& name : names) {
         SendOptions options;
         options.request = name;
         const std::string status = co_await _sendAndReceive("#CR", std::move(options));
+        if (!*alive) co_return;
         if (status.empty()) {
             if (resultSink) resultSink(CRResult{name, true, false});
             co_return;
@@ -345,12 +351,14 @@ std::vector<ReferenceLayerRecord> SensorController::_referenceLayers(
 QCoro::AsyncGenerator<bool> SensorController::readReferenceAreas(std::vector<int> layerIds,
                                                                  std::function<void(int, bool)> resultCallback,
                                                                  std::function<void()> timeoutCallback) {
+    const auto alive = _alive;
     std::vector<ReferenceLayerRecord> received;
     for (const int layerId : layerIds) {
         SendOptions options;
         options.request = std::to_string(layerId);
         options.waitTime = 10ms;
         const std::string status = co_await _sendAndReceive("#YR", std::move(options));
+        if (!*alive) co_return;
         if (status.empty()) {
             if (timeoutCallback) timeoutCallback();
             co_return;
@@ -366,10 +374,12 @@ QCoro::AsyncGenerator<bool> SensorController::readReferenceAreas(std::vector<int
 }
 
 QCoro::Task<bool> SensorController::readSingleReferenceArea(int layerId, StatusCallback callback) {
+    const auto alive = _alive;
     SendOptions options;
     options.request = std::to_string(layerId);
     options.waitTime = 10ms;
     const std::string status = co_await _sendAndReceive("#YR", std::move(options));
+    if (!*alive) co_return false;
     report(callback, status);
     if (status != kSuccess) co_return false;
     std::vector<ReferenceLayerRecord> received;
@@ -413,6 +423,7 @@ QCoro::Task<bool> SensorController::authenticateBluetooth(std::optional<std::str
     sensor.information = [this] { return *_info(); };
     sensor.sendAndReceive = [this](std::string command, ReplyTiming timing,
                                    BluetoothPasswordStep::StatusCallback cb) -> QCoro::Task<std::string> {
+        const auto alive = _alive;
         const std::string header = "#PA";
         SendOptions options;
         options.request = command.rfind(header, 0) == 0 ? command.substr(header.size()) : command;
@@ -420,6 +431,7 @@ QCoro::Task<bool> SensorController::authenticateBluetooth(std::optional<std::str
         options.checkInterval = timing.checkInterval;
         options.maxCheckCount = timing.maxCheckCount;
         const std::string status = co_await _sendAndReceive(header, std::move(options));
+        if (!*alive) co_return std::string();
         if (cb) cb(status);
         co_return status;
     };
@@ -429,6 +441,7 @@ QCoro::Task<bool> SensorController::authenticateBluetooth(std::optional<std::str
 // --- areas ------------------------------------------------------------------------------------
 
 QCoro::AsyncGenerator<bool> SensorController::readAreas(Sink<ARResult> resultSink) {
+    const auto alive = _alive;
     const auto information = _info();
     const bool multi = information->supportsMultiLayer();
     const int offArea = information->hasLaserOffArea() ? 1 : 0;
@@ -449,6 +462,7 @@ QCoro::AsyncGenerator<bool> SensorController::readAreas(Sink<ARResult> resultSin
             SendOptions options;
             options.request = ARParser::readAddress(area, multi ? std::optional<int>(layer) : std::nullopt, region);
             const std::string status = co_await _sendAndReceive(header, std::move(options));
+            if (!*alive) co_return;
             if (status.empty()) {
                 texts.clear();
                 ARResult result;
@@ -529,6 +543,7 @@ QCoro::AsyncGenerator<bool> SensorController::_writeAreas(std::vector<std::pair<
                                                           std::vector<std::vector<std::optional<std::string>>> commands,
                                                           int regionCount, std::string header,
                                                           Sink<AWResult> resultSink) {
+    const auto alive = _alive;
     bool refused = false;
     for (const auto& texts : commands) {
         for (int j = 0; j < regionCount; ++j) {
@@ -557,6 +572,7 @@ QCoro::AsyncGenerator<bool> SensorController::_writeAreas(std::vector<std::pair<
             SendOptions options;
             options.request = *commands[i][static_cast<std::size_t>(j)];
             const std::string status = co_await _sendAndReceive(header, std::move(options));
+            if (!*alive) co_return;
             if (status.empty()) {
                 AWResult result;
                 result.isTimeout = true;
