@@ -138,6 +138,14 @@ TEST_F(ConnectStartupTest, ConnectLandsOnTheMonitorWithCanvasesTakingLiveScans) 
     auto* page = qobject_cast<MonitorModePage*>(root().contentView().currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->findChild<MultiMeasurementCanvas*>(), nullptr);
+    // A sensor measuring every layer at once over the network: the other layers' canvases
+    // stand beside the main one.
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        int shown = 0;
+        for (auto* view : page->findChildren<canvas::MeasurementCanvas*>()) shown += view->isVisible() ? 1 : 0;
+        return shown == std::max(layers, 1);
+    }, 5000));
+    EXPECT_TRUE(canvases.isSubPlotVisible());
     const auto views = page->findChildren<canvas::MeasurementCanvas*>();
     ASSERT_FALSE(views.isEmpty());
 
@@ -150,6 +158,14 @@ TEST_F(ConnectStartupTest, ConnectLandsOnTheMonitorWithCanvasesTakingLiveScans) 
         << scans << " scans, " << counter.paints << " paints";
     EXPECT_FALSE(root().sensorState().measurementDataNotifier().range().empty());
     shelltest::grabIfAsked(&window, QStringLiteral("connected_monitor"));
+
+    // The editors show the main canvas alone.
+    root().sharedState().rootPageNotifier().setViewMode(ViewMode::areaEditor);
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        return !root().contentView().isSwitching() &&
+               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
+    }, 10000));
+    EXPECT_FALSE(canvases.isSubPlotVisible());
 }
 
 TEST_F(ConnectStartupTest, CancelledConnectionDialogReturnsToTheOperationDialog) {
