@@ -34,13 +34,16 @@ QString record(std::int64_t stamp, const char* logTime = nullptr) {
 }
 
 // Scans of 2880 steps, several megabytes together: the lines cross in many batches.
-QString manyRecords(std::int64_t count) {
+// The record stamped badStamp, if any, has a log time that does not parse.
+QString manyRecords(std::int64_t count, std::int64_t badStamp = 0) {
     const std::vector<int> distances(2880, 12345);
     const std::vector<int> intensities(2880, 678);
     std::string text;
     for (std::int64_t stamp = 1; stamp <= count; ++stamp) {
-        text += qor::GetQlx::body(1, 0, intensities, false, 0, 0, distances, false, stamp * 1000,
-                                  qor::LocalDateTime{2024, 5, 1, 9, 3, 7, 0});
+        std::string body = qor::GetQlx::body(1, 0, intensities, false, 0, 0, distances, false, stamp * 1000,
+                                             qor::LocalDateTime{2024, 5, 1, 9, 3, 7, 0});
+        if (stamp == badStamp) body.replace(body.find("2024-05-01"), 23, "yesterday at noon      ");
+        text += body;
     }
     return QString::fromStdString(text);
 }
@@ -147,6 +150,18 @@ TEST_F(LogReadingTest, ALogOfManyBatchesArrivesWholeAndInOrder) {
     EXPECT_EQ(loaded.stamps, expected);
     EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
     EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+}
+
+TEST_F(LogReadingTest, ABadRecordAmongManyBatchesEndsTheResultsAfterTheRecordsBeforeIt) {
+    load(file("bad-many.qlx", kHeader + manyRecords(150, 100)));
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseErrors == 1; }));
+    spinUntil([&] { return loaded.readDone; });
+    QCoro::waitFor(reader.close());
+    EXPECT_EQ(loaded.parseErrors, 1);
+    EXPECT_FALSE(loaded.parseDone);
+    std::vector<std::int64_t> expected(99);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(loaded.stamps, expected);
 }
 
 TEST_F(LogReadingTest, ACancelWhileReadingIsEchoedAndEndsTheLineStream) {
