@@ -52,13 +52,7 @@ protected:
 
         AppWidget::Setup setup;
         setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        const quint16 port = sensor.port();
-        setup.rootPage.makeSensorController = [port] {
-            qor::SensorController::Options options;
-            options.tcpPort = port;
-            options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
-            return std::make_unique<qor::SensorController>(std::move(options));
-        };
+        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
         frame = new AppWidget(nullptr, std::move(setup));
         window.setCentralWidget(frame);
         window.resize(1280, 720);
@@ -96,13 +90,7 @@ protected:
 
     // Chooses LAN, types the address by keys and presses Connect.
     void connectTo(QDialog* dialog, const QString& address) {
-        dialog->findChild<QRadioButton*>(QStringLiteral("connectionDialog.lan"))->click();
-        auto* field = dialog->findChild<QWidget*>(WidgetTestKeys::connectionDialog().ipAddress().value())
-                          ->findChild<QLineEdit*>();
-        ASSERT_NE(field, nullptr);
-        field->clear();
-        QTest::keyClicks(field, address);
-        dialog->findChild<QPushButton*>(WidgetTestKeys::connectionDialog().connect().value())->click();
+        ASSERT_TRUE(shelltest::answerConnectionDialog(dialog, address));
     }
 
     QTemporaryDir dir;

@@ -56,13 +56,7 @@ protected:
         AppWidget::Setup setup;
         setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
         setup.rootPage.runFirstFrameTask = false;
-        const quint16 port = sensor.port();
-        setup.rootPage.makeSensorController = [port] {
-            qor::SensorController::Options options;
-            options.tcpPort = port;
-            options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
-            return std::make_unique<qor::SensorController>(std::move(options));
-        };
+        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
         frame = new AppWidget(nullptr, std::move(setup));
         window.setCentralWidget(frame);
         window.resize(1280, 720);
@@ -125,13 +119,7 @@ protected:
     void fillConnectionDialog(const QString& address) {
         QDialog* dialog = dialogNamed(QStringLiteral("connectionDialog"));
         ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QRadioButton*>(QStringLiteral("connectionDialog.lan"))->click();
-        auto* field = dialog->findChild<QWidget*>(WidgetTestKeys::connectionDialog().ipAddress().value())
-                          ->findChild<QLineEdit*>();
-        ASSERT_NE(field, nullptr);
-        field->clear();
-        QTest::keyClicks(field, address);
-        dialog->findChild<QPushButton*>(WidgetTestKeys::connectionDialog().connect().value())->click();
+        ASSERT_TRUE(shelltest::answerConnectionDialog(dialog, address));
     }
 
     bool measuring() {

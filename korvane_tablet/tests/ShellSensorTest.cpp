@@ -34,13 +34,7 @@ protected:
         AppWidget::Setup setup;
         setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
         setup.rootPage.runFirstFrameTask = false;
-        const quint16 port = sensor.port();
-        setup.rootPage.makeSensorController = [port] {
-            qor::SensorController::Options options;
-            options.tcpPort = port;
-            options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
-            return std::make_unique<qor::SensorController>(std::move(options));
-        };
+        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
         frame = new AppWidget(nullptr, std::move(setup));
         window.setCentralWidget(frame);
         window.resize(1280, 720);

@@ -57,13 +57,7 @@ public:
         AppWidget::Setup setup;
         setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
         setup.rootPage.runFirstFrameTask = false;
-        const quint16 port = sensor.port();
-        setup.rootPage.makeSensorController = [port] {
-            qor::SensorController::Options options;
-            options.tcpPort = port;
-            options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
-            return std::make_unique<qor::SensorController>(std::move(options));
-        };
+        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
         frame = new AppWidget(nullptr, std::move(setup));
         window.setCentralWidget(frame);
         window.resize(1280, 720);
@@ -95,13 +89,7 @@ public:
             return dialog && dialog->objectName() == QStringLiteral("connectionDialog");
         }, 10000);
         ASSERT_TRUE(dialog && dialog->objectName() == QStringLiteral("connectionDialog"));
-        dialog->findChild<QRadioButton*>(QStringLiteral("connectionDialog.lan"))->click();
-        auto* field = dialog->findChild<QWidget*>(WidgetTestKeys::connectionDialog().ipAddress().value())
-                          ->findChild<QLineEdit*>();
-        ASSERT_NE(field, nullptr);
-        field->clear();
-        QTest::keyClicks(field, QStringLiteral("127.0.0.1"));
-        dialog->findChild<QPushButton*>(WidgetTestKeys::connectionDialog().connect().value())->click();
+        ASSERT_TRUE(shelltest::answerConnectionDialog(dialog, QStringLiteral("127.0.0.1")));
     }
 
     void connectByMenu() {

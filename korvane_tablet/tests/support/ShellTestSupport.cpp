@@ -5,10 +5,38 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
+#include "Page/Keys/WidgetTestKeys.h"
+
 namespace app::shelltest {
+
+RootSensorState::ControllerFactory loopbackSensorController(quint16 port) {
+    return [port] {
+        qor::SensorController::Options options;
+        options.tcpPort = port;
+        options.bleKeySource = [] { return std::optional<qor::BluetoothPasswordKey>(); };
+        return std::make_unique<qor::SensorController>(std::move(options));
+    };
+}
+
+bool answerConnectionDialog(QDialog* dialog, const QString& address) {
+    dialog->findChild<QRadioButton*>(QStringLiteral("connectionDialog.lan"))->click();
+    auto* field = dialog->findChild<QWidget*>(WidgetTestKeys::connectionDialog().ipAddress().value())
+                      ->findChild<QLineEdit*>();
+    EXPECT_NE(field, nullptr);
+    if (!field) return false;
+    field->clear();
+    QTest::keyClicks(field, address);
+    dialog->findChild<QPushButton*>(WidgetTestKeys::connectionDialog().connect().value())->click();
+    return true;
+}
 
 bool runUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer timer;

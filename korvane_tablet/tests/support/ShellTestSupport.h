@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "Page/Main/RootSensorState.h"
+
 class QDialog;
 class QWidget;
 
@@ -21,6 +23,12 @@ bool waitForNoDialog(int timeoutMs = 5000);
 QString messageLines(QDialog* dialog);
 // Presses the button of an open message dialog with that text.
 bool pressButton(QDialog* dialog, const QString& text);
+// Sensor controllers for the root page that connect over TCP to `port` (the loopback
+// emulator), with no Bluetooth key.
+RootSensorState::ControllerFactory loopbackSensorController(quint16 port);
+// Chooses LAN in the open connection dialog, types `address` and presses its connect button;
+// false (with a test failure) when the address field is missing.
+bool answerConnectionDialog(QDialog* dialog, const QString& address);
 // Saves a picture of `widget` to $KO_GRAB_DIR/<name>.png when that variable is set.
 void grabIfAsked(QWidget* widget, const QString& name);
 
