@@ -6,6 +6,7 @@
 namespace app {
 
 void ParseIsolate::setUp() {
+    _parser.setStorage(&_storage);
     emit toMain(ParseIsolatePacket{ParseIdentifier::ack, {}});
 }
 

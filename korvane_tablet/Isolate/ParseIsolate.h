@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "File/QlxLog/QlxParser.h"
+#include "File/QlxLog/ScanStorageSupply.h"
 #include "Isolate/ParseIsolatePacket.h"
 
 namespace app {
@@ -33,6 +34,8 @@ private:
     void finish();
     void takeOldestRecord();
 
+    // Declared before the parser, so that it outlives it.
+    qor::ScanStorageSupply _storage;
     qor::QlxParser _parser;
     ParseIsolatePacket::Results _results;
     bool _closed = false;

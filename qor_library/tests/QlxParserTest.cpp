@@ -10,6 +10,7 @@
 #include "File/QlxLog/Header.h"
 #include "File/QlxLog/LogRecordListExtension.h"
 #include "File/QlxLog/QlxParser.h"
+#include "File/QlxLog/ScanStorageSupply.h"
 
 using namespace qor;
 
@@ -268,7 +269,7 @@ TEST(QlxScanData, PadsWithZerosBeforeTheFirstAndAfterTheLastStep) {
         {{-50, -2000000000, -2000000000, 1}, 1, "5", 0, 1, 0},
     };
     for (const auto& c : cases) {
-        const Body body(c.steps, false, c.grouping);
+        Body body(c.steps, false, c.grouping);
         std::vector<int> distances;
         std::vector<int> intensities;
         body._parseScanData(c.line, distances, intensities);
@@ -281,6 +282,51 @@ TEST(QlxScanData, PadsWithZerosBeforeTheFirstAndAfterTheLastStep) {
             EXPECT_EQ(intensities[c.leading], 1);
         } else {
             EXPECT_TRUE(intensities.empty());
+        }
+    }
+}
+
+TEST(QlxParser, ScansLongerOrShorterThanTheHeaderPromisesAreReadWholeWithOrWithoutASupply) {
+    // The header promises four steps; the room made for a scan follows the header and
+    // the scan before, so each of these sizes the arrays differently.
+    const std::vector<std::string> scans = {
+        "10|5;11|6;12|7;13|8",
+        "1;2;3;4;5;6;7;8;9",
+        "7|1;8|2",
+        "1|1;2|2;3|3;4|4;5|5;6|6;7|7;8|8;9|9;10|10;11|11",
+        "4;3;2;1",
+    };
+    std::string text = kHeader;
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+        text += record(static_cast<int>(1000 + i), scans[i], 1, 0);
+    }
+    const auto parse = [&text](ScanStorageSupply* supply) {
+        QlxParser parser;
+        parser.setStorage(supply);
+        feed(parser, text);
+        parser.finish();
+        return drain(parser);
+    };
+    ScanStorageSupply supply(4, 1);
+    for (ScanStorageSupply* storage : {static_cast<ScanStorageSupply*>(nullptr), &supply}) {
+        const auto records = parse(storage);
+        ASSERT_EQ(records.size(), scans.size());
+        for (std::size_t i = 0; i < scans.size(); ++i) {
+            std::vector<int> distances;
+            std::vector<int> intensities;
+            std::size_t start = 0;
+            while (start <= scans[i].size()) {
+                std::size_t stop = scans[i].find(';', start);
+                if (stop == std::string::npos) stop = scans[i].size();
+                const std::string item = scans[i].substr(start, stop - start);
+                const std::size_t bar = item.find('|');
+                distances.push_back(std::stoi(item.substr(0, bar)));
+                if (bar != std::string::npos) intensities.push_back(std::stoi(item.substr(bar + 1)));
+                start = stop + 1;
+            }
+            // Front step 1 and last step 3: no padding on either side.
+            EXPECT_EQ(values(records[i].measurementData.range), distances) << scans[i];
+            EXPECT_EQ(values(records[i].measurementData.intensity), intensities) << scans[i];
         }
     }
 }

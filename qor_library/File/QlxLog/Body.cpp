@@ -1,5 +1,7 @@
 #include "File/QlxLog/Body.h"
 
+#include "File/QlxLog/ScanStorageSupply.h"
+
 #include "Common/IndexOutOfRangeError.h"
 #include "File/NumberText.h"
 
@@ -156,17 +158,22 @@ inline const char* find(const char* p, const char* end, char c) {
 }  // namespace
 
 void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
-                          std::vector<int>& intensities) const {
+                          std::vector<int>& intensities) {
     const char* p = line.data();
     const char* const end = p + line.size();
     const std::int64_t grouping = _grouping;
     const char* const firstItemEnd = find(p, end, ';');
     const bool withIntensity = find(p, firstItemEnd, '|') != firstItemEnd;
 
-    std::size_t items = 1;
-    for (const char* q = firstItemEnd; q != end; q = find(q + 1, end, ';')) {
-        ++items;
-    }
+    // Room for the items the header's steps promise, or for as many as the scan before
+    // held if that was more, but never for more than the line can hold (every item but
+    // the last takes two characters at least). A line with more items grows the arrays
+    // as it goes.
+    const std::int64_t promised = std::max<std::int64_t>(
+        (static_cast<std::int64_t>(_stepInfo.lastStep) - _stepInfo.firstStep) / grouping + 1,
+        static_cast<std::int64_t>(_itemsBefore));
+    const std::size_t items = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(promised, 1, static_cast<std::int64_t>(line.size() / 2 + 1)));
     const std::int64_t leading = paddingCount(_stepInfo.firstStep, grouping);
     // Steps last + g, last + 2g, ... up to 2 x front.
     const std::int64_t trailingSpan =
@@ -174,6 +181,10 @@ void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
     const std::int64_t trailing =
         trailingSpan >= grouping ? std::min(trailingSpan / grouping, kMaxPaddingSteps) : 0;
     const std::size_t total = static_cast<std::size_t>(leading + trailing) + items;
+    if (_storage != nullptr) {
+        distances = _storage->take(total);
+        if (withIntensity) intensities = _storage->take(total);
+    }
     distances.clear();
     distances.reserve(total);
     distances.assign(static_cast<std::size_t>(leading), 0);
@@ -202,6 +213,7 @@ void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
         ++p;
     }
 
+    _itemsBefore = distances.size() - static_cast<std::size_t>(leading);
     distances.insert(distances.end(), static_cast<std::size_t>(trailing), 0);
     if (withIntensity) {
         intensities.insert(intensities.end(), static_cast<std::size_t>(trailing), 0);

@@ -13,6 +13,8 @@
 
 namespace qor {
 
+class ScanStorageSupply;
+
 // The records of a scan log, read line by line. A record closes when one of its tags
 // repeats (or at finish); it is produced only when it holds a timestamp, a log time
 // and a non-empty scan. An incomplete record is dropped with all its values, so no
@@ -40,13 +42,16 @@ public:
     std::optional<LogRecord> removeFirstRecord();
 
     int grouping() const { return _grouping; }
+    // Scan arrays come from `supply` from now on (null: made as needed). The supply
+    // must outlive this body or be replaced first.
+    void setStorage(ScanStorageSupply* supply) { _storage = supply; }
     const StepInfo& stepInfo() const { return _stepInfo; }
     bool hasAuxiliary() const { return _hasAuxiliary; }
 
     // The scan data line as distances and intensities, padded with zeros before the
     // first step and after the last step.
     void _parseScanData(std::string_view line, std::vector<int>& distances,
-                        std::vector<int>& intensities) const;
+                        std::vector<int>& intensities);
 
 private:
     struct BodyBuffer {
@@ -69,6 +74,9 @@ private:
     StepInfo _stepInfo;
     bool _hasAuxiliary;
     int _grouping;
+    ScanStorageSupply* _storage = nullptr;
+    // Items of the last scan read: the room made for the next one.
+    std::size_t _itemsBefore = 0;
     BodyBuffer _buffer;
     std::deque<LogRecord> _records;
 };

@@ -23,11 +23,19 @@ void QlxParser::add(std::string_view line) {
                                 _header.totalSteps()};
         _body.emplace(stepInfo, _header.entries().contains("auxiliaryOutputs"),
                       _header.grouping());
+        _body->setStorage(_storage);
     }
     if (_inRecords) {
         _body->add(line);
     } else {
         _header.add(line);
+    }
+}
+
+void QlxParser::setStorage(ScanStorageSupply* supply) {
+    _storage = supply;
+    if (_body) {
+        _body->setStorage(supply);
     }
 }
 

@@ -23,11 +23,14 @@ public:
 
     const Header& header() const { return _header; }
     bool inRecords() const { return _inRecords; }
+    // Scan arrays of the records come from `supply` (see Body::setStorage).
+    void setStorage(ScanStorageSupply* supply);
 
 private:
     Header _header;
     std::optional<Body> _body;
     bool _inRecords = false;
+    ScanStorageSupply* _storage = nullptr;
 };
 
 }  // namespace qor
