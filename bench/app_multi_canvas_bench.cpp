@@ -231,3 +231,53 @@ void BM_TenRegions(benchmark::State& st) {
 BENCHMARK(BM_TenRegions)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace app_multi_canvas_bench
+
+#include <QElapsedTimer>
+
+#include "Page/Main/ContentView/DataTable/DataTableWidget.h"
+#include "Page/Main/ContentView/DataTable/HeaderInfo.h"
+
+namespace app_multi_canvas_bench {
+
+// One received 2880-step scan into the open data table of the monitor: the rows made from the
+// scan and the table on screen brought up to date (the events it posts handled).
+void BM_DataTableScan(benchmark::State& st) {
+    application();
+    MultiMeasurementCanvasController controller(
+        std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
+                                                    RegionEditColors{}),
+        std::make_shared<canvas::CanvasStateNotifier>(0), [] { return std::make_unique<IdleTimer>(); });
+    controller.setDataTableVisible(true);
+    HeaderInfo header;
+    header.titles << QStringLiteral("Step") << QStringLiteral("Distance[mm]") << QStringLiteral("Intensity");
+    DataTableWidget table(controller.dataTableController(), header);
+    table.resize(360, 900);
+    table.show();
+    std::vector<int> ranges(2880), intensities(2880);
+    int scan = 0;
+    const auto next = [&] {
+        for (int i = 0; i < 2880; ++i) {
+            ranges[static_cast<std::size_t>(i)] = 1000 + (i * 37 + scan * 11) % 29000;
+            intensities[static_cast<std::size_t>(i)] = 100 + (i * 13 + scan) % 3000;
+        }
+        ++scan;
+    };
+    next();
+    QElapsedTimer opening;
+    opening.start();
+    controller.updateDataTable(intensities, 30000, ranges);
+    QApplication::processEvents();
+    // The first scan makes the rows: the cost of opening the table once.
+    st.counters["firstScanMs"] = static_cast<double>(opening.nsecsElapsed()) / 1e6;
+    for (auto _ : st) {
+        st.PauseTiming();
+        next();
+        st.ResumeTiming();
+        controller.updateDataTable(intensities, 30000, ranges);
+        QApplication::processEvents();
+    }
+    controller.dispose();
+}
+BENCHMARK(BM_DataTableScan)->Unit(benchmark::kMillisecond);
+
+}  // namespace app_multi_canvas_bench

@@ -156,6 +156,41 @@ TEST_F(ConnectStartupTest, ConnectLandsOnTheMonitorWithCanvasesTakingLiveScans) 
     EXPECT_FALSE(canvases.isSubPlotVisible());
 }
 
+// The monitor draws the area the sensor reports it detects with; the editors draw the area
+// they edit, whatever the scans report.
+TEST_F(ConnectStartupTest, TheMonitorFollowsTheSensorsAreaAndTheEditorsDrawTheirOwn) {
+    sensor.defaultSensor()->scans().areaNumberOf = [](int) { return 3; };
+    chooseConnect();
+    QDialog* dialog = connectionDialog();
+    ASSERT_NE(dialog, nullptr);
+    connectTo(dialog, QStringLiteral("127.0.0.1"));
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    const auto drawnArea = [&] { return canvases.displayedCanvas()->canvasState()->currentAreaId(); };
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        return !root().contentView().isSwitching() &&
+               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor &&
+               canvases.displayedCanvas() && drawnArea() == 3;
+    }, 20000)) << "the monitor draws area " << (canvases.displayedCanvas() ? drawnArea() : -1);
+
+    const auto showAndCountScans = [&](ViewMode mode) {
+        root().sharedState().rootPageNotifier().setViewMode(mode);
+        EXPECT_TRUE(shelltest::runUntil([&] {
+            return !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == mode;
+        }, 10000));
+        int scans = 0;
+        auto subscription = root().sensorState().measurementDataNotifier().listen([&] { ++scans; });
+        EXPECT_TRUE(shelltest::runUntil([&] { return scans >= 3; }, 10000));
+    };
+    for (const ViewMode editor : {ViewMode::areaEditor, ViewMode::refAreaEditor}) {
+        showAndCountScans(editor);
+        EXPECT_EQ(drawnArea(), root().editState().editorPage().currentAreaId()) << static_cast<int>(editor);
+        EXPECT_EQ(drawnArea(), 0);
+    }
+    showAndCountScans(ViewMode::monitor);
+    EXPECT_EQ(drawnArea(), 3);
+}
+
 TEST_F(ConnectStartupTest, CancelledConnectionDialogReturnsToTheOperationDialog) {
     chooseConnect();
     QDialog* dialog = connectionDialog();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -299,3 +302,51 @@ TEST(DataTableView, RowsFollowTheControllerAndPressesReportTheirCell) {
 }
 
 }  // namespace
+
+// A table of a whole scan: only the rows in sight are shown, and a row that comes into sight
+// shows the table as it is then, however often the table changed meanwhile.
+TEST(DataTableView, ALongTableShowsTheRowsInSightAndEachRowAsItIsWhenItComesIntoSight) {
+    TableFixture f(false, 20.0);
+    f.controller.resize(2880, true);
+    auto view = std::make_unique<DataTableWidget>(f.controller, HeaderInfo{{"Step", "Distance"}, std::nullopt});
+    view->resize(300, 400);
+    view->show();
+    QApplication::processEvents();
+    ASSERT_EQ(view->rowWidgetCount(), 2880);
+    const auto fill = [&](const QString& prefix) {
+        std::vector<RowElement> rows;
+        for (int i = 0; i < 2880; ++i) {
+            rows.emplace_back(std::vector<CellElement>{DataTableCell::text(prefix + QString::number(i))},
+                              QString::number(i));
+        }
+        f.controller.updateTable(std::move(rows));
+        QApplication::processEvents();
+    };
+    const auto shown = [&](int row) {
+        const RowElement& element = view->rowWidget(row)->shownElement();
+        return element.cellCount() == 1 ? std::static_pointer_cast<const DataTableCell>(element.cell(0))->text()
+                                        : QString();
+    };
+    fill(QStringLiteral("a"));
+    EXPECT_TRUE(view->rowWidget(0)->isVisible());
+    EXPECT_EQ(shown(0), "a0");
+    EXPECT_EQ(shown(5), "a5");
+    EXPECT_FALSE(view->rowWidget(2000)->isVisible());
+    int shownRows = 0;
+    for (int r = 0; r < view->rowWidgetCount(); ++r) shownRows += view->rowWidget(r)->isVisible() ? 1 : 0;
+    EXPECT_LT(shownRows, 40) << "a 400-pixel view of 20-pixel rows";
+
+    fill(QStringLiteral("b"));
+    view->scrollArea()->verticalScrollBar()->setValue(2000 * 20);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->rowWidget(2000)->isVisible());
+    EXPECT_FALSE(view->rowWidget(0)->isVisible());
+    EXPECT_EQ(shown(2000), "b2000");
+    EXPECT_EQ(view->rowWidget(2000)->geometry().top(), 2000 * 20);
+
+    fill(QStringLiteral("c"));
+    EXPECT_EQ(shown(2000), "c2000");
+    view->scrollArea()->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(3), "c3");
+}

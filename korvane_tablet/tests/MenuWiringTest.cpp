@@ -28,6 +28,7 @@
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/DataTable/DataTableCell.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -268,6 +269,34 @@ TEST_F(MenuWiringTest, ViewShortcutsReachTheCanvases) {
     EXPECT_TRUE(shelltest::runUntil([&] { return !canvases.displayRange(); }));
     EXPECT_FALSE(root().preferences().displayRange().readValue());
     EXPECT_EQ(enabledItems().count("view.distance"), 1u);
+}
+
+// The table of the view menu lists the latest scan's distances and intensities, step by step.
+TEST_F(MenuWiringTest, TheTableOfTheViewMenuListsTheLatestScan) {
+    connectByMenu();
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::view, QStringLiteral("menuBar.view.table")));
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    ASSERT_TRUE(canvases.isDataTableVisible());
+    const DataTableController& table = canvases.dataTableController();
+    const qor::MeasurementDataNotifier& scans = root().sensorState().measurementDataNotifier();
+    const auto cellText = [&](int row, int column) {
+        return std::static_pointer_cast<const DataTableCell>(table.rows()[row].cell(column))->text();
+    };
+    // The table holds the scan that came last, compared while no other arrives.
+    bool same = false;
+    int last = 0;
+    auto subscription = root().sensorState().measurementDataNotifier().listen([&] {
+        const auto& range = scans.range();
+        const auto& intensity = scans.intensity();
+        same = !range.empty() && table.rowCount() == range.length() && intensity.size() == range.size();
+        for (const int row : {0, range.length() / 2, range.length() - 1}) {
+            same = same && cellText(row, 0) == QString::number(range[row]) &&
+                   cellText(row, 1) == QString::number(intensity[row]);
+        }
+        last = range.empty() ? -1 : range[0];
+    });
+    EXPECT_TRUE(shelltest::runUntil([&] { return same; }, 10000)) << "first distance " << last;
+    shelltest::grabIfAsked(&window, QStringLiteral("monitor_table"));
 }
 
 // Sensor information by its shortcut shows the product the sensor reports.

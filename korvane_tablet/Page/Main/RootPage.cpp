@@ -122,12 +122,7 @@ void RootPage::makeCanvases() {
     _canvases->setReferenceGeneratorFactory(ReferenceViewItemGenerator::factory(reference));
     reference.connectHost(*_canvases);
     qor::MeasurementDataNotifier& scans = _sensorState->measurementDataNotifier();
-    _scanFeed = scans.listen([this, &scans] {
-        const std::vector<int> ranges(scans.range().begin(), scans.range().end());
-        const std::vector<int> intensities(scans.intensity().begin(), scans.intensity().end());
-        _canvases->setMeasurementSource(scans.layerId(), ranges, intensities);
-        _canvases->repaintMeasurement();
-    });
+    _scanFeed = scans.listen([this] { RootPageLogic::measurementDataUpdated(*this); });
 }
 
 RootPage* RootPage::of(const QWidget* context) {

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "Dialog/MessageDialog.h"
 #include "Page/Actions/SensorActionLogic.h"
 #include "Page/Communication/ConnectionInitializer.h"
@@ -13,6 +15,8 @@
 #include "Page/Main/Dialog/OperationSelectDialog.h"
 #include "Page/ProjectFileHandler/PlomParserExt.h"
 #include "Page/Main/RootPage.h"
+#include "Page/Main/RootRecordingState.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ViewModeExtension.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "RegionPath/ParseAreaPath.h"
@@ -106,12 +110,75 @@ void RootPageLogic::updateSubPlots(RootPage& root) {
     if (visible != root.canvasController().isSubPlotVisible()) root.canvasController().visibleSubPlot(visible);
 }
 
+namespace {
+
+bool rootPageLogicDrawsScans(ViewMode mode) {
+    return mode == ViewMode::monitor || mode == ViewMode::areaEditor || mode == ViewMode::refAreaEditor ||
+           mode == ViewMode::ioSimulation;
+}
+
+}  // namespace
+
+void RootPageLogic::measurementDataUpdated(RootPage& root) {
+    const ViewMode asked = root.sharedState().rootPageNotifier().viewMode();
+    if (!rootPageLogicDrawsScans(asked)) return;
+    MultiMeasurementCanvasController& canvases = root.canvasController();
+    const qor::MeasurementData& scan = root.sensorState().measurementDataNotifier().value();
+    const ViewMode shown = root.sharedState().contentViewNotifier().currentViewMode();
+    if ((shown == ViewMode::monitor || shown == ViewMode::ioSimulation) && scan.areaNumber >= 0) {
+        canvases.setCurrentAreaId(scan.areaNumber);
+    }
+    const auto information = root.sensorState().sensorInformationNotifier().value();
+    const int layerMode = information ? information->layerMode() : 0;
+    const int layers = information ? std::max(information->numberOfLayers(), 1) : 1;
+    const std::vector<int>& ranges = scan.range.vector();
+    const std::vector<int>& intensities = scan.intensity.vector();
+    static const std::vector<int> none;
+    if (asked == ViewMode::areaEditor || asked == ViewMode::refAreaEditor) {
+        if (layerMode == 0) {
+            // The editors draw the scan of the layer they edit.
+            if (scan.layer == root.editState().editorPage().currentLayerIdValue()) {
+                canvases.setMeasurementSource(scan.layer, ranges, intensities);
+            }
+        } else {
+            // A sensor that measures one chosen layer: its scan on that layer's canvas, the
+            // other canvases empty.
+            for (int layer = 0; layer < layers; ++layer) {
+                const bool measured = layer == layerMode - 1;
+                canvases.setMeasurementSource(layer, measured ? ranges : none, measured ? intensities : none);
+            }
+        }
+    } else if (!ranges.empty()) {
+        canvases.setMeasurementSource(scan.layer, ranges, intensities);
+    } else {
+        canvases.clearMeasurement();
+    }
+    if (scan.layer == canvases.displayedLayerId() && canvases.isDataTableVisible()) {
+        canvases.updateDataTable(intensities, information ? information->maxRange() : 0, ranges);
+    }
+    canvases.repaintMeasurement();
+}
+
 void RootPageLogic::viewModeUpdated(QWidget* context) {
     RootPage* root = RootPage::of(context);
     if (!root) return;
     const ViewMode shown = root->sharedState().contentViewNotifier().currentViewMode();
     updateSubPlots(*root);
-    root->canvasController().updateCurrentMode(shown);
+    MultiMeasurementCanvasController& canvases = root->canvasController();
+    canvases.updateCurrentMode(shown);
+    // A scan of the page before is not shown on the next one, unless the display is paused or
+    // a scan log is loaded.
+    if (rootPageLogicDrawsScans(shown) && !root->sharedState().rootPageNotifier().isPausing() &&
+        !root->recordingState().player().isLoaded()) {
+        canvases.clearMeasurement();
+        canvases.repaintMeasurement(true);
+    }
+    if (shown == ViewMode::areaEditor || shown == ViewMode::refAreaEditor) {
+        // The editors draw the area and layer they edit (the monitor follows the sensor's area).
+        const EditorModePageNotifier& editor = root->editState().editorPage();
+        canvases.setCurrentAreaId(static_cast<int>(editor.currentAreaId()));
+        canvases.setCurrentLayerId(static_cast<int>(editor.currentLayerIdValue()));
+    }
     if (shown != ViewMode::refAreaEditor) return;
     root->editState().referencePage().setEditMode(ReferenceEditMode::point);
     // A sensor with fewer regions than the editors' current region pulls it back to its last one.

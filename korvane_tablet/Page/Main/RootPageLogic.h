@@ -62,6 +62,10 @@ public:
     // reference editor opens in point mode with the current region within the sensor's regions.
     static void updateSubPlots(RootPage& root);
     void viewModeUpdated(QWidget* context);
+    // A new scan: on the monitor the canvases show the area the sensor reports; the scan
+    // goes to the canvases the page on screen draws it on, and to the data table when
+    // that is open.
+    static void measurementDataUpdated(RootPage& root);
 
 private:
     void adoptAreaData(RootPage& root);

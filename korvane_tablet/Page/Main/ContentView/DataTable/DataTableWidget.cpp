@@ -1,6 +1,9 @@
 #include "Page/Main/ContentView/DataTable/DataTableWidget.h"
 
+#include <QEvent>
 #include <QScrollArea>
+
+#include <algorithm>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -23,17 +26,18 @@ DataTableWidget::DataTableWidget(DataTableController& controller, HeaderInfo hea
     _scrollArea->setWidgetResizable(true);
     _scrollArea->setFrameShape(QFrame::NoFrame);
     _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows are placed by hand, one below the other; only those in sight are shown, so a
+    // table of thousands of rows lays out no more widgets than fit on the screen.
     _list = new QWidget;
-    _listLayout = new QVBoxLayout(_list);
-    _listLayout->setContentsMargins(0, 0, 0, 0);
-    _listLayout->setSpacing(0);
-    _listLayout->addStretch(1);
     _scrollArea->setWidget(_list);
     layout->addWidget(_scrollArea, 1);
 
     _scrollPosition = std::make_unique<ScrollBarPosition>(_scrollArea->verticalScrollBar());
     _controller.attachScrollPosition(_scrollPosition.get());
     _subscription = _controller.listen([this] { refresh(); });
+    connect(_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refreshRowsInSight(); });
+    _scrollArea->viewport()->installEventFilter(this);
+    _list->installEventFilter(this);
     rebuildRows();
 }
 
@@ -52,26 +56,66 @@ void DataTableWidget::refresh() {
         rebuildRows();
         return;
     }
-    for (TableRowWidget* row : _rows) row->refresh();
+    std::fill(_stale.begin(), _stale.end(), 1);
+    refreshRowsInSight();
+}
+
+int DataTableWidget::rowHeight() const { return std::max(1, static_cast<int>(_controller.cellHeight())); }
+
+void DataTableWidget::refreshRowsInSight() {
+    const int count = rowWidgetCount();
+    const int height = rowHeight();
+    const int top = _scrollArea->verticalScrollBar()->value();
+    const int seen = std::max(_scrollArea->viewport()->height(), 1);
+    // A row either side of the view is taken as well.
+    const int first = count == 0 ? 0 : std::clamp(top / height - 1, 0, count - 1);
+    const int last = count == 0 ? -1 : std::clamp((top + seen) / height + 1, 0, count - 1);
+    for (int r = _firstInSight; r <= _lastInSight && r < count; ++r) {
+        if (r < first || r > last) _rows[static_cast<std::size_t>(r)]->hide();
+    }
+    for (int r = first; r <= last; ++r) {
+        const auto index = static_cast<std::size_t>(r);
+        TableRowWidget* row = _rows[index];
+        if (_stale[index]) {
+            _stale[index] = 0;
+            row->refresh();
+        }
+        row->setGeometry(0, r * height, _list->width(), height);
+        if (row->isHidden()) row->show();
+    }
+    _firstInSight = first;
+    _lastInSight = last;
+}
+
+bool DataTableWidget::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == _scrollArea->viewport() || watched == _list) && event->type() == QEvent::Resize) {
+        refreshRowsInSight();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataTableWidget::rebuildRows() {
     // A row may be handling the tap that changed the row count: delete the old ones later.
     for (TableRowWidget* row : _rows) {
-        _listLayout->removeWidget(row);
         row->hide();
         row->deleteLater();
     }
     _rows.clear();
     _hoveredRow.reset();
+    _firstInSight = 0;
+    _lastInSight = -1;
     const int count = _controller.rowCount();
+    _stale.assign(static_cast<std::size_t>(count), 1);
+    _list->setMinimumHeight(count * rowHeight());
     _rows.reserve(static_cast<std::size_t>(count));
+    // Kept hidden (also when the table is shown later) until they come into sight.
     for (int r = 0; r < count; ++r) {
         auto* row = new TableRowWidget(_controller, r, [this](int index, bool entered) { setHovered(index, entered); },
                                        _list);
-        _listLayout->insertWidget(r, row);
+        row->hide();
         _rows.push_back(row);
     }
+    refreshRowsInSight();
 }
 
 void DataTableWidget::setHovered(int row, bool entered) {

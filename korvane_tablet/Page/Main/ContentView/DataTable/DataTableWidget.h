@@ -20,7 +20,9 @@ class TableRowWidget;
 
 // The view of one data table controller: the header and, below it, a vertical list of rows that
 // fills the remaining height. While it exists the controller scrolls it (jumpTo); the rows are
-// made again only when the row count changes.
+// made again only when the row count changes. A change of the table brings the rows in sight up
+// to date at once and the others when they scroll into sight, so a table of a whole scan opens
+// at once and keeps up with live scans.
 class DataTableWidget : public QWidget {
 public:
     DataTableWidget(DataTableController& controller, HeaderInfo header, QWidget* parent = nullptr);
@@ -32,8 +34,13 @@ public:
     int rowWidgetCount() const { return static_cast<int>(_rows.size()); }
     std::optional<int> hoveredRow() const { return _hoveredRow; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
+    void refreshRowsInSight();
+    int rowHeight() const;
     void rebuildRows();
     void setHovered(int row, bool entered);
 
@@ -41,8 +48,12 @@ private:
     TableHeader* _header;
     QScrollArea* _scrollArea;
     QWidget* _list;
-    QVBoxLayout* _listLayout;
     std::vector<TableRowWidget*> _rows;
+    // Rows whose widgets do not show the controller's row yet.
+    std::vector<char> _stale;
+    // The rows shown, first to last (none when last < first).
+    int _firstInSight = 0;
+    int _lastInSight = -1;
     std::optional<int> _hoveredRow;
     std::unique_ptr<ScrollBarPosition> _scrollPosition;
     qor::Subscription _subscription;

@@ -19,7 +19,6 @@ TableRowWidget::TableRowWidget(DataTableController& controller, int row, HoverFu
     setObjectName(QStringLiteral("dataTable.row.%1").arg(row));
     setFixedHeight(static_cast<int>(controller.cellHeight()));
     setAttribute(Qt::WA_Hover);
-    refresh();
 }
 
 std::vector<int> TableRowWidget::columnShares(int cellCount) {

@@ -13,7 +13,8 @@ class DataTableController;
 
 // One row of a data table: the label cell, then the row's cells. Text cells are painted; cells
 // with a widget keep it until the row is given another element for that column. A press on the
-// label cell taps column -1, on data cell c column c.
+// label cell taps column -1, on data cell c column c. A new row shows nothing until its first
+// refresh.
 class TableRowWidget : public QWidget {
 public:
     using HoverFunction = std::function<void(int row, bool entered)>;
@@ -23,6 +24,8 @@ public:
     int row() const { return _row; }
     // Takes the controller's row again and repaints.
     void refresh();
+    // The row as this widget shows it (as of its last refresh).
+    const RowElement& shownElement() const { return _element; }
     void setHovered(bool hovered);
     bool isHovered() const { return _hovered; }
     // Whether the tapped cell lies in this row.

@@ -308,6 +308,13 @@ void MultiMeasurementCanvasController::setMeasurementSource(int layer, const std
         ->setDataSource(_displayRange ? ranges : empty, _displayIntensity ? intensities : empty);
 }
 
+void MultiMeasurementCanvasController::clearMeasurement() {
+    static const std::vector<int> none;
+    for (const auto& c : _canvases) {
+        static_cast<MeasurementPaintController*>(c->measurementPaintController().get())->setDataSource(none, none);
+    }
+}
+
 void MultiMeasurementCanvasController::updateDataTable(const std::vector<int>& intensities, int maxRange,
                                                        const std::vector<int>& ranges) {
     const int count = static_cast<int>(std::max(ranges.size(), intensities.size()));
@@ -316,7 +323,9 @@ void MultiMeasurementCanvasController::updateDataTable(const std::vector<int>& i
         updateSelectedStep(std::nullopt);
         return;
     }
-    if (_dataTableController.rowCount() != count) _dataTableController.resize(count, _isDistanceOnly);
+    // The rows of the whole scan replace the table's at once: one notification per scan.
+    std::vector<RowElement> rows;
+    rows.reserve(static_cast<std::size_t>(count));
     const bool both = ranges.size() == intensities.size();
     for (int i = 0; i < count; ++i) {
         const auto index = static_cast<std::size_t>(i);
@@ -328,8 +337,9 @@ void MultiMeasurementCanvasController::updateDataTable(const std::vector<int>& i
         if ((both || ranges.empty()) && !_isDistanceOnly && index < intensities.size()) {
             cells.push_back(DataTableCell::text(QString::number(intensities[index])));
         }
-        _dataTableController.assignRow(i, RowElement(std::move(cells), QString::number(static_cast<long long>(_grouping) * i)));
+        rows.emplace_back(std::move(cells), QString::number(static_cast<long long>(_grouping) * i));
     }
+    _dataTableController.updateTable(std::move(rows));
 }
 
 void MultiMeasurementCanvasController::updateSelectedStep(std::optional<CellPosition> position) {

@@ -115,6 +115,8 @@ public:
 
     // Measurement data.
     void setMeasurementSource(int layer, const std::vector<int>& ranges, const std::vector<int>& intensities);
+    // Every canvas drops the scan it draws.
+    void clearMeasurement();
     void updateDataTable(const std::vector<int>& intensities, int maxRange, const std::vector<int>& ranges);
     void updateSelectedStep(std::optional<CellPosition> position);
     DataTableController& dataTableController() { return _dataTableController; }
