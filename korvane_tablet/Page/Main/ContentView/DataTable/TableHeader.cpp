@@ -26,15 +26,21 @@ void TableHeader::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), background);
     const std::vector<QRectF> cells = TableRowWidget::cellRects(columnShares(static_cast<int>(_info.titles.size())),
                                                                 QRectF(rect()));
-    QFont font = painter.font();
-    font.setPointSize(12);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const QRectF& cell = cells[i];
+        const QString& title = _info.titles[static_cast<qsizetype>(i)];
+        const double room = cell.width() - 3;
+        // 12-point titles; one too wide for its cell is set smaller (down to 7 points) before
+        // it is cut short.
+        QFont font = painter.font();
+        font.setPointSize(12);
+        while (font.pointSize() > 7 && QFontMetricsF(font).horizontalAdvance(title) > room) {
+            font.setPointSize(font.pointSize() - 1);
+        }
+        painter.setFont(font);
         painter.setPen(Qt::black);
         painter.drawText(cell.adjusted(0, 0, -3, 0), Qt::AlignCenter,
-                         metrics.elidedText(_info.titles[static_cast<qsizetype>(i)], Qt::ElideRight, cell.width() - 3));
+                         QFontMetricsF(font).elidedText(title, Qt::ElideRight, room));
         TableRowWidget::drawCellFrame(painter, cell, i == 0, true);
     }
 }
