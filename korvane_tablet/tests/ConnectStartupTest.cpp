@@ -160,6 +160,9 @@ TEST_F(ConnectStartupTest, ConnectLandsOnTheMonitorWithCanvasesTakingLiveScans) 
 // they edit, whatever the scans report.
 TEST_F(ConnectStartupTest, TheMonitorFollowsTheSensorsAreaAndTheEditorsDrawTheirOwn) {
     sensor.defaultSensor()->scans().areaNumberOf = [](int) { return 3; };
+    // Left from an earlier sensor with more areas and layers: this one has neither.
+    root().editState().editorPage().setCurrentAreaId(500);
+    root().editState().editorPage().setCurrentLayerId(9);
     chooseConnect();
     QDialog* dialog = connectionDialog();
     ASSERT_NE(dialog, nullptr);
@@ -182,6 +185,8 @@ TEST_F(ConnectStartupTest, TheMonitorFollowsTheSensorsAreaAndTheEditorsDrawTheir
         auto subscription = root().sensorState().measurementDataNotifier().listen([&] { ++scans; });
         EXPECT_TRUE(shelltest::runUntil([&] { return scans >= 3; }, 10000));
     };
+    EXPECT_EQ(root().editState().editorPage().currentAreaId(), 0);
+    EXPECT_EQ(root().editState().editorPage().currentLayerIdValue(), 0);
     for (const ViewMode editor : {ViewMode::areaEditor, ViewMode::refAreaEditor}) {
         showAndCountScans(editor);
         EXPECT_EQ(drawnArea(), root().editState().editorPage().currentAreaId()) << static_cast<int>(editor);

@@ -146,6 +146,11 @@ void RootEditState::initializeAreaModel() {
     _areaModel.initialize(information->areaMaxRange(), information->hasLaserOffArea(), information->maxAreas(),
                           information->_getValue<int>("max_regions", 3), layers);
     _previews.initialize(information->hasLaserOffArea(), information->maxAreas(), layers);
+    // An area or layer this sensor does not have is never edited: the editors go back to the first.
+    if (_editorPage.currentLayerIdValue() >= layers || _editorPage.currentAreaId() >= information->maxAreas()) {
+        _editorPage.setCurrentAreaId(0);
+        _editorPage.setCurrentLayerId(0);
+    }
     _previews.selectSinglePreview(static_cast<int>(_editorPage.currentAreaId()) * layers +
                                   static_cast<int>(_editorPage.currentLayerIdValue()));
 }
