@@ -106,6 +106,18 @@ protected:
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
 
+    // The side menu's editor button, and the area editor on screen.
+    void openEditorBySideMenu() {
+        auto* editorButton =
+            root().findChild<inputs::CustomIconButton*>(WidgetTestKeys::sideMenu().editor().value());
+        ASSERT_NE(editorButton, nullptr);
+        QTest::mouseClick(editorButton, Qt::LeftButton);
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            return !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
+        }, 10000));
+    }
+
     QTemporaryDir dir;
     emulator::SensorEmulator sensor;
     QMainWindow window;
@@ -116,15 +128,7 @@ protected:
 
 TEST_P(AreaEditorPageWiringTest, SideMenuOpensTheEditorWhoseCanvasDragIsOneUndoStep) {
     ASSERT_NO_FATAL_FAILURE(connectToSensor());
-
-    auto* editorButton =
-        root().findChild<inputs::CustomIconButton*>(WidgetTestKeys::sideMenu().editor().value());
-    ASSERT_NE(editorButton, nullptr);
-    QTest::mouseClick(editorButton, Qt::LeftButton);
-    ASSERT_TRUE(shelltest::runUntil([&] {
-        return !root().contentView().isSwitching() &&
-               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
-    }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openEditorBySideMenu());
     auto* page = dynamic_cast<EditorModePage*>(root().contentView().currentPage());
     ASSERT_NE(page, nullptr);
     auto* canvasWidget = page->findChild<canvas::MeasurementCanvas*>();
@@ -194,14 +198,7 @@ TEST_P(AreaEditorPageWiringTest, SideMenuOpensTheEditorWhoseCanvasDragIsOneUndoS
 // it, so what the canvas draws and edits is the slot shown as selected.
 TEST_P(AreaEditorPageWiringTest, APreviewRowTapPointsTheCanvasAtThatSlot) {
     ASSERT_NO_FATAL_FAILURE(connectToSensor());
-    auto* editorButton =
-        root().findChild<inputs::CustomIconButton*>(WidgetTestKeys::sideMenu().editor().value());
-    ASSERT_NE(editorButton, nullptr);
-    QTest::mouseClick(editorButton, Qt::LeftButton);
-    ASSERT_TRUE(shelltest::runUntil([&] {
-        return !root().contentView().isSwitching() &&
-               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
-    }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openEditorBySideMenu());
     const auto canvas = root().canvasController().displayedCanvas();
     ASSERT_NE(canvas, nullptr);
     ASSERT_EQ(canvas->canvasState()->currentAreaId(), 0);
@@ -224,14 +221,7 @@ TEST_P(AreaEditorPageWiringTest, APreviewRowTapPointsTheCanvasAtThatSlot) {
 // one; area rotation opens its dialog over the window.
 TEST_P(AreaEditorPageWiringTest, ToolBarSelectsAllPreviewsAndOpensTheRotationDialog) {
     ASSERT_NO_FATAL_FAILURE(connectToSensor());
-    auto* editorButton =
-        root().findChild<inputs::CustomIconButton*>(WidgetTestKeys::sideMenu().editor().value());
-    ASSERT_NE(editorButton, nullptr);
-    QTest::mouseClick(editorButton, Qt::LeftButton);
-    ASSERT_TRUE(shelltest::runUntil([&] {
-        return !root().contentView().isSwitching() &&
-               root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
-    }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openEditorBySideMenu());
     AreaPreviewNotifier& previews = root().editState().previews();
     ASSERT_FALSE(previews.isAllSelect());
 
