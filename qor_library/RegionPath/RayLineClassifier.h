@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,12 +45,22 @@ public:
 
 private:
     struct Node;
+    // A piece of a contour: a line between two of the node's points, or an arc.
+    struct Piece {
+        const PathSegment* arc = nullptr;
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
+    };
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
     // Crosses the contours of one node with the line (after those of the nodes before it).
     void prepare(Node& node) const;
+    void addArc(const PathSegment& arc) const;
     void prepareAll() const;
     void collectBreaks() const;
+    // The location of every gap between breaks, from the whole tree at once, as bit masks (gap g
+    // is bit g); false when there are too many gaps for one mask.
+    bool locateGaps() const;
 
     Offset _direction;
     ArcCrossings _arcs = ArcCrossings::exact;
@@ -63,6 +74,11 @@ private:
     mutable std::size_t _lastGap = 0;
     // The combination tree, parents before children; the first node is the whole path.
     mutable std::vector<Node> _nodes;
+    // The contours of every node as points and pieces (each node's in one piece), and the points
+    // in line coordinates for the current line.
+    std::vector<Offset> _points;
+    std::vector<Piece> _pieces;
+    mutable std::vector<std::pair<double, double>> _linePoints;
     // Crossings with the line (position, +1 upward or -1 downward), boundary points and boundary
     // stretches of every node, each node's in one piece.
     mutable std::vector<double> _crossingAlong;
@@ -70,10 +86,16 @@ private:
     mutable std::vector<double> _boundary;
     mutable std::vector<std::pair<double, double>> _intervals;
     // Every boundary position of every contour set along the line, sorted: between two of them
-    // (and away from both) the classification cannot change, so it is kept once found.
+    // (and away from both) the location cannot change. With at most 64 gaps every gap is located
+    // at once (_gapHeld: the gaps the path holds); otherwise each is located when first reached.
     mutable bool _breaksReady = false;
     mutable std::vector<double> _breaks;
+    mutable bool _gapsLocated = false;
+    mutable std::uint64_t _gapHeld = 0;
     mutable std::vector<signed char> _known;
+    mutable std::vector<std::uint64_t> _nodeInside;
+    mutable std::vector<std::uint64_t> _nodeBoundary;
+    mutable std::vector<std::pair<std::uint32_t, int>> _ranked;
 };
 
 }  // namespace qor

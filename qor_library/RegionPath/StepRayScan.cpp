@@ -16,11 +16,13 @@ namespace qor {
 
 namespace {
 
-// A crossing kept by its squared distance: the square root is only taken for the crossings the
-// inside test reaches (the square root is monotone, so the order is the same).
+// A crossing of a step's ray with the line through a vertex pair, pulled back to the maximum
+// range: the point, its squared distance (the square root is only taken for the answer) and the
+// pair.
 struct Hit {
     Offset point;
     double distanceSquared;
+    std::uint32_t id;
 };
 
 // The parts of a vertex pair's crossing with a ray that do not depend on the ray.
@@ -29,13 +31,7 @@ struct PairTerms {
     double uNumerator = 0.0;
 };
 
-// A crossing in the distance order of a step: its squared distance and its vertex pair.
-struct Listed {
-    double distanceSquared;
-    std::uint32_t id;
-
-    friend bool operator<(const Listed& a, const Listed& b) { return a.distanceSquared < b.distanceSquared; }
-};
+constexpr std::uint32_t kNoPair = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
@@ -54,18 +50,14 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     const double rayLength = geometry.rayLength();
     const int nearStart = roundToInt(geometry.rayLength());
     const bool needNear = shifted && !contains;
-    // Crossings are kept per vertex pair and listed by distance. From one step to the next the
-    // distance order of the crossings barely changes, so the list of the previous step, sorted
-    // again by insertion, costs little more than one pass.
-    std::vector<Hit> hitOf(count * count);
-    std::vector<int> hitStep(count * count, std::numeric_limits<int>::min());
-    std::vector<int> listedStep(count * count, std::numeric_limits<int>::min());
-    std::vector<Listed> order;
-    std::vector<Listed> fresh;
-    std::vector<Listed> nextOrder;
-    order.reserve(count * count / 2 + 1);
-    fresh.reserve(order.capacity());
-    nextOrder.reserve(order.capacity());
+    // The answer of a step is the farthest (and for a near range the nearest) crossing the region
+    // holds. A crossing is only tested when it would beat the best one found so far, and the pair
+    // that gave the answer of the previous step is tried first: the answer moves little from step
+    // to step, so few crossings are tested besides those beyond it.
+    std::vector<Hit> hits;
+    hits.reserve(count * count / 2 + 1);
+    std::uint32_t farPair = kNoPair;
+    std::uint32_t nearPair = kNoPair;
     std::vector<std::size_t> negative;
     std::vector<std::size_t> positive;
     std::vector<std::size_t> onLine;
@@ -78,7 +70,6 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         largest = std::max({largest, std::abs(v.dx), std::abs(v.dy)});
     }
     const double sideMargin = 1e-9 * geometry.rayLength() * (largest + 1.0);
-    int previousStep = start - 1;
     // What UtilFunctions::getIntersection computes of a vertex pair alone, the same way: the
     // pair's direction and the numerator of its parameter u.
     std::vector<PairTerms> pairTerms(count * count);
@@ -129,7 +120,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             }
             (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
         }
-        fresh.clear();
+        hits.clear();
         candidates.clear();
         auto addCandidate = [&](std::size_t a, std::size_t b) {
             const std::size_t i = std::min(a, b);
@@ -183,63 +174,22 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             if (p == Offset{}) {
                 continue;
             }
-            hitStep[id] = k;
-            bool isFresh = false;
-            if (listedStep[id] != previousStep) {
-                isFresh = true;
-            }
             // sqrt(d2) > maxR needs d2 > maxR * maxR (exact in double): only those are measured.
             const double d2 = p.distanceSquared();
             if (d2 > maxRSquared) {
                 const double length = std::sqrt(d2);
                 if (length > maxR) {
                     p = p * (maxR / length);
-                    hitOf[id] = {p, p.distanceSquared()};
-                    if (isFresh) {
-                        fresh.push_back({hitOf[id].distanceSquared, static_cast<std::uint32_t>(id)});
-                    }
+                    hits.push_back({p, p.distanceSquared(), static_cast<std::uint32_t>(id)});
                     continue;
                 }
             }
-            hitOf[id] = {p, d2};
-            if (isFresh) {
-                fresh.push_back({d2, static_cast<std::uint32_t>(id)});
-            }
+            hits.push_back({p, d2, static_cast<std::uint32_t>(id)});
         }
-        // The crossings of this step by distance, nearest first: those of the previous step that
-        // remain keep their old order and are sorted again by insertion (few of them move), the
-        // new ones are sorted apart and merged in.
-        std::size_t kept = 0;
-        for (const Listed& listed : order) {
-            if (hitStep[listed.id] == k) {
-                order[kept++] = {hitOf[listed.id].distanceSquared, listed.id};
-            }
-        }
-        order.resize(kept);
-        for (std::size_t x = 1; x < order.size(); ++x) {
-            const Listed listed = order[x];
-            std::size_t y = x;
-            while (y > 0 && listed.distanceSquared < order[y - 1].distanceSquared) {
-                order[y] = order[y - 1];
-                --y;
-            }
-            order[y] = listed;
-        }
-        if (!fresh.empty()) {
-            std::sort(fresh.begin(), fresh.end());
-            nextOrder.resize(order.size() + fresh.size());
-            std::merge(order.begin(), order.end(), fresh.begin(), fresh.end(), nextOrder.begin());
-            order.swap(nextOrder);
-        }
-        for (const Listed& listed : order) {
-            listedStep[listed.id] = k;
-        }
-        previousStep = k;
 
-        // Comparing unrounded distances and storing rounded ones leaves the rounded largest and
-        // smallest distance of the crossings the region holds, so the inside test is only needed
-        // from either end of the distance order until it first succeeds.
-        if (order.empty()) {
+        // The rounded distance of the farthest (nearest) crossing the region holds is the rounded
+        // largest (smallest) squared distance among them, whatever the order they are tested in.
+        if (hits.empty()) {
             result[static_cast<std::size_t>(k)] = {0, 0};
             continue;
         }
@@ -247,25 +197,46 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         int far = 0;
         int near = 0;
         auto search = [&]() {
-            far = 0;
-            for (std::size_t x = order.size(); x-- > 0;) {
-                const Hit& hit = hitOf[order[x].id];
-                if (isInPath(hit.point)) {
-                    far = roundToInt(std::sqrt(hit.distanceSquared));
+            double farthest = -1.0;
+            std::uint32_t farthestPair = kNoPair;
+            for (const Hit& hit : hits) {
+                if (hit.id == farPair && isInPath(hit.point)) {
+                    farthest = hit.distanceSquared;
+                    farthestPair = hit.id;
                     break;
                 }
             }
+            for (const Hit& hit : hits) {
+                if (hit.distanceSquared > farthest && isInPath(hit.point)) {
+                    farthest = hit.distanceSquared;
+                    farthestPair = hit.id;
+                }
+            }
+            far = farthestPair == kNoPair ? 0 : roundToInt(std::sqrt(farthest));
             near = 0;
             if (needNear) {
                 near = nearStart;
-                for (const Listed& listed : order) {
-                    const Hit& hit = hitOf[listed.id];
-                    if (isInPath(hit.point)) {
-                        near = std::min(near, roundToInt(std::sqrt(hit.distanceSquared)));
+                double nearest = std::numeric_limits<double>::infinity();
+                std::uint32_t nearestPair = kNoPair;
+                for (const Hit& hit : hits) {
+                    if (hit.id == nearPair && isInPath(hit.point)) {
+                        nearest = hit.distanceSquared;
+                        nearestPair = hit.id;
                         break;
                     }
                 }
+                for (const Hit& hit : hits) {
+                    if (hit.distanceSquared < nearest && isInPath(hit.point)) {
+                        nearest = hit.distanceSquared;
+                        nearestPair = hit.id;
+                    }
+                }
+                if (nearestPair != kNoPair) {
+                    near = std::min(near, roundToInt(std::sqrt(nearest)));
+                }
+                nearPair = nearestPair;
             }
+            farPair = farthestPair;
         };
         // Arc crossings are first estimated; the rare step with a crossing tested close to one of
         // them is searched again from the start with the exact crossings.
