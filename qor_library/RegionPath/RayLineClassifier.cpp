@@ -12,6 +12,14 @@ namespace {
 
 constexpr double kTolerance = RegionPath::kBoundaryTolerance;
 
+// A monotone stand-in for the angle of (x, y) in [0, 4): 1 a quarter turn.
+double rayLinePseudoAngle(double y, double x) {
+    if (y >= 0.0) {
+        return x >= 0.0 ? y / (x + y) : 1.0 + (-x) / (-x + y);
+    }
+    return x < 0.0 ? 2.0 + (-y) / (-x - y) : 3.0 + x / (x - y);
+}
+
 // A point in line coordinates: position along the line and signed offset from it.
 struct LinePoint {
     double along;
@@ -92,15 +100,22 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
                 if (segment.kind() == PathSegment::Kind::line) {
                     const std::uint32_t from = pointIndex(segment.from());
                     const std::uint32_t to = pointIndex(segment.to());
-                    _pieces.push_back({nullptr, from, to});
+                    _pieces.push_back(Piece{.arc = nullptr, .from = from, .to = to});
                 } else {
-                    _pieces.push_back({&segment, 0, 0});
+                    Piece piece{.arc = &segment};
+                    const double turn = std::abs(segment.sweepParam());
+                    if (turn > 0.0 && turn <= kTwoPi) {
+                        piece.turnsOnce = true;
+                        piece.startDirection = {std::cos(segment.startParam()), std::sin(segment.startParam())};
+                        piece.turnPseudoAngle = turn == kTwoPi ? 4.0 : rayLinePseudoAngle(std::sin(turn), std::cos(turn));
+                    }
+                    _pieces.push_back(piece);
                 }
             }
             if (!(contour.end() == contour.start)) {
                 const std::uint32_t from = pointIndex(contour.end());
                 const std::uint32_t to = pointIndex(contour.start);
-                _pieces.push_back({nullptr, from, to});
+                _pieces.push_back(Piece{.arc = nullptr, .from = from, .to = to});
             }
         }
         node.pointsEnd = _points.size();
@@ -257,14 +272,32 @@ bool RayLineClassifier::locateGaps() const {
             }
             std::uint64_t winding = 0;
             if (node.crossingsBegin != node.crossingsEnd) {
+                // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
+                // rarely crosses a line more than a few times).
                 _ranked.clear();
                 int total = 0;
                 for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-                    const auto rank = std::upper_bound(_breaks.begin(), _breaks.end(), _crossingAlong[i]) - _breaks.begin();
-                    _ranked.emplace_back(static_cast<std::uint32_t>(rank), _crossingSign[i]);
-                    total += _crossingSign[i];
+                    const double v = _crossingAlong[i];
+                    std::size_t low = 0;
+                    std::size_t high = _breaks.size();
+                    while (low < high) {
+                        const std::size_t middle = (low + high) / 2;
+                        if (_breaks[middle] <= v) {
+                            low = middle + 1;
+                        } else {
+                            high = middle;
+                        }
+                    }
+                    const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
+                    _ranked.push_back(entry);
+                    std::size_t y = _ranked.size() - 1;
+                    while (y > 0 && _ranked[y - 1].first > entry.first) {
+                        _ranked[y] = _ranked[y - 1];
+                        --y;
+                    }
+                    _ranked[y] = entry;
+                    total += entry.second;
                 }
-                std::sort(_ranked.begin(), _ranked.end());
                 std::size_t from = 0;
                 for (const auto& [rank, sign] : _ranked) {
                     if (total != 0 && from < rank) {
@@ -392,7 +425,7 @@ void RayLineClassifier::prepare(Node& node) const {
     for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
         const Piece& piece = _pieces[i];
         if (piece.arc != nullptr) {
-            addArc(*piece.arc);
+            addArc(piece);
             continue;
         }
         const auto [aAlong, aOff] = _linePoints[piece.from];
@@ -423,7 +456,11 @@ void RayLineClassifier::prepare(Node& node) const {
 }
 
 // The crossings of one arc with the line, with the same rules as a line piece.
-void RayLineClassifier::addArc(const PathSegment& arc) const {
+void RayLineClassifier::addArc(const Piece& piece) const {
+    if (_arcs == ArcCrossings::estimated && piece.turnsOnce && addArcEstimate(piece)) {
+        return;
+    }
+    const PathSegment& arc = *piece.arc;
     const Offset u = _direction;
     auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
     auto toLineVector = toLine;
@@ -558,6 +595,72 @@ void RayLineClassifier::addArc(const PathSegment& arc) const {
         addCrossing(along, sign);
         boundary.push_back(along);
     }
+}
+
+bool RayLineClassifier::addArcEstimate(const Piece& piece) const {
+    const PathSegment& arc = *piece.arc;
+    const Offset u = _direction;
+    auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
+    const LinePoint c = toLine(arc.center());
+    const LinePoint au = toLine(arc.axisU());
+    const LinePoint av = toLine(arc.axisV());
+    const double amplitude = std::sqrt(au.off * au.off + av.off * av.off);
+    const double sweep = arc.sweepParam();
+    const double t0 = arc.startParam();
+    if (amplitude == 0.0 || !(std::abs(t0) < 1e3) || !(std::abs(t0 + sweep) < 1e3)) {
+        return false;
+    }
+    // off(t) = c.off + amplitude * cos(t - phase) is zero where t - phase = +-alpha. Both ends and
+    // both turning points (where the offset is c.off +- amplitude) must lie clearly off the line,
+    // so that the crossings are exactly the roots inside the arc, each where the offset changes
+    // sign between its neighbours; a root too close to an end to tell is left to the full way.
+    const double offScale = std::abs(c.off) + std::abs(au.off) + std::abs(av.off);
+    const double clear = 1e-9 * offScale + 2.0 * kTolerance;
+    const LinePoint from = toLine(arc.from());
+    const LinePoint to = toLine(arc.to());
+    if (!(std::abs(from.off) > clear && std::abs(to.off) > clear && std::abs(c.off + amplitude) > clear &&
+          std::abs(c.off - amplitude) > clear)) {
+        return false;
+    }
+    const double cosAlpha = std::clamp(-c.off / amplitude, -1.0, 1.0);
+    const double sinAlpha = std::sqrt(std::max(0.0, 1.0 - cosAlpha * cosAlpha));
+    if (!(sinAlpha > 1e-3)) {
+        return false;
+    }
+    const double alongScale = std::abs(c.along) + std::abs(au.along) + std::abs(av.along);
+    const double cosPhase = au.off / amplitude;
+    const double sinPhase = av.off / amplitude;
+    const double forward = sweep > 0.0 ? 1.0 : -1.0;
+    constexpr double kAngleMargin = 1e-6;
+    double alongs[2];
+    int signs[2];
+    int found = 0;
+    for (const double s : {sinAlpha, -sinAlpha}) {
+        const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
+        const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
+        // How far the root lies from the start, turning the way the arc turns.
+        const Offset e = piece.startDirection;
+        const double turned =
+            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
+        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
+              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+            return false;
+        }
+        if (turned < piece.turnPseudoAngle) {
+            alongs[found] = c.along + au.along * cosRoot + av.along * sinRoot;
+            // At t - phase = +alpha the offset falls as t grows, at -alpha it rises.
+            signs[found] = (s > 0.0 ? -1 : 1) * static_cast<int>(forward);
+            ++found;
+        }
+    }
+    for (int i = 0; i < found; ++i) {
+        _estimated.push_back(alongs[i]);
+        _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
+        _crossingAlong.push_back(alongs[i]);
+        _crossingSign.push_back(static_cast<signed char>(signs[i]));
+        _boundary.push_back(alongs[i]);
+    }
+    return true;
 }
 
 }  // namespace qor

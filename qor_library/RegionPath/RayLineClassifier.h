@@ -50,12 +50,20 @@ private:
         const PathSegment* arc = nullptr;
         std::uint32_t from = 0;
         std::uint32_t to = 0;
+        // For an arc turning at most once: the direction (cos, sin) of its start parameter and
+        // how far it turns as a pseudo-angle (4 a whole turn).
+        bool turnsOnce = false;
+        Offset startDirection{};
+        double turnPseudoAngle = 0.0;
     };
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
     // Crosses the contours of one node with the line (after those of the nodes before it).
     void prepare(Node& node) const;
-    void addArc(const PathSegment& arc) const;
+    void addArc(const Piece& piece) const;
+    // The estimated crossings of an arc from the directions of the roots alone; false (and
+    // nothing added) where a root or a turning point lies too close to decide.
+    bool addArcEstimate(const Piece& piece) const;
     void prepareAll() const;
     void collectBreaks() const;
     // The location of every gap between breaks, from the whole tree at once, as bit masks (gap g

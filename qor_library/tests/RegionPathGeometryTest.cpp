@@ -267,6 +267,17 @@ std::vector<RegionPath> classifierPaths() {
         band.addRect({-200000, -200000}, {200000, 2500});
         paths.push_back(paths[0].subtracted(disc).intersected(paths[4]).united(band.intersected(paths[3])));
     }
+    {
+        // A clockwise elliptic arc whose ends lie on and off step rays, and a whole ellipse
+        // beside the sensor that most rays miss.
+        RegionPath clockwise;
+        clockwise.moveTo({-2000, 1000});
+        clockwise.arcTo({-2000, 4000}, 2500, 1200, -kPi / 2, -1.5 * kPi);
+        clockwise.close();
+        RegionPath oval;
+        oval.addOval({1500, 6000}, 2000, 800);
+        paths.push_back(clockwise.united(oval));
+    }
     return paths;
 }
 
