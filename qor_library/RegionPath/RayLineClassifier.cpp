@@ -122,6 +122,11 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
         node.piecesEnd = _pieces.size();
     }
     _linePoints.resize(_points.size());
+    for (std::size_t n = 0; n < _nodes.size(); ++n) {
+        if (_nodes[n].hasContourBox) {
+            _contourNodes.push_back(n);
+        }
+    }
 }
 
 RayLineClassifier::~RayLineClassifier() = default;
@@ -140,13 +145,14 @@ void RayLineClassifier::prepareAll() const {
     _crossingSign.clear();
     _boundary.clear();
     _intervals.clear();
-    for (Node& node : _nodes) {
-        prepare(node);
+    // Nodes without contours keep empty lists; only those with contours are crossed again.
+    for (const std::size_t n : _contourNodes) {
+        prepare(_nodes[n]);
     }
     for (std::size_t i = _nodes.size(); i-- > 0;) {
         Node& node = _nodes[i];
         if (node.operation != RegionPath::Operation::none) {
-            node.live = node.live || _nodes[node.left].live || _nodes[node.right].live;
+            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
         }
     }
 }

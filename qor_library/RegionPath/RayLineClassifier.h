@@ -82,6 +82,8 @@ private:
     mutable std::size_t _lastGap = 0;
     // The combination tree, parents before children; the first node is the whole path.
     mutable std::vector<Node> _nodes;
+    // The nodes with contours of their own.
+    std::vector<std::size_t> _contourNodes;
     // The contours of every node as points and pieces (each node's in one piece), and the points
     // in line coordinates for the current line.
     std::vector<Offset> _points;

@@ -84,9 +84,6 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     for (std::size_t i = 0; i < count; ++i) {
         isSensor[i] = sorted[i] == Offset{} ? 1 : 0;
     }
-    // The vertex pairs that may cross a step's ray: pair index and lower vertex index.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
-    candidates.reserve(count * count);
 
     for (int k = start; k <= end; ++k) {
         const double theta = geometry.stepDegrees(k);
@@ -121,11 +118,49 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
         }
         hits.clear();
-        candidates.clear();
-        auto addCandidate = [&](std::size_t a, std::size_t b) {
-            const std::size_t i = std::min(a, b);
-            candidates.push_back({static_cast<std::uint32_t>(i * count + std::max(a, b)), static_cast<std::uint32_t>(i)});
+        // The crossing of the pair (i, j), i < j, when there is one.
+        auto crossPair = [&](std::size_t i, std::size_t j) {
+            const std::size_t id = i * count + j;
+            // UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd), with the terms that do
+            // not depend on the step taken from above: the numerator of t is the side of vertex i.
+            const PairTerms& terms = pairTerms[id];
+            const Offset sd = terms.direction;
+            const double den = sd.dy * (-rayEnd.dx) - sd.dx * (-rayEnd.dy);
+            if (std::abs(den) < 1e-6) {
+                return;
+            }
+            const double t = sides[i] / den;
+            if (t < 0.0 || t > 1.0) {
+                return;
+            }
+            const double n = den > 0.0 ? terms.uNumerator : -terms.uNumerator;
+            const double dAbs = std::abs(den);
+            if (n < -1e-9 * dAbs || n > (1.0 + 1e-9) * dAbs) {
+                return;
+            }
+            if (!(n > 1e-9 * dAbs && n < (1.0 - 1e-9) * dAbs)) {
+                const double u = terms.uNumerator / den;
+                if (u < 0.0 || u > 1.0) {
+                    return;
+                }
+            }
+            Offset p = sorted[i] + sd * t;
+            if (p == Offset{}) {
+                return;
+            }
+            // sqrt(d2) > maxR needs d2 > maxR * maxR (exact in double): only those are measured.
+            const double d2 = p.distanceSquared();
+            if (d2 > maxRSquared) {
+                const double length = std::sqrt(d2);
+                if (length > maxR) {
+                    p = p * (maxR / length);
+                    hits.push_back({p, p.distanceSquared(), static_cast<std::uint32_t>(id)});
+                    return;
+                }
+            }
+            hits.push_back({p, d2, static_cast<std::uint32_t>(id)});
         };
+        auto addCandidate = [&](std::size_t a, std::size_t b) { crossPair(std::min(a, b), std::max(a, b)); };
         for (const std::size_t a : negative) {
             for (const std::size_t b : positive) {
                 addCandidate(a, b);
@@ -143,48 +178,6 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 }
                 addCandidate(a, b);
             }
-        }
-        for (const auto& [pairId, first] : candidates) {
-            const std::size_t id = pairId;
-            const std::size_t i = first;
-            // UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd), with the terms that do
-            // not depend on the step taken from above: the numerator of t is the side of vertex i.
-            const PairTerms& terms = pairTerms[id];
-            const Offset sd = terms.direction;
-            const double den = sd.dy * (-rayEnd.dx) - sd.dx * (-rayEnd.dy);
-            if (std::abs(den) < 1e-6) {
-                continue;
-            }
-            const double t = sides[i] / den;
-            if (t < 0.0 || t > 1.0) {
-                continue;
-            }
-            const double n = den > 0.0 ? terms.uNumerator : -terms.uNumerator;
-            const double dAbs = std::abs(den);
-            if (n < -1e-9 * dAbs || n > (1.0 + 1e-9) * dAbs) {
-                continue;
-            }
-            if (!(n > 1e-9 * dAbs && n < (1.0 - 1e-9) * dAbs)) {
-                const double u = terms.uNumerator / den;
-                if (u < 0.0 || u > 1.0) {
-                    continue;
-                }
-            }
-            Offset p = sorted[i] + sd * t;
-            if (p == Offset{}) {
-                continue;
-            }
-            // sqrt(d2) > maxR needs d2 > maxR * maxR (exact in double): only those are measured.
-            const double d2 = p.distanceSquared();
-            if (d2 > maxRSquared) {
-                const double length = std::sqrt(d2);
-                if (length > maxR) {
-                    p = p * (maxR / length);
-                    hits.push_back({p, p.distanceSquared(), static_cast<std::uint32_t>(id)});
-                    continue;
-                }
-            }
-            hits.push_back({p, d2, static_cast<std::uint32_t>(id)});
         }
 
         // The rounded distance of the farthest (nearest) crossing the region holds is the rounded
