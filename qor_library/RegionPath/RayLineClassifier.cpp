@@ -11,6 +11,7 @@ namespace qor {
 namespace {
 
 constexpr double kTolerance = RegionPath::kBoundaryTolerance;
+constexpr std::size_t kLocateGapsFromNodes = 8;
 
 // A monotone stand-in for the angle of (x, y) in [0, 4): 1 a quarter turn.
 double rayLinePseudoAngle(double y, double x) {
@@ -140,11 +141,35 @@ void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _needsExact = false;
 }
 
+// The lists keep their storage from one line to the next and are filled up to their counts.
+[[gnu::always_inline]] inline void RayLineClassifier::pushCrossing(double along, int sign) const {
+    if (_crossingCount == _crossingAlong.size()) {
+        _crossingAlong.resize(2 * _crossingCount + 16);
+        _crossingSign.resize(_crossingAlong.size());
+    }
+    _crossingAlong[_crossingCount] = along;
+    _crossingSign[_crossingCount] = static_cast<signed char>(sign);
+    ++_crossingCount;
+}
+
+[[gnu::always_inline]] inline void RayLineClassifier::pushBoundary(double along) const {
+    if (_boundaryCount == _boundary.size()) {
+        _boundary.resize(2 * _boundaryCount + 16);
+    }
+    _boundary[_boundaryCount++] = along;
+}
+
+[[gnu::always_inline]] inline void RayLineClassifier::pushInterval(double from, double to) const {
+    if (_intervalCount == _intervals.size()) {
+        _intervals.resize(2 * _intervalCount + 16);
+    }
+    _intervals[_intervalCount++] = {from, to};
+}
+
 void RayLineClassifier::prepareAll() const {
-    _crossingAlong.clear();
-    _crossingSign.clear();
-    _boundary.clear();
-    _intervals.clear();
+    _crossingCount = 0;
+    _boundaryCount = 0;
+    _intervalCount = 0;
     // Nodes without contours keep empty lists; only those with contours are crossed again.
     for (const std::size_t n : _contourNodes) {
         prepare(_nodes[n]);
@@ -158,8 +183,9 @@ void RayLineClassifier::prepareAll() const {
 }
 
 void RayLineClassifier::collectBreaks() const {
-    _breaks.assign(_boundary.begin(), _boundary.end());
-    for (const auto& [from, to] : _intervals) {
+    _breaks.assign(_boundary.begin(), _boundary.begin() + static_cast<std::ptrdiff_t>(_boundaryCount));
+    for (std::size_t i = 0; i < _intervalCount; ++i) {
+        const auto& [from, to] = _intervals[i];
         _breaks.push_back(from);
         _breaks.push_back(to);
     }
@@ -172,15 +198,10 @@ bool RayLineClassifier::contains(Offset point) const {
         prepareAll();
         collectBreaks();
         std::sort(_breaks.begin(), _breaks.end());
-        _gapsLocated = locateGaps();
+        // A small tree is located gap by gap as points reach them, a larger one all at once.
+        _gapsLocated = _nodes.size() > kLocateGapsFromNodes && locateGaps();
         if (!_gapsLocated) {
             _known.assign(_breaks.size() + 1, -1);
-        }
-    }
-    for (const double estimate : _estimated) {
-        if (std::abs(along - estimate) <= _estimateMargin) {
-            _needsExact = true;
-            return false;
         }
     }
     // The number of breaks at or before along (the upper bound), found from the last gap.
@@ -201,6 +222,17 @@ bool RayLineClassifier::contains(Offset point) const {
         --gap;
     }
     _lastGap = gap;
+    // Estimated arc crossings are breaks too: only a point that close to one of its two
+    // neighbouring breaks can be that close to an estimate.
+    if (!_estimated.empty() && ((gap < breakCount && _breaks[gap] - along <= _estimateMargin) ||
+                                (gap > 0 && along - _breaks[gap - 1] <= _estimateMargin) || std::isnan(along))) {
+        for (const double estimate : _estimated) {
+            if (std::abs(along - estimate) <= _estimateMargin) {
+                _needsExact = true;
+                return false;
+            }
+        }
+    }
     const bool nearBreak = (gap < breakCount && _breaks[gap] - along <= 4 * kTolerance) ||
                            (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
     if (nearBreak) {
@@ -402,9 +434,9 @@ PathPointLocation RayLineClassifier::locateInContours(const Node& node, double a
 }
 
 void RayLineClassifier::prepare(Node& node) const {
-    node.crossingsBegin = node.crossingsEnd = _crossingAlong.size();
-    node.boundaryBegin = node.boundaryEnd = _boundary.size();
-    node.intervalsBegin = node.intervalsEnd = _intervals.size();
+    node.crossingsBegin = node.crossingsEnd = _crossingCount;
+    node.boundaryBegin = node.boundaryEnd = _boundaryCount;
+    node.intervalsBegin = node.intervalsEnd = _intervalCount;
     node.live = false;
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it. The offset of a
@@ -437,9 +469,9 @@ void RayLineClassifier::prepare(Node& node) const {
         const auto [aAlong, aOff] = _linePoints[piece.from];
         const auto [bAlong, bOff] = _linePoints[piece.to];
         if (std::abs(aOff) <= kTolerance) {
-            _boundary.push_back(aAlong);
+            pushBoundary(aAlong);
             if (std::abs(bOff) <= kTolerance) {
-                _intervals.emplace_back(std::min(aAlong, bAlong), std::max(aAlong, bAlong));
+                pushInterval(std::min(aAlong, bAlong), std::max(aAlong, bAlong));
             }
         }
         int sign = 0;
@@ -452,13 +484,12 @@ void RayLineClassifier::prepare(Node& node) const {
         }
         const double t = -aOff / (bOff - aOff);
         const double at = aAlong + (bAlong - aAlong) * t;
-        _crossingAlong.push_back(at);
-        _crossingSign.push_back(static_cast<signed char>(sign));
-        _boundary.push_back(at);
+        pushCrossing(at, sign);
+        pushBoundary(at);
     }
-    node.crossingsEnd = _crossingAlong.size();
-    node.boundaryEnd = _boundary.size();
-    node.intervalsEnd = _intervals.size();
+    node.crossingsEnd = _crossingCount;
+    node.boundaryEnd = _boundaryCount;
+    node.intervalsEnd = _intervalCount;
 }
 
 // The crossings of one arc with the line, with the same rules as a line piece.
@@ -470,17 +501,15 @@ void RayLineClassifier::addArc(const Piece& piece) const {
     const Offset u = _direction;
     auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
     auto toLineVector = toLine;
-    std::vector<double>& boundary = _boundary;
     auto addCrossing = [this](double along, int sign) {
-        _crossingAlong.push_back(along);
-        _crossingSign.push_back(static_cast<signed char>(sign));
+        pushCrossing(along, sign);
     };
     auto addPiece = [&](LinePoint a, LinePoint b) {
         if (std::abs(a.off) <= kTolerance) {
-            boundary.push_back(a.along);
+            pushBoundary(a.along);
         }
         if (std::abs(a.off) <= kTolerance && std::abs(b.off) <= kTolerance) {
-            _intervals.emplace_back(std::min(a.along, b.along), std::max(a.along, b.along));
+            pushInterval(std::min(a.along, b.along), std::max(a.along, b.along));
         }
         int sign = 0;
         if (a.off <= 0.0 && b.off > 0.0) {
@@ -493,7 +522,7 @@ void RayLineClassifier::addArc(const Piece& piece) const {
         const double t = -a.off / (b.off - a.off);
         const double at = a.along + (b.along - a.along) * t;
         addCrossing(at, sign);
-        boundary.push_back(at);
+        pushBoundary(at);
     };
     const LinePoint c = toLine(arc.center());
     const LinePoint au = toLineVector(arc.axisU());
@@ -571,7 +600,7 @@ void RayLineClassifier::addArc(const Piece& piece) const {
         const LinePoint a = points[i];
         const LinePoint b = points[i + 1];
         if (std::abs(a.off) <= kTolerance) {
-            boundary.push_back(a.along);
+            pushBoundary(a.along);
         }
         int sign = 0;
         if (a.off <= 0.0 && b.off > 0.0) {
@@ -599,7 +628,7 @@ void RayLineClassifier::addArc(const Piece& piece) const {
             along = at(root).along;
         }
         addCrossing(along, sign);
-        boundary.push_back(along);
+        pushBoundary(along);
     }
 }
 
@@ -662,9 +691,8 @@ bool RayLineClassifier::addArcEstimate(const Piece& piece) const {
     for (int i = 0; i < found; ++i) {
         _estimated.push_back(alongs[i]);
         _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
-        _crossingAlong.push_back(alongs[i]);
-        _crossingSign.push_back(static_cast<signed char>(signs[i]));
-        _boundary.push_back(alongs[i]);
+        pushCrossing(alongs[i], signs[i]);
+        pushBoundary(alongs[i]);
     }
     return true;
 }

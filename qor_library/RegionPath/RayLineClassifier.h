@@ -65,6 +65,9 @@ private:
     // nothing added) where a root or a turning point lies too close to decide.
     bool addArcEstimate(const Piece& piece) const;
     void prepareAll() const;
+    void pushCrossing(double along, int sign) const;
+    void pushBoundary(double along) const;
+    void pushInterval(double from, double to) const;
     void collectBreaks() const;
     // The location of every gap between breaks, from the whole tree at once, as bit masks (gap g
     // is bit g); false when there are too many gaps for one mask.
@@ -95,6 +98,9 @@ private:
     mutable std::vector<signed char> _crossingSign;
     mutable std::vector<double> _boundary;
     mutable std::vector<std::pair<double, double>> _intervals;
+    mutable std::size_t _crossingCount = 0;
+    mutable std::size_t _boundaryCount = 0;
+    mutable std::size_t _intervalCount = 0;
     // Every boundary position of every contour set along the line, sorted: between two of them
     // (and away from both) the location cannot change. With at most 64 gaps every gap is located
     // at once (_gapHeld: the gaps the path holds); otherwise each is located when first reached.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #include "Common/Rounding.h"
 #include "RegionPath/RayLineClassifier.h"
@@ -29,7 +30,14 @@ struct Hit {
 struct PairTerms {
     Offset direction;
     double uNumerator = 0.0;
+    // Bounds of the squared distance of any crossing of the pair (pulled back or not), with a
+    // margin for rounding: the pair's crossing lies on the segment between its vertices.
+    double largestSquared = 0.0;
+    double smallestSquared = 0.0;
 };
+
+// Where a vertex lies against a step's line.
+enum class StepRaySide : char { negative, positive, onLine, sensor };
 
 constexpr std::uint32_t kNoPair = std::numeric_limits<std::uint32_t>::max();
 
@@ -54,16 +62,18 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     // holds. A crossing is only tested when it would beat the best one found so far, and the pair
     // that gave the answer of the previous step is tried first: the answer moves little from step
     // to step, so few crossings are tested besides those beyond it.
-    std::vector<Hit> hits;
-    hits.reserve(count * count / 2 + 1);
+    // Storage kept for every step, filled up to the counts (each pair once, and the two pairs
+    // tested first once more).
+    std::vector<Hit> hits(count * count + 2);
+    std::size_t hitCount = 0;
     std::uint32_t farPair = kNoPair;
     std::uint32_t nearPair = kNoPair;
-    std::vector<std::size_t> negative;
-    std::vector<std::size_t> positive;
-    std::vector<std::size_t> onLine;
-    negative.reserve(count);
-    positive.reserve(count);
-    onLine.reserve(count);
+    std::vector<std::size_t> negative(count);
+    std::vector<std::size_t> positive(count);
+    std::vector<std::size_t> onLine(count);
+    std::size_t negativeCount = 0;
+    std::size_t positiveCount = 0;
+    std::size_t onLineCount = 0;
     RayLineClassifier ray(path, {1.0, 0.0});
     double largest = 0.0;
     for (const Offset& v : sorted) {
@@ -76,10 +86,18 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t j = i + 1; j < count; ++j) {
             const Offset d = sorted[j] - sorted[i];
-            pairTerms[i * count + j] = {d, d.dx * sorted[i].dy - d.dy * sorted[i].dx};
+            const double lengthSquared = d.distanceSquared();
+            const double along = lengthSquared > 0.0
+                                     ? std::clamp(-(sorted[i].dx * d.dx + sorted[i].dy * d.dy) / lengthSquared, 0.0, 1.0)
+                                     : 0.0;
+            const double closest = (sorted[i] + d * along).distanceSquared();
+            const double largest = std::max(sorted[i].distanceSquared(), sorted[j].distanceSquared());
+            pairTerms[i * count + j] = {d, d.dx * sorted[i].dy - d.dy * sorted[i].dx, largest * (1.0 + 1e-9) + 1e-6,
+                                        std::min(closest, maxRSquared) * (1.0 - 1e-9) - 1e-6};
         }
     }
     std::vector<double> sides(count);
+    std::vector<StepRaySide> sideOf(count);
     std::vector<char> isSensor(count);
     for (std::size_t i = 0; i < count; ++i) {
         isSensor[i] = sorted[i] == Offset{} ? 1 : 0;
@@ -103,9 +121,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // Side of the ray's line for each vertex: a pair whose two vertices lie clearly on the
         // same side cannot cross the ray, and the exact crossing test would reject it. The pairs
         // left are tested in their usual orientation (lower index first).
-        negative.clear();
-        positive.clear();
-        onLine.clear();
+        negativeCount = 0;
+        positiveCount = 0;
+        onLineCount = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const double side = rayEnd.dx * sorted[i].dy - rayEnd.dy * sorted[i].dx;
             sides[i] = side;
@@ -113,11 +131,25 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             // that crossing is no crossing: as vertex i its side is 0 (t = 0), as vertex j the
             // pair's direction is minus the other vertex (t = 1 exactly); p = (0, 0) either way.
             if (isSensor[i]) {
+                sideOf[i] = StepRaySide::sensor;
                 continue;
             }
-            (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
+            if (side > sideMargin) {
+                sideOf[i] = StepRaySide::positive;
+                positive[positiveCount++] = i;
+            } else if (side < -sideMargin) {
+                sideOf[i] = StepRaySide::negative;
+                negative[negativeCount++] = i;
+            } else {
+                sideOf[i] = StepRaySide::onLine;
+                onLine[onLineCount++] = i;
+            }
         }
-        hits.clear();
+        hitCount = 0;
+        // Arc crossings are first estimated; the rare step with a crossing tested close to one of
+        // them is searched again from the start with the exact crossings.
+        ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
+        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
         // The crossing of the pair (i, j), i < j, when there is one.
         auto crossPair = [&](std::size_t i, std::size_t j) {
             const std::size_t id = i * count + j;
@@ -154,25 +186,72 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 const double length = std::sqrt(d2);
                 if (length > maxR) {
                     p = p * (maxR / length);
-                    hits.push_back({p, p.distanceSquared(), static_cast<std::uint32_t>(id)});
+                    hits[hitCount++] = {p, p.distanceSquared(), static_cast<std::uint32_t>(id)};
                     return;
                 }
             }
-            hits.push_back({p, d2, static_cast<std::uint32_t>(id)});
+            hits[hitCount++] = {p, d2, static_cast<std::uint32_t>(id)};
         };
-        auto addCandidate = [&](std::size_t a, std::size_t b) { crossPair(std::min(a, b), std::max(a, b)); };
-        for (const std::size_t a : negative) {
-            for (const std::size_t b : positive) {
+        // The pairs that gave the answers of the previous step are crossed and tested first. A
+        // crossing the region holds bounds the answer: a pair whose crossings can be neither
+        // farther than the farthest held one nor nearer than the nearest cannot change it.
+        double knownFar = -1.0;
+        double knownNear = std::numeric_limits<double>::infinity();
+        std::uint32_t knownFarPair = kNoPair;
+        std::uint32_t knownNearPair = kNoPair;
+        auto seed = [&](std::uint32_t pair) -> const Hit* {
+            if (pair == kNoPair) {
+                return nullptr;
+            }
+            const std::size_t i = pair / count;
+            const std::size_t j = pair % count;
+            const StepRaySide a = sideOf[i];
+            const StepRaySide b = sideOf[j];
+            if (a == StepRaySide::sensor || b == StepRaySide::sensor ||
+                (a == b && a != StepRaySide::onLine)) {
+                return nullptr;
+            }
+            const std::size_t before = hitCount;
+            crossPair(i, j);
+            return hitCount > before ? &hits[hitCount - 1] : nullptr;
+        };
+        if (const Hit* hit = seed(farPair); hit != nullptr && isInPath(hit->point)) {
+            knownFar = hit->distanceSquared;
+            knownFarPair = hit->id;
+            if (needNear) {
+                knownNear = hit->distanceSquared;
+                knownNearPair = hit->id;
+            }
+        }
+        if (needNear && nearPair != farPair) {
+            if (const Hit* hit = seed(nearPair); hit != nullptr && hit->distanceSquared < knownNear && isInPath(hit->point)) {
+                knownNear = hit->distanceSquared;
+                knownNearPair = hit->id;
+            }
+        }
+        auto addCandidate = [&](std::size_t a, std::size_t b) {
+            const std::size_t i = std::min(a, b);
+            const std::size_t j = std::max(a, b);
+            const PairTerms& terms = pairTerms[i * count + j];
+            if (terms.largestSquared >= knownFar || (needNear && terms.smallestSquared <= knownNear)) {
+                crossPair(i, j);
+            }
+        };
+        for (std::size_t x = 0; x < negativeCount; ++x) {
+            const std::size_t a = negative[x];
+            for (std::size_t y = 0; y < positiveCount; ++y) {
+                const std::size_t b = positive[y];
                 addCandidate(a, b);
             }
         }
-        for (std::size_t x = 0; x < onLine.size(); ++x) {
+        const auto onLineEnd = onLine.begin() + static_cast<std::ptrdiff_t>(onLineCount);
+        for (std::size_t x = 0; x < onLineCount; ++x) {
             const std::size_t a = onLine[x];
             for (std::size_t b = 0; b < count; ++b) {
                 if (isSensor[b]) {
                     continue;
                 }
-                const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
+                const bool bOnLine = std::find(onLine.begin(), onLineEnd, b) != onLineEnd;
                 if (b == a || (bOnLine && b < a)) {
                     continue;
                 }
@@ -182,24 +261,17 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
 
         // The rounded distance of the farthest (nearest) crossing the region holds is the rounded
         // largest (smallest) squared distance among them, whatever the order they are tested in.
-        if (hits.empty()) {
+        if (hitCount == 0) {
             result[static_cast<std::size_t>(k)] = {0, 0};
             continue;
         }
-        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
+        const std::span<const Hit> found(hits.data(), hitCount);
         int far = 0;
         int near = 0;
         auto search = [&]() {
-            double farthest = -1.0;
-            std::uint32_t farthestPair = kNoPair;
-            for (const Hit& hit : hits) {
-                if (hit.id == farPair && isInPath(hit.point)) {
-                    farthest = hit.distanceSquared;
-                    farthestPair = hit.id;
-                    break;
-                }
-            }
-            for (const Hit& hit : hits) {
+            double farthest = knownFar;
+            std::uint32_t farthestPair = knownFarPair;
+            for (const Hit& hit : found) {
                 if (hit.distanceSquared > farthest && isInPath(hit.point)) {
                     farthest = hit.distanceSquared;
                     farthestPair = hit.id;
@@ -209,16 +281,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             near = 0;
             if (needNear) {
                 near = nearStart;
-                double nearest = std::numeric_limits<double>::infinity();
-                std::uint32_t nearestPair = kNoPair;
-                for (const Hit& hit : hits) {
-                    if (hit.id == nearPair && isInPath(hit.point)) {
-                        nearest = hit.distanceSquared;
-                        nearestPair = hit.id;
-                        break;
-                    }
-                }
-                for (const Hit& hit : hits) {
+                double nearest = knownNear;
+                std::uint32_t nearestPair = knownNearPair;
+                for (const Hit& hit : found) {
                     if (hit.distanceSquared < nearest && isInPath(hit.point)) {
                         nearest = hit.distanceSquared;
                         nearestPair = hit.id;
@@ -231,9 +296,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             }
             farPair = farthestPair;
         };
-        // Arc crossings are first estimated; the rare step with a crossing tested close to one of
-        // them is searched again from the start with the exact crossings.
-        ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
+        // A crossing found held above needed no exact arc crossing (an answer near an estimated
+        // one is "not held"), so it is held with the exact ones too.
         search();
         if (ray.needsExact()) {
             ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::exact);
