@@ -109,6 +109,10 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
                         piece.turnsOnce = true;
                         piece.startDirection = {std::cos(segment.startParam()), std::sin(segment.startParam())};
                         piece.turnPseudoAngle = turn == kTwoPi ? 4.0 : rayLinePseudoAngle(std::sin(turn), std::cos(turn));
+                        const double r = segment.axisU().dx;
+                        piece.aboutSensor = segment.center() == Offset{} && r > 0.0 && segment.axisU().dy == 0.0 &&
+                                            segment.axisV().dx == 0.0 && segment.axisV().dy == r;
+                        piece.radius = r;
                     }
                     _pieces.push_back(piece);
                 }
@@ -636,6 +640,9 @@ bool RayLineClassifier::addArcEstimate(const Piece& piece) const {
     const PathSegment& arc = *piece.arc;
     const Offset u = _direction;
     auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
+    if (piece.aboutSensor) {
+        return addSensorArcEstimate(piece, toLine(arc.from()).off, toLine(arc.to()).off);
+    }
     const LinePoint c = toLine(arc.center());
     const LinePoint au = toLine(arc.axisU());
     const LinePoint av = toLine(arc.axisV());
@@ -685,6 +692,51 @@ bool RayLineClassifier::addArcEstimate(const Piece& piece) const {
             alongs[found] = c.along + au.along * cosRoot + av.along * sinRoot;
             // At t - phase = +alpha the offset falls as t grows, at -alpha it rises.
             signs[found] = (s > 0.0 ? -1 : 1) * static_cast<int>(forward);
+            ++found;
+        }
+    }
+    for (int i = 0; i < found; ++i) {
+        _estimated.push_back(alongs[i]);
+        _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
+        pushCrossing(alongs[i], signs[i]);
+        pushBoundary(alongs[i]);
+    }
+    return true;
+}
+
+// The roots of a circle about the sensor lie in the directions -u (t - phase = +alpha) and +u
+// (t - phase = -alpha) at along -radius and +radius; otherwise as addArcEstimate.
+bool RayLineClassifier::addSensorArcEstimate(const Piece& piece, double fromOff, double toOff) const {
+    const Offset u = _direction;
+    const double r = piece.radius;
+    const PathSegment& arc = *piece.arc;
+    const double t0 = arc.startParam();
+    const double sweep = arc.sweepParam();
+    const double alongScale = r * (std::abs(u.dx) + std::abs(u.dy));
+    const double offScale = r * (std::abs(u.dy) + std::abs(u.dx));
+    const double clear = 1e-9 * offScale + 2.0 * kTolerance;
+    if (!(std::abs(t0) < 1e3) || !(std::abs(t0 + sweep) < 1e3) || !(std::abs(fromOff) > clear) ||
+        !(std::abs(toOff) > clear) || !(r > clear)) {
+        return false;
+    }
+    const double forward = sweep > 0.0 ? 1.0 : -1.0;
+    constexpr double kAngleMargin = 1e-6;
+    double alongs[2];
+    int signs[2];
+    int found = 0;
+    for (const double toward : {-1.0, 1.0}) {
+        const double cosRoot = toward * u.dx;
+        const double sinRoot = toward * u.dy;
+        const Offset e = piece.startDirection;
+        const double turned =
+            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
+        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
+              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+            return false;
+        }
+        if (turned < piece.turnPseudoAngle) {
+            alongs[found] = toward * r;
+            signs[found] = (toward < 0.0 ? -1 : 1) * static_cast<int>(forward);
             ++found;
         }
     }

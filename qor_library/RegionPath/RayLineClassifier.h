@@ -55,6 +55,9 @@ private:
         bool turnsOnce = false;
         Offset startDirection{};
         double turnPseudoAngle = 0.0;
+        // A circular arc about the sensor meets every line through it at +-radius.
+        bool aboutSensor = false;
+        double radius = 0.0;
     };
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
@@ -64,6 +67,7 @@ private:
     // The estimated crossings of an arc from the directions of the roots alone; false (and
     // nothing added) where a root or a turning point lies too close to decide.
     bool addArcEstimate(const Piece& piece) const;
+    bool addSensorArcEstimate(const Piece& piece, double fromOff, double toOff) const;
     void prepareAll() const;
     void pushCrossing(double along, int sign) const;
     void pushBoundary(double along) const;

@@ -278,6 +278,22 @@ std::vector<RegionPath> classifierPaths() {
         oval.addOval({1500, 6000}, 2000, 800);
         paths.push_back(clockwise.united(oval));
     }
+    {
+        // A band about the sensor as one contour, an arc outside and lines back inside it: a
+        // point nearer than both has winding zero only when the arc's crossing is counted the
+        // right way round.
+        auto polar = [](double radius, double deg) {
+            return Offset{radius * std::cos(deg * kPi / 180), radius * std::sin(deg * kPi / 180)};
+        };
+        RegionPath band;
+        band.moveTo(polar(4000, -30));
+        band.arcTo({0, 0}, 4000, 4000, -kPi / 6, 4 * kPi / 3);
+        band.lineTo(polar(2000, 210));
+        band.lineTo(polar(2000, 90));
+        band.lineTo(polar(2000, -30));
+        band.close();
+        paths.push_back(band);
+    }
     return paths;
 }
 
