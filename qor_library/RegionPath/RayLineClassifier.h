@@ -84,8 +84,8 @@ private:
     mutable std::vector<double> _estimated;
     mutable double _estimateMargin = 0.0;
     mutable bool _needsExact = false;
-    // The gap of the last point classified: points come in distance order, so the next gap is
-    // usually the same or a neighbour.
+    // The gap of the last point classified: the next point (often the other probe of the same
+    // crossing) is usually in the same gap or a neighbour.
     mutable std::size_t _lastGap = 0;
     // The combination tree, parents before children; the first node is the whole path.
     mutable std::vector<Node> _nodes;

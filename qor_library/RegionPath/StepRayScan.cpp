@@ -296,8 +296,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             }
             farPair = farthestPair;
         };
-        // A crossing found held above needed no exact arc crossing (an answer near an estimated
-        // one is "not held"), so it is held with the exact ones too.
+        // A crossing found held while the arc crossings are estimated is held with the exact ones
+        // too (a point too close to an estimate is answered "not held"), so the known answers stay
+        // when the step is searched again.
         search();
         if (ray.needsExact()) {
             ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::exact);
