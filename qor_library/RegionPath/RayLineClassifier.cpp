@@ -187,12 +187,28 @@ void RayLineClassifier::prepareAll() const {
 }
 
 void RayLineClassifier::collectBreaks() const {
-    _breaks.assign(_boundary.begin(), _boundary.begin() + static_cast<std::ptrdiff_t>(_boundaryCount));
-    for (std::size_t i = 0; i < _intervalCount; ++i) {
-        const auto& [from, to] = _intervals[i];
-        _breaks.push_back(from);
-        _breaks.push_back(to);
+    // Contours through the sensor give many breaks at exactly 0; one is enough, as equal breaks
+    // leave no gap between them.
+    _breaks.resize(_boundaryCount + 2 * _intervalCount);
+    std::size_t count = 0;
+    bool zeroKept = false;
+    auto add = [&](double along) {
+        if (along == 0.0) {
+            if (zeroKept) {
+                return;
+            }
+            zeroKept = true;
+        }
+        _breaks[count++] = along;
+    };
+    for (std::size_t i = 0; i < _boundaryCount; ++i) {
+        add(_boundary[i]);
     }
+    for (std::size_t i = 0; i < _intervalCount; ++i) {
+        add(_intervals[i].first);
+        add(_intervals[i].second);
+    }
+    _breaks.resize(count);
 }
 
 bool RayLineClassifier::contains(Offset point) const {
