@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace qor {
@@ -10,6 +11,15 @@ namespace qor {
 namespace {
 
 constexpr double kTolerance = RegionPath::kBoundaryTolerance;
+constexpr std::size_t kLocateGapsFromNodes = 8;
+
+// A monotone stand-in for the angle of (x, y) in [0, 4): 1 a quarter turn.
+double rayLinePseudoAngle(double y, double x) {
+    if (y >= 0.0) {
+        return x >= 0.0 ? y / (x + y) : 1.0 + (-x) / (-x + y);
+    }
+    return x < 0.0 ? 2.0 + (-y) / (-x - y) : 3.0 + x / (x - y);
+}
 
 // A point in line coordinates: position along the line and signed offset from it.
 struct LinePoint {
@@ -38,6 +48,10 @@ struct RayLineClassifier::Node {
     std::size_t boundaryEnd = 0;
     std::size_t intervalsBegin = 0;
     std::size_t intervalsEnd = 0;
+    std::size_t pointsBegin = 0;
+    std::size_t pointsEnd = 0;
+    std::size_t piecesBegin = 0;
+    std::size_t piecesEnd = 0;
     // Whether the contours of this path or of a path below it can meet the line. Where none
     // can, every path below has no crossing, no boundary point and no boundary stretch, so
     // every point of the line is outside all of them and outside their combination.
@@ -65,6 +79,59 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
         }
     };
     Builder::build(_nodes, path);
+    // The pieces in the order the contours give them, each contour closed by a line back to its
+    // start; a point shared by two pieces that follow each other is kept once.
+    for (Node& node : _nodes) {
+        node.pointsBegin = _points.size();
+        node.piecesBegin = _pieces.size();
+        auto pointIndex = [&](Offset p) {
+            if (_points.size() > node.pointsBegin && _points.back().dx == p.dx && _points.back().dy == p.dy &&
+                std::signbit(_points.back().dx) == std::signbit(p.dx) &&
+                std::signbit(_points.back().dy) == std::signbit(p.dy)) {
+                return static_cast<std::uint32_t>(_points.size() - 1);
+            }
+            _points.push_back(p);
+            return static_cast<std::uint32_t>(_points.size() - 1);
+        };
+        for (const PathContour& contour : node.path->contours()) {
+            if (contour.segments.empty()) {
+                continue;
+            }
+            for (const PathSegment& segment : contour.segments) {
+                if (segment.kind() == PathSegment::Kind::line) {
+                    const std::uint32_t from = pointIndex(segment.from());
+                    const std::uint32_t to = pointIndex(segment.to());
+                    _pieces.push_back(Piece{.arc = nullptr, .from = from, .to = to});
+                } else {
+                    Piece piece{.arc = &segment};
+                    const double turn = std::abs(segment.sweepParam());
+                    if (turn > 0.0 && turn <= kTwoPi) {
+                        piece.turnsOnce = true;
+                        piece.startDirection = {std::cos(segment.startParam()), std::sin(segment.startParam())};
+                        piece.turnPseudoAngle = turn == kTwoPi ? 4.0 : rayLinePseudoAngle(std::sin(turn), std::cos(turn));
+                        const double r = segment.axisU().dx;
+                        piece.aboutSensor = segment.center() == Offset{} && r > 0.0 && segment.axisU().dy == 0.0 &&
+                                            segment.axisV().dx == 0.0 && segment.axisV().dy == r;
+                        piece.radius = r;
+                    }
+                    _pieces.push_back(piece);
+                }
+            }
+            if (!(contour.end() == contour.start)) {
+                const std::uint32_t from = pointIndex(contour.end());
+                const std::uint32_t to = pointIndex(contour.start);
+                _pieces.push_back(Piece{.arc = nullptr, .from = from, .to = to});
+            }
+        }
+        node.pointsEnd = _points.size();
+        node.piecesEnd = _pieces.size();
+    }
+    _linePoints.resize(_points.size());
+    for (std::size_t n = 0; n < _nodes.size(); ++n) {
+        if (_nodes[n].hasContourBox) {
+            _contourNodes.push_back(n);
+        }
+    }
 }
 
 RayLineClassifier::~RayLineClassifier() = default;
@@ -78,28 +145,70 @@ void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _needsExact = false;
 }
 
+// The lists keep their storage from one line to the next and are filled up to their counts.
+[[gnu::always_inline]] inline void RayLineClassifier::pushCrossing(double along, int sign) const {
+    if (_crossingCount == _crossingAlong.size()) {
+        _crossingAlong.resize(2 * _crossingCount + 16);
+        _crossingSign.resize(_crossingAlong.size());
+    }
+    _crossingAlong[_crossingCount] = along;
+    _crossingSign[_crossingCount] = static_cast<signed char>(sign);
+    ++_crossingCount;
+}
+
+[[gnu::always_inline]] inline void RayLineClassifier::pushBoundary(double along) const {
+    if (_boundaryCount == _boundary.size()) {
+        _boundary.resize(2 * _boundaryCount + 16);
+    }
+    _boundary[_boundaryCount++] = along;
+}
+
+[[gnu::always_inline]] inline void RayLineClassifier::pushInterval(double from, double to) const {
+    if (_intervalCount == _intervals.size()) {
+        _intervals.resize(2 * _intervalCount + 16);
+    }
+    _intervals[_intervalCount++] = {from, to};
+}
+
 void RayLineClassifier::prepareAll() const {
-    _crossingAlong.clear();
-    _crossingSign.clear();
-    _boundary.clear();
-    _intervals.clear();
-    for (Node& node : _nodes) {
-        prepare(node);
+    _crossingCount = 0;
+    _boundaryCount = 0;
+    _intervalCount = 0;
+    // Nodes without contours keep empty lists; only those with contours are crossed again.
+    for (const std::size_t n : _contourNodes) {
+        prepare(_nodes[n]);
     }
     for (std::size_t i = _nodes.size(); i-- > 0;) {
         Node& node = _nodes[i];
         if (node.operation != RegionPath::Operation::none) {
-            node.live = node.live || _nodes[node.left].live || _nodes[node.right].live;
+            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
         }
     }
 }
 
 void RayLineClassifier::collectBreaks() const {
-    _breaks.assign(_boundary.begin(), _boundary.end());
-    for (const auto& [from, to] : _intervals) {
-        _breaks.push_back(from);
-        _breaks.push_back(to);
+    // Contours through the sensor give many breaks at exactly 0; one is enough, as equal breaks
+    // leave no gap between them.
+    _breaks.resize(_boundaryCount + 2 * _intervalCount);
+    std::size_t count = 0;
+    bool zeroKept = false;
+    auto add = [&](double along) {
+        if (along == 0.0) {
+            if (zeroKept) {
+                return;
+            }
+            zeroKept = true;
+        }
+        _breaks[count++] = along;
+    };
+    for (std::size_t i = 0; i < _boundaryCount; ++i) {
+        add(_boundary[i]);
     }
+    for (std::size_t i = 0; i < _intervalCount; ++i) {
+        add(_intervals[i].first);
+        add(_intervals[i].second);
+    }
+    _breaks.resize(count);
 }
 
 bool RayLineClassifier::contains(Offset point) const {
@@ -109,12 +218,10 @@ bool RayLineClassifier::contains(Offset point) const {
         prepareAll();
         collectBreaks();
         std::sort(_breaks.begin(), _breaks.end());
-        _known.assign(_breaks.size() + 1, -1);
-    }
-    for (const double estimate : _estimated) {
-        if (std::abs(along - estimate) <= _estimateMargin) {
-            _needsExact = true;
-            return false;
+        // A small tree is located gap by gap as points reach them, a larger one all at once.
+        _gapsLocated = _nodes.size() > kLocateGapsFromNodes && locateGaps();
+        if (!_gapsLocated) {
+            _known.assign(_breaks.size() + 1, -1);
         }
     }
     // The number of breaks at or before along (the upper bound), found from the last gap.
@@ -135,15 +242,138 @@ bool RayLineClassifier::contains(Offset point) const {
         --gap;
     }
     _lastGap = gap;
+    // Estimated arc crossings are breaks too: only a point that close to one of its two
+    // neighbouring breaks can be that close to an estimate.
+    if (!_estimated.empty() && ((gap < breakCount && _breaks[gap] - along <= _estimateMargin) ||
+                                (gap > 0 && along - _breaks[gap - 1] <= _estimateMargin) || std::isnan(along))) {
+        for (const double estimate : _estimated) {
+            if (std::abs(along - estimate) <= _estimateMargin) {
+                _needsExact = true;
+                return false;
+            }
+        }
+    }
     const bool nearBreak = (gap < breakCount && _breaks[gap] - along <= 4 * kTolerance) ||
                            (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
     if (nearBreak) {
         return locate(_nodes.front(), point, along) != PathPointLocation::outside;
     }
+    if (_gapsLocated) {
+        return ((_gapHeld >> gap) & 1U) != 0;
+    }
     if (_known[gap] < 0) {
         _known[gap] = locate(_nodes.front(), point, along) != PathPointLocation::outside ? 1 : 0;
     }
     return _known[gap] == 1;
+}
+
+namespace {
+
+// Bits 0 .. count - 1.
+std::uint64_t rayLineGapsBelow(std::size_t count) {
+    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+}  // namespace
+
+// Away from every break no contour passes within the tolerance of a point (boundary points and
+// the ends of boundary stretches are breaks), so each contour set gives the point its winding
+// number or, within a boundary stretch, the boundary, the same in the whole gap; the combinations
+// follow the same table as locate.
+bool RayLineClassifier::locateGaps() const {
+    const std::size_t gapCount = _breaks.size() + 1;
+    if (gapCount > 64) {
+        return false;
+    }
+    _nodeInside.resize(_nodes.size());
+    _nodeBoundary.resize(_nodes.size());
+    // Children come after their parent.
+    for (std::size_t n = _nodes.size(); n-- > 0;) {
+        const Node& node = _nodes[n];
+        std::uint64_t inside = 0;
+        std::uint64_t boundary = 0;
+        if (node.live) {
+            if (node.operation != RegionPath::Operation::none && node.hasOperationBox) {
+                const std::uint64_t aIn = _nodeInside[node.left];
+                const std::uint64_t aOn = _nodeBoundary[node.left];
+                const std::uint64_t bIn = _nodeInside[node.right];
+                const std::uint64_t bOn = _nodeBoundary[node.right];
+                switch (node.operation) {
+                case RegionPath::Operation::unite:
+                    inside = aIn | bIn;
+                    boundary = (aOn | bOn) & ~inside;
+                    break;
+                case RegionPath::Operation::intersect:
+                    inside = aIn & bIn;
+                    boundary = (aIn | aOn) & (bIn | bOn) & ~inside;
+                    break;
+                case RegionPath::Operation::subtract:
+                    inside = aIn & ~(bIn | bOn);
+                    boundary = (aIn | aOn) & ~bIn & ~inside;
+                    break;
+                case RegionPath::Operation::none:
+                    break;
+                }
+            }
+            // The node's own contours: a boundary stretch holds the gaps between its ends, and a
+            // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
+            std::uint64_t stretch = 0;
+            for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
+                const auto& [from, to] = _intervals[i];
+                const auto first =
+                    static_cast<std::size_t>(std::lower_bound(_breaks.begin(), _breaks.end(), from) - _breaks.begin()) + 1;
+                const auto last =
+                    static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), to) - _breaks.begin());
+                if (first < last) {
+                    stretch |= rayLineGapsBelow(last) & ~rayLineGapsBelow(first);
+                }
+            }
+            std::uint64_t winding = 0;
+            if (node.crossingsBegin != node.crossingsEnd) {
+                // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
+                // rarely crosses a line more than a few times).
+                _ranked.clear();
+                int total = 0;
+                for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
+                    const double v = _crossingAlong[i];
+                    std::size_t low = 0;
+                    std::size_t high = _breaks.size();
+                    while (low < high) {
+                        const std::size_t middle = (low + high) / 2;
+                        if (_breaks[middle] <= v) {
+                            low = middle + 1;
+                        } else {
+                            high = middle;
+                        }
+                    }
+                    const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
+                    _ranked.push_back(entry);
+                    std::size_t y = _ranked.size() - 1;
+                    while (y > 0 && _ranked[y - 1].first > entry.first) {
+                        _ranked[y] = _ranked[y - 1];
+                        --y;
+                    }
+                    _ranked[y] = entry;
+                    total += entry.second;
+                }
+                std::size_t from = 0;
+                for (const auto& [rank, sign] : _ranked) {
+                    if (total != 0 && from < rank) {
+                        winding |= rayLineGapsBelow(rank) & ~rayLineGapsBelow(from);
+                    }
+                    total -= sign;
+                    from = std::max<std::size_t>(from, rank);
+                }
+            }
+            const std::uint64_t contourInside = winding & ~stretch;
+            inside |= contourInside;
+            boundary = (boundary | stretch) & ~inside;
+        }
+        _nodeInside[n] = inside;
+        _nodeBoundary[n] = boundary;
+    }
+    _gapHeld = _nodeInside.front() | _nodeBoundary.front();
+    return true;
 }
 
 PathPointLocation RayLineClassifier::locate(const Node& node, Offset point, double along) const {
@@ -224,46 +454,82 @@ PathPointLocation RayLineClassifier::locateInContours(const Node& node, double a
 }
 
 void RayLineClassifier::prepare(Node& node) const {
-    node.crossingsBegin = node.crossingsEnd = _crossingAlong.size();
-    node.boundaryBegin = node.boundaryEnd = _boundary.size();
-    node.intervalsBegin = node.intervalsEnd = _intervals.size();
+    node.crossingsBegin = node.crossingsEnd = _crossingCount;
+    node.boundaryBegin = node.boundaryEnd = _boundaryCount;
+    node.intervalsBegin = node.intervalsEnd = _intervalCount;
     node.live = false;
     const Offset u = _direction;
-    // Contours whose box lies wholly on one side of the line cannot meet it.
+    // Contours whose box lies wholly on one side of the line cannot meet it. The offset of a
+    // corner from the line is monotone in each coordinate (rounding included), so the corners
+    // with the smallest and the largest offset decide.
     const PathBounds& box = node.contourBox;
     if (box.isEmpty()) {
         return;
     }
     {
-        int above = 0;
-        int below = 0;
-        for (const Offset corner : {Offset{box.minX, box.minY}, Offset{box.maxX, box.minY}, Offset{box.minX, box.maxY},
-                                    Offset{box.maxX, box.maxY}}) {
-            const double off = u.dx * corner.dy - u.dy * corner.dx;
-            above += off > kTolerance ? 1 : 0;
-            below += off < -kTolerance ? 1 : 0;
-        }
-        if (above == 4 || below == 4) {
+        auto offOf = [u](double x, double y) { return u.dx * y - u.dy * x; };
+        const double lowest = offOf(u.dy >= 0.0 ? box.maxX : box.minX, u.dx >= 0.0 ? box.minY : box.maxY);
+        const double highest = offOf(u.dy >= 0.0 ? box.minX : box.maxX, u.dx >= 0.0 ? box.maxY : box.minY);
+        if (lowest > kTolerance || highest < -kTolerance) {
             return;
         }
     }
     node.live = true;
+    for (std::size_t i = node.pointsBegin; i < node.pointsEnd; ++i) {
+        const Offset p = _points[i];
+        _linePoints[i] = {p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx};
+    }
+    // The same half-open rule as the plane test, in coordinates where the line is the x axis.
+    for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+        const Piece& piece = _pieces[i];
+        if (piece.arc != nullptr) {
+            addArc(piece);
+            continue;
+        }
+        const auto [aAlong, aOff] = _linePoints[piece.from];
+        const auto [bAlong, bOff] = _linePoints[piece.to];
+        if (std::abs(aOff) <= kTolerance) {
+            pushBoundary(aAlong);
+            if (std::abs(bOff) <= kTolerance) {
+                pushInterval(std::min(aAlong, bAlong), std::max(aAlong, bAlong));
+            }
+        }
+        int sign = 0;
+        if (aOff <= 0.0 && bOff > 0.0) {
+            sign = 1;
+        } else if (bOff <= 0.0 && aOff > 0.0) {
+            sign = -1;
+        } else {
+            continue;
+        }
+        const double t = -aOff / (bOff - aOff);
+        const double at = aAlong + (bAlong - aAlong) * t;
+        pushCrossing(at, sign);
+        pushBoundary(at);
+    }
+    node.crossingsEnd = _crossingCount;
+    node.boundaryEnd = _boundaryCount;
+    node.intervalsEnd = _intervalCount;
+}
+
+// The crossings of one arc with the line, with the same rules as a line piece.
+void RayLineClassifier::addArc(const Piece& piece) const {
+    if (_arcs == ArcCrossings::estimated && piece.turnsOnce && addArcEstimate(piece)) {
+        return;
+    }
+    const PathSegment& arc = *piece.arc;
+    const Offset u = _direction;
     auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
     auto toLineVector = toLine;
-
-    std::vector<double>& boundary = _boundary;
     auto addCrossing = [this](double along, int sign) {
-        _crossingAlong.push_back(along);
-        _crossingSign.push_back(static_cast<signed char>(sign));
+        pushCrossing(along, sign);
     };
-
-    // The same half-open rule as the plane test, in coordinates where the line is the x axis.
     auto addPiece = [&](LinePoint a, LinePoint b) {
         if (std::abs(a.off) <= kTolerance) {
-            boundary.push_back(a.along);
+            pushBoundary(a.along);
         }
         if (std::abs(a.off) <= kTolerance && std::abs(b.off) <= kTolerance) {
-            _intervals.emplace_back(std::min(a.along, b.along), std::max(a.along, b.along));
+            pushInterval(std::min(a.along, b.along), std::max(a.along, b.along));
         }
         int sign = 0;
         if (a.off <= 0.0 && b.off > 0.0) {
@@ -276,137 +542,227 @@ void RayLineClassifier::prepare(Node& node) const {
         const double t = -a.off / (b.off - a.off);
         const double at = a.along + (b.along - a.along) * t;
         addCrossing(at, sign);
-        boundary.push_back(at);
+        pushBoundary(at);
     };
-
-    auto addArc = [&](const PathSegment& arc) {
-        const LinePoint c = toLine(arc.center());
-        const LinePoint au = toLineVector(arc.axisU());
-        const LinePoint av = toLineVector(arc.axisV());
-        auto at = [&](double t) {
-            const double cs = std::cos(t);
-            const double sn = std::sin(t);
-            return LinePoint{c.along + au.along * cs + av.along * sn, c.off + au.off * cs + av.off * sn};
-        };
-        const LinePoint from = toLine(arc.from());
-        const LinePoint to = toLine(arc.to());
-        const double amplitude = std::sqrt(au.off * au.off + av.off * av.off);
-        const double sweep = arc.sweepParam();
-        if (amplitude == 0.0 || sweep == 0.0) {
-            addPiece(from, to);
-            return;
-        }
-        const double phase = std::atan2(av.off, au.off);
-        const double t0 = arc.startParam();
-        const double t1 = t0 + sweep;
-        const double lo = std::min(t0, t1);
-        const double hi = std::max(t0, t1);
-        double params[68];
-        LinePoint points[68];
-        int count = 0;
-        params[count] = t0;
-        points[count++] = from;
-        double splits[64];
-        // Whether the offset from the line has its largest (rather than smallest) value there.
-        bool splitAtTop[64];
-        int splitCount = 0;
-        const double firstJ = std::floor((lo - phase) / kPi) + 1.0;
-        bool atTop = std::fmod(firstJ, 2.0) == 0.0;
-        for (double j = firstJ; splitCount < 64; j += 1.0, atTop = !atTop) {
-            const double t = phase + j * kPi;
-            if (t >= hi) {
-                break;
-            }
-            if (t > lo) {
-                splitAtTop[splitCount] = atTop;
-                splits[splitCount++] = t;
-            }
-        }
-        if (sweep < 0.0) {
-            std::reverse(splits, splits + splitCount);
-            std::reverse(splitAtTop, splitAtTop + splitCount);
-        }
-
-        // The estimate: at a split the offset is c.off +- amplitude, and at a crossing
-        // cos(root) and sin(root) follow from the phase (au.off, av.off) / amplitude and from
-        // cos(alpha) = -c.off / amplitude. It is used only where every decision it feeds is clear
-        // by a wide margin (no offset near zero at a split, the line not close to a tangent).
-        const double cosAlpha = std::clamp(-c.off / amplitude, -1.0, 1.0);
-        const double sinAlpha = std::sqrt(std::max(0.0, 1.0 - cosAlpha * cosAlpha));
-        const double offScale = std::abs(c.off) + std::abs(au.off) + std::abs(av.off);
-        const double alongScale = std::abs(c.along) + std::abs(au.along) + std::abs(av.along);
-        bool estimate = _arcs == ArcCrossings::estimated && sinAlpha > 1e-3 && std::abs(t0) < 1e3 &&
-                        std::abs(t1) < 1e3;
-        for (int i = 0; estimate && i < splitCount; ++i) {
-            const double off = splitAtTop[i] ? c.off + amplitude : c.off - amplitude;
-            estimate = std::abs(off) > 1e-9 * offScale + 2.0 * kTolerance;
-        }
-        for (int i = 0; i < splitCount; ++i) {
-            params[count] = splits[i];
-            points[count++] =
-                estimate ? LinePoint{0.0, splitAtTop[i] ? c.off + amplitude : c.off - amplitude} : at(splits[i]);
-        }
-        params[count] = t1;
-        points[count++] = to;
-
-        const double alpha = estimate ? 0.0 : std::acos(std::clamp(-c.off / amplitude, -1.0, 1.0));
-        const double cosPhase = au.off / amplitude;
-        const double sinPhase = av.off / amplitude;
-        for (int i = 0; i + 1 < count; ++i) {
-            const LinePoint a = points[i];
-            const LinePoint b = points[i + 1];
-            if (std::abs(a.off) <= kTolerance) {
-                boundary.push_back(a.along);
-            }
-            int sign = 0;
-            if (a.off <= 0.0 && b.off > 0.0) {
-                sign = 1;
-            } else if (b.off <= 0.0 && a.off > 0.0) {
-                sign = -1;
-            } else {
-                continue;
-            }
-            const double mid = 0.5 * (params[i] + params[i + 1]);
-            const double turns = std::floor((mid - phase) / kTwoPi);
-            const double rest = mid - phase - turns * kTwoPi;
-            double along = 0.0;
-            if (estimate) {
-                // root = phase + alpha or phase - alpha, up to whole turns.
-                const double s = rest < kPi ? sinAlpha : -sinAlpha;
-                const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
-                const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
-                along = c.along + au.along * cosRoot + av.along * sinRoot;
-                _estimated.push_back(along);
-                _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
-            } else {
-                const double root =
-                    rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
-                along = at(root).along;
-            }
-            addCrossing(along, sign);
-            boundary.push_back(along);
-        }
+    const LinePoint c = toLine(arc.center());
+    const LinePoint au = toLineVector(arc.axisU());
+    const LinePoint av = toLineVector(arc.axisV());
+    auto at = [&](double t) {
+        const double cs = std::cos(t);
+        const double sn = std::sin(t);
+        return LinePoint{c.along + au.along * cs + av.along * sn, c.off + au.off * cs + av.off * sn};
     };
-
-    for (const PathContour& contour : node.path->contours()) {
-        if (contour.segments.empty()) {
-            continue;
+    const LinePoint from = toLine(arc.from());
+    const LinePoint to = toLine(arc.to());
+    const double amplitude = std::sqrt(au.off * au.off + av.off * av.off);
+    const double sweep = arc.sweepParam();
+    if (amplitude == 0.0 || sweep == 0.0) {
+        addPiece(from, to);
+        return;
+    }
+    const double phase = std::atan2(av.off, au.off);
+    const double t0 = arc.startParam();
+    const double t1 = t0 + sweep;
+    const double lo = std::min(t0, t1);
+    const double hi = std::max(t0, t1);
+    double params[68];
+    LinePoint points[68];
+    int count = 0;
+    params[count] = t0;
+    points[count++] = from;
+    double splits[64];
+    // Whether the offset from the line has its largest (rather than smallest) value there.
+    bool splitAtTop[64];
+    int splitCount = 0;
+    const double firstJ = std::floor((lo - phase) / kPi) + 1.0;
+    bool atTop = std::fmod(firstJ, 2.0) == 0.0;
+    for (double j = firstJ; splitCount < 64; j += 1.0, atTop = !atTop) {
+        const double t = phase + j * kPi;
+        if (t >= hi) {
+            break;
         }
-        for (const PathSegment& segment : contour.segments) {
-            if (segment.kind() == PathSegment::Kind::line) {
-                addPiece(toLine(segment.from()), toLine(segment.to()));
-            } else {
-                addArc(segment);
-            }
-        }
-        if (!(contour.end() == contour.start)) {
-            addPiece(toLine(contour.end()), toLine(contour.start));
+        if (t > lo) {
+            splitAtTop[splitCount] = atTop;
+            splits[splitCount++] = t;
         }
     }
+    if (sweep < 0.0) {
+        std::reverse(splits, splits + splitCount);
+        std::reverse(splitAtTop, splitAtTop + splitCount);
+    }
 
-    node.crossingsEnd = _crossingAlong.size();
-    node.boundaryEnd = _boundary.size();
-    node.intervalsEnd = _intervals.size();
+    // The estimate: at a split the offset is c.off +- amplitude, and at a crossing
+    // cos(root) and sin(root) follow from the phase (au.off, av.off) / amplitude and from
+    // cos(alpha) = -c.off / amplitude. It is used only where every decision it feeds is clear
+    // by a wide margin (no offset near zero at a split, the line not close to a tangent).
+    const double cosAlpha = std::clamp(-c.off / amplitude, -1.0, 1.0);
+    const double sinAlpha = std::sqrt(std::max(0.0, 1.0 - cosAlpha * cosAlpha));
+    const double offScale = std::abs(c.off) + std::abs(au.off) + std::abs(av.off);
+    const double alongScale = std::abs(c.along) + std::abs(au.along) + std::abs(av.along);
+    bool estimate = _arcs == ArcCrossings::estimated && sinAlpha > 1e-3 && std::abs(t0) < 1e3 &&
+                    std::abs(t1) < 1e3;
+    for (int i = 0; estimate && i < splitCount; ++i) {
+        const double off = splitAtTop[i] ? c.off + amplitude : c.off - amplitude;
+        estimate = std::abs(off) > 1e-9 * offScale + 2.0 * kTolerance;
+    }
+    for (int i = 0; i < splitCount; ++i) {
+        params[count] = splits[i];
+        points[count++] =
+            estimate ? LinePoint{0.0, splitAtTop[i] ? c.off + amplitude : c.off - amplitude} : at(splits[i]);
+    }
+    params[count] = t1;
+    points[count++] = to;
+
+    const double alpha = estimate ? 0.0 : std::acos(std::clamp(-c.off / amplitude, -1.0, 1.0));
+    const double cosPhase = au.off / amplitude;
+    const double sinPhase = av.off / amplitude;
+    for (int i = 0; i + 1 < count; ++i) {
+        const LinePoint a = points[i];
+        const LinePoint b = points[i + 1];
+        if (std::abs(a.off) <= kTolerance) {
+            pushBoundary(a.along);
+        }
+        int sign = 0;
+        if (a.off <= 0.0 && b.off > 0.0) {
+            sign = 1;
+        } else if (b.off <= 0.0 && a.off > 0.0) {
+            sign = -1;
+        } else {
+            continue;
+        }
+        const double mid = 0.5 * (params[i] + params[i + 1]);
+        const double turns = std::floor((mid - phase) / kTwoPi);
+        const double rest = mid - phase - turns * kTwoPi;
+        double along = 0.0;
+        if (estimate) {
+            // root = phase + alpha or phase - alpha, up to whole turns.
+            const double s = rest < kPi ? sinAlpha : -sinAlpha;
+            const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
+            const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
+            along = c.along + au.along * cosRoot + av.along * sinRoot;
+            _estimated.push_back(along);
+            _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
+        } else {
+            const double root =
+                rest < kPi ? phase + alpha + turns * kTwoPi : phase - alpha + (turns + 1.0) * kTwoPi;
+            along = at(root).along;
+        }
+        addCrossing(along, sign);
+        pushBoundary(along);
+    }
+}
+
+bool RayLineClassifier::addArcEstimate(const Piece& piece) const {
+    const PathSegment& arc = *piece.arc;
+    const Offset u = _direction;
+    auto toLine = [u](Offset p) { return LinePoint{p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx}; };
+    if (piece.aboutSensor) {
+        return addSensorArcEstimate(piece, toLine(arc.from()).off, toLine(arc.to()).off);
+    }
+    const LinePoint c = toLine(arc.center());
+    const LinePoint au = toLine(arc.axisU());
+    const LinePoint av = toLine(arc.axisV());
+    const double amplitude = std::sqrt(au.off * au.off + av.off * av.off);
+    const double sweep = arc.sweepParam();
+    const double t0 = arc.startParam();
+    if (amplitude == 0.0 || !(std::abs(t0) < 1e3) || !(std::abs(t0 + sweep) < 1e3)) {
+        return false;
+    }
+    // off(t) = c.off + amplitude * cos(t - phase) is zero where t - phase = +-alpha. Both ends and
+    // both turning points (where the offset is c.off +- amplitude) must lie clearly off the line,
+    // so that the crossings are exactly the roots inside the arc, each where the offset changes
+    // sign between its neighbours; a root too close to an end to tell is left to the full way.
+    const double offScale = std::abs(c.off) + std::abs(au.off) + std::abs(av.off);
+    const double clear = 1e-9 * offScale + 2.0 * kTolerance;
+    const LinePoint from = toLine(arc.from());
+    const LinePoint to = toLine(arc.to());
+    if (!(std::abs(from.off) > clear && std::abs(to.off) > clear && std::abs(c.off + amplitude) > clear &&
+          std::abs(c.off - amplitude) > clear)) {
+        return false;
+    }
+    const double cosAlpha = std::clamp(-c.off / amplitude, -1.0, 1.0);
+    const double sinAlpha = std::sqrt(std::max(0.0, 1.0 - cosAlpha * cosAlpha));
+    if (!(sinAlpha > 1e-3)) {
+        return false;
+    }
+    const double alongScale = std::abs(c.along) + std::abs(au.along) + std::abs(av.along);
+    const double cosPhase = au.off / amplitude;
+    const double sinPhase = av.off / amplitude;
+    const double forward = sweep > 0.0 ? 1.0 : -1.0;
+    constexpr double kAngleMargin = 1e-6;
+    double alongs[2];
+    int signs[2];
+    int found = 0;
+    for (const double s : {sinAlpha, -sinAlpha}) {
+        const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
+        const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
+        // How far the root lies from the start, turning the way the arc turns.
+        const Offset e = piece.startDirection;
+        const double turned =
+            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
+        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
+              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+            return false;
+        }
+        if (turned < piece.turnPseudoAngle) {
+            alongs[found] = c.along + au.along * cosRoot + av.along * sinRoot;
+            // At t - phase = +alpha the offset falls as t grows, at -alpha it rises.
+            signs[found] = (s > 0.0 ? -1 : 1) * static_cast<int>(forward);
+            ++found;
+        }
+    }
+    for (int i = 0; i < found; ++i) {
+        _estimated.push_back(alongs[i]);
+        _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
+        pushCrossing(alongs[i], signs[i]);
+        pushBoundary(alongs[i]);
+    }
+    return true;
+}
+
+// The roots of a circle about the sensor lie in the directions -u (t - phase = +alpha) and +u
+// (t - phase = -alpha) at along -radius and +radius; otherwise as addArcEstimate.
+bool RayLineClassifier::addSensorArcEstimate(const Piece& piece, double fromOff, double toOff) const {
+    const Offset u = _direction;
+    const double r = piece.radius;
+    const PathSegment& arc = *piece.arc;
+    const double t0 = arc.startParam();
+    const double sweep = arc.sweepParam();
+    const double alongScale = r * (std::abs(u.dx) + std::abs(u.dy));
+    const double offScale = r * (std::abs(u.dy) + std::abs(u.dx));
+    const double clear = 1e-9 * offScale + 2.0 * kTolerance;
+    if (!(std::abs(t0) < 1e3) || !(std::abs(t0 + sweep) < 1e3) || !(std::abs(fromOff) > clear) ||
+        !(std::abs(toOff) > clear) || !(r > clear)) {
+        return false;
+    }
+    const double forward = sweep > 0.0 ? 1.0 : -1.0;
+    constexpr double kAngleMargin = 1e-6;
+    double alongs[2];
+    int signs[2];
+    int found = 0;
+    for (const double toward : {-1.0, 1.0}) {
+        const double cosRoot = toward * u.dx;
+        const double sinRoot = toward * u.dy;
+        const Offset e = piece.startDirection;
+        const double turned =
+            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
+        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
+              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+            return false;
+        }
+        if (turned < piece.turnPseudoAngle) {
+            alongs[found] = toward * r;
+            signs[found] = (toward < 0.0 ? -1 : 1) * static_cast<int>(forward);
+            ++found;
+        }
+    }
+    for (int i = 0; i < found; ++i) {
+        _estimated.push_back(alongs[i]);
+        _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
+        pushCrossing(alongs[i], signs[i]);
+        pushBoundary(alongs[i]);
+    }
+    return true;
 }
 
 }  // namespace qor

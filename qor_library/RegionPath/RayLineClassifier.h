@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,12 +45,37 @@ public:
 
 private:
     struct Node;
+    // A piece of a contour: a line between two of the node's points, or an arc.
+    struct Piece {
+        const PathSegment* arc = nullptr;
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
+        // For an arc turning at most once: the direction (cos, sin) of its start parameter and
+        // how far it turns as a pseudo-angle (4 a whole turn).
+        bool turnsOnce = false;
+        Offset startDirection{};
+        double turnPseudoAngle = 0.0;
+        // A circular arc about the sensor meets every line through it at +-radius.
+        bool aboutSensor = false;
+        double radius = 0.0;
+    };
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
     // Crosses the contours of one node with the line (after those of the nodes before it).
     void prepare(Node& node) const;
+    void addArc(const Piece& piece) const;
+    // The estimated crossings of an arc from the directions of the roots alone; false (and
+    // nothing added) where a root or a turning point lies too close to decide.
+    bool addArcEstimate(const Piece& piece) const;
+    bool addSensorArcEstimate(const Piece& piece, double fromOff, double toOff) const;
     void prepareAll() const;
+    void pushCrossing(double along, int sign) const;
+    void pushBoundary(double along) const;
+    void pushInterval(double from, double to) const;
     void collectBreaks() const;
+    // The location of every gap between breaks, from the whole tree at once, as bit masks (gap g
+    // is bit g); false when there are too many gaps for one mask.
+    bool locateGaps() const;
 
     Offset _direction;
     ArcCrossings _arcs = ArcCrossings::exact;
@@ -58,22 +84,38 @@ private:
     mutable std::vector<double> _estimated;
     mutable double _estimateMargin = 0.0;
     mutable bool _needsExact = false;
-    // The gap of the last point classified: points come in distance order, so the next gap is
-    // usually the same or a neighbour.
+    // The gap of the last point classified: the next point (often the other probe of the same
+    // crossing) is usually in the same gap or a neighbour.
     mutable std::size_t _lastGap = 0;
     // The combination tree, parents before children; the first node is the whole path.
     mutable std::vector<Node> _nodes;
+    // The nodes with contours of their own.
+    std::vector<std::size_t> _contourNodes;
+    // The contours of every node as points and pieces (each node's in one piece), and the points
+    // in line coordinates for the current line.
+    std::vector<Offset> _points;
+    std::vector<Piece> _pieces;
+    mutable std::vector<std::pair<double, double>> _linePoints;
     // Crossings with the line (position, +1 upward or -1 downward), boundary points and boundary
     // stretches of every node, each node's in one piece.
     mutable std::vector<double> _crossingAlong;
     mutable std::vector<signed char> _crossingSign;
     mutable std::vector<double> _boundary;
     mutable std::vector<std::pair<double, double>> _intervals;
+    mutable std::size_t _crossingCount = 0;
+    mutable std::size_t _boundaryCount = 0;
+    mutable std::size_t _intervalCount = 0;
     // Every boundary position of every contour set along the line, sorted: between two of them
-    // (and away from both) the classification cannot change, so it is kept once found.
+    // (and away from both) the location cannot change. With at most 64 gaps every gap is located
+    // at once (_gapHeld: the gaps the path holds); otherwise each is located when first reached.
     mutable bool _breaksReady = false;
     mutable std::vector<double> _breaks;
+    mutable bool _gapsLocated = false;
+    mutable std::uint64_t _gapHeld = 0;
     mutable std::vector<signed char> _known;
+    mutable std::vector<std::uint64_t> _nodeInside;
+    mutable std::vector<std::uint64_t> _nodeBoundary;
+    mutable std::vector<std::pair<std::uint32_t, int>> _ranked;
 };
 
 }  // namespace qor

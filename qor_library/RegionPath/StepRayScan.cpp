@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #include "Common/Rounding.h"
 #include "RegionPath/RayLineClassifier.h"
@@ -16,26 +17,29 @@ namespace qor {
 
 namespace {
 
-// A crossing kept by its squared distance: the square root is only taken for the crossings the
-// inside test reaches (the square root is monotone, so the order is the same).
+// A crossing of a step's ray with the line through a vertex pair, pulled back to the maximum
+// range: the point, its squared distance (the square root is only taken for the answer) and the
+// pair.
 struct Hit {
     Offset point;
     double distanceSquared;
+    std::uint32_t id;
 };
 
 // The parts of a vertex pair's crossing with a ray that do not depend on the ray.
 struct PairTerms {
     Offset direction;
     double uNumerator = 0.0;
+    // Bounds of the squared distance of any crossing of the pair (pulled back or not), with a
+    // margin for rounding: the pair's crossing lies on the segment between its vertices.
+    double largestSquared = 0.0;
+    double smallestSquared = 0.0;
 };
 
-// A crossing in the distance order of a step: its squared distance and its vertex pair.
-struct Listed {
-    double distanceSquared;
-    std::uint32_t id;
+// Where a vertex lies against a step's line.
+enum class StepRaySide : char { negative, positive, onLine, sensor };
 
-    friend bool operator<(const Listed& a, const Listed& b) { return a.distanceSquared < b.distanceSquared; }
-};
+constexpr std::uint32_t kNoPair = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
@@ -54,48 +58,50 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     const double rayLength = geometry.rayLength();
     const int nearStart = roundToInt(geometry.rayLength());
     const bool needNear = shifted && !contains;
-    // Crossings are kept per vertex pair and listed by distance. From one step to the next the
-    // distance order of the crossings barely changes, so the list of the previous step, sorted
-    // again by insertion, costs little more than one pass.
-    std::vector<Hit> hitOf(count * count);
-    std::vector<int> hitStep(count * count, std::numeric_limits<int>::min());
-    std::vector<int> listedStep(count * count, std::numeric_limits<int>::min());
-    std::vector<Listed> order;
-    std::vector<Listed> fresh;
-    std::vector<Listed> nextOrder;
-    order.reserve(count * count / 2 + 1);
-    fresh.reserve(order.capacity());
-    nextOrder.reserve(order.capacity());
-    std::vector<std::size_t> negative;
-    std::vector<std::size_t> positive;
-    std::vector<std::size_t> onLine;
-    negative.reserve(count);
-    positive.reserve(count);
-    onLine.reserve(count);
+    // The answer of a step is the farthest (and for a near range the nearest) crossing the region
+    // holds. A crossing is only tested when it would beat the best one found so far, and the pair
+    // that gave the answer of the previous step is tried first: the answer moves little from step
+    // to step, so few crossings are tested besides those beyond it.
+    // Storage kept for every step, filled up to the counts (each pair once, and the two pairs
+    // tested first once more).
+    std::vector<Hit> hits(count * count + 2);
+    std::size_t hitCount = 0;
+    std::uint32_t farPair = kNoPair;
+    std::uint32_t nearPair = kNoPair;
+    std::vector<std::size_t> negative(count);
+    std::vector<std::size_t> positive(count);
+    std::vector<std::size_t> onLine(count);
+    std::size_t negativeCount = 0;
+    std::size_t positiveCount = 0;
+    std::size_t onLineCount = 0;
     RayLineClassifier ray(path, {1.0, 0.0});
     double largest = 0.0;
     for (const Offset& v : sorted) {
         largest = std::max({largest, std::abs(v.dx), std::abs(v.dy)});
     }
     const double sideMargin = 1e-9 * geometry.rayLength() * (largest + 1.0);
-    int previousStep = start - 1;
     // What UtilFunctions::getIntersection computes of a vertex pair alone, the same way: the
     // pair's direction and the numerator of its parameter u.
     std::vector<PairTerms> pairTerms(count * count);
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t j = i + 1; j < count; ++j) {
             const Offset d = sorted[j] - sorted[i];
-            pairTerms[i * count + j] = {d, d.dx * sorted[i].dy - d.dy * sorted[i].dx};
+            const double lengthSquared = d.distanceSquared();
+            const double along = lengthSquared > 0.0
+                                     ? std::clamp(-(sorted[i].dx * d.dx + sorted[i].dy * d.dy) / lengthSquared, 0.0, 1.0)
+                                     : 0.0;
+            const double closest = (sorted[i] + d * along).distanceSquared();
+            const double largest = std::max(sorted[i].distanceSquared(), sorted[j].distanceSquared());
+            pairTerms[i * count + j] = {d, d.dx * sorted[i].dy - d.dy * sorted[i].dx, largest * (1.0 + 1e-9) + 1e-6,
+                                        std::min(closest, maxRSquared) * (1.0 - 1e-9) - 1e-6};
         }
     }
     std::vector<double> sides(count);
+    std::vector<StepRaySide> sideOf(count);
     std::vector<char> isSensor(count);
     for (std::size_t i = 0; i < count; ++i) {
         isSensor[i] = sorted[i] == Offset{} ? 1 : 0;
     }
-    // The vertex pairs that may cross a step's ray: pair index and lower vertex index.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;
-    candidates.reserve(count * count);
 
     for (int k = start; k <= end; ++k) {
         const double theta = geometry.stepDegrees(k);
@@ -115,9 +121,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // Side of the ray's line for each vertex: a pair whose two vertices lie clearly on the
         // same side cannot cross the ray, and the exact crossing test would reject it. The pairs
         // left are tested in their usual orientation (lower index first).
-        negative.clear();
-        positive.clear();
-        onLine.clear();
+        negativeCount = 0;
+        positiveCount = 0;
+        onLineCount = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const double side = rayEnd.dx * sorted[i].dy - rayEnd.dy * sorted[i].dx;
             sides[i] = side;
@@ -125,68 +131,54 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             // that crossing is no crossing: as vertex i its side is 0 (t = 0), as vertex j the
             // pair's direction is minus the other vertex (t = 1 exactly); p = (0, 0) either way.
             if (isSensor[i]) {
+                sideOf[i] = StepRaySide::sensor;
                 continue;
             }
-            (side > sideMargin ? positive : (side < -sideMargin ? negative : onLine)).push_back(i);
-        }
-        fresh.clear();
-        candidates.clear();
-        auto addCandidate = [&](std::size_t a, std::size_t b) {
-            const std::size_t i = std::min(a, b);
-            candidates.push_back({static_cast<std::uint32_t>(i * count + std::max(a, b)), static_cast<std::uint32_t>(i)});
-        };
-        for (const std::size_t a : negative) {
-            for (const std::size_t b : positive) {
-                addCandidate(a, b);
+            if (side > sideMargin) {
+                sideOf[i] = StepRaySide::positive;
+                positive[positiveCount++] = i;
+            } else if (side < -sideMargin) {
+                sideOf[i] = StepRaySide::negative;
+                negative[negativeCount++] = i;
+            } else {
+                sideOf[i] = StepRaySide::onLine;
+                onLine[onLineCount++] = i;
             }
         }
-        for (std::size_t x = 0; x < onLine.size(); ++x) {
-            const std::size_t a = onLine[x];
-            for (std::size_t b = 0; b < count; ++b) {
-                if (isSensor[b]) {
-                    continue;
-                }
-                const bool bOnLine = std::find(onLine.begin(), onLine.end(), b) != onLine.end();
-                if (b == a || (bOnLine && b < a)) {
-                    continue;
-                }
-                addCandidate(a, b);
-            }
-        }
-        for (const auto& [pairId, first] : candidates) {
-            const std::size_t id = pairId;
-            const std::size_t i = first;
+        hitCount = 0;
+        // Arc crossings are first estimated; the rare step with a crossing tested close to one of
+        // them is searched again from the start with the exact crossings.
+        ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
+        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
+        // The crossing of the pair (i, j), i < j, when there is one.
+        auto crossPair = [&](std::size_t i, std::size_t j) {
+            const std::size_t id = i * count + j;
             // UtilFunctions::getIntersection(sorted[i], sorted[j], rayEnd), with the terms that do
             // not depend on the step taken from above: the numerator of t is the side of vertex i.
             const PairTerms& terms = pairTerms[id];
             const Offset sd = terms.direction;
             const double den = sd.dy * (-rayEnd.dx) - sd.dx * (-rayEnd.dy);
             if (std::abs(den) < 1e-6) {
-                continue;
+                return;
             }
             const double t = sides[i] / den;
             if (t < 0.0 || t > 1.0) {
-                continue;
+                return;
             }
             const double n = den > 0.0 ? terms.uNumerator : -terms.uNumerator;
             const double dAbs = std::abs(den);
             if (n < -1e-9 * dAbs || n > (1.0 + 1e-9) * dAbs) {
-                continue;
+                return;
             }
             if (!(n > 1e-9 * dAbs && n < (1.0 - 1e-9) * dAbs)) {
                 const double u = terms.uNumerator / den;
                 if (u < 0.0 || u > 1.0) {
-                    continue;
+                    return;
                 }
             }
             Offset p = sorted[i] + sd * t;
             if (p == Offset{}) {
-                continue;
-            }
-            hitStep[id] = k;
-            bool isFresh = false;
-            if (listedStep[id] != previousStep) {
-                isFresh = true;
+                return;
             }
             // sqrt(d2) > maxR needs d2 > maxR * maxR (exact in double): only those are measured.
             const double d2 = p.distanceSquared();
@@ -194,82 +186,119 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 const double length = std::sqrt(d2);
                 if (length > maxR) {
                     p = p * (maxR / length);
-                    hitOf[id] = {p, p.distanceSquared()};
-                    if (isFresh) {
-                        fresh.push_back({hitOf[id].distanceSquared, static_cast<std::uint32_t>(id)});
-                    }
-                    continue;
+                    hits[hitCount++] = {p, p.distanceSquared(), static_cast<std::uint32_t>(id)};
+                    return;
                 }
             }
-            hitOf[id] = {p, d2};
-            if (isFresh) {
-                fresh.push_back({d2, static_cast<std::uint32_t>(id)});
+            hits[hitCount++] = {p, d2, static_cast<std::uint32_t>(id)};
+        };
+        // The pairs that gave the answers of the previous step are crossed and tested first. A
+        // crossing the region holds bounds the answer: a pair whose crossings can be neither
+        // farther than the farthest held one nor nearer than the nearest cannot change it.
+        double knownFar = -1.0;
+        double knownNear = std::numeric_limits<double>::infinity();
+        std::uint32_t knownFarPair = kNoPair;
+        std::uint32_t knownNearPair = kNoPair;
+        auto seed = [&](std::uint32_t pair) -> const Hit* {
+            if (pair == kNoPair) {
+                return nullptr;
+            }
+            const std::size_t i = pair / count;
+            const std::size_t j = pair % count;
+            const StepRaySide a = sideOf[i];
+            const StepRaySide b = sideOf[j];
+            if (a == StepRaySide::sensor || b == StepRaySide::sensor ||
+                (a == b && a != StepRaySide::onLine)) {
+                return nullptr;
+            }
+            const std::size_t before = hitCount;
+            crossPair(i, j);
+            return hitCount > before ? &hits[hitCount - 1] : nullptr;
+        };
+        if (const Hit* hit = seed(farPair); hit != nullptr && isInPath(hit->point)) {
+            knownFar = hit->distanceSquared;
+            knownFarPair = hit->id;
+            if (needNear) {
+                knownNear = hit->distanceSquared;
+                knownNearPair = hit->id;
             }
         }
-        // The crossings of this step by distance, nearest first: those of the previous step that
-        // remain keep their old order and are sorted again by insertion (few of them move), the
-        // new ones are sorted apart and merged in.
-        std::size_t kept = 0;
-        for (const Listed& listed : order) {
-            if (hitStep[listed.id] == k) {
-                order[kept++] = {hitOf[listed.id].distanceSquared, listed.id};
+        if (needNear && nearPair != farPair) {
+            if (const Hit* hit = seed(nearPair); hit != nullptr && hit->distanceSquared < knownNear && isInPath(hit->point)) {
+                knownNear = hit->distanceSquared;
+                knownNearPair = hit->id;
             }
         }
-        order.resize(kept);
-        for (std::size_t x = 1; x < order.size(); ++x) {
-            const Listed listed = order[x];
-            std::size_t y = x;
-            while (y > 0 && listed.distanceSquared < order[y - 1].distanceSquared) {
-                order[y] = order[y - 1];
-                --y;
+        auto addCandidate = [&](std::size_t a, std::size_t b) {
+            const std::size_t i = std::min(a, b);
+            const std::size_t j = std::max(a, b);
+            const PairTerms& terms = pairTerms[i * count + j];
+            if (terms.largestSquared >= knownFar || (needNear && terms.smallestSquared <= knownNear)) {
+                crossPair(i, j);
             }
-            order[y] = listed;
+        };
+        for (std::size_t x = 0; x < negativeCount; ++x) {
+            const std::size_t a = negative[x];
+            for (std::size_t y = 0; y < positiveCount; ++y) {
+                const std::size_t b = positive[y];
+                addCandidate(a, b);
+            }
         }
-        if (!fresh.empty()) {
-            std::sort(fresh.begin(), fresh.end());
-            nextOrder.resize(order.size() + fresh.size());
-            std::merge(order.begin(), order.end(), fresh.begin(), fresh.end(), nextOrder.begin());
-            order.swap(nextOrder);
+        const auto onLineEnd = onLine.begin() + static_cast<std::ptrdiff_t>(onLineCount);
+        for (std::size_t x = 0; x < onLineCount; ++x) {
+            const std::size_t a = onLine[x];
+            for (std::size_t b = 0; b < count; ++b) {
+                if (isSensor[b]) {
+                    continue;
+                }
+                const bool bOnLine = std::find(onLine.begin(), onLineEnd, b) != onLineEnd;
+                if (b == a || (bOnLine && b < a)) {
+                    continue;
+                }
+                addCandidate(a, b);
+            }
         }
-        for (const Listed& listed : order) {
-            listedStep[listed.id] = k;
-        }
-        previousStep = k;
 
-        // Comparing unrounded distances and storing rounded ones leaves the rounded largest and
-        // smallest distance of the crossings the region holds, so the inside test is only needed
-        // from either end of the distance order until it first succeeds.
-        if (order.empty()) {
+        // The rounded distance of the farthest (nearest) crossing the region holds is the rounded
+        // largest (smallest) squared distance among them, whatever the order they are tested in.
+        if (hitCount == 0) {
             result[static_cast<std::size_t>(k)] = {0, 0};
             continue;
         }
-        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
+        const std::span<const Hit> found(hits.data(), hitCount);
         int far = 0;
         int near = 0;
         auto search = [&]() {
-            far = 0;
-            for (std::size_t x = order.size(); x-- > 0;) {
-                const Hit& hit = hitOf[order[x].id];
-                if (isInPath(hit.point)) {
-                    far = roundToInt(std::sqrt(hit.distanceSquared));
-                    break;
+            double farthest = knownFar;
+            std::uint32_t farthestPair = knownFarPair;
+            for (const Hit& hit : found) {
+                if (hit.distanceSquared > farthest && isInPath(hit.point)) {
+                    farthest = hit.distanceSquared;
+                    farthestPair = hit.id;
                 }
             }
+            far = farthestPair == kNoPair ? 0 : roundToInt(std::sqrt(farthest));
             near = 0;
             if (needNear) {
                 near = nearStart;
-                for (const Listed& listed : order) {
-                    const Hit& hit = hitOf[listed.id];
-                    if (isInPath(hit.point)) {
-                        near = std::min(near, roundToInt(std::sqrt(hit.distanceSquared)));
-                        break;
+                double nearest = knownNear;
+                std::uint32_t nearestPair = knownNearPair;
+                for (const Hit& hit : found) {
+                    if (hit.distanceSquared < nearest && isInPath(hit.point)) {
+                        nearest = hit.distanceSquared;
+                        nearestPair = hit.id;
                     }
                 }
+                if (nearestPair != kNoPair) {
+                    near = std::min(near, roundToInt(std::sqrt(nearest)));
+                }
+                nearPair = nearestPair;
             }
+            farPair = farthestPair;
         };
-        // Arc crossings are first estimated; the rare step with a crossing tested close to one of
-        // them is searched again from the start with the exact crossings.
-        ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
+        // A crossing found held while the arc crossings are estimated is held with the exact ones
+        // too (a point too close to an estimate is answered "not held"), so the known answers stay
+        // when the step is searched again.
         search();
         if (ray.needsExact()) {
             ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::exact);

@@ -267,6 +267,33 @@ std::vector<RegionPath> classifierPaths() {
         band.addRect({-200000, -200000}, {200000, 2500});
         paths.push_back(paths[0].subtracted(disc).intersected(paths[4]).united(band.intersected(paths[3])));
     }
+    {
+        // A clockwise elliptic arc whose ends lie on and off step rays, and a whole ellipse
+        // beside the sensor that most rays miss.
+        RegionPath clockwise;
+        clockwise.moveTo({-2000, 1000});
+        clockwise.arcTo({-2000, 4000}, 2500, 1200, -kPi / 2, -1.5 * kPi);
+        clockwise.close();
+        RegionPath oval;
+        oval.addOval({1500, 6000}, 2000, 800);
+        paths.push_back(clockwise.united(oval));
+    }
+    {
+        // A band about the sensor as one contour, an arc outside and lines back inside it: a
+        // point nearer than both has winding zero only when the arc's crossing is counted the
+        // right way round.
+        auto polar = [](double radius, double deg) {
+            return Offset{radius * std::cos(deg * kPi / 180), radius * std::sin(deg * kPi / 180)};
+        };
+        RegionPath band;
+        band.moveTo(polar(4000, -30));
+        band.arcTo({0, 0}, 4000, 4000, -kPi / 6, 4 * kPi / 3);
+        band.lineTo(polar(2000, 210));
+        band.lineTo(polar(2000, 90));
+        band.lineTo(polar(2000, -30));
+        band.close();
+        paths.push_back(band);
+    }
     return paths;
 }
 
