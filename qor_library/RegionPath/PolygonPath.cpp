@@ -233,14 +233,17 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
         const auto pairs = findCrossPair(byAngle, byIndex);
         const auto ordered = getPeakAndShadow(pairs, grouped[g], byIndex, origin);
         const ShadowMap shadows = unifyShadows(ordered);
+        // Each peak gives the fan with its shadow wedges, cut to the fan without the shadow
+        // points; the group covers their union. (Uniting every result with those before it
+        // first, as well, adds nothing to that union: those are in it already. It would only
+        // nest each result in all the earlier ones, and a fold with many peaks would build a
+        // path of millions of parts.)
         std::vector<RegionPath> results;
         for (const auto& [peak, shadowList] : shadows) {
             if (shadowList.empty()) {
                 continue;
             }
-            const RegionPath unionSoFar = mergePaths(results);
-            RegionPath withShadow = isStructurallyEmpty(unionSoFar) ? fans[g] : fans[g].united(unionSoFar);
-            withShadow = addShadow(angles, peak, shadowList, withShadow);
+            const RegionPath withShadow = addShadow(angles, peak, shadowList, fans[g]);
             const RegionPath clip = getClippingPath(grouped[g], shadowList, byIndex, origin);
             results.push_back(withShadow.intersected(clip));
         }

@@ -172,3 +172,30 @@ TEST(PolygonPathCreate, ShiftedSquareWithADentAroundTheSensorLeavesTheSensorOut)
     EXPECT_TRUE(PolygonPath::getAllPointConnectingPath(closingPoints, origin, origin).contains({0, 0}));
     EXPECT_EQ(PolygonPath::devideToSubPolygon(hull, n).size() + 1, PolygonPath::devideToSubPolygon(hull, n, true).size());
 }
+
+// A shifted star with many spikes folds back at every spike as seen from the sensor. Its path
+// grows with the number of folds, not with their powers: once every fold's result was nested in
+// all the earlier ones, this star made a path of about a million parts, and its step ranges took
+// minutes. (What the path covers is unchanged; the step-range comparisons hold it.)
+TEST(PolygonPathCreate, AStarWithManyFoldsMakesAPathThatGrowsWithItsFolds) {
+    // As a region stores them: the vertices about the region's origin, which lies far off the sensor.
+    const Offset origin{27347, 22388};
+    const std::vector<Offset> vertices{
+        {4387, -21400},  {1710, -4851},  {10002, -19421}, {2956, -4209},  {14874, -15999}, {3983, -3255},
+        {18641, -11389}, {4714, -2059},  {21024, -5933},  {5094, -709},   {21845, -36},    {5097, 692},
+        {21044, 5863},   {4721, 2043},   {18679, 11327},  {3994, 3241},   {14927, 15949},  {2970, 4199},
+        {10066, 19387},  {1726, 4845},   {4458, 21385},   {354, 5131},    {-1481, 21795},  {-1045, 5036},
+        {-7311, 20585},  {-2366, 4567},  {-12597, 17847}, {-3511, 3759},  {-16948, 13783}, {0, 0}};
+    const RegionPath path = PolygonPath::create(vertices, origin);
+    // Counts the parts of the path, giving up past a limit.
+    constexpr int kLimit = 100000;
+    int parts = 0;
+    const auto count = [&parts](const auto& self, const RegionPath& node) -> void {
+        if (++parts > kLimit) return;
+        if (node.operation() == RegionPath::Operation::none) return;
+        self(self, *node.left());
+        self(self, *node.right());
+    };
+    count(count, path);
+    EXPECT_LT(parts, 2000);
+}
