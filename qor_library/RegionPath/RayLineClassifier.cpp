@@ -329,7 +329,27 @@ bool RayLineClassifier::locateGaps() const {
                 }
             }
             std::uint64_t winding = 0;
-            if (node.crossingsBegin != node.crossingsEnd) {
+            if (node.crossingsEnd - node.crossingsBegin == 2 &&
+                _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
+                // The usual case, a contour set entered and left once: the winding number is not
+                // zero exactly in the gaps between the two crossings' ranks.
+                auto rank = [this](double v) {
+                    std::size_t low = 0;
+                    std::size_t high = _breaks.size();
+                    while (low < high) {
+                        const std::size_t middle = (low + high) / 2;
+                        if (_breaks[middle] <= v) {
+                            low = middle + 1;
+                        } else {
+                            high = middle;
+                        }
+                    }
+                    return low;
+                };
+                const std::size_t a = rank(_crossingAlong[node.crossingsBegin]);
+                const std::size_t b = rank(_crossingAlong[node.crossingsBegin + 1]);
+                winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
+            } else if (node.crossingsBegin != node.crossingsEnd) {
                 // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
                 // rarely crosses a line more than a few times).
                 _ranked.clear();
