@@ -474,27 +474,33 @@ PathPointLocation RayLineClassifier::locateInContours(const Node& node, double a
 }
 
 void RayLineClassifier::prepare(Node& node) const {
-    node.crossingsBegin = node.crossingsEnd = _crossingCount;
-    node.boundaryBegin = node.boundaryEnd = _boundaryCount;
-    node.intervalsBegin = node.intervalsEnd = _intervalCount;
+    auto startLists = [&node, this] {
+        node.crossingsBegin = node.crossingsEnd = _crossingCount;
+        node.boundaryBegin = node.boundaryEnd = _boundaryCount;
+        node.intervalsBegin = node.intervalsEnd = _intervalCount;
+    };
     node.live = false;
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it. The offset of a
     // corner from the line is monotone in each coordinate (rounding included), so the corners
-    // with the smallest and the largest offset decide.
+    // with the smallest and the largest offset decide. Such a node's lists are read only when
+    // it combines paths below it (and is live through them): only then are they emptied.
     const PathBounds& box = node.contourBox;
-    if (box.isEmpty()) {
-        return;
-    }
-    {
+    bool meets = !box.isEmpty();
+    if (meets) {
         auto offOf = [u](double x, double y) { return u.dx * y - u.dy * x; };
         const double lowest = offOf(u.dy >= 0.0 ? box.maxX : box.minX, u.dx >= 0.0 ? box.minY : box.maxY);
         const double highest = offOf(u.dy >= 0.0 ? box.minX : box.maxX, u.dx >= 0.0 ? box.maxY : box.minY);
-        if (lowest > kTolerance || highest < -kTolerance) {
-            return;
+        meets = !(lowest > kTolerance || highest < -kTolerance);
+    }
+    if (!meets) {
+        if (node.operation != RegionPath::Operation::none) {
+            startLists();
         }
+        return;
     }
     node.live = true;
+    startLists();
     for (std::size_t i = node.pointsBegin; i < node.pointsEnd; ++i) {
         const Offset p = _points[i];
         _linePoints[i] = {p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx};
