@@ -132,6 +132,12 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
             _contourNodes.push_back(n);
         }
     }
+    // Children before their parents.
+    for (std::size_t n = _nodes.size(); n-- > 0;) {
+        if (_nodes[n].operation != RegionPath::Operation::none) {
+            _operationNodes.push_back(n);
+        }
+    }
 }
 
 RayLineClassifier::~RayLineClassifier() = default;
@@ -178,11 +184,9 @@ void RayLineClassifier::prepareAll() const {
     for (const std::size_t n : _contourNodes) {
         prepare(_nodes[n]);
     }
-    for (std::size_t i = _nodes.size(); i-- > 0;) {
-        Node& node = _nodes[i];
-        if (node.operation != RegionPath::Operation::none) {
-            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
-        }
+    for (const std::size_t n : _operationNodes) {
+        Node& node = _nodes[n];
+        node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
     }
 }
 

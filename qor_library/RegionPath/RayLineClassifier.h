@@ -91,6 +91,8 @@ private:
     mutable std::vector<Node> _nodes;
     // The nodes with contours of their own.
     std::vector<std::size_t> _contourNodes;
+    // The nodes that combine two paths, last first.
+    std::vector<std::size_t> _operationNodes;
     // The contours of every node as points and pieces (each node's in one piece), and the points
     // in line coordinates for the current line.
     std::vector<Offset> _points;
