@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <numbers>
 
@@ -719,34 +720,24 @@ bool RayLineClassifier::addArcEstimate(const Piece& piece) const {
     const double cosPhase = au.off / amplitude;
     const double sinPhase = av.off / amplitude;
     const double forward = sweep > 0.0 ? 1.0 : -1.0;
-    constexpr double kAngleMargin = 1e-6;
     double alongs[2];
     int signs[2];
     int found = 0;
     for (const double s : {sinAlpha, -sinAlpha}) {
         const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
         const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
-        // How far the root lies from the start, turning the way the arc turns.
-        const Offset e = piece.startDirection;
-        const double turned =
-            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
-        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
-              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+        const std::optional<double> turned = rootTurn(piece, forward, cosRoot, sinRoot);
+        if (!turned) {
             return false;
         }
-        if (turned < piece.turnPseudoAngle) {
+        if (*turned < piece.turnPseudoAngle) {
             alongs[found] = c.along + au.along * cosRoot + av.along * sinRoot;
             // At t - phase = +alpha the offset falls as t grows, at -alpha it rises.
             signs[found] = (s > 0.0 ? -1 : 1) * static_cast<int>(forward);
             ++found;
         }
     }
-    for (int i = 0; i < found; ++i) {
-        _estimated.push_back(alongs[i]);
-        _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
-        pushCrossing(alongs[i], signs[i]);
-        pushBoundary(alongs[i]);
-    }
+    pushEstimates(alongs, signs, found, alongScale);
     return true;
 }
 
@@ -766,33 +757,49 @@ bool RayLineClassifier::addSensorArcEstimate(const Piece& piece, double fromOff,
         return false;
     }
     const double forward = sweep > 0.0 ? 1.0 : -1.0;
-    constexpr double kAngleMargin = 1e-6;
     double alongs[2];
     int signs[2];
     int found = 0;
     for (const double toward : {-1.0, 1.0}) {
         const double cosRoot = toward * u.dx;
         const double sinRoot = toward * u.dy;
-        const Offset e = piece.startDirection;
-        const double turned =
-            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
-        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
-              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+        const std::optional<double> turned = rootTurn(piece, forward, cosRoot, sinRoot);
+        if (!turned) {
             return false;
         }
-        if (turned < piece.turnPseudoAngle) {
+        if (*turned < piece.turnPseudoAngle) {
             alongs[found] = toward * r;
             signs[found] = (toward < 0.0 ? -1 : 1) * static_cast<int>(forward);
             ++found;
         }
     }
+    pushEstimates(alongs, signs, found, alongScale);
+    return true;
+}
+
+// How far a root in the direction (cosRoot, sinRoot) lies from the arc's start, turning the way
+// the arc turns; none when it lies too close to either end to tell.
+std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double forward, double cosRoot,
+                                                  double sinRoot) {
+    constexpr double kAngleMargin = 1e-6;
+    const Offset e = piece.startDirection;
+    const double turned =
+        rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
+    if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
+          std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+        return std::nullopt;
+    }
+    return turned;
+}
+
+// The estimated crossings of an arc, each also a boundary that a tested point must keep clear of.
+void RayLineClassifier::pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const {
     for (int i = 0; i < found; ++i) {
         _estimated.push_back(alongs[i]);
         _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
         pushCrossing(alongs[i], signs[i]);
         pushBoundary(alongs[i]);
     }
-    return true;
 }
 
 }  // namespace qor

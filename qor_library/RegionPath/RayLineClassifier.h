@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,8 @@ private:
     // nothing added) where a root or a turning point lies too close to decide.
     bool addArcEstimate(const Piece& piece) const;
     bool addSensorArcEstimate(const Piece& piece, double fromOff, double toOff) const;
+    static std::optional<double> rootTurn(const Piece& piece, double forward, double cosRoot, double sinRoot);
+    void pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const;
     void prepareAll() const;
     void pushCrossing(double along, int sign) const;
     void pushBoundary(double along) const;
