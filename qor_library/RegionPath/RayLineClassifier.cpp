@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <numbers>
 
@@ -132,6 +133,12 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
             _contourNodes.push_back(n);
         }
     }
+    // Children before their parents.
+    for (std::size_t n = _nodes.size(); n-- > 0;) {
+        if (_nodes[n].operation != RegionPath::Operation::none) {
+            _operationNodes.push_back(n);
+        }
+    }
 }
 
 RayLineClassifier::~RayLineClassifier() = default;
@@ -178,11 +185,9 @@ void RayLineClassifier::prepareAll() const {
     for (const std::size_t n : _contourNodes) {
         prepare(_nodes[n]);
     }
-    for (std::size_t i = _nodes.size(); i-- > 0;) {
-        Node& node = _nodes[i];
-        if (node.operation != RegionPath::Operation::none) {
-            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
-        }
+    for (const std::size_t n : _operationNodes) {
+        Node& node = _nodes[n];
+        node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
     }
 }
 
@@ -329,7 +334,27 @@ bool RayLineClassifier::locateGaps() const {
                 }
             }
             std::uint64_t winding = 0;
-            if (node.crossingsBegin != node.crossingsEnd) {
+            if (node.crossingsEnd - node.crossingsBegin == 2 &&
+                _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
+                // The usual case, a contour set entered and left once: the winding number is not
+                // zero exactly in the gaps between the two crossings' ranks.
+                auto rank = [this](double v) {
+                    std::size_t low = 0;
+                    std::size_t high = _breaks.size();
+                    while (low < high) {
+                        const std::size_t middle = (low + high) / 2;
+                        if (_breaks[middle] <= v) {
+                            low = middle + 1;
+                        } else {
+                            high = middle;
+                        }
+                    }
+                    return low;
+                };
+                const std::size_t a = rank(_crossingAlong[node.crossingsBegin]);
+                const std::size_t b = rank(_crossingAlong[node.crossingsBegin + 1]);
+                winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
+            } else if (node.crossingsBegin != node.crossingsEnd) {
                 // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
                 // rarely crosses a line more than a few times).
                 _ranked.clear();
@@ -454,27 +479,33 @@ PathPointLocation RayLineClassifier::locateInContours(const Node& node, double a
 }
 
 void RayLineClassifier::prepare(Node& node) const {
-    node.crossingsBegin = node.crossingsEnd = _crossingCount;
-    node.boundaryBegin = node.boundaryEnd = _boundaryCount;
-    node.intervalsBegin = node.intervalsEnd = _intervalCount;
+    auto startLists = [&node, this] {
+        node.crossingsBegin = node.crossingsEnd = _crossingCount;
+        node.boundaryBegin = node.boundaryEnd = _boundaryCount;
+        node.intervalsBegin = node.intervalsEnd = _intervalCount;
+    };
     node.live = false;
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it. The offset of a
     // corner from the line is monotone in each coordinate (rounding included), so the corners
-    // with the smallest and the largest offset decide.
+    // with the smallest and the largest offset decide. Such a node's lists are read only when
+    // it combines paths below it (and is live through them): only then are they emptied.
     const PathBounds& box = node.contourBox;
-    if (box.isEmpty()) {
-        return;
-    }
-    {
+    bool meets = !box.isEmpty();
+    if (meets) {
         auto offOf = [u](double x, double y) { return u.dx * y - u.dy * x; };
         const double lowest = offOf(u.dy >= 0.0 ? box.maxX : box.minX, u.dx >= 0.0 ? box.minY : box.maxY);
         const double highest = offOf(u.dy >= 0.0 ? box.minX : box.maxX, u.dx >= 0.0 ? box.maxY : box.minY);
-        if (lowest > kTolerance || highest < -kTolerance) {
-            return;
+        meets = !(lowest > kTolerance || highest < -kTolerance);
+    }
+    if (!meets) {
+        if (node.operation != RegionPath::Operation::none) {
+            startLists();
         }
+        return;
     }
     node.live = true;
+    startLists();
     for (std::size_t i = node.pointsBegin; i < node.pointsEnd; ++i) {
         const Offset p = _points[i];
         _linePoints[i] = {p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx};
@@ -689,34 +720,24 @@ bool RayLineClassifier::addArcEstimate(const Piece& piece) const {
     const double cosPhase = au.off / amplitude;
     const double sinPhase = av.off / amplitude;
     const double forward = sweep > 0.0 ? 1.0 : -1.0;
-    constexpr double kAngleMargin = 1e-6;
     double alongs[2];
     int signs[2];
     int found = 0;
     for (const double s : {sinAlpha, -sinAlpha}) {
         const double cosRoot = cosPhase * cosAlpha - sinPhase * s;
         const double sinRoot = sinPhase * cosAlpha + cosPhase * s;
-        // How far the root lies from the start, turning the way the arc turns.
-        const Offset e = piece.startDirection;
-        const double turned =
-            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
-        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
-              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+        const std::optional<double> turned = rootTurn(piece, forward, cosRoot, sinRoot);
+        if (!turned) {
             return false;
         }
-        if (turned < piece.turnPseudoAngle) {
+        if (*turned < piece.turnPseudoAngle) {
             alongs[found] = c.along + au.along * cosRoot + av.along * sinRoot;
             // At t - phase = +alpha the offset falls as t grows, at -alpha it rises.
             signs[found] = (s > 0.0 ? -1 : 1) * static_cast<int>(forward);
             ++found;
         }
     }
-    for (int i = 0; i < found; ++i) {
-        _estimated.push_back(alongs[i]);
-        _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
-        pushCrossing(alongs[i], signs[i]);
-        pushBoundary(alongs[i]);
-    }
+    pushEstimates(alongs, signs, found, alongScale);
     return true;
 }
 
@@ -736,33 +757,49 @@ bool RayLineClassifier::addSensorArcEstimate(const Piece& piece, double fromOff,
         return false;
     }
     const double forward = sweep > 0.0 ? 1.0 : -1.0;
-    constexpr double kAngleMargin = 1e-6;
     double alongs[2];
     int signs[2];
     int found = 0;
     for (const double toward : {-1.0, 1.0}) {
         const double cosRoot = toward * u.dx;
         const double sinRoot = toward * u.dy;
-        const Offset e = piece.startDirection;
-        const double turned =
-            rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
-        if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
-              std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+        const std::optional<double> turned = rootTurn(piece, forward, cosRoot, sinRoot);
+        if (!turned) {
             return false;
         }
-        if (turned < piece.turnPseudoAngle) {
+        if (*turned < piece.turnPseudoAngle) {
             alongs[found] = toward * r;
             signs[found] = (toward < 0.0 ? -1 : 1) * static_cast<int>(forward);
             ++found;
         }
     }
+    pushEstimates(alongs, signs, found, alongScale);
+    return true;
+}
+
+// How far a root in the direction (cosRoot, sinRoot) lies from the arc's start, turning the way
+// the arc turns; none when it lies too close to either end to tell.
+std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double forward, double cosRoot,
+                                                  double sinRoot) {
+    constexpr double kAngleMargin = 1e-6;
+    const Offset e = piece.startDirection;
+    const double turned =
+        rayLinePseudoAngle(forward * (e.dx * sinRoot - e.dy * cosRoot), e.dx * cosRoot + e.dy * sinRoot);
+    if (!(turned > kAngleMargin && turned < 4.0 - kAngleMargin &&
+          std::abs(turned - piece.turnPseudoAngle) > kAngleMargin)) {
+        return std::nullopt;
+    }
+    return turned;
+}
+
+// The estimated crossings of an arc, each also a boundary that a tested point must keep clear of.
+void RayLineClassifier::pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const {
     for (int i = 0; i < found; ++i) {
         _estimated.push_back(alongs[i]);
         _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
         pushCrossing(alongs[i], signs[i]);
         pushBoundary(alongs[i]);
     }
-    return true;
 }
 
 }  // namespace qor

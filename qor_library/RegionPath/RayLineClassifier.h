@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,8 @@ private:
     // nothing added) where a root or a turning point lies too close to decide.
     bool addArcEstimate(const Piece& piece) const;
     bool addSensorArcEstimate(const Piece& piece, double fromOff, double toOff) const;
+    static std::optional<double> rootTurn(const Piece& piece, double forward, double cosRoot, double sinRoot);
+    void pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const;
     void prepareAll() const;
     void pushCrossing(double along, int sign) const;
     void pushBoundary(double along) const;
@@ -91,6 +94,8 @@ private:
     mutable std::vector<Node> _nodes;
     // The nodes with contours of their own.
     std::vector<std::size_t> _contourNodes;
+    // The nodes that combine two paths, last first.
+    std::vector<std::size_t> _operationNodes;
     // The contours of every node as points and pieces (each node's in one piece), and the points
     // in line coordinates for the current line.
     std::vector<Offset> _points;
