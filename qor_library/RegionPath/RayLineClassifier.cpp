@@ -334,23 +334,24 @@ bool RayLineClassifier::locateGaps() const {
                 }
             }
             std::uint64_t winding = 0;
+            // The rank of a crossing: the number of breaks at or before it.
+            const auto rank = [this](double v) {
+                std::size_t low = 0;
+                std::size_t high = _breaks.size();
+                while (low < high) {
+                    const std::size_t middle = (low + high) / 2;
+                    if (_breaks[middle] <= v) {
+                        low = middle + 1;
+                    } else {
+                        high = middle;
+                    }
+                }
+                return low;
+            };
             if (node.crossingsEnd - node.crossingsBegin == 2 &&
                 _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
                 // The usual case, a contour set entered and left once: the winding number is not
                 // zero exactly in the gaps between the two crossings' ranks.
-                auto rank = [this](double v) {
-                    std::size_t low = 0;
-                    std::size_t high = _breaks.size();
-                    while (low < high) {
-                        const std::size_t middle = (low + high) / 2;
-                        if (_breaks[middle] <= v) {
-                            low = middle + 1;
-                        } else {
-                            high = middle;
-                        }
-                    }
-                    return low;
-                };
                 const std::size_t a = rank(_crossingAlong[node.crossingsBegin]);
                 const std::size_t b = rank(_crossingAlong[node.crossingsBegin + 1]);
                 winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
@@ -360,17 +361,7 @@ bool RayLineClassifier::locateGaps() const {
                 _ranked.clear();
                 int total = 0;
                 for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-                    const double v = _crossingAlong[i];
-                    std::size_t low = 0;
-                    std::size_t high = _breaks.size();
-                    while (low < high) {
-                        const std::size_t middle = (low + high) / 2;
-                        if (_breaks[middle] <= v) {
-                            low = middle + 1;
-                        } else {
-                            high = middle;
-                        }
-                    }
+                    const std::size_t low = rank(_crossingAlong[i]);
                     const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
                     _ranked.push_back(entry);
                     std::size_t y = _ranked.size() - 1;
