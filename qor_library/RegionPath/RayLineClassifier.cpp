@@ -14,6 +14,18 @@ namespace {
 constexpr double kTolerance = RegionPath::kBoundaryTolerance;
 constexpr std::size_t kLocateGapsFromNodes = 8;
 
+// How a piece from offset a to offset b crosses the line: 1 upwards, -1 downwards, 0 not at all
+// (an end on the line counts as below it).
+int rayLineCrossingSign(double a, double b) {
+    if (a <= 0.0 && b > 0.0) {
+        return 1;
+    }
+    if (b <= 0.0 && a > 0.0) {
+        return -1;
+    }
+    return 0;
+}
+
 // A monotone stand-in for the angle of (x, y) in [0, 4): 1 a quarter turn.
 double rayLinePseudoAngle(double y, double x) {
     if (y >= 0.0) {
@@ -553,12 +565,8 @@ void RayLineClassifier::addArc(const Piece& piece) const {
         if (std::abs(a.off) <= kTolerance && std::abs(b.off) <= kTolerance) {
             pushInterval(std::min(a.along, b.along), std::max(a.along, b.along));
         }
-        int sign = 0;
-        if (a.off <= 0.0 && b.off > 0.0) {
-            sign = 1;
-        } else if (b.off <= 0.0 && a.off > 0.0) {
-            sign = -1;
-        } else {
+        const int sign = rayLineCrossingSign(a.off, b.off);
+        if (sign == 0) {
             return;
         }
         const double t = -a.off / (b.off - a.off);
@@ -644,12 +652,8 @@ void RayLineClassifier::addArc(const Piece& piece) const {
         if (std::abs(a.off) <= kTolerance) {
             pushBoundary(a.along);
         }
-        int sign = 0;
-        if (a.off <= 0.0 && b.off > 0.0) {
-            sign = 1;
-        } else if (b.off <= 0.0 && a.off > 0.0) {
-            sign = -1;
-        } else {
+        const int sign = rayLineCrossingSign(a.off, b.off);
+        if (sign == 0) {
             continue;
         }
         const double mid = 0.5 * (params[i] + params[i + 1]);
