@@ -80,29 +80,8 @@ protected:
 
     // Communication > Connect, the loopback address in the connection dialog.
     void connectToSensor() {
-        auto* menuBar = root().findChild<MenuBarWidget*>(QStringLiteral("menuBar"));
-        ASSERT_NE(menuBar, nullptr);
-        menuBar->titleButton(MenuBarWidget::Menu::communication)->click();
-        auto* popup = menuBar->findChild<QMenu*>(MenuBarWidget::menuKey(MenuBarWidget::Menu::communication) +
-                                                 QStringLiteral(".popup"));
-        ASSERT_NE(popup, nullptr);
-        QAction* action = popup->findChild<QAction*>(QStringLiteral("menuBar.connection.connect"));
-        ASSERT_TRUE(action && action->isEnabled());
-        action->trigger();
-        popup->close();
-        shelltest::spinEvents();
-        QDialog* dialog = nullptr;
-        shelltest::runUntil([&] {
-            dialog = shelltest::waitForDialog(20);
-            return dialog && dialog->objectName() == QStringLiteral("connectionDialog");
-        }, 10000);
-        ASSERT_TRUE(dialog && dialog->objectName() == QStringLiteral("connectionDialog"));
-        ASSERT_TRUE(shelltest::answerConnectionDialog(dialog, QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(shelltest::runUntil([&] {
-            return root().sensorState().sensorController().measurementMonitoringTask().isRunning &&
-                   !root().contentView().isSwitching() &&
-                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
-        }, 20000));
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
 

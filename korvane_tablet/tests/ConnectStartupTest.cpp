@@ -70,14 +70,7 @@ protected:
 
     RootPage& root() { return frame->rootPage(); }
 
-    QDialog* dialogNamed(const QString& name) {
-        QDialog* dialog = nullptr;
-        shelltest::runUntil([&] {
-            dialog = shelltest::waitForDialog(50);
-            return dialog && dialog->objectName() == name;
-        });
-        return dialog && dialog->objectName() == name ? dialog : nullptr;
-    }
+    QDialog* dialogNamed(const QString& name) { return shelltest::waitForDialogNamed(name, 5000); }
 
     void chooseConnect() {
         QDialog* dialog = dialogNamed(QStringLiteral("operationSelectDialog"));

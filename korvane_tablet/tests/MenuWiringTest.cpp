@@ -79,25 +79,10 @@ protected:
     bool connected() { return root().sensorState().connectingNotifier().value(); }
 
     // Opens a menu by its title and chooses the item; false when the item is missing or disabled.
-    bool choose(MenuBarWidget::Menu menu, const QString& item) {
-        menuBar()->titleButton(menu)->click();
-        auto* popup = menuBar()->findChild<QMenu*>(MenuBarWidget::menuKey(menu) + QStringLiteral(".popup"));
-        if (!popup) return false;
-        QAction* action = popup->findChild<QAction*>(item);
-        const bool enabled = action && action->isEnabled();
-        if (enabled) action->trigger();
-        popup->close();
-        shelltest::spinEvents();
-        return enabled;
-    }
+    bool choose(MenuBarWidget::Menu menu, const QString& item) { return shelltest::chooseMenuItem(root(), menu, item); }
 
     QDialog* dialogNamed(const QString& name, int timeoutMs = 10000) {
-        QDialog* found = nullptr;
-        shelltest::runUntil([&] {
-            found = shelltest::waitForDialog(20);
-            return found && found->objectName() == name;
-        }, timeoutMs);
-        return found && found->objectName() == name ? found : nullptr;
+        return shelltest::waitForDialogNamed(name, timeoutMs);
     }
 
     // The next message alert (a dialog with message lines).
@@ -123,13 +108,7 @@ protected:
         ASSERT_TRUE(shelltest::answerConnectionDialog(dialog, address));
     }
 
-    bool measuring() {
-        return shelltest::runUntil([&] {
-            return root().sensorState().sensorController().measurementMonitoringTask().isRunning &&
-                   !root().contentView().isSwitching() &&
-                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
-        }, 20000);
-    }
+    bool measuring() { return shelltest::waitForMonitorMeasuring(root()); }
 
     void connectByMenu() {
         ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.connect")));

@@ -68,38 +68,16 @@ public:
     RootPage& root() { return frame->rootPage(); }
     MenuBarWidget* menuBar() { return root().findChild<MenuBarWidget*>(QStringLiteral("menuBar")); }
 
-    bool choose(MenuBarWidget::Menu menu, const QString& item) {
-        menuBar()->titleButton(menu)->click();
-        auto* popup = menuBar()->findChild<QMenu*>(MenuBarWidget::menuKey(menu) + QStringLiteral(".popup"));
-        if (!popup) return false;
-        QAction* action = popup->findChild<QAction*>(item);
-        const bool enabled = action && action->isEnabled();
-        if (enabled) action->trigger();
-        popup->close();
-        shelltest::spinEvents();
-        return enabled;
-    }
+    bool choose(MenuBarWidget::Menu menu, const QString& item) { return shelltest::chooseMenuItem(root(), menu, item); }
 
     // Fills in the connection dialog and presses its connect button.
     void startConnecting() {
-        ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.connect")));
-        QDialog* dialog = nullptr;
-        shelltest::runUntil([&] {
-            dialog = shelltest::waitForDialog(20);
-            return dialog && dialog->objectName() == QStringLiteral("connectionDialog");
-        }, 10000);
-        ASSERT_TRUE(dialog && dialog->objectName() == QStringLiteral("connectionDialog"));
-        ASSERT_TRUE(shelltest::answerConnectionDialog(dialog, QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
     }
 
     void connectByMenu() {
         startConnecting();
-        const bool started = shelltest::runUntil([&] {
-            return root().sensorState().sensorController().measurementMonitoringTask().isRunning &&
-                   !root().contentView().isSwitching() &&
-                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
-        }, 20000);
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
 

@@ -77,12 +77,7 @@ TEST_F(ControllerTeardown, DestroyedWhileAReplyIsPendingEndsTheRequestQuietly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header);
         if (!controller) {
-            SensorController::Options options;
-            options.tcpPort = sensor.port();
-            options.bleKeySource = [] { return std::optional<BluetoothPasswordKey>(); };
-            controller = std::make_unique<SensorController>(std::move(options));
-            ASSERT_TRUE(QCoro::waitFor(controller->connect("127.0.0.1", CommType::ethernet)));
-            ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
+            ASSERT_NO_FATAL_FAILURE(connectController());
         }
         emulator::Fault late;
         late.delay = 150ms;

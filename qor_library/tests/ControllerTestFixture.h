@@ -60,13 +60,18 @@ struct ControllerFixture : ::testing::Test {
         scans = std::make_unique<emulator::MeasurementCommands>(sensor);
         reference = std::make_unique<emulator::ReferenceCommands>(sensor);
         configureSensor();
+        ASSERT_NO_FATAL_FAILURE(connectController());
+        sensor.clearReceivedLines();
+    }
+
+    // A new controller, connected to the emulator over TCP, with the sensor information loaded.
+    void connectController() {
         SensorController::Options options;
         options.tcpPort = sensor.port();
         options.bleKeySource = [] { return std::optional<BluetoothPasswordKey>(); };
         controller = std::make_unique<SensorController>(std::move(options));
         ASSERT_TRUE(QCoro::waitFor(controller->connect("127.0.0.1", CommType::ethernet)));
         ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));
-        sensor.clearReceivedLines();
     }
 
     void TearDown() override {

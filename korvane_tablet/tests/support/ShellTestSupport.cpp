@@ -6,14 +6,18 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/RootPage.h"
 
 namespace app::shelltest {
 
@@ -71,6 +75,15 @@ QDialog* waitForDialog(int timeoutMs) {
     return found;
 }
 
+QDialog* waitForDialogNamed(const QString& name, int timeoutMs) {
+    QDialog* found = nullptr;
+    runUntil([&] {
+        found = waitForDialog(20);
+        return found && found->objectName() == name;
+    }, timeoutMs);
+    return found && found->objectName() == name ? found : nullptr;
+}
+
 bool waitForNoDialog(int timeoutMs) {
     return runUntil([] { return shellTestOpenDialog() == nullptr; }, timeoutMs);
 }
@@ -89,6 +102,41 @@ bool pressButton(QDialog* dialog, const QString& text) {
         }
     }
     return false;
+}
+
+bool chooseMenuItem(RootPage& root, MenuBarWidget::Menu menu, const QString& item) {
+    auto* menuBar = root.findChild<MenuBarWidget*>(QStringLiteral("menuBar"));
+    if (!menuBar) return false;
+    menuBar->titleButton(menu)->click();
+    auto* popup = menuBar->findChild<QMenu*>(MenuBarWidget::menuKey(menu) + QStringLiteral(".popup"));
+    if (!popup) return false;
+    QAction* action = popup->findChild<QAction*>(item);
+    const bool enabled = action && action->isEnabled();
+    if (enabled) action->trigger();
+    popup->close();
+    spinEvents();
+    return enabled;
+}
+
+bool startConnectingByMenu(RootPage& root, const QString& address) {
+    if (!chooseMenuItem(root, MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.connect"))) {
+        ADD_FAILURE() << "Communication > Connect is missing or disabled";
+        return false;
+    }
+    QDialog* dialog = waitForDialogNamed(QStringLiteral("connectionDialog"));
+    if (!dialog) {
+        ADD_FAILURE() << "no connection dialog";
+        return false;
+    }
+    return answerConnectionDialog(dialog, address);
+}
+
+bool waitForMonitorMeasuring(RootPage& root, int timeoutMs) {
+    return runUntil([&root] {
+        return root.sensorState().sensorController().measurementMonitoringTask().isRunning &&
+               !root.contentView().isSwitching() &&
+               root.sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
+    }, timeoutMs);
 }
 
 void grabIfAsked(QWidget* widget, const QString& name) {

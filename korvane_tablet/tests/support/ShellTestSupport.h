@@ -4,10 +4,15 @@
 
 #include <functional>
 
+#include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootSensorState.h"
 
 class QDialog;
 class QWidget;
+
+namespace app {
+class RootPage;
+}
 
 namespace app::shelltest {
 
@@ -17,6 +22,8 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 void spinEvents(int turns = 5);
 // The open modal dialog, waited for; null when none appears in time.
 QDialog* waitForDialog(int timeoutMs = 5000);
+// The open modal dialog with that object name, waited for; null when none appears in time.
+QDialog* waitForDialogNamed(const QString& name, int timeoutMs = 10000);
 // Waits until no modal dialog is open.
 bool waitForNoDialog(int timeoutMs = 5000);
 // The texts of the message lines of an open message dialog, joined by '|'.
@@ -29,6 +36,14 @@ RootSensorState::ControllerFactory loopbackSensorController(quint16 port);
 // Chooses LAN in the open connection dialog, types `address` and presses its connect button;
 // false (with a test failure) when the address field is missing.
 bool answerConnectionDialog(QDialog* dialog, const QString& address);
+// Opens a menu of the root page's menu bar by its title and chooses the item; false when the
+// item is missing or disabled.
+bool chooseMenuItem(RootPage& root, MenuBarWidget::Menu menu, const QString& item);
+// Communication > Connect, then `address` in the connection dialog; false (with a test failure)
+// when the item or the dialog is missing.
+bool startConnectingByMenu(RootPage& root, const QString& address);
+// Waits until the monitor is on screen with the measurement running; true when it is.
+bool waitForMonitorMeasuring(RootPage& root, int timeoutMs = 20000);
 // Saves a picture of `widget` to $KO_GRAB_DIR/<name>.png when that variable is set.
 void grabIfAsked(QWidget* widget, const QString& name);
 
