@@ -120,7 +120,10 @@ void BM_LoadScanLog(benchmark::State& state) {
             sinceTick.restart();
         });
         ticker.start();
+        QElapsedTimer oneLoad;
+        oneLoad.start();
         const std::optional<bool> result = QCoro::waitFor(extractor.perform(player));
+        if (qEnvironmentVariableIsSet("LOG_LOADING_EACH")) std::printf("load %.1f ms\n", oneLoad.nsecsElapsed() / 1e6);
         ticker.stop();
         if (result != std::optional<bool>(true)) state.SkipWithError("load failed");
         records = extractor.contents().records().size();
@@ -130,6 +133,6 @@ void BM_LoadScanLog(benchmark::State& state) {
     state.counters["maxUiGapMs"] = maxGapMs;
 }
 // LOG_LOADING_MB sets another file size (for example 500).
-BENCHMARK(BM_LoadScanLog)->Arg(qEnvironmentVariableIntValue("LOG_LOADING_MB") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_MB") : 100)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_LoadScanLog)->Arg(qEnvironmentVariableIntValue("LOG_LOADING_MB") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_MB") : 100)->Unit(benchmark::kMillisecond)->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") : 2)->UseRealTime();
 
 }  // namespace

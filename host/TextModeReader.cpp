@@ -1,14 +1,44 @@
 #include "TextModeReader.h"
 
+#include <cstring>
+
 namespace host {
 
 TextModeReader::TextModeReader(const std::string& path) : _stream(path, std::ios::in | std::ios::binary) {}
 
+bool TextModeReader::refill() {
+    if (_exhausted || !_stream.is_open()) return false;
+    if (_chunk.empty()) _chunk.resize(kChunkBytes);
+    _stream.read(_chunk.data(), static_cast<std::streamsize>(_chunk.size()));
+    _position = 0;
+    _end = static_cast<std::size_t>(_stream.gcount());
+    // A short read is the end of the file (or a read error): nothing follows it.
+    if (!_stream) _exhausted = true;
+    return _end > 0;
+}
+
 bool TextModeReader::next(std::string& line) {
-    if (!_stream.is_open() || !std::getline(_stream, line)) return false;
-    // getline stopped at a line feed unless it reached the end of the file.
-    if (!_stream.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    line.clear();
+    bool any = false;
+    while (_position < _end || refill()) {
+        const char* const start = _chunk.data() + _position;
+        const std::size_t available = _end - _position;
+        const void* const feed = std::memchr(start, '\n', available);
+        if (feed == nullptr) {
+            // The line goes on in the next chunk (or is the last one, without a line end).
+            line.append(start, available);
+            _position = _end;
+            any = true;
+            continue;
+        }
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+        line.append(start, length);
+        _position += length + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    }
+    // A last line without a line end keeps a CR it ends with.
+    return any;
 }
 
 }  // namespace host

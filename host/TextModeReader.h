@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace host {
 
 // Reads a file as lines the way the file service defines a line: the text up to
 // a line feed, without it; CR LF counts as a line feed (a lone CR stays); a last
-// line without a line end counts as a line. The file is opened shared.
+// line without a line end counts as a line. The file is opened shared and read in
+// large chunks, so a file of hundreds of megabytes takes few reads.
 class TextModeReader {
 public:
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
     explicit TextModeReader(const std::string& path);
 
     bool isOpen() const { return _stream.is_open(); }
@@ -18,7 +23,14 @@ public:
     bool next(std::string& line);
 
 private:
+    // Reads the next chunk; false when nothing more comes.
+    bool refill();
+
     std::ifstream _stream;
+    std::vector<char> _chunk;
+    std::size_t _position = 0;
+    std::size_t _end = 0;
+    bool _exhausted = false;
 };
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LineReader.h"
+#include "TextModeReader.h"
 
 using host::LineReader;
 using namespace std::chrono_literals;
@@ -48,6 +49,13 @@ TEST(LineReader, YieldsTheLinesThenTheEndMarker) {
         {"crlf and no final line end", "a\r\nb\r\nlast", {"a", "b", "last", "\n\n"}},
         {"empty lines stay lines", "\n\nx\n", {"", "", "x", "\n\n"}},
         {"empty file", "", {"\n\n"}},
+        {"a lone cr stays, also at the very end", "a\rb\r\nc\r", {"a\rb", "c\r", "\n\n"}},
+        {"cr lf split between two reads",
+         std::string(host::TextModeReader::kChunkBytes - 1, 'x') + "\r\nend",
+         {std::string(host::TextModeReader::kChunkBytes - 1, 'x'), "end", "\n\n"}},
+        {"a line over several reads",
+         std::string(2 * host::TextModeReader::kChunkBytes + 5, 'y') + "\nz\n",
+         {std::string(2 * host::TextModeReader::kChunkBytes + 5, 'y'), "z", "\n\n"}},
     };
     for (const auto& c : cases) {
         LineReader reader;

@@ -6,6 +6,7 @@
 
 #include "File/QlxLog/QlxParser.h"
 #include "File/QlxLog/ScanStorageSupply.h"
+#include "Isolate/LargePageMemory.h"
 #include "Isolate/ParseIsolatePacket.h"
 
 namespace app {
@@ -35,7 +36,7 @@ private:
     void takeOldestRecord();
 
     // Declared before the parser, so that it outlives it.
-    qor::ScanStorageSupply _storage;
+    qor::ScanStorageSupply _storage{LargePageMemory::memory()};
     qor::QlxParser _parser;
     ParseIsolatePacket::Results _results;
     bool _closed = false;

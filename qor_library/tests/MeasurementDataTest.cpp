@@ -29,7 +29,6 @@ TEST(MeasurementData, ListsAreHandedOverAndReadOnly) {
     const MeasurementData copy = scan;
     EXPECT_EQ(copy.range.data(), buffer);  // copies share the list
     static_assert(std::is_same_v<decltype(scan.range[0]), const int&>);
-    static_assert(std::is_same_v<decltype(scan.range.vector()), const std::vector<int>&>);
 }
 
 TEST(MeasurementDataNotifier, UpdateNotifiesEveryTime) {

@@ -37,7 +37,7 @@ std::vector<LogRecord> drain(QlxParser& parser) {
 }
 
 std::vector<int> values(const ReadOnlyList<int>& list) {
-    return list.vector();
+    return std::vector<int>(list.begin(), list.end());
 }
 
 const char* kHeader =
@@ -307,7 +307,7 @@ TEST(QlxParser, ScansLongerOrShorterThanTheHeaderPromisesAreReadWholeWithOrWitho
         parser.finish();
         return drain(parser);
     };
-    ScanStorageSupply supply(4, 1);
+    ScanStorageSupply supply({}, 4096, 1, 1);
     for (ScanStorageSupply* storage : {static_cast<ScanStorageSupply*>(nullptr), &supply}) {
         const auto records = parse(storage);
         ASSERT_EQ(records.size(), scans.size());

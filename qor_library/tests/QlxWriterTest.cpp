@@ -164,8 +164,8 @@ TEST(QlxWriter, WrittenRecordsReadBackAsTheyWere) {
     EXPECT_EQ(first->measurementData.areaNumber, 2);
     EXPECT_EQ(first->measurementData.layer, 1);
     EXPECT_EQ(first->measurementData.detection, 0xC005);
-    EXPECT_EQ(first->measurementData.range.vector(), distances);
-    EXPECT_EQ(first->measurementData.intensity.vector(), intensities);
+    EXPECT_EQ(std::vector<int>(first->measurementData.range.begin(), first->measurementData.range.end()), distances);
+    EXPECT_EQ(std::vector<int>(first->measurementData.intensity.begin(), first->measurementData.intensity.end()), intensities);
     EXPECT_EQ(first->logTime, kLogTime);
     EXPECT_EQ(second->measurementData.layer, 2);
     EXPECT_EQ(second->measurementData.detection, 1);

@@ -75,8 +75,8 @@ TEST(GTParserTest, SingleLayerDistanceAndIntensity) {
     EXPECT_EQ(scan.areaNumber, 7);
     EXPECT_EQ(scan.layer, 0);
     EXPECT_EQ(scan.detection, 5);
-    EXPECT_THAT(scan.range.vector(), ElementsAre(2000, 0x1FFFE, 0));  // a digit group that is no number gives 0
-    EXPECT_THAT(scan.intensity.vector(), ElementsAre(0x10, 1, 2));     // intensities are not scaled
+    EXPECT_THAT(std::vector<int>(scan.range.begin(), scan.range.end()), ElementsAre(2000, 0x1FFFE, 0));  // a digit group that is no number gives 0
+    EXPECT_THAT(std::vector<int>(scan.intensity.begin(), scan.intensity.end()), ElementsAre(0x10, 1, 2));     // intensities are not scaled
 }
 
 TEST(ReplyTextTest, FourDigitsReadTheSameWhateverEachByteIs) {
@@ -114,13 +114,13 @@ TEST(GTParserTest, MultiLayerHeadCarriesTheLayer) {
     EXPECT_EQ(scan.areaNumber, 12);
     EXPECT_EQ(scan.layer, 3);
     EXPECT_EQ(scan.detection, 0xa0f);
-    EXPECT_THAT(scan.range.vector(), ElementsAre(1000));
+    EXPECT_THAT(std::vector<int>(scan.range.begin(), scan.range.end()), ElementsAre(1000));
     EXPECT_TRUE(scan.intensity.empty());
 }
 
 TEST(GTParserTest, DistanceStepsIgnoreAShortTail) {
     const auto scan = GTParser::parse(MeasurementType::distance, false, "000000000001:010000:0001000201", 1);
-    EXPECT_THAT(scan.range.vector(), ElementsAre(1, 2));
+    EXPECT_THAT(std::vector<int>(scan.range.begin(), scan.range.end()), ElementsAre(1, 2));
 }
 
 TEST(GTParserTest, WrongShapesGiveTheEmptyScan) {
@@ -187,8 +187,8 @@ TEST(GTParserTest, LongScansReadEveryStepLikeItsOwnDigits) {
                     steps[place] = static_cast<char>(byte);
                     const auto scan = GTParser::parse(type, false, "000000000001:010000:" + steps, resolution);
                     const auto [range, intensity] = reference(steps, withIntensity, resolution);
-                    EXPECT_EQ(scan.range.vector(), range) << resolution << " " << byte << " " << place;
-                    EXPECT_EQ(scan.intensity.vector(), intensity) << resolution << " " << byte << " " << place;
+                    EXPECT_EQ(std::vector<int>(scan.range.begin(), scan.range.end()), range) << resolution << " " << byte << " " << place;
+                    EXPECT_EQ(std::vector<int>(scan.intensity.begin(), scan.intensity.end()), intensity) << resolution << " " << byte << " " << place;
                 }
             }
         }

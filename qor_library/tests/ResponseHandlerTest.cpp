@@ -93,8 +93,8 @@ TEST_F(HandlerFixture, ScanWithErrorStatusStillReplacesTheLatestScanAndUsesResol
     handler.setWaitingHeader("#GT");
     reply("#GT01:000000000010:010003:03E80005");
     EXPECT_EQ(measurement.value().type, MeasurementType::distanceIntensity);
-    EXPECT_THAT(measurement.range().vector(), ElementsAre(2000));
-    EXPECT_THAT(measurement.intensity().vector(), ElementsAre(5));
+    EXPECT_THAT(std::vector<int>(measurement.range().begin(), measurement.range().end()), ElementsAre(2000));
+    EXPECT_THAT(std::vector<int>(measurement.intensity().begin(), measurement.intensity().end()), ElementsAre(5));
     EXPECT_THAT(handler.checkReceived("#GT"), Pair(ReceiveStatusType::received, "01"));
     reply("#cGR00:000000000011:0120003:0001");
     EXPECT_EQ(measurement.value().type, MeasurementType::distance);

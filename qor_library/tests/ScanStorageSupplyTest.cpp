@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -10,50 +13,88 @@ using namespace qor;
 
 namespace {
 
-// Takes arrays of `capacity` until one comes ready from the supply (or a generous
-// while passes); every array taken is checked on the way.
-std::size_t takeUntilReady(ScanStorageSupply& supply, std::size_t capacity) {
-    const std::size_t before = supply.readyTaken();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (supply.readyTaken() == before && std::chrono::steady_clock::now() < giveUp) {
-        const std::vector<int> array = supply.take(capacity);
-        EXPECT_TRUE(array.empty());
-        EXPECT_GE(array.capacity(), capacity);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return supply.readyTaken() - before;
+std::vector<int> countingFrom(int first, std::size_t size) {
+    std::vector<int> values(size);
+    std::iota(values.begin(), values.end(), first);
+    return values;
 }
+
+// Memory that counts what it hands out and gets back.
+struct CountedMemory {
+    std::shared_ptr<std::atomic<int>> allocated = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> released = std::make_shared<std::atomic<int>>(0);
+
+    ScanStorageSupply::Memory memory() const {
+        return {[allocated = allocated](std::size_t bytes) {
+                    ++*allocated;
+                    return std::aligned_alloc(64, bytes);
+                },
+                [released = released](void* block, std::size_t) {
+                    ++*released;
+                    std::free(block);
+                }};
+    }
+};
 
 }  // namespace
 
-TEST(ScanStorageSupply, ArraysComeReadyWithRoomForTheSizeAskedAndFollowALargerSize) {
-    ScanStorageSupply supply(8, 2);
-    EXPECT_GT(takeUntilReady(supply, 2880), 0u);
-    // Ready arrays of the smaller size must not be handed out for a larger one.
-    EXPECT_GT(takeUntilReady(supply, 5000), 0u);
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_GE(supply.take(5000).capacity(), 5000u);
+TEST(ScanStorageSupply, ListsHoldTheirValuesAcrossBlocksAndOutliveTheSupply) {
+    std::vector<ReadOnlyList<int>> lists;
+    std::vector<std::vector<int>> expected;
+    {
+        // Small blocks: the lists fill several of them, some values get storage of their own.
+        ScanStorageSupply supply({}, 4096, 2, 1);
+        const std::size_t sizes[] = {1, 7, 100, 255, 256, 300, 1000, 3, 2880, 16};
+        for (int round = 0; round < 20; ++round) {
+            for (const std::size_t size : sizes) {
+                expected.push_back(countingFrom(round * 10000 + static_cast<int>(size), size));
+                lists.push_back(supply.keep(expected.back()));
+            }
+        }
+        EXPECT_TRUE(supply.keep({}).empty());
     }
-    // A smaller size may take the larger arrays.
-    const std::vector<int> smaller = supply.take(100);
-    EXPECT_TRUE(smaller.empty());
-    EXPECT_GE(smaller.capacity(), 100u);
+    ASSERT_EQ(lists.size(), expected.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        EXPECT_EQ(std::vector<int>(lists[i].begin(), lists[i].end()), expected[i]) << i;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lists[i].data()) % alignof(int), 0u);
+    }
 }
 
-TEST(ScanStorageSupply, AnAbsurdSizeIsServedOnceButNeverKeptReady) {
-    ScanStorageSupply supply(4, 1);
-    EXPECT_GT(takeUntilReady(supply, 64), 0u);
-    const std::size_t huge = std::size_t{3} << 20;
-    EXPECT_GE(supply.take(huge).capacity(), huge);
-    // The supply goes on making arrays of the last sensible size.
-    EXPECT_GT(takeUntilReady(supply, 64), 0u);
+TEST(ScanStorageSupply, BlocksComeReadyAndGoBackWhenTheirLastListIsGone) {
+    CountedMemory counted;
+    const std::vector<int> scan = countingFrom(1, 2880);
+    {
+        std::vector<ReadOnlyList<int>> lists;
+        ScanStorageSupply supply(counted.memory(), 64 * 1024, 2, 2);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (supply.readyTaken() < 3 && std::chrono::steady_clock::now() < giveUp) {
+            lists.push_back(supply.keep(scan));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GE(supply.readyTaken(), 3u);
+        // Never more blocks ready than asked for: those taken and at most two ahead.
+        const int taken = *counted.allocated - *counted.released;
+        EXPECT_LE(static_cast<std::size_t>(taken), lists.size() / 5 + 1 + 2);
+        EXPECT_EQ(std::vector<int>(lists.back().begin(), lists.back().end()), scan);
+        lists.erase(lists.begin(), lists.begin() + static_cast<std::ptrdiff_t>(lists.size() / 2));
+    }
+    EXPECT_EQ(*counted.allocated, *counted.released);
+    EXPECT_GT(*counted.allocated, 0);
+}
+
+TEST(ScanStorageSupply, MemoryThatGivesNothingFallsBackToTheFreeStore) {
+    ScanStorageSupply supply({[](std::size_t) -> void* { return nullptr; }, [](void*, std::size_t) { FAIL(); }},
+                             4096, 1, 1);
+    const std::vector<int> values = countingFrom(5, 500);
+    const ReadOnlyList<int> list = supply.keep(values);
+    EXPECT_EQ(std::vector<int>(list.begin(), list.end()), values);
 }
 
 TEST(ScanStorageSupply, EndsAtOnceWhetherItWasUsedOrNot) {
     { ScanStorageSupply unused; }
     {
-        ScanStorageSupply used(64, 3);
-        (void)used.take(2880);
+        ScanStorageSupply used({}, ScanStorageSupply::kBlockBytes, 4, 3);
+        (void)used.keep(countingFrom(0, 2880));
     }
     SUCCEED();
 }

@@ -131,8 +131,8 @@ void RootPageLogic::measurementDataUpdated(RootPage& root) {
     const auto information = root.sensorState().sensorInformationNotifier().value();
     const int layerMode = information ? information->layerMode() : 0;
     const int layers = information ? std::max(information->numberOfLayers(), 1) : 1;
-    const std::vector<int>& ranges = scan.range.vector();
-    const std::vector<int>& intensities = scan.intensity.vector();
+    const std::vector<int> ranges(scan.range.begin(), scan.range.end());
+    const std::vector<int> intensities(scan.intensity.begin(), scan.intensity.end());
     static const std::vector<int> none;
     if (asked == ViewMode::areaEditor || asked == ViewMode::refAreaEditor) {
         if (layerMode == 0) {

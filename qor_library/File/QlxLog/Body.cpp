@@ -99,6 +99,12 @@ void Body::_store(BodyTags tag, std::string_view value) {
             break;
         }
         case BodyTags::scan: {
+            if (_storage != nullptr) {
+                _parseScanData(value, _readDistances, _readIntensities);
+                _buffer.distances = _storage->keep(_readDistances);
+                _buffer.intensities = _storage->keep(_readIntensities);
+                break;
+            }
             std::vector<int> distances;
             std::vector<int> intensities;
             _parseScanData(value, distances, intensities);
@@ -181,10 +187,6 @@ void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
     const std::int64_t trailing =
         trailingSpan >= grouping ? std::min(trailingSpan / grouping, kMaxPaddingSteps) : 0;
     const std::size_t total = static_cast<std::size_t>(leading + trailing) + items;
-    if (_storage != nullptr) {
-        distances = _storage->take(total);
-        if (withIntensity) intensities = _storage->take(total);
-    }
     distances.clear();
     distances.reserve(total);
     distances.assign(static_cast<std::size_t>(leading), 0);

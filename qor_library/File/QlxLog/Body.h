@@ -3,6 +3,7 @@
 #include "File/LocalDateTime.h"
 #include "File/QlxLog/BodyTags.h"
 #include "File/QlxLog/LogRecord.h"
+#include "VntLib/Data/ReadOnlyList.h"
 #include "VntLib/Data/Type/Region/StepInfo.h"
 
 #include <cstdint>
@@ -42,8 +43,8 @@ public:
     std::optional<LogRecord> removeFirstRecord();
 
     int grouping() const { return _grouping; }
-    // Scan arrays come from `supply` from now on (null: made as needed). The supply
-    // must outlive this body or be replaced first.
+    // Scans are kept in `supply`'s storage from now on (null: each in an array of its
+    // own). The supply must outlive this body or be replaced first.
     void setStorage(ScanStorageSupply* supply) { _storage = supply; }
     const StepInfo& stepInfo() const { return _stepInfo; }
     bool hasAuxiliary() const { return _hasAuxiliary; }
@@ -57,8 +58,8 @@ private:
     struct BodyBuffer {
         std::optional<std::int64_t> timestamp;
         std::optional<LocalDateTime> logTime;
-        std::vector<int> distances;
-        std::vector<int> intensities;
+        ReadOnlyList<int> distances;
+        ReadOnlyList<int> intensities;
         std::optional<int> areaNumber;
         int layer = 0;
         std::optional<int> detection;
@@ -77,6 +78,9 @@ private:
     ScanStorageSupply* _storage = nullptr;
     // Items of the last scan read: the room made for the next one.
     std::size_t _itemsBefore = 0;
+    // With a storage supply, scans are read into these and then copied to the supply.
+    std::vector<int> _readDistances;
+    std::vector<int> _readIntensities;
     BodyBuffer _buffer;
     std::deque<LogRecord> _records;
 };

@@ -1,22 +1,56 @@
 #include "File/QlxLog/ScanStorageSupply.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace qor {
 
 namespace {
 
-// Arrays above this many values are made by `take` itself: no scan is that long, and a
-// header with absurd step numbers must not make the supply hold gigabytes.
-constexpr std::size_t kScanStorageLargest = std::size_t{1} << 20;
+// Lists start on this boundary inside a block.
+constexpr std::size_t kScanStorageAlignment = 64;
+// Writing one byte in every span of this size maps every page of a block.
+constexpr std::size_t kScanStoragePageStride = 4096;
+// How often the writing of a block looks whether the supply is ending.
+constexpr std::size_t kScanStorageStopCheckBytes = std::size_t{64} << 10;
 
 }  // namespace
 
-ScanStorageSupply::ScanStorageSupply(std::size_t ahead, unsigned threads) : _ahead(std::max<std::size_t>(ahead, 1)) {
+struct ScanStorageSupply::Block {
+    Block(std::shared_ptr<const Memory> memory, std::size_t bytes) : memory(std::move(memory)), bytes(bytes) {
+        if (this->memory->allocate) base = static_cast<std::byte*>(this->memory->allocate(bytes));
+        if (base == nullptr) {
+            base = static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kScanStorageAlignment}));
+            ownAllocation = true;
+        }
+    }
+    ~Block() {
+        if (ownAllocation) {
+            ::operator delete(base, std::align_val_t{kScanStorageAlignment});
+        } else if (memory->release) {
+            memory->release(base, bytes);
+        }
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    const std::shared_ptr<const Memory> memory;
+    const std::size_t bytes;
+    std::byte* base = nullptr;
+    bool ownAllocation = false;
+};
+
+ScanStorageSupply::ScanStorageSupply(Memory memory, std::size_t blockBytes, std::size_t blocksAhead,
+                                     unsigned threads)
+    : _memory(std::make_shared<const Memory>(std::move(memory))),
+      _blockBytes(std::max(blockBytes, kScanStorageAlignment * 4)),
+      _ahead(std::max<std::size_t>(blocksAhead, 1)) {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i) _threads.emplace_back([this] { run(); });
 }
 
 ScanStorageSupply::~ScanStorageSupply() {
+    _stopping.store(true, std::memory_order_relaxed);
     {
         std::lock_guard lock(_mutex);
         _stop = true;
@@ -25,26 +59,19 @@ ScanStorageSupply::~ScanStorageSupply() {
     for (std::thread& thread : _threads) thread.join();
 }
 
-std::vector<int> ScanStorageSupply::take(std::size_t capacity) {
-    {
-        std::lock_guard lock(_mutex);
-        if (capacity <= kScanStorageLargest && capacity != _capacity) {
-            // A longer scan than before: what is ready is too small for it.
-            if (capacity > _capacity) _ready.clear();
-            _capacity = capacity;
-        }
-        if (!_ready.empty() && _ready.front().capacity() >= capacity) {
-            std::vector<int> ready = std::move(_ready.front());
-            _ready.pop_front();
-            ++_readyTaken;
-            _wake.notify_one();
-            return ready;
-        }
+ReadOnlyList<int> ScanStorageSupply::keep(std::span<const int> values) {
+    if (values.empty()) return {};
+    const std::size_t bytes = values.size_bytes();
+    if (bytes > _blockBytes / 4) return ReadOnlyList<int>(std::vector<int>(values.begin(), values.end()));
+    const std::size_t room = (bytes + kScanStorageAlignment - 1) / kScanStorageAlignment * kScanStorageAlignment;
+    if (!_current || _used + room > _current->bytes) {
+        _current = nextBlock();
+        _used = 0;
     }
-    _wake.notify_one();
-    std::vector<int> fresh;
-    fresh.reserve(capacity);
-    return fresh;
+    int* const start = reinterpret_cast<int*>(_current->base + _used);
+    std::memcpy(start, values.data(), bytes);
+    _used += room;
+    return ReadOnlyList<int>(std::shared_ptr<const int>(_current, start), values.size());
 }
 
 std::size_t ScanStorageSupply::readyTaken() const {
@@ -52,19 +79,52 @@ std::size_t ScanStorageSupply::readyTaken() const {
     return _readyTaken;
 }
 
+std::shared_ptr<ScanStorageSupply::Block> ScanStorageSupply::makeBlock() const {
+    return std::make_shared<Block>(_memory, _blockBytes);
+}
+
+std::shared_ptr<ScanStorageSupply::Block> ScanStorageSupply::nextBlock() {
+    {
+        std::lock_guard lock(_mutex);
+        ++_blocksTaken;
+        if (!_ready.empty()) {
+            std::shared_ptr<Block> ready = std::move(_ready.front());
+            _ready.pop_front();
+            ++_readyTaken;
+            _wake.notify_one();
+            return ready;
+        }
+    }
+    _wake.notify_one();
+    return makeBlock();
+}
+
 void ScanStorageSupply::run() {
     std::unique_lock lock(_mutex);
     while (true) {
-        _wake.wait(lock, [this] { return _stop || (_capacity > 0 && _ready.size() < _ahead); });
+        _wake.wait(lock, [this] {
+            return _stop || (_blocksTaken > 0 && _ready.size() + _making < std::min(_ahead, _blocksTaken));
+        });
         if (_stop) return;
-        const std::size_t capacity = _capacity;
+        ++_making;
         lock.unlock();
-        std::vector<int> array;
-        // Writing it once maps the memory; clearing keeps the room.
-        array.resize(capacity);
-        array.clear();
+        std::shared_ptr<Block> block;
+        try {
+            block = makeBlock();
+            // Write once into every page, checking now and then whether the supply ends.
+            for (std::size_t offset = 0; offset < block->bytes; offset += kScanStoragePageStride) {
+                if (offset % kScanStorageStopCheckBytes == 0 && _stopping.load(std::memory_order_relaxed)) break;
+                block->base[offset] = std::byte{0};
+            }
+        } catch (const std::bad_alloc&) {
+            // Out of memory: stop preparing; the parser makes (or fails to make) its own.
+            lock.lock();
+            --_making;
+            return;
+        }
         lock.lock();
-        if (capacity == _capacity) _ready.push_back(std::move(array));
+        --_making;
+        _ready.push_back(std::move(block));
     }
 }
 

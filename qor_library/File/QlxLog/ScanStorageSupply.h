@@ -1,43 +1,77 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
+#include "VntLib/Data/ReadOnlyList.h"
+
 namespace qor {
 
-// Scan arrays made ready ahead of use on a thread of their own. A log of hundreds of
-// megabytes keeps every record in memory, and the first write to fresh memory costs
-// the parsing thread about as much as the parsing itself; here that first write is done
-// beside it. The supply learns the size wanted from `take` and keeps up to `ahead`
-// arrays of that capacity ready.
+// Storage for the scans of a scan log, made ready ahead of use. A log of hundreds of
+// megabytes keeps every record in memory, and the first write to fresh memory can cost
+// the parsing thread as much as the parsing itself. Here the scans are copied into
+// large blocks that other threads have already written once; each list keeps its block
+// alive, and a block goes back when its last list is gone.
 class ScanStorageSupply {
 public:
-    explicit ScanStorageSupply(std::size_t ahead = 64, unsigned threads = 2);
+    // Where blocks come from and where they go back. Without `allocate` (or when it
+    // gives null) a block comes from the free store. A platform can hand out memory
+    // that maps faster, for example backed by large pages.
+    struct Memory {
+        std::function<void*(std::size_t bytes)> allocate;
+        std::function<void(void* block, std::size_t bytes)> release;
+    };
+
+    static constexpr std::size_t kBlockBytes = std::size_t{8} << 20;
+
+    // Up to `blocksAhead` blocks are kept ready, but never more than the parser has
+    // used so far, so a short log does not map memory it never needs.
+    explicit ScanStorageSupply(Memory memory = {}, std::size_t blockBytes = kBlockBytes,
+                               std::size_t blocksAhead = 4, unsigned threads = 2);
     ~ScanStorageSupply();
     ScanStorageSupply(const ScanStorageSupply&) = delete;
     ScanStorageSupply& operator=(const ScanStorageSupply&) = delete;
 
-    // An empty array with room for at least `capacity` values: a ready one when there
-    // is one, else a new one.
-    std::vector<int> take(std::size_t capacity);
+    // A list holding a copy of `values`. Called from one thread at a time. Values
+    // larger than a quarter block get storage of their own.
+    ReadOnlyList<int> keep(std::span<const int> values);
 
-    // Arrays handed out ready (not made by `take` itself), for tests and figures.
+    // Blocks taken ready (not made by `keep` itself), for tests and figures.
     std::size_t readyTaken() const;
 
 private:
+    struct Block;
+
+    std::shared_ptr<Block> makeBlock() const;
+    std::shared_ptr<Block> nextBlock();
     void run();
 
+    const std::shared_ptr<const Memory> _memory;
+    const std::size_t _blockBytes;
     const std::size_t _ahead;
+
+    // The block being filled; only the thread that calls `keep` uses these.
+    std::shared_ptr<Block> _current;
+    std::size_t _used = 0;
+
     mutable std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<std::vector<int>> _ready;
-    std::size_t _capacity = 0;
+    std::deque<std::shared_ptr<Block>> _ready;
+    std::size_t _blocksTaken = 0;
     std::size_t _readyTaken = 0;
+    std::size_t _making = 0;
     bool _stop = false;
+    // Read without the lock while a block is written, so an ending supply does not wait
+    // for the block to be finished.
+    std::atomic<bool> _stopping = false;
     std::vector<std::thread> _threads;
 };
 
