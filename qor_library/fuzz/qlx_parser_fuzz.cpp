@@ -1,5 +1,6 @@
 // Feeds arbitrary text through the scan-log reader line by line, as the parse
-// worker does, then loads the header's blocks as settings.
+// worker does (every other input with the worker's scan storage, in small blocks),
+// then loads the header's blocks as settings.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -9,12 +10,15 @@
 #include "File/QlxLog/LogRecordListExtension.h"
 #include "File/QlxLog/QlxContents.h"
 #include "File/QlxLog/QlxParser.h"
+#include "File/QlxLog/ScanStorageSupply.h"
 
 using namespace qor;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    static ScanStorageSupply storage({}, 4096, 2, 1);
     QlxParser parser;
+    if (size % 2 == 1) parser.setStorage(&storage);
     QlxContents contents;
     std::size_t start = 0;
     while (start <= text.size()) {
