@@ -307,10 +307,12 @@ TEST(DataTableView, RowsFollowTheControllerAndPressesReportTheirCell) {
 // shows the table as it is then, however often the table changed meanwhile.
 TEST(DataTableView, ALongTableShowsTheRowsInSightAndEachRowAsItIsWhenItComesIntoSight) {
     TableFixture f(false, 20.0);
-    f.controller.resize(2880, true);
+    // Shown empty first, as the monitor shows it before the first scan.
     auto view = std::make_unique<DataTableWidget>(f.controller, HeaderInfo{{"Step", "Distance"}, std::nullopt});
     view->resize(300, 400);
     view->show();
+    QApplication::processEvents();
+    f.controller.resize(2880, true);
     QApplication::processEvents();
     ASSERT_EQ(view->rowWidgetCount(), 2880);
     const auto fill = [&](const QString& prefix) {
@@ -335,6 +337,11 @@ TEST(DataTableView, ALongTableShowsTheRowsInSightAndEachRowAsItIsWhenItComesInto
     int shownRows = 0;
     for (int r = 0; r < view->rowWidgetCount(); ++r) shownRows += view->rowWidget(r)->isVisible() ? 1 : 0;
     EXPECT_LT(shownRows, 40) << "a 400-pixel view of 20-pixel rows";
+    // With the scroll bar shown, the header's columns still end where the rows' columns end.
+    const auto* header = view->findChild<QWidget*>(QStringLiteral("dataTable.header"));
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(view->scrollArea()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(header->contentsRect().width(), view->rowWidget(0)->width());
 
     fill(QStringLiteral("b"));
     view->scrollArea()->verticalScrollBar()->setValue(2000 * 20);

@@ -38,6 +38,7 @@ DataTableWidget::DataTableWidget(DataTableController& controller, HeaderInfo hea
     connect(_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refreshRowsInSight(); });
     _scrollArea->viewport()->installEventFilter(this);
     _list->installEventFilter(this);
+    _scrollArea->verticalScrollBar()->installEventFilter(this);
     rebuildRows();
 }
 
@@ -90,6 +91,13 @@ void DataTableWidget::refreshRowsInSight() {
 bool DataTableWidget::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == _scrollArea->viewport() || watched == _list) && event->type() == QEvent::Resize) {
         refreshRowsInSight();
+    }
+    if (watched == _scrollArea->verticalScrollBar() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize)) {
+        // The header's columns end where the rows' columns end: beside the scroll bar, not under it.
+        const QScrollBar* bar = _scrollArea->verticalScrollBar();
+        _header->setContentsMargins(0, 0, bar->isVisibleTo(_scrollArea) ? bar->width() : 0, 0);
+        _header->update();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -25,7 +25,7 @@ void TableHeader::paintEvent(QPaintEvent*) {
     const QColor background = _info.backgroundColor.value_or(QColor(0xFF, 0xE0, 0xE0, 0xE0));
     painter.fillRect(rect(), background);
     const std::vector<QRectF> cells = TableRowWidget::cellRects(columnShares(static_cast<int>(_info.titles.size())),
-                                                                QRectF(rect()));
+                                                                QRectF(contentsRect()));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const QRectF& cell = cells[i];
         const QString& title = _info.titles[static_cast<qsizetype>(i)];
