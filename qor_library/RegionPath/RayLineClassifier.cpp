@@ -140,11 +140,23 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
         node.piecesEnd = _pieces.size();
     }
     _linePoints.resize(_points.size());
-    for (std::size_t n = 0; n < _nodes.size(); ++n) {
-        if (_nodes[n].hasContourBox) {
-            _contourNodes.push_back(n);
+    // Parents come before their children, so each subtree is the run of nodes up to the start
+    // of the next subtree beside or above it; found children first.
+    _subtreeEnd.assign(_nodes.size(), 0);
+    _arcsBelow.assign(_nodes.size(), 0);
+    for (std::size_t n = _nodes.size(); n-- > 0;) {
+        const Node& node = _nodes[n];
+        for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+            _arcsBelow[n] = _arcsBelow[n] || _pieces[i].arc != nullptr;
+        }
+        _subtreeEnd[n] = n + 1;
+        if (node.operation != RegionPath::Operation::none) {
+            _subtreeEnd[n] = std::max(_subtreeEnd[node.left], _subtreeEnd[node.right]);
+            _arcsBelow[n] = _arcsBelow[n] || _arcsBelow[node.left] || _arcsBelow[node.right];
         }
     }
+    schedule(0);
+    _scheduleDecides = std::any_of(_schedule.begin(), _schedule.end(), [](const ScheduleEntry& e) { return e.decides; });
     // Children before their parents.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
         if (_nodes[n].operation != RegionPath::Operation::none) {
@@ -193,14 +205,81 @@ void RayLineClassifier::prepareAll() const {
     _crossingCount = 0;
     _boundaryCount = 0;
     _intervalCount = 0;
-    // Nodes without contours keep empty lists; only those with contours are crossed again.
-    for (const std::size_t n : _contourNodes) {
-        prepare(_nodes[n]);
+    // Nodes without contours keep empty lists; only those with contours are crossed again. A
+    // node that decides may leave a subtree out: it is then missed by the line.
+    if (!_scheduleDecides) {
+        for (const ScheduleEntry& entry : _schedule) {
+            prepare(_nodes[entry.node]);
+        }
+        for (const std::size_t n : _operationNodes) {
+            Node& node = _nodes[n];
+            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
+        }
+        return;
+    }
+    const ScheduleEntry* const entries = _schedule.data();
+    const std::size_t count = _schedule.size();
+    Node* const nodes = _nodes.data();
+    for (std::size_t s = 0; s < count;) {
+        const ScheduleEntry entry = entries[s];
+        Node& node = nodes[entry.node];
+        prepare(node);
+        if (entry.decides && (!node.live || (node.crossingsBegin == node.crossingsEnd &&
+                                             node.boundaryBegin == node.boundaryEnd &&
+                                             node.intervalsBegin == node.intervalsEnd))) {
+            for (std::size_t n = entry.other; n < _subtreeEnd[entry.other]; ++n) {
+                nodes[n].live = false;
+            }
+            s = entry.skipTo;
+            continue;
+        }
+        ++s;
     }
     for (const std::size_t n : _operationNodes) {
         Node& node = _nodes[n];
         node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
     }
+}
+
+// The order in which the nodes with contours are crossed with a line. Every point of the line is
+// outside the intersection with (and the difference from) a path the line misses, whatever the
+// other path is: where the one path is a node of its own whose contours do not meet the line, it
+// is crossed first and the other path is then not crossed at all (it adds no breaks; a point near
+// where its contours would cross the line is located the same without them). A path with arcs is
+// crossed all the same, so that a point near an estimated arc crossing is still told apart.
+void RayLineClassifier::schedule(std::size_t n) {
+    const Node& node = _nodes[n];
+    if (node.hasContourBox) {
+        _schedule.push_back(ScheduleEntry{.node = n});
+    }
+    if (node.operation == RegionPath::Operation::none) {
+        return;
+    }
+    auto decidesAlone = [this](std::size_t m) {
+        return _nodes[m].operation == RegionPath::Operation::none && _nodes[m].hasContourBox;
+    };
+    std::size_t decider = 0;
+    std::size_t other = 0;
+    bool decides = false;
+    if (node.operation == RegionPath::Operation::intersect && decidesAlone(node.right) && !_arcsBelow[node.left]) {
+        decider = node.right;
+        other = node.left;
+        decides = true;
+    } else if (node.operation == RegionPath::Operation::subtract && decidesAlone(node.left) &&
+               !_arcsBelow[node.right]) {
+        decider = node.left;
+        other = node.right;
+        decides = true;
+    }
+    if (!decides) {
+        schedule(node.left);
+        schedule(node.right);
+        return;
+    }
+    const std::size_t at = _schedule.size();
+    _schedule.push_back(ScheduleEntry{.node = decider, .other = other, .decides = true});
+    schedule(other);
+    _schedule[at].skipTo = _schedule.size();
 }
 
 void RayLineClassifier::collectBreaks() const {

@@ -72,6 +72,7 @@ private:
     static std::optional<double> rootTurn(const Piece& piece, double forward, double cosRoot, double sinRoot);
     void pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const;
     void prepareAll() const;
+    void schedule(std::size_t n);
     void pushCrossing(double along, int sign) const;
     void pushBoundary(double along) const;
     void pushInterval(double from, double to) const;
@@ -92,8 +93,21 @@ private:
     mutable std::size_t _lastGap = 0;
     // The combination tree, parents before children; the first node is the whole path.
     mutable std::vector<Node> _nodes;
-    // The nodes with contours of their own.
-    std::vector<std::size_t> _contourNodes;
+    // The nodes with contours in the order they are crossed with a line: a node that decides is
+    // crossed before the subtree of other, and when the line misses it the entries up to skipTo
+    // (that subtree's) are passed over.
+    struct ScheduleEntry {
+        std::size_t node = 0;
+        std::size_t other = 0;
+        std::size_t skipTo = 0;
+        bool decides = false;
+    };
+    std::vector<ScheduleEntry> _schedule;
+    bool _scheduleDecides = false;
+    // One past the last node of each node's subtree (a subtree is a run of nodes from its top),
+    // and whether an arc lies in it.
+    std::vector<std::size_t> _subtreeEnd;
+    std::vector<char> _arcsBelow;
     // The nodes that combine two paths, last first.
     std::vector<std::size_t> _operationNodes;
     // The contours of every node as points and pieces (each node's in one piece), and the points
