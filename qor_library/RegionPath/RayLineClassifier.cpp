@@ -319,29 +319,43 @@ bool RayLineClassifier::contains(Offset point) const {
         if (!_gapsLocated) {
             _known.assign(_breaks.size() + 1, -1);
         }
+        _clearance = std::max(4 * kTolerance, _estimated.empty() ? 0.0 : _estimateMargin);
     }
     // The number of breaks at or before along (the upper bound), found from the last gap.
-    std::size_t gap = std::isnan(along) ? _breaks.size() : std::min(_lastGap, _breaks.size());
+    const double* const breaks = _breaks.data();
     const std::size_t breakCount = _breaks.size();
-    for (int moves = 0; gap < breakCount && _breaks[gap] <= along; ++moves) {
+    std::size_t gap = std::isnan(along) ? breakCount : std::min(_lastGap, breakCount);
+    for (int moves = 0; gap < breakCount && breaks[gap] <= along; ++moves) {
         if (moves == 8) {
-            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            gap = static_cast<std::size_t>(std::upper_bound(breaks, breaks + breakCount, along) - breaks);
             break;
         }
         ++gap;
     }
-    for (int moves = 0; gap > 0 && _breaks[gap - 1] > along; ++moves) {
+    for (int moves = 0; gap > 0 && breaks[gap - 1] > along; ++moves) {
         if (moves == 8) {
-            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            gap = static_cast<std::size_t>(std::upper_bound(breaks, breaks + breakCount, along) - breaks);
             break;
         }
         --gap;
     }
     _lastGap = gap;
+    constexpr double kNoBreak = std::numeric_limits<double>::infinity();
+    const double toNext = gap < breakCount ? breaks[gap] - along : kNoBreak;
+    const double fromPrevious = gap > 0 ? along - breaks[gap - 1] : kNoBreak;
+    // Clear of both neighbouring breaks, the point is clear of every estimate and every contour.
+    if (toNext > _clearance && fromPrevious > _clearance) {
+        if (_gapsLocated) {
+            return ((_gapHeld >> gap) & 1U) != 0;
+        }
+        if (_known[gap] < 0) {
+            _known[gap] = locate(_nodes.front(), point, along) != PathPointLocation::outside ? 1 : 0;
+        }
+        return _known[gap] == 1;
+    }
     // Estimated arc crossings are breaks too: only a point that close to one of its two
     // neighbouring breaks can be that close to an estimate.
-    if (!_estimated.empty() && ((gap < breakCount && _breaks[gap] - along <= _estimateMargin) ||
-                                (gap > 0 && along - _breaks[gap - 1] <= _estimateMargin) || std::isnan(along))) {
+    if (!_estimated.empty() && (toNext <= _estimateMargin || fromPrevious <= _estimateMargin || std::isnan(along))) {
         for (const double estimate : _estimated) {
             if (std::abs(along - estimate) <= _estimateMargin) {
                 _needsExact = true;
@@ -349,8 +363,7 @@ bool RayLineClassifier::contains(Offset point) const {
             }
         }
     }
-    const bool nearBreak = (gap < breakCount && _breaks[gap] - along <= 4 * kTolerance) ||
-                           (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
+    const bool nearBreak = toNext <= 4 * kTolerance || fromPrevious <= 4 * kTolerance;
     if (nearBreak) {
         return locate(_nodes.front(), point, along) != PathPointLocation::outside;
     }

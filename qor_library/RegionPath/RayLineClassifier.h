@@ -128,6 +128,8 @@ private:
     // (and away from both) the location cannot change. With at most 64 gaps every gap is located
     // at once (_gapHeld: the gaps the path holds); otherwise each is located when first reached.
     mutable bool _breaksReady = false;
+    // A point farther than this from both its neighbouring breaks is located by its gap alone.
+    mutable double _clearance = 0.0;
     mutable std::vector<double> _breaks;
     mutable bool _gapsLocated = false;
     mutable std::uint64_t _gapHeld = 0;
