@@ -257,7 +257,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // Known answers at the maximum range (where a crossing may be pulled back) and answers
         // near the sensor are not used this way.
         double farFrom = -std::numeric_limits<double>::infinity();
-        double nearTo = std::numeric_limits<double>::infinity();
+        // Without a near range no pair is wanted for its near crossing.
+        double nearTo = needNear ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
         if (knownFarPair != kNoPair) {
             const double known = std::sqrt(knownFar);
             const double from = known - (alongMargin + 1e-9 * known);
@@ -284,15 +285,19 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             const double aBeyondFar = alongs[a] - farFrom;
             const double aBeyondNear = alongs[a] - nearTo;
             for (std::size_t y = 0; y < positiveCount; ++y) {
+                const bool farEnough =
+                    aBeyondFar * positiveWeight[y] + positiveBeyondFar[y] * aWeight >= -crossingMargin;
+                const bool nearEnough =
+                    aBeyondNear * positiveWeight[y] + positiveBeyondNear[y] * aWeight <= crossingMargin;
+                if (!farEnough && !nearEnough) {
+                    continue;
+                }
                 const std::size_t b = positive[y];
                 const std::size_t i = std::min(a, b);
                 const std::size_t j = std::max(a, b);
                 const PairTerms& terms = pairTerms[i * count + j];
-                const bool far = terms.largestSquared >= knownFar &&
-                                 aBeyondFar * positiveWeight[y] + positiveBeyondFar[y] * aWeight >= -crossingMargin;
-                const bool near = needNear && terms.smallestSquared <= knownNear &&
-                                  aBeyondNear * positiveWeight[y] + positiveBeyondNear[y] * aWeight <= crossingMargin;
-                if (far || near) {
+                if ((farEnough && terms.largestSquared >= knownFar) ||
+                    (nearEnough && terms.smallestSquared <= knownNear)) {
                     crossPair(i, j);
                 }
             }
