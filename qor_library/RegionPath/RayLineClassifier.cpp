@@ -171,6 +171,7 @@ void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _direction = direction;
     _arcs = arcs;
     _breaksReady = false;
+    _gapsReady = false;
     _estimated.clear();
     _estimateMargin = 0.0;
     _needsExact = false;
@@ -307,7 +308,8 @@ void RayLineClassifier::collectBreaks() const {
     _breaks.resize(count);
 }
 
-bool RayLineClassifier::contains(Offset point) const {
+// The whole test, for any point, and the first point after setDirection.
+bool RayLineClassifier::containsNearBreak(Offset point) const {
     const double along = point.dx * _direction.dx + point.dy * _direction.dy;
     if (!_breaksReady) {
         _breaksReady = true;
@@ -320,6 +322,7 @@ bool RayLineClassifier::contains(Offset point) const {
             _known.assign(_breaks.size() + 1, -1);
         }
         _clearance = std::max(4 * kTolerance, _estimated.empty() ? 0.0 : _estimateMargin);
+        _gapsReady = true;
     }
     // The number of breaks at or before along (the upper bound), found from the last gap.
     const double* const breaks = _breaks.data();

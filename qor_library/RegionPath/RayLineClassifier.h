@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,7 +40,33 @@ public:
     void setDirection(Offset direction, ArcCrossings arcs = ArcCrossings::exact);
 
     // A point on (or within rounding of) the line.
-    bool contains(Offset point) const;
+    bool contains(Offset point) const {
+        // Usually the point lies in the gap of the last one or a neighbour, clear of its breaks.
+        if (_gapsReady) {
+            const double along = point.dx * _direction.dx + point.dy * _direction.dy;
+            const double* const breaks = _breaks.data();
+            const std::size_t breakCount = _breaks.size();
+            std::size_t gap = std::min(_lastGap, breakCount);
+            while (gap < breakCount && breaks[gap] <= along) {
+                ++gap;
+            }
+            while (gap > 0 && breaks[gap - 1] > along) {
+                --gap;
+            }
+            if ((gap == breakCount || breaks[gap] - along > _clearance) &&
+                (gap == 0 || along - breaks[gap - 1] > _clearance)) {
+                if (_gapsLocated) {
+                    _lastGap = gap;
+                    return ((_gapHeld >> gap) & 1U) != 0;
+                }
+                if (_known[gap] >= 0) {
+                    _lastGap = gap;
+                    return _known[gap] == 1;
+                }
+            }
+        }
+        return containsNearBreak(point);
+    }
 
     // Whether a point came too near an estimated arc crossing since the last setDirection.
     bool needsExact() const { return _needsExact; }
@@ -60,6 +87,7 @@ private:
         bool aboutSensor = false;
         double radius = 0.0;
     };
+    bool containsNearBreak(Offset point) const;
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
     // Crosses the contours of one node with the line (after those of the nodes before it).
@@ -132,6 +160,8 @@ private:
     mutable double _clearance = 0.0;
     mutable std::vector<double> _breaks;
     mutable bool _gapsLocated = false;
+    // The breaks of the line set last are sorted (and _gapHeld or _known kept for its gaps).
+    mutable bool _gapsReady = false;
     mutable std::uint64_t _gapHeld = 0;
     mutable std::vector<signed char> _known;
     mutable std::vector<std::uint64_t> _nodeInside;
