@@ -308,8 +308,28 @@ void RayLineClassifier::collectBreaks() const {
     _breaks.resize(count);
 }
 
-// The whole test, for any point, and the first point after setDirection.
-bool RayLineClassifier::containsNearBreak(Offset point) const {
+// Usually the point lies in the gap of the last one or a neighbour, clear of its breaks.
+bool RayLineClassifier::containsInLocatedGaps(Offset point) const {
+    const double along = point.dx * _direction.dx + point.dy * _direction.dy;
+    const double* const breaks = _breaks.data();
+    const std::size_t breakCount = _breaks.size();
+    std::size_t gap = std::min(_lastGap, breakCount);
+    while (gap < breakCount && breaks[gap] <= along) {
+        ++gap;
+    }
+    while (gap > 0 && breaks[gap - 1] > along) {
+        --gap;
+    }
+    if ((gap == breakCount || breaks[gap] - along > _clearance) && (gap == 0 || along - breaks[gap - 1] > _clearance)) {
+        _lastGap = gap;
+        return ((_gapHeld >> gap) & 1U) != 0;
+    }
+    return containsAnyPoint(point);
+}
+
+// The whole test, for any point (and the first after setDirection), kept apart from the short
+// way for the usual point.
+[[gnu::noinline]] bool RayLineClassifier::containsAnyPoint(Offset point) const {
     const double along = point.dx * _direction.dx + point.dy * _direction.dy;
     if (!_breaksReady) {
         _breaksReady = true;
@@ -322,7 +342,7 @@ bool RayLineClassifier::containsNearBreak(Offset point) const {
             _known.assign(_breaks.size() + 1, -1);
         }
         _clearance = std::max(4 * kTolerance, _estimated.empty() ? 0.0 : _estimateMargin);
-        _gapsReady = true;
+        _gapsReady = _gapsLocated;
     }
     // The number of breaks at or before along (the upper bound), found from the last gap.
     const double* const breaks = _breaks.data();
@@ -399,6 +419,9 @@ bool RayLineClassifier::locateGaps() const {
     }
     _nodeInside.resize(_nodes.size());
     _nodeBoundary.resize(_nodes.size());
+    if (_rankHint.size() < _crossingCount) {
+        _rankHint.resize(_crossingCount, 0);
+    }
     // Children come after their parent.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
         const Node& node = _nodes[n];
@@ -442,25 +465,25 @@ bool RayLineClassifier::locateGaps() const {
             }
             std::uint64_t winding = 0;
             // The rank of a crossing: the number of breaks at or before it.
-            const auto rank = [this](double v) {
-                std::size_t low = 0;
-                std::size_t high = _breaks.size();
-                while (low < high) {
-                    const std::size_t middle = (low + high) / 2;
-                    if (_breaks[middle] <= v) {
-                        low = middle + 1;
-                    } else {
-                        high = middle;
-                    }
+            // The rank of the crossing at k, tried first at its rank on the last line located.
+            const auto rank = [this](std::size_t k) {
+                const double v = _crossingAlong[k];
+                const double* const breaks = _breaks.data();
+                const std::size_t count = _breaks.size();
+                std::size_t r = std::min<std::size_t>(_rankHint[k], count);
+                if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
+                    return r;
                 }
-                return low;
+                r = breaksAtOrBefore(breaks, count, v);
+                _rankHint[k] = static_cast<std::uint32_t>(r);
+                return r;
             };
             if (node.crossingsEnd - node.crossingsBegin == 2 &&
                 _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
                 // The usual case, a contour set entered and left once: the winding number is not
                 // zero exactly in the gaps between the two crossings' ranks.
-                const std::size_t a = rank(_crossingAlong[node.crossingsBegin]);
-                const std::size_t b = rank(_crossingAlong[node.crossingsBegin + 1]);
+                const std::size_t a = rank(node.crossingsBegin);
+                const std::size_t b = rank(node.crossingsBegin + 1);
                 winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
             } else if (node.crossingsBegin != node.crossingsEnd) {
                 // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
@@ -468,7 +491,7 @@ bool RayLineClassifier::locateGaps() const {
                 _ranked.clear();
                 int total = 0;
                 for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-                    const std::size_t low = rank(_crossingAlong[i]);
+                    const std::size_t low = rank(i);
                     const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
                     _ranked.push_back(entry);
                     std::size_t y = _ranked.size() - 1;

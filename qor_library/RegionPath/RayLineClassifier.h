@@ -40,33 +40,7 @@ public:
     void setDirection(Offset direction, ArcCrossings arcs = ArcCrossings::exact);
 
     // A point on (or within rounding of) the line.
-    bool contains(Offset point) const {
-        // Usually the point lies in the gap of the last one or a neighbour, clear of its breaks.
-        if (_gapsReady) {
-            const double along = point.dx * _direction.dx + point.dy * _direction.dy;
-            const double* const breaks = _breaks.data();
-            const std::size_t breakCount = _breaks.size();
-            std::size_t gap = std::min(_lastGap, breakCount);
-            while (gap < breakCount && breaks[gap] <= along) {
-                ++gap;
-            }
-            while (gap > 0 && breaks[gap - 1] > along) {
-                --gap;
-            }
-            if ((gap == breakCount || breaks[gap] - along > _clearance) &&
-                (gap == 0 || along - breaks[gap - 1] > _clearance)) {
-                if (_gapsLocated) {
-                    _lastGap = gap;
-                    return ((_gapHeld >> gap) & 1U) != 0;
-                }
-                if (_known[gap] >= 0) {
-                    _lastGap = gap;
-                    return _known[gap] == 1;
-                }
-            }
-        }
-        return containsNearBreak(point);
-    }
+    bool contains(Offset point) const { return _gapsReady ? containsInLocatedGaps(point) : containsAnyPoint(point); }
 
     // Whether a point came too near an estimated arc crossing since the last setDirection.
     bool needsExact() const { return _needsExact; }
@@ -87,7 +61,21 @@ private:
         bool aboutSensor = false;
         double radius = 0.0;
     };
-    bool containsNearBreak(Offset point) const;
+    bool containsInLocatedGaps(Offset point) const;
+    bool containsAnyPoint(Offset point) const;
+    // The number of sorted breaks at or before v (none for NaN), halving without branches.
+    static std::size_t breaksAtOrBefore(const double* breaks, std::size_t count, double v) {
+        if (count == 0) {
+            return 0;
+        }
+        const double* base = breaks;
+        while (count > 1) {
+            const std::size_t half = count / 2;
+            base = base[half] <= v ? base + half : base;
+            count -= half;
+        }
+        return static_cast<std::size_t>(base - breaks) + (*base <= v ? 1 : 0);
+    }
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
     // Crosses the contours of one node with the line (after those of the nodes before it).
@@ -160,13 +148,16 @@ private:
     mutable double _clearance = 0.0;
     mutable std::vector<double> _breaks;
     mutable bool _gapsLocated = false;
-    // The breaks of the line set last are sorted (and _gapHeld or _known kept for its gaps).
+    // Every gap of the line set last is located (_gapHeld holds).
     mutable bool _gapsReady = false;
     mutable std::uint64_t _gapHeld = 0;
     mutable std::vector<signed char> _known;
     mutable std::vector<std::uint64_t> _nodeInside;
     mutable std::vector<std::uint64_t> _nodeBoundary;
     mutable std::vector<std::pair<std::uint32_t, int>> _ranked;
+    // For each place in the crossing list, the rank its crossing had when last searched for: the
+    // lines of neighbouring steps mostly keep the order of their breaks.
+    mutable std::vector<std::uint32_t> _rankHint;
 };
 
 }  // namespace qor

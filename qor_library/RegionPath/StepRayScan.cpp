@@ -102,6 +102,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     // Each vertex's position along the step's line, and for the vertices on the positive side
     // their distance from it (as a side) and their position beyond the far and near limits.
     std::vector<double> alongs(count);
+    std::vector<std::size_t> positiveVertex(count);
     std::vector<double> positiveWeight(count);
     std::vector<double> positiveBeyondFar(count);
     std::vector<double> positiveBeyondNear(count);
@@ -273,18 +274,33 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 nearTo = to;
             }
         }
+        // A vertex clearly short of the far limit and clearly beyond the near one lies between
+        // them: a pair of two such vertices crosses between them too (both sums are then clearly
+        // on the wrong side of the margins) and is not looked at. The positive vertices between
+        // the limits are put last, so that a negative one between them only meets those before.
+        const double between = 1e-5 * (largest + maxR + 1.0);
+        auto isBetween = [between](double beyondFar, double beyondNear) {
+            return beyondFar <= -between && beyondNear >= between;
+        };
+        std::size_t outerCount = 0;
+        std::size_t innerFrom = positiveCount;
         for (std::size_t y = 0; y < positiveCount; ++y) {
             const std::size_t b = positive[y];
-            positiveWeight[y] = std::abs(sides[b]);
-            positiveBeyondFar[y] = alongs[b] - farFrom;
-            positiveBeyondNear[y] = alongs[b] - nearTo;
+            const double beyondFar = alongs[b] - farFrom;
+            const double beyondNear = alongs[b] - nearTo;
+            const std::size_t at = isBetween(beyondFar, beyondNear) ? --innerFrom : outerCount++;
+            positiveVertex[at] = b;
+            positiveWeight[at] = std::abs(sides[b]);
+            positiveBeyondFar[at] = beyondFar;
+            positiveBeyondNear[at] = beyondNear;
         }
         for (std::size_t x = 0; x < negativeCount; ++x) {
             const std::size_t a = negative[x];
             const double aWeight = std::abs(sides[a]);
             const double aBeyondFar = alongs[a] - farFrom;
             const double aBeyondNear = alongs[a] - nearTo;
-            for (std::size_t y = 0; y < positiveCount; ++y) {
+            const std::size_t partners = isBetween(aBeyondFar, aBeyondNear) ? outerCount : positiveCount;
+            for (std::size_t y = 0; y < partners; ++y) {
                 const bool farEnough =
                     aBeyondFar * positiveWeight[y] + positiveBeyondFar[y] * aWeight >= -crossingMargin;
                 const bool nearEnough =
@@ -292,7 +308,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 if (!farEnough && !nearEnough) {
                     continue;
                 }
-                const std::size_t b = positive[y];
+                const std::size_t b = positiveVertex[y];
                 const std::size_t i = std::min(a, b);
                 const std::size_t j = std::max(a, b);
                 const PairTerms& terms = pairTerms[i * count + j];
