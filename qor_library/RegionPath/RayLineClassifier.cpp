@@ -464,9 +464,9 @@ bool RayLineClassifier::locateGaps() const {
                 }
             }
             std::uint64_t winding = 0;
-            // The rank of a crossing: the number of breaks at or before it.
-            // The rank of the crossing at k, tried first at its rank on the last line located.
-            const auto rank = [this](std::size_t k) {
+            // The rank of the crossing at k (the number of breaks at or before it), tried first at
+            // its rank on the last line located.
+            const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
                 const double v = _crossingAlong[k];
                 const double* const breaks = _breaks.data();
                 const std::size_t count = _breaks.size();
