@@ -212,10 +212,7 @@ void RayLineClassifier::prepareAll() const {
         for (const ScheduleEntry& entry : _schedule) {
             prepare(_nodes[entry.node]);
         }
-        for (const std::size_t n : _operationNodes) {
-            Node& node = _nodes[n];
-            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
-        }
+        propagateLive();
         return;
     }
     const ScheduleEntry* const entries = _schedule.data();
@@ -235,6 +232,15 @@ void RayLineClassifier::prepareAll() const {
             continue;
         }
         ++s;
+    }
+    propagateLive();
+}
+
+// A node combining paths is live where it or a path below it is. A large tree leaves this to
+// locateGaps, which passes every node children first anyway.
+void RayLineClassifier::propagateLive(bool always) const {
+    if (!always && _nodes.size() > kLocateGapsFromNodes) {
+        return;
     }
     for (const std::size_t n : _operationNodes) {
         Node& node = _nodes[n];
@@ -415,6 +421,7 @@ std::uint64_t rayLineGapsBelow(std::size_t count) {
 bool RayLineClassifier::locateGaps() const {
     const std::size_t gapCount = _breaks.size() + 1;
     if (gapCount > 64) {
+        propagateLive(true);
         return false;
     }
     _nodeInside.resize(_nodes.size());
@@ -424,7 +431,10 @@ bool RayLineClassifier::locateGaps() const {
     }
     // Children come after their parent.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
-        const Node& node = _nodes[n];
+        Node& node = _nodes[n];
+        if (node.operation != RegionPath::Operation::none) {
+            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
+        }
         std::uint64_t inside = 0;
         std::uint64_t boundary = 0;
         if (node.live) {
@@ -474,7 +484,14 @@ bool RayLineClassifier::locateGaps() const {
                 if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
                     return r;
                 }
-                r = breaksAtOrBefore(breaks, count, v);
+                // Most often the rank moved by one or two.
+                if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
+                    r += 1;
+                } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
+                    r -= 1;
+                } else {
+                    r = breaksAtOrBefore(breaks, count, v);
+                }
                 _rankHint[k] = static_cast<std::uint32_t>(r);
                 return r;
             };

@@ -88,6 +88,7 @@ private:
     static std::optional<double> rootTurn(const Piece& piece, double forward, double cosRoot, double sinRoot);
     void pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const;
     void prepareAll() const;
+    void propagateLive(bool always = false) const;
     void schedule(std::size_t n);
     void pushCrossing(double along, int sign) const;
     void pushBoundary(double along) const;
