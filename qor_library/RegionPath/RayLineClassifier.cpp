@@ -172,6 +172,9 @@ void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _arcs = arcs;
     _breaksReady = false;
     _gapsReady = false;
+    // No point is clear of these.
+    _lastGapBelow = std::numeric_limits<double>::infinity();
+    _lastGapAbove = -std::numeric_limits<double>::infinity();
     _estimated.clear();
     _estimateMargin = 0.0;
     _needsExact = false;
@@ -327,8 +330,12 @@ bool RayLineClassifier::containsInLocatedGaps(Offset point) const {
         --gap;
     }
     if ((gap == breakCount || breaks[gap] - along > _clearance) && (gap == 0 || along - breaks[gap - 1] > _clearance)) {
+        constexpr double kNoBreak = std::numeric_limits<double>::infinity();
         _lastGap = gap;
-        return ((_gapHeld >> gap) & 1U) != 0;
+        _lastGapBelow = gap > 0 ? breaks[gap - 1] : -kNoBreak;
+        _lastGapAbove = gap < breakCount ? breaks[gap] : kNoBreak;
+        _lastGapHeld = ((_gapHeld >> gap) & 1U) != 0;
+        return _lastGapHeld;
     }
     return containsAnyPoint(point);
 }

@@ -40,7 +40,17 @@ public:
     void setDirection(Offset direction, ArcCrossings arcs = ArcCrossings::exact);
 
     // A point on (or within rounding of) the line.
-    bool contains(Offset point) const { return _gapsReady ? containsInLocatedGaps(point) : containsAnyPoint(point); }
+    bool contains(Offset point) const {
+        if (!_gapsReady) {
+            return containsAnyPoint(point);
+        }
+        // Clear of both breaks of the gap found last, a point lies in that gap.
+        const double along = point.dx * _direction.dx + point.dy * _direction.dy;
+        if (_lastGapAbove - along > _clearance && along - _lastGapBelow > _clearance) {
+            return _lastGapHeld;
+        }
+        return containsInLocatedGaps(point);
+    }
 
     // Whether a point came too near an estimated arc crossing since the last setDirection.
     bool needsExact() const { return _needsExact; }
@@ -108,6 +118,11 @@ private:
     // The gap of the last point classified: the next point (often the other probe of the same
     // crossing) is usually in the same gap or a neighbour.
     mutable std::size_t _lastGap = 0;
+    // The breaks about the gap found last by its gap alone (infinite beyond the first or last
+    // break) and whether the path holds it.
+    mutable double _lastGapBelow = 0.0;
+    mutable double _lastGapAbove = 0.0;
+    mutable bool _lastGapHeld = false;
     // The combination tree, parents before children; the first node is the whole path.
     mutable std::vector<Node> _nodes;
     // The nodes with contours in the order they are crossed with a line: a node that decides is

@@ -162,7 +162,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // Arc crossings are first estimated; the rare step with a crossing tested close to one of
         // them is searched again from the start with the exact crossings.
         ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
-        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
+        auto isInPath = [&ray](Offset p) __attribute__((always_inline)) {
+            return ray.contains(p * 0.999) || ray.contains(p * 1.001);
+        };
         // The crossing of the pair (i, j), i < j, when there is one.
         auto crossPair = [&](std::size_t i, std::size_t j) {
             const std::size_t id = i * count + j;
