@@ -156,7 +156,8 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
         }
     }
     schedule(0);
-    _scheduleDecides = std::any_of(_schedule.begin(), _schedule.end(), [](const ScheduleEntry& e) { return e.decides; });
+    _scheduleDecides =
+        std::any_of(_schedule.begin(), _schedule.end(), [](const ScheduleEntry& e) { return e.decides; });
     // Children before their parents.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
         if (_nodes[n].operation != RegionPath::Operation::none) {
@@ -329,7 +330,8 @@ bool RayLineClassifier::containsInLocatedGaps(Offset point) const {
     while (gap > 0 && breaks[gap - 1] > along) {
         --gap;
     }
-    if ((gap == breakCount || breaks[gap] - along > _clearance) && (gap == 0 || along - breaks[gap - 1] > _clearance)) {
+    if ((gap == breakCount || breaks[gap] - along > _clearance) &&
+        (gap == 0 || along - breaks[gap - 1] > _clearance)) {
         constexpr double kNoBreak = std::numeric_limits<double>::infinity();
         _lastGap = gap;
         _lastGapBelow = gap > 0 ? breaks[gap - 1] : -kNoBreak;

@@ -259,9 +259,10 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // left out; the margin covers the rounding of that sum and of the crossing itself.
         // Known answers at the maximum range (where a crossing may be pulled back) and answers
         // near the sensor are not used this way.
-        double farFrom = -std::numeric_limits<double>::infinity();
+        constexpr double kUnlimited = std::numeric_limits<double>::infinity();
+        double farFrom = -kUnlimited;
         // Without a near range no pair is wanted for its near crossing.
-        double nearTo = needNear ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+        double nearTo = needNear ? kUnlimited : -kUnlimited;
         if (knownFarPair != kNoPair) {
             const double known = std::sqrt(knownFar);
             const double from = known - (alongMargin + 1e-9 * known);

@@ -314,8 +314,8 @@ std::vector<RegionPath> classifierPaths() {
         for (int i = 0; i < 6; ++i) {
             const Offset a = centre + polar(i % 2 == 0 ? 4000 : 2500, 40.0 * i - 20.0);
             const Offset b = centre + polar(i % 2 == 0 ? 2500 : 4000, 40.0 * i + 20.0);
-            const RegionPath group =
-                triangle(centre, a, b).united(triangle({0, 0}, a * 50.0, b * 50.0)).intersected(triangle(b, centre, a));
+            const RegionPath shadowed = triangle(centre, a, b).united(triangle({0, 0}, a * 50.0, b * 50.0));
+            const RegionPath group = shadowed.intersected(triangle(b, centre, a));
             fan = i == 0 ? group : fan.united(group);
         }
         const Offset c = centre + polar(3500, 250);
