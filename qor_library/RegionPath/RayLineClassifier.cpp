@@ -140,11 +140,24 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
         node.piecesEnd = _pieces.size();
     }
     _linePoints.resize(_points.size());
-    for (std::size_t n = 0; n < _nodes.size(); ++n) {
-        if (_nodes[n].hasContourBox) {
-            _contourNodes.push_back(n);
+    // Parents come before their children, so each subtree is the run of nodes up to the start
+    // of the next subtree beside or above it; found children first.
+    _subtreeEnd.assign(_nodes.size(), 0);
+    _arcsBelow.assign(_nodes.size(), 0);
+    for (std::size_t n = _nodes.size(); n-- > 0;) {
+        const Node& node = _nodes[n];
+        for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+            _arcsBelow[n] = _arcsBelow[n] || _pieces[i].arc != nullptr;
+        }
+        _subtreeEnd[n] = n + 1;
+        if (node.operation != RegionPath::Operation::none) {
+            _subtreeEnd[n] = std::max(_subtreeEnd[node.left], _subtreeEnd[node.right]);
+            _arcsBelow[n] = _arcsBelow[n] || _arcsBelow[node.left] || _arcsBelow[node.right];
         }
     }
+    schedule(0);
+    _scheduleDecides =
+        std::any_of(_schedule.begin(), _schedule.end(), [](const ScheduleEntry& e) { return e.decides; });
     // Children before their parents.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
         if (_nodes[n].operation != RegionPath::Operation::none) {
@@ -159,6 +172,10 @@ void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
     _direction = direction;
     _arcs = arcs;
     _breaksReady = false;
+    _gapsReady = false;
+    // No point is clear of these.
+    _lastGapBelow = std::numeric_limits<double>::infinity();
+    _lastGapAbove = -std::numeric_limits<double>::infinity();
     _estimated.clear();
     _estimateMargin = 0.0;
     _needsExact = false;
@@ -193,14 +210,87 @@ void RayLineClassifier::prepareAll() const {
     _crossingCount = 0;
     _boundaryCount = 0;
     _intervalCount = 0;
-    // Nodes without contours keep empty lists; only those with contours are crossed again.
-    for (const std::size_t n : _contourNodes) {
-        prepare(_nodes[n]);
+    // Nodes without contours keep empty lists; only those with contours are crossed again. A
+    // node that decides may leave a subtree out: it is then missed by the line.
+    if (!_scheduleDecides) {
+        for (const ScheduleEntry& entry : _schedule) {
+            prepare(_nodes[entry.node]);
+        }
+        propagateLive();
+        return;
+    }
+    const ScheduleEntry* const entries = _schedule.data();
+    const std::size_t count = _schedule.size();
+    Node* const nodes = _nodes.data();
+    for (std::size_t s = 0; s < count;) {
+        const ScheduleEntry entry = entries[s];
+        Node& node = nodes[entry.node];
+        prepare(node);
+        if (entry.decides && (!node.live || (node.crossingsBegin == node.crossingsEnd &&
+                                             node.boundaryBegin == node.boundaryEnd &&
+                                             node.intervalsBegin == node.intervalsEnd))) {
+            for (std::size_t n = entry.other; n < _subtreeEnd[entry.other]; ++n) {
+                nodes[n].live = false;
+            }
+            s = entry.skipTo;
+            continue;
+        }
+        ++s;
+    }
+    propagateLive();
+}
+
+// A node combining paths is live where it or a path below it is. A large tree leaves this to
+// locateGaps, which passes every node children first anyway.
+void RayLineClassifier::propagateLive(bool always) const {
+    if (!always && _nodes.size() > kLocateGapsFromNodes) {
+        return;
     }
     for (const std::size_t n : _operationNodes) {
         Node& node = _nodes[n];
         node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
     }
+}
+
+// The order in which the nodes with contours are crossed with a line. Every point of the line is
+// outside the intersection with (and the difference from) a path the line misses, whatever the
+// other path is: where the one path is a node of its own whose contours do not meet the line, it
+// is crossed first and the other path is then not crossed at all (it adds no breaks; a point near
+// where its contours would cross the line is located the same without them). A path with arcs is
+// crossed all the same, so that a point near an estimated arc crossing is still told apart.
+void RayLineClassifier::schedule(std::size_t n) {
+    const Node& node = _nodes[n];
+    if (node.hasContourBox) {
+        _schedule.push_back(ScheduleEntry{.node = n});
+    }
+    if (node.operation == RegionPath::Operation::none) {
+        return;
+    }
+    auto decidesAlone = [this](std::size_t m) {
+        return _nodes[m].operation == RegionPath::Operation::none && _nodes[m].hasContourBox;
+    };
+    std::size_t decider = 0;
+    std::size_t other = 0;
+    bool decides = false;
+    if (node.operation == RegionPath::Operation::intersect && decidesAlone(node.right) && !_arcsBelow[node.left]) {
+        decider = node.right;
+        other = node.left;
+        decides = true;
+    } else if (node.operation == RegionPath::Operation::subtract && decidesAlone(node.left) &&
+               !_arcsBelow[node.right]) {
+        decider = node.left;
+        other = node.right;
+        decides = true;
+    }
+    if (!decides) {
+        schedule(node.left);
+        schedule(node.right);
+        return;
+    }
+    const std::size_t at = _schedule.size();
+    _schedule.push_back(ScheduleEntry{.node = decider, .other = other, .decides = true});
+    schedule(other);
+    _schedule[at].skipTo = _schedule.size();
 }
 
 void RayLineClassifier::collectBreaks() const {
@@ -228,7 +318,33 @@ void RayLineClassifier::collectBreaks() const {
     _breaks.resize(count);
 }
 
-bool RayLineClassifier::contains(Offset point) const {
+// Usually the point lies in the gap of the last one or a neighbour, clear of its breaks.
+bool RayLineClassifier::containsInLocatedGaps(Offset point) const {
+    const double along = point.dx * _direction.dx + point.dy * _direction.dy;
+    const double* const breaks = _breaks.data();
+    const std::size_t breakCount = _breaks.size();
+    std::size_t gap = std::min(_lastGap, breakCount);
+    while (gap < breakCount && breaks[gap] <= along) {
+        ++gap;
+    }
+    while (gap > 0 && breaks[gap - 1] > along) {
+        --gap;
+    }
+    if ((gap == breakCount || breaks[gap] - along > _clearance) &&
+        (gap == 0 || along - breaks[gap - 1] > _clearance)) {
+        constexpr double kNoBreak = std::numeric_limits<double>::infinity();
+        _lastGap = gap;
+        _lastGapBelow = gap > 0 ? breaks[gap - 1] : -kNoBreak;
+        _lastGapAbove = gap < breakCount ? breaks[gap] : kNoBreak;
+        _lastGapHeld = ((_gapHeld >> gap) & 1U) != 0;
+        return _lastGapHeld;
+    }
+    return containsAnyPoint(point);
+}
+
+// The whole test, for any point (and the first after setDirection), kept apart from the short
+// way for the usual point.
+[[gnu::noinline]] bool RayLineClassifier::containsAnyPoint(Offset point) const {
     const double along = point.dx * _direction.dx + point.dy * _direction.dy;
     if (!_breaksReady) {
         _breaksReady = true;
@@ -240,29 +356,44 @@ bool RayLineClassifier::contains(Offset point) const {
         if (!_gapsLocated) {
             _known.assign(_breaks.size() + 1, -1);
         }
+        _clearance = std::max(4 * kTolerance, _estimated.empty() ? 0.0 : _estimateMargin);
+        _gapsReady = _gapsLocated;
     }
     // The number of breaks at or before along (the upper bound), found from the last gap.
-    std::size_t gap = std::isnan(along) ? _breaks.size() : std::min(_lastGap, _breaks.size());
+    const double* const breaks = _breaks.data();
     const std::size_t breakCount = _breaks.size();
-    for (int moves = 0; gap < breakCount && _breaks[gap] <= along; ++moves) {
+    std::size_t gap = std::isnan(along) ? breakCount : std::min(_lastGap, breakCount);
+    for (int moves = 0; gap < breakCount && breaks[gap] <= along; ++moves) {
         if (moves == 8) {
-            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            gap = static_cast<std::size_t>(std::upper_bound(breaks, breaks + breakCount, along) - breaks);
             break;
         }
         ++gap;
     }
-    for (int moves = 0; gap > 0 && _breaks[gap - 1] > along; ++moves) {
+    for (int moves = 0; gap > 0 && breaks[gap - 1] > along; ++moves) {
         if (moves == 8) {
-            gap = static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), along) - _breaks.begin());
+            gap = static_cast<std::size_t>(std::upper_bound(breaks, breaks + breakCount, along) - breaks);
             break;
         }
         --gap;
     }
     _lastGap = gap;
+    constexpr double kNoBreak = std::numeric_limits<double>::infinity();
+    const double toNext = gap < breakCount ? breaks[gap] - along : kNoBreak;
+    const double fromPrevious = gap > 0 ? along - breaks[gap - 1] : kNoBreak;
+    // Clear of both neighbouring breaks, the point is clear of every estimate and every contour.
+    if (toNext > _clearance && fromPrevious > _clearance) {
+        if (_gapsLocated) {
+            return ((_gapHeld >> gap) & 1U) != 0;
+        }
+        if (_known[gap] < 0) {
+            _known[gap] = locate(_nodes.front(), point, along) != PathPointLocation::outside ? 1 : 0;
+        }
+        return _known[gap] == 1;
+    }
     // Estimated arc crossings are breaks too: only a point that close to one of its two
     // neighbouring breaks can be that close to an estimate.
-    if (!_estimated.empty() && ((gap < breakCount && _breaks[gap] - along <= _estimateMargin) ||
-                                (gap > 0 && along - _breaks[gap - 1] <= _estimateMargin) || std::isnan(along))) {
+    if (!_estimated.empty() && (toNext <= _estimateMargin || fromPrevious <= _estimateMargin || std::isnan(along))) {
         for (const double estimate : _estimated) {
             if (std::abs(along - estimate) <= _estimateMargin) {
                 _needsExact = true;
@@ -270,8 +401,7 @@ bool RayLineClassifier::contains(Offset point) const {
             }
         }
     }
-    const bool nearBreak = (gap < breakCount && _breaks[gap] - along <= 4 * kTolerance) ||
-                           (gap > 0 && along - _breaks[gap - 1] <= 4 * kTolerance);
+    const bool nearBreak = toNext <= 4 * kTolerance || fromPrevious <= 4 * kTolerance;
     if (nearBreak) {
         return locate(_nodes.front(), point, along) != PathPointLocation::outside;
     }
@@ -300,13 +430,20 @@ std::uint64_t rayLineGapsBelow(std::size_t count) {
 bool RayLineClassifier::locateGaps() const {
     const std::size_t gapCount = _breaks.size() + 1;
     if (gapCount > 64) {
+        propagateLive(true);
         return false;
     }
     _nodeInside.resize(_nodes.size());
     _nodeBoundary.resize(_nodes.size());
+    if (_rankHint.size() < _crossingCount) {
+        _rankHint.resize(_crossingCount, 0);
+    }
     // Children come after their parent.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
-        const Node& node = _nodes[n];
+        Node& node = _nodes[n];
+        if (node.operation != RegionPath::Operation::none) {
+            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
+        }
         std::uint64_t inside = 0;
         std::uint64_t boundary = 0;
         if (node.live) {
@@ -346,26 +483,33 @@ bool RayLineClassifier::locateGaps() const {
                 }
             }
             std::uint64_t winding = 0;
-            // The rank of a crossing: the number of breaks at or before it.
-            const auto rank = [this](double v) {
-                std::size_t low = 0;
-                std::size_t high = _breaks.size();
-                while (low < high) {
-                    const std::size_t middle = (low + high) / 2;
-                    if (_breaks[middle] <= v) {
-                        low = middle + 1;
-                    } else {
-                        high = middle;
-                    }
+            // The rank of the crossing at k (the number of breaks at or before it), tried first at
+            // its rank on the last line located.
+            const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
+                const double v = _crossingAlong[k];
+                const double* const breaks = _breaks.data();
+                const std::size_t count = _breaks.size();
+                std::size_t r = std::min<std::size_t>(_rankHint[k], count);
+                if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
+                    return r;
                 }
-                return low;
+                // Most often the rank moved by one or two.
+                if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
+                    r += 1;
+                } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
+                    r -= 1;
+                } else {
+                    r = breaksAtOrBefore(breaks, count, v);
+                }
+                _rankHint[k] = static_cast<std::uint32_t>(r);
+                return r;
             };
             if (node.crossingsEnd - node.crossingsBegin == 2 &&
                 _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
                 // The usual case, a contour set entered and left once: the winding number is not
                 // zero exactly in the gaps between the two crossings' ranks.
-                const std::size_t a = rank(_crossingAlong[node.crossingsBegin]);
-                const std::size_t b = rank(_crossingAlong[node.crossingsBegin + 1]);
+                const std::size_t a = rank(node.crossingsBegin);
+                const std::size_t b = rank(node.crossingsBegin + 1);
                 winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
             } else if (node.crossingsBegin != node.crossingsEnd) {
                 // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
@@ -373,7 +517,7 @@ bool RayLineClassifier::locateGaps() const {
                 _ranked.clear();
                 int total = 0;
                 for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-                    const std::size_t low = rank(_crossingAlong[i]);
+                    const std::size_t low = rank(i);
                     const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
                     _ranked.push_back(entry);
                     std::size_t y = _ranked.size() - 1;

@@ -39,7 +39,17 @@ public:
     void setDirection(Offset direction, ArcCrossings arcs = ArcCrossings::exact);
 
     // A point on (or within rounding of) the line.
-    bool contains(Offset point) const;
+    bool contains(Offset point) const {
+        if (!_gapsReady) {
+            return containsAnyPoint(point);
+        }
+        // Clear of both breaks of the gap found last, a point lies in that gap.
+        const double along = point.dx * _direction.dx + point.dy * _direction.dy;
+        if (_lastGapAbove - along > _clearance && along - _lastGapBelow > _clearance) {
+            return _lastGapHeld;
+        }
+        return containsInLocatedGaps(point);
+    }
 
     // Whether a point came too near an estimated arc crossing since the last setDirection.
     bool needsExact() const { return _needsExact; }
@@ -60,6 +70,21 @@ private:
         bool aboutSensor = false;
         double radius = 0.0;
     };
+    bool containsInLocatedGaps(Offset point) const;
+    bool containsAnyPoint(Offset point) const;
+    // The number of sorted breaks at or before v (none for NaN), halving without branches.
+    static std::size_t breaksAtOrBefore(const double* breaks, std::size_t count, double v) {
+        if (count == 0) {
+            return 0;
+        }
+        const double* base = breaks;
+        while (count > 1) {
+            const std::size_t half = count / 2;
+            base = base[half] <= v ? base + half : base;
+            count -= half;
+        }
+        return static_cast<std::size_t>(base - breaks) + (*base <= v ? 1 : 0);
+    }
     PathPointLocation locate(const Node& node, Offset point, double along) const;
     PathPointLocation locateInContours(const Node& node, double along) const;
     // Crosses the contours of one node with the line (after those of the nodes before it).
@@ -72,6 +97,8 @@ private:
     static std::optional<double> rootTurn(const Piece& piece, double forward, double cosRoot, double sinRoot);
     void pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const;
     void prepareAll() const;
+    void propagateLive(bool always = false) const;
+    void schedule(std::size_t n);
     void pushCrossing(double along, int sign) const;
     void pushBoundary(double along) const;
     void pushInterval(double from, double to) const;
@@ -90,10 +117,28 @@ private:
     // The gap of the last point classified: the next point (often the other probe of the same
     // crossing) is usually in the same gap or a neighbour.
     mutable std::size_t _lastGap = 0;
+    // The breaks about the gap found last by its gap alone (infinite beyond the first or last
+    // break) and whether the path holds it.
+    mutable double _lastGapBelow = 0.0;
+    mutable double _lastGapAbove = 0.0;
+    mutable bool _lastGapHeld = false;
     // The combination tree, parents before children; the first node is the whole path.
     mutable std::vector<Node> _nodes;
-    // The nodes with contours of their own.
-    std::vector<std::size_t> _contourNodes;
+    // The nodes with contours in the order they are crossed with a line: a node that decides is
+    // crossed before the subtree of other, and when the line misses it the entries up to skipTo
+    // (that subtree's) are passed over.
+    struct ScheduleEntry {
+        std::size_t node = 0;
+        std::size_t other = 0;
+        std::size_t skipTo = 0;
+        bool decides = false;
+    };
+    std::vector<ScheduleEntry> _schedule;
+    bool _scheduleDecides = false;
+    // One past the last node of each node's subtree (a subtree is a run of nodes from its top),
+    // and whether an arc lies in it.
+    std::vector<std::size_t> _subtreeEnd;
+    std::vector<char> _arcsBelow;
     // The nodes that combine two paths, last first.
     std::vector<std::size_t> _operationNodes;
     // The contours of every node as points and pieces (each node's in one piece), and the points
@@ -114,13 +159,20 @@ private:
     // (and away from both) the location cannot change. With at most 64 gaps every gap is located
     // at once (_gapHeld: the gaps the path holds); otherwise each is located when first reached.
     mutable bool _breaksReady = false;
+    // A point farther than this from both its neighbouring breaks is located by its gap alone.
+    mutable double _clearance = 0.0;
     mutable std::vector<double> _breaks;
     mutable bool _gapsLocated = false;
+    // Every gap of the line set last is located (_gapHeld holds).
+    mutable bool _gapsReady = false;
     mutable std::uint64_t _gapHeld = 0;
     mutable std::vector<signed char> _known;
     mutable std::vector<std::uint64_t> _nodeInside;
     mutable std::vector<std::uint64_t> _nodeBoundary;
     mutable std::vector<std::pair<std::uint32_t, int>> _ranked;
+    // For each place in the crossing list, the rank its crossing had when last searched for: the
+    // lines of neighbouring steps mostly keep the order of their breaks.
+    mutable std::vector<std::uint32_t> _rankHint;
 };
 
 }  // namespace qor

@@ -99,6 +99,18 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     std::vector<double> sides(count);
     std::vector<StepRaySide> sideOf(count);
     std::vector<char> isSensor(count);
+    // Each vertex's position along the step's line, and for the vertices on the positive side
+    // their distance from it (as a side) and their position beyond the far and near limits.
+    std::vector<double> alongs(count);
+    std::vector<std::size_t> positiveVertex(count);
+    std::vector<double> positiveWeight(count);
+    std::vector<double> positiveBeyondFar(count);
+    std::vector<double> positiveBeyondNear(count);
+    // How far a crossing found may lie from where the positions and sides of its vertices put it
+    // (the crossing's parameter may be off by 5e-7 where both vertices are near the line), and how
+    // far the weighted sum may be off.
+    const double alongMargin = 1e-5 * (largest + 1.0) + 1e-6;
+    const double crossingMargin = 1e-14 * rayLength * (largest + 1.0) * (largest + maxR + 1.0);
     for (std::size_t i = 0; i < count; ++i) {
         isSensor[i] = sorted[i] == Offset{} ? 1 : 0;
     }
@@ -134,6 +146,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 sideOf[i] = StepRaySide::sensor;
                 continue;
             }
+            alongs[i] = sorted[i].dx * cosTheta + sorted[i].dy * sinTheta;
             if (side > sideMargin) {
                 sideOf[i] = StepRaySide::positive;
                 positive[positiveCount++] = i;
@@ -149,7 +162,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // Arc crossings are first estimated; the rare step with a crossing tested close to one of
         // them is searched again from the start with the exact crossings.
         ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
-        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
+        auto isInPath = [&ray](Offset p) __attribute__((always_inline)) {
+            return ray.contains(p * 0.999) || ray.contains(p * 1.001);
+        };
         // The crossing of the pair (i, j), i < j, when there is one.
         auto crossPair = [&](std::size_t i, std::size_t j) {
             const std::size_t id = i * count + j;
@@ -237,11 +252,73 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 crossPair(i, j);
             }
         };
+        // A pair with its vertices on either side of the line crosses it at the average of the
+        // vertices' positions along it weighted by their distances from it, so the sign of
+        // (along_a - X) |side_b| + (along_b - X) |side_a| tells whether the crossing lies beyond X.
+        // A crossing found short of the farthest held one by a margin (or beyond the nearest) is
+        // left out; the margin covers the rounding of that sum and of the crossing itself.
+        // Known answers at the maximum range (where a crossing may be pulled back) and answers
+        // near the sensor are not used this way.
+        constexpr double kUnlimited = std::numeric_limits<double>::infinity();
+        double farFrom = -kUnlimited;
+        // Without a near range no pair is wanted for its near crossing.
+        double nearTo = needNear ? kUnlimited : -kUnlimited;
+        if (knownFarPair != kNoPair) {
+            const double known = std::sqrt(knownFar);
+            const double from = known - (alongMargin + 1e-9 * known);
+            if (from > 1e-8 * rayLength + 1.0) {
+                farFrom = from;
+            }
+        }
+        if (needNear && knownNearPair != kNoPair) {
+            const double known = std::sqrt(knownNear);
+            const double to = known + (alongMargin + 1e-9 * known);
+            if (to < maxR * (1.0 - 1e-9) - alongMargin) {
+                nearTo = to;
+            }
+        }
+        // A vertex clearly short of the far limit and clearly beyond the near one lies between
+        // them: a pair of two such vertices crosses between them too (both sums are then clearly
+        // on the wrong side of the margins) and is not looked at. The positive vertices between
+        // the limits are put last, so that a negative one between them only meets those before.
+        const double between = 1e-5 * (largest + maxR + 1.0);
+        auto isBetween = [between](double beyondFar, double beyondNear) {
+            return beyondFar <= -between && beyondNear >= between;
+        };
+        std::size_t outerCount = 0;
+        std::size_t innerFrom = positiveCount;
+        for (std::size_t y = 0; y < positiveCount; ++y) {
+            const std::size_t b = positive[y];
+            const double beyondFar = alongs[b] - farFrom;
+            const double beyondNear = alongs[b] - nearTo;
+            const std::size_t at = isBetween(beyondFar, beyondNear) ? --innerFrom : outerCount++;
+            positiveVertex[at] = b;
+            positiveWeight[at] = std::abs(sides[b]);
+            positiveBeyondFar[at] = beyondFar;
+            positiveBeyondNear[at] = beyondNear;
+        }
         for (std::size_t x = 0; x < negativeCount; ++x) {
             const std::size_t a = negative[x];
-            for (std::size_t y = 0; y < positiveCount; ++y) {
-                const std::size_t b = positive[y];
-                addCandidate(a, b);
+            const double aWeight = std::abs(sides[a]);
+            const double aBeyondFar = alongs[a] - farFrom;
+            const double aBeyondNear = alongs[a] - nearTo;
+            const std::size_t partners = isBetween(aBeyondFar, aBeyondNear) ? outerCount : positiveCount;
+            for (std::size_t y = 0; y < partners; ++y) {
+                const bool farEnough =
+                    aBeyondFar * positiveWeight[y] + positiveBeyondFar[y] * aWeight >= -crossingMargin;
+                const bool nearEnough =
+                    aBeyondNear * positiveWeight[y] + positiveBeyondNear[y] * aWeight <= crossingMargin;
+                if (!farEnough && !nearEnough) {
+                    continue;
+                }
+                const std::size_t b = positiveVertex[y];
+                const std::size_t i = std::min(a, b);
+                const std::size_t j = std::max(a, b);
+                const PairTerms& terms = pairTerms[i * count + j];
+                if ((farEnough && terms.largestSquared >= knownFar) ||
+                    (nearEnough && terms.smallestSquared <= knownNear)) {
+                    crossPair(i, j);
+                }
             }
         }
         const auto onLineEnd = onLine.begin() + static_cast<std::ptrdiff_t>(onLineCount);

@@ -294,6 +294,34 @@ std::vector<RegionPath> classifierPaths() {
         band.close();
         paths.push_back(band);
     }
+    {
+        // Pieces of a fan about (0, 6000) each united with the sensor's shadow of its outer edge
+        // and cut back to the piece, the way a shifted polygon is built, and a piece with a notch
+        // taken out: most rays miss most pieces, and a missed piece decides its group alone.
+        auto polar = [](double radius, double deg) {
+            return Offset{radius * std::cos(deg * kPi / 180), radius * std::sin(deg * kPi / 180)};
+        };
+        auto triangle = [](Offset a, Offset b, Offset c) {
+            RegionPath t;
+            t.moveTo(a);
+            t.lineTo(b);
+            t.lineTo(c);
+            t.close();
+            return t;
+        };
+        const Offset centre{0, 6000};
+        RegionPath fan;
+        for (int i = 0; i < 6; ++i) {
+            const Offset a = centre + polar(i % 2 == 0 ? 4000 : 2500, 40.0 * i - 20.0);
+            const Offset b = centre + polar(i % 2 == 0 ? 2500 : 4000, 40.0 * i + 20.0);
+            const RegionPath shadowed = triangle(centre, a, b).united(triangle({0, 0}, a * 50.0, b * 50.0));
+            const RegionPath group = shadowed.intersected(triangle(b, centre, a));
+            fan = i == 0 ? group : fan.united(group);
+        }
+        const Offset c = centre + polar(3500, 250);
+        const Offset d = centre + polar(3500, 300);
+        paths.push_back(fan.united(triangle(centre, c, d).subtracted(triangle(centre + polar(500, 275), c, d))));
+    }
     return paths;
 }
 
