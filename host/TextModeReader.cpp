@@ -1,5 +1,6 @@
 #include "TextModeReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -8,8 +9,12 @@ TextModeReader::TextModeReader(const std::string& path) : _stream(path, std::ios
 
 bool TextModeReader::refill() {
     if (_exhausted || !_stream.is_open()) return false;
-    if (_chunk.empty()) _chunk.resize(kChunkBytes);
-    _stream.read(_chunk.data(), static_cast<std::streamsize>(_chunk.size()));
+    if (_chunkBytes < kChunkBytes) {
+        // Left uninitialised: the read writes it.
+        _chunkBytes = _chunkBytes == 0 ? kFirstChunkBytes : std::min(2 * _chunkBytes, kChunkBytes);
+        _chunk.reset(new char[_chunkBytes]);
+    }
+    _stream.read(_chunk.get(), static_cast<std::streamsize>(_chunkBytes));
     _position = 0;
     _end = static_cast<std::size_t>(_stream.gcount());
     // A short read is the end of the file (or a read error): nothing follows it.
@@ -21,7 +26,7 @@ bool TextModeReader::next(std::string& line) {
     line.clear();
     bool any = false;
     while (_position < _end || refill()) {
-        const char* const start = _chunk.data() + _position;
+        const char* const start = _chunk.get() + _position;
         const std::size_t available = _end - _position;
         const void* const feed = std::memchr(start, '\n', available);
         if (feed == nullptr) {

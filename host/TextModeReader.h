@@ -2,17 +2,19 @@
 
 #include <cstddef>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace host {
 
 // Reads a file as lines the way the file service defines a line: the text up to
 // a line feed, without it; CR LF counts as a line feed (a lone CR stays); a last
 // line without a line end counts as a line. The file is opened shared and read in
-// large chunks, so a file of hundreds of megabytes takes few reads.
+// chunks that grow from a small first one (a header read stays cheap) to a large one
+// (a file of hundreds of megabytes takes few reads).
 class TextModeReader {
 public:
+    static constexpr std::size_t kFirstChunkBytes = std::size_t{64} << 10;
     static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
     explicit TextModeReader(const std::string& path);
@@ -27,7 +29,8 @@ private:
     bool refill();
 
     std::ifstream _stream;
-    std::vector<char> _chunk;
+    std::unique_ptr<char[]> _chunk;
+    std::size_t _chunkBytes = 0;
     std::size_t _position = 0;
     std::size_t _end = 0;
     bool _exhausted = false;
