@@ -132,7 +132,15 @@ void BM_LoadScanLog(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(records);
     state.counters["maxUiGapMs"] = maxGapMs;
 }
-// LOG_LOADING_MB sets another file size (for example 500).
-BENCHMARK(BM_LoadScanLog)->Arg(qEnvironmentVariableIntValue("LOG_LOADING_MB") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_MB") : 100)->Unit(benchmark::kMillisecond)->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") : 2)->UseRealTime();
+// LOG_LOADING_MB sets another file size (for example 500), LOG_LOADING_ITERATIONS another
+// number of loads in the process (2 by default: the first load of a process and a later
+// one), LOG_LOADING_EACH prints the time of each load.
+BENCHMARK(BM_LoadScanLog)
+    ->Arg(qEnvironmentVariableIntValue("LOG_LOADING_MB") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_MB") : 100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0
+                     ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS")
+                     : 2)
+    ->UseRealTime();
 
 }  // namespace
