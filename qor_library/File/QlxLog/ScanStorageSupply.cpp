@@ -50,7 +50,6 @@ ScanStorageSupply::ScanStorageSupply(Memory memory, std::size_t blockBytes, std:
 }
 
 ScanStorageSupply::~ScanStorageSupply() {
-    _stopping.store(true, std::memory_order_relaxed);
     {
         std::lock_guard lock(_mutex);
         _stop = true;
@@ -113,7 +112,7 @@ void ScanStorageSupply::run() {
             block = makeBlock();
             // Write once into every page, checking now and then whether the supply ends.
             for (std::size_t offset = 0; offset < block->bytes; offset += kScanStoragePageStride) {
-                if (offset % kScanStorageStopCheckBytes == 0 && _stopping.load(std::memory_order_relaxed)) break;
+                if (offset % kScanStorageStopCheckBytes == 0 && _stop.load(std::memory_order_relaxed)) break;
                 block->base[offset] = std::byte{0};
             }
         } catch (const std::bad_alloc&) {

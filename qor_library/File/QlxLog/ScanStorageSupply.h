@@ -68,10 +68,9 @@ private:
     std::size_t _blocksTaken = 0;
     std::size_t _readyTaken = 0;
     std::size_t _making = 0;
-    bool _stop = false;
-    // Read without the lock while a block is written, so an ending supply does not wait
-    // for the block to be finished.
-    std::atomic<bool> _stopping = false;
+    // Set under the lock; also read without it while a block is written, so an ending
+    // supply does not wait for the block to be finished.
+    std::atomic<bool> _stop = false;
     std::vector<std::thread> _threads;
 };
 

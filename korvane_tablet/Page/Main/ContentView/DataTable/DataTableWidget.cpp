@@ -2,10 +2,10 @@
 
 #include <QEvent>
 #include <QScrollArea>
-
-#include <algorithm>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "Page/Main/ContentView/DataTable/DataTableController.h"
 #include "Page/Main/ContentView/DataTable/ScrollBarPosition.h"
