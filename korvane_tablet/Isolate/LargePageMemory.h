@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+
 #include "File/QlxLog/ScanStorageSupply.h"
 
 namespace app {
@@ -8,9 +11,21 @@ namespace app {
 // aligned blocks marked for large pages: mapping a block then takes a few faults
 // instead of one per small page. Where the system gives no large pages the blocks are
 // ordinary memory.
+//
+// A block given back is kept for a while (up to kKeptBytes in all) and handed out
+// again before new memory is mapped: the log loaded next, which usually follows the
+// one just dropped, then finds its storage already mapped. What is kept goes back to
+// the system once no block has been given back for kKeptFor.
 class LargePageMemory {
 public:
+    static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
+    static constexpr std::chrono::milliseconds kKeptFor{10000};
+
     static qor::ScanStorageSupply::Memory memory();
+    // Gives every kept block back to the system now.
+    static void trim();
+    // Bytes kept for reuse, for tests and figures.
+    static std::size_t keptBytes();
 };
 
 }  // namespace app

@@ -1,12 +1,16 @@
 #include "Isolate/ParseIsolate.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
+#include <thread>
 #include <stdexcept>
 
 namespace app {
 
 void ParseIsolate::setUp() {
     _parser.setStorage(&_storage);
+    _parser.setReadAhead(&_readAhead);
     emit toMain(ParseIsolatePacket{ParseIdentifier::ack, {}});
 }
 
@@ -15,9 +19,7 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
     switch (packet.identifier) {
     case ParseIdentifier::parse:
         if (const LineBatchPtr* batch = std::get_if<LineBatchPtr>(&packet.payload)) {
-            if (*batch) {
-                for (const std::string_view line : (*batch)->text.lines) parseLine(line);
-            }
+            if (*batch) parseBatch(**batch);
             sendResults();
             emit toMain(ParseIsolatePacket{ParseIdentifier::parsed, {}});
             return;
@@ -37,6 +39,22 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
         std::fflush(stdout);
         return;
     }
+}
+
+unsigned ParseIsolate::readAheadHelpers() {
+    const unsigned threads = std::thread::hardware_concurrency();
+    return std::min(threads / 2 > 0 ? threads / 2 - 1 : 0u, 3u);
+}
+
+void ParseIsolate::parseBatch(const LineBatch& batch) {
+    const std::span<const std::string_view> lines(batch.text.lines);
+    std::size_t next = 0;
+    // The header, which gives the scans their step range, is read line by line.
+    while (next < lines.size() && !_parser.inRecords()) parseLine(lines[next++]);
+    if (next == lines.size()) return;
+    if (const qor::Body* body = _parser.body()) _readAhead.read(lines.subspan(next), *body, &_storage);
+    while (next < lines.size()) parseLine(lines[next++]);
+    _readAhead.clear();
 }
 
 void ParseIsolate::parseLine(std::string_view line) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "File/QlxLog/QlxParser.h"
+#include "File/QlxLog/ScanReadAhead.h"
 #include "File/QlxLog/ScanStorageSupply.h"
 #include "Isolate/LargePageMemory.h"
 #include "Isolate/ParseIsolatePacket.h"
@@ -16,7 +17,8 @@ namespace app {
 // every line; then each record once the next one begins, and the last one at the
 // end. The results of one line or one batch of lines go back together, in order,
 // and `parsed` follows each batch. A line the parser rejects gives `error` after
-// the results before it, and parsing goes on.
+// the results before it, and parsing goes on. Once the header is read, the scans of a
+// batch are read on several threads first.
 class ParseIsolate : public QObject {
     Q_OBJECT
 public:
@@ -30,13 +32,18 @@ signals:
     void toMain(app::ParseIsolatePacket packet);
 
 private:
+    void parseBatch(const LineBatch& batch);
     void parseLine(std::string_view line);
+    // Helper threads that read scans ahead: about half the machine's threads besides
+    // this one and the others of a load, at most three.
+    static unsigned readAheadHelpers();
     void sendResults();
     void finish();
     void takeOldestRecord();
 
     // Declared before the parser, so that it outlives it.
     qor::ScanStorageSupply _storage{LargePageMemory::memory()};
+    qor::ScanReadAhead _readAhead{readAheadHelpers()};
     qor::QlxParser _parser;
     ParseIsolatePacket::Results _results;
     bool _closed = false;

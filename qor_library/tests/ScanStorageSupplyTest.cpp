@@ -60,6 +60,31 @@ TEST(ScanStorageSupply, ListsHoldTheirValuesAcrossBlocksAndOutliveTheSupply) {
     }
 }
 
+TEST(ScanStorageSupply, ListsKeptFromSeveralThreadsAtOnceHoldTheirOwnValues) {
+    // Each thread keeps lists of its own numbers; a place handed out twice would show
+    // one thread's values in another's list.
+    constexpr int kThreads = 4;
+    constexpr int kLists = 300;
+    ScanStorageSupply supply({}, 8192, 2, 1);
+    std::vector<std::vector<ReadOnlyList<int>>> lists(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&supply, &lists, t] {
+            for (int i = 0; i < kLists; ++i) {
+                lists[t].push_back(supply.keep(countingFrom(t * 1000000 + i * 1000, 1 + (i * 37) % 400)));
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kLists; ++i) {
+            ASSERT_EQ(std::vector<int>(lists[t][i].begin(), lists[t][i].end()),
+                      countingFrom(t * 1000000 + i * 1000, 1 + (i * 37) % 400))
+                << t << " " << i;
+        }
+    }
+}
+
 TEST(ScanStorageSupply, BlocksComeReadyAndGoBackWhenTheirLastListIsGone) {
     CountedMemory counted;
     const std::vector<int> scan = countingFrom(1, 2880);

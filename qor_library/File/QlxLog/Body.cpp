@@ -1,5 +1,6 @@
 #include "File/QlxLog/Body.h"
 
+#include "File/QlxLog/ScanReadAhead.h"
 #include "File/QlxLog/ScanStorageSupply.h"
 
 #include "Common/IndexOutOfRangeError.h"
@@ -7,8 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace qor {
@@ -99,17 +102,26 @@ void Body::_store(BodyTags tag, std::string_view value) {
             break;
         }
         case BodyTags::scan: {
+            if (_readAhead != nullptr) {
+                if (const ScanReadAhead::Scan* scan = _readAhead->find(value)) {
+                    if (scan->error) {
+                        std::rethrow_exception(scan->error);
+                    }
+                    _buffer.distances = scan->distances;
+                    _buffer.intensities = scan->intensities;
+                    break;
+                }
+            }
             if (_storage != nullptr) {
                 _parseScanData(value, _readDistances, _readIntensities);
-                _buffer.distances = _storage->keep(_readDistances);
-                _buffer.intensities = _storage->keep(_readIntensities);
+                std::tie(_buffer.distances, _buffer.intensities) =
+                    keepScan(_storage, _readDistances, _readIntensities);
                 break;
             }
             std::vector<int> distances;
             std::vector<int> intensities;
             _parseScanData(value, distances, intensities);
-            _buffer.distances = std::move(distances);
-            _buffer.intensities = std::move(intensities);
+            std::tie(_buffer.distances, _buffer.intensities) = keepScan(nullptr, distances, intensities);
             break;
         }
         case BodyTags::areaNumber:
@@ -165,6 +177,20 @@ inline const char* find(const char* p, const char* end, char c) {
 
 void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
                           std::vector<int>& intensities) {
+    _itemsBefore = readScan(line, distances, intensities, _itemsBefore);
+}
+
+std::pair<ReadOnlyList<int>, ReadOnlyList<int>> Body::keepScan(ScanStorageSupply* supply,
+                                                              std::vector<int>& distances,
+                                                              std::vector<int>& intensities) {
+    if (supply != nullptr) {
+        return {supply->keep(distances), supply->keep(intensities)};
+    }
+    return {std::move(distances), std::move(intensities)};
+}
+
+std::size_t Body::readScan(std::string_view line, std::vector<int>& distances,
+                           std::vector<int>& intensities, std::size_t itemsHint) const {
     const char* p = line.data();
     const char* const end = p + line.size();
     const std::int64_t grouping = _grouping;
@@ -177,7 +203,7 @@ void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
     // as it goes.
     const std::int64_t promised = std::max<std::int64_t>(
         (static_cast<std::int64_t>(_stepInfo.lastStep) - _stepInfo.firstStep) / grouping + 1,
-        static_cast<std::int64_t>(_itemsBefore));
+        static_cast<std::int64_t>(itemsHint));
     const std::size_t items = static_cast<std::size_t>(
         std::clamp<std::int64_t>(promised, 1, static_cast<std::int64_t>(line.size() / 2 + 1)));
     const std::int64_t leading = paddingCount(_stepInfo.firstStep, grouping);
@@ -215,11 +241,12 @@ void Body::_parseScanData(std::string_view line, std::vector<int>& distances,
         ++p;
     }
 
-    _itemsBefore = distances.size() - static_cast<std::size_t>(leading);
+    const std::size_t itemsRead = distances.size() - static_cast<std::size_t>(leading);
     distances.insert(distances.end(), static_cast<std::size_t>(trailing), 0);
     if (withIntensity) {
         intensities.insert(intensities.end(), static_cast<std::size_t>(trailing), 0);
     }
+    return itemsRead;
 }
 
 void Body::_tryEnqueueRecord() {

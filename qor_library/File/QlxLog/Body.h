@@ -10,10 +10,12 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qor {
 
+class ScanReadAhead;
 class ScanStorageSupply;
 
 // The records of a scan log, read line by line. A record closes when one of its tags
@@ -46,6 +48,9 @@ public:
     // Scans are kept in `supply`'s storage from now on (null: each in an array of its
     // own). The supply must outlive this body or be replaced first.
     void setStorage(ScanStorageSupply* supply) { _storage = supply; }
+    // Scan lines found in `readAhead` are taken from there instead of being read again
+    // (null: every scan is read here). Must outlive this body or be replaced first.
+    void setReadAhead(const ScanReadAhead* readAhead) { _readAhead = readAhead; }
     const StepInfo& stepInfo() const { return _stepInfo; }
     bool hasAuxiliary() const { return _hasAuxiliary; }
 
@@ -53,6 +58,15 @@ public:
     // first step and after the last step.
     void _parseScanData(std::string_view line, std::vector<int>& distances,
                         std::vector<int>& intensities);
+    // The same without changing the body, so several threads may read scans at once;
+    // `itemsHint` is only the room made for the items. Gives the number of items read.
+    std::size_t readScan(std::string_view line, std::vector<int>& distances,
+                         std::vector<int>& intensities, std::size_t itemsHint) const;
+    // The lists a record keeps of a scan read into `distances` and `intensities`: in
+    // `supply`'s storage, or (null) in arrays of their own, which are then moved out.
+    static std::pair<ReadOnlyList<int>, ReadOnlyList<int>> keepScan(ScanStorageSupply* supply,
+                                                                    std::vector<int>& distances,
+                                                                    std::vector<int>& intensities);
 
 private:
     struct BodyBuffer {
@@ -76,6 +90,7 @@ private:
     bool _hasAuxiliary;
     int _grouping;
     ScanStorageSupply* _storage = nullptr;
+    const ScanReadAhead* _readAhead = nullptr;
     // Items of the last scan read: the room made for the next one.
     std::size_t _itemsBefore = 0;
     // With a storage supply, scans are read into these and then copied to the supply.

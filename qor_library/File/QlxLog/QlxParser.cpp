@@ -24,6 +24,7 @@ void QlxParser::add(std::string_view line) {
         _body.emplace(stepInfo, _header.entries().contains("auxiliaryOutputs"),
                       _header.grouping());
         _body->setStorage(_storage);
+        _body->setReadAhead(_readAhead);
     }
     if (_inRecords) {
         _body->add(line);
@@ -36,6 +37,13 @@ void QlxParser::setStorage(ScanStorageSupply* supply) {
     _storage = supply;
     if (_body) {
         _body->setStorage(supply);
+    }
+}
+
+void QlxParser::setReadAhead(const ScanReadAhead* readAhead) {
+    _readAhead = readAhead;
+    if (_body) {
+        _body->setReadAhead(readAhead);
     }
 }
 

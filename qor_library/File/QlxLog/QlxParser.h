@@ -25,12 +25,17 @@ public:
     bool inRecords() const { return _inRecords; }
     // Scan arrays of the records come from `supply` (see Body::setStorage).
     void setStorage(ScanStorageSupply* supply);
+    // Scans read ahead in `readAhead` are taken from there (see Body::setReadAhead).
+    void setReadAhead(const ScanReadAhead* readAhead);
+    // The records' reader once the first record tag was seen, else null.
+    const Body* body() const { return _body ? &*_body : nullptr; }
 
 private:
     Header _header;
     std::optional<Body> _body;
     bool _inRecords = false;
     ScanStorageSupply* _storage = nullptr;
+    const ScanReadAhead* _readAhead = nullptr;
 };
 
 }  // namespace qor

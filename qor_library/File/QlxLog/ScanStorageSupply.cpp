@@ -63,14 +63,22 @@ ReadOnlyList<int> ScanStorageSupply::keep(std::span<const int> values) {
     const std::size_t bytes = values.size_bytes();
     if (bytes > _blockBytes / 4) return ReadOnlyList<int>(std::vector<int>(values.begin(), values.end()));
     const std::size_t room = (bytes + kScanStorageAlignment - 1) / kScanStorageAlignment * kScanStorageAlignment;
-    if (!_current || _used + room > _current->bytes) {
-        _current = nextBlock();
-        _used = 0;
+    std::shared_ptr<Block> block;
+    std::size_t at = 0;
+    {
+        // Only the place is taken under the lock; the copying is not.
+        std::lock_guard lock(_fillMutex);
+        if (!_current || _used + room > _current->bytes) {
+            _current = nextBlock();
+            _used = 0;
+        }
+        block = _current;
+        at = _used;
+        _used += room;
     }
-    int* const start = reinterpret_cast<int*>(_current->base + _used);
+    int* const start = reinterpret_cast<int*>(block->base + at);
     std::memcpy(start, values.data(), bytes);
-    _used += room;
-    return ReadOnlyList<int>(std::shared_ptr<const int>(_current, start), values.size());
+    return ReadOnlyList<int>(std::shared_ptr<const int>(std::move(block), start), values.size());
 }
 
 std::size_t ScanStorageSupply::readyTaken() const {

@@ -40,8 +40,8 @@ public:
     ScanStorageSupply(const ScanStorageSupply&) = delete;
     ScanStorageSupply& operator=(const ScanStorageSupply&) = delete;
 
-    // A list holding a copy of `values`. Called from one thread at a time. Values
-    // larger than a quarter block get storage of their own.
+    // A list holding a copy of `values`; may be called from several threads at once.
+    // Values larger than a quarter block get storage of their own.
     ReadOnlyList<int> keep(std::span<const int> values);
 
     // Blocks taken ready (not made by `keep` itself), for tests and figures.
@@ -58,7 +58,8 @@ private:
     const std::size_t _blockBytes;
     const std::size_t _ahead;
 
-    // The block being filled; only the thread that calls `keep` uses these.
+    // The block being filled, under _fillMutex (taken before _mutex when both are).
+    std::mutex _fillMutex;
     std::shared_ptr<Block> _current;
     std::size_t _used = 0;
 

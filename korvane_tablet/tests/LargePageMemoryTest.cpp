@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Isolate/LargePageMemory.h"
+
+using app::LargePageMemory;
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{8} << 20;
+
+}  // namespace
+
+TEST(LargePageMemory, ABlockGivenBackIsHandedOutAgainWithItsContents) {
+    LargePageMemory::trim();
+    const auto memory = LargePageMemory::memory();
+    auto* block = static_cast<unsigned char*>(memory.allocate(kBlock));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2u << 20), 0u);
+    std::memset(block, 0x5A, kBlock);
+    memory.release(block, kBlock);
+    EXPECT_EQ(LargePageMemory::keptBytes(), kBlock);
+
+    // Another size does not take it.
+    void* other = memory.allocate(kBlock / 2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, block);
+    memory.release(other, kBlock / 2);
+
+    auto* again = static_cast<unsigned char*>(memory.allocate(kBlock));
+    EXPECT_EQ(again, block);
+    EXPECT_EQ(again[kBlock - 1], 0x5A);
+    memory.release(again, kBlock);
+    LargePageMemory::trim();
+    EXPECT_EQ(LargePageMemory::keptBytes(), 0u);
+}
+
+TEST(LargePageMemory, KeepsNoMoreThanItsLimit) {
+    LargePageMemory::trim();
+    const auto memory = LargePageMemory::memory();
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < LargePageMemory::kKeptBytes / kBlock + 4; ++i) {
+        blocks.push_back(memory.allocate(kBlock));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    for (void* block : blocks) memory.release(block, kBlock);
+    EXPECT_EQ(LargePageMemory::keptBytes(), LargePageMemory::kKeptBytes);
+    LargePageMemory::trim();
+    EXPECT_EQ(LargePageMemory::keptBytes(), 0u);
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <exception>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "File/QlxLog/Body.h"
+#include "File/QlxLog/QlxParser.h"
+#include "File/QlxLog/ScanReadAhead.h"
+#include "File/QlxLog/ScanStorageSupply.h"
+
+using namespace qor;
+
+namespace {
+
+const char* kReadAheadHeader =
+    "[model]\r\nUAM-01\r\n"
+    "[startStep]\r\n2\r\n[endStep]\r\n601\r\n[frontStep]\r\n300\r\n[totalSteps]\r\n720\r\n"
+    "[auxiliaryOutputs]\r\n\r\n";
+
+std::string scanText(std::mt19937& random, int items, bool intensities) {
+    std::string text;
+    for (int i = 0; i < items; ++i) {
+        if (i > 0) text += ';';
+        text += std::to_string(random() % 60000);
+        if (intensities) text += '|' + std::to_string(random() % 9000);
+    }
+    return text;
+}
+
+// Records of every kind the reader meets: long scans with and without intensities,
+// short ones, a scan whose items lose their intensity halfway (an error), a long value
+// that is not a scan, a scan line holding a stray CR, a scan tag followed by a tag.
+std::string readAheadLog(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string text = kReadAheadHeader;
+    for (int r = 0; r < 60; ++r) {
+        text += "[timestamp]\r\n" + std::to_string(1000 + 25 * r) + "\r\n";
+        text += "[logtime]\r\n2024-05-01 09:03:07.045\r\n";
+        text += "[scan]\r\n";
+        switch (random() % 7) {
+            case 0: text += scanText(random, 3, true); break;
+            case 1: text += scanText(random, 300, true) + ";17;18"; break;
+            case 2: text += scanText(random, 200, true) + "\r" + scanText(random, 200, true); break;
+            case 3: text += "[detection]"; break;
+            default: text += scanText(random, 400 + static_cast<int>(random() % 400), random() % 2 == 0); break;
+        }
+        text += "\r\n[areaNumber]\r\n" + std::to_string(random() % 16) + "\r\n";
+        text += "[detection]\r\n" + (random() % 5 == 0 ? std::string(300, '7') : std::to_string(random() % 4)) +
+                "\r\n";
+        if (random() % 3 == 0) text += "[auxiliary]\r\n2\r\n";
+    }
+    return text;
+}
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+struct Outcome {
+    std::vector<LogRecord> records;
+    // Index of each line the parser rejected, with what it raised.
+    std::vector<std::pair<std::size_t, std::string>> errors;
+};
+
+void addLine(QlxParser& parser, std::string_view line, std::size_t index, Outcome& outcome) {
+    try {
+        parser.add(line);
+    } catch (const std::exception& error) {
+        outcome.errors.emplace_back(index, error.what());
+    }
+    while (auto record = parser.removeFirstRecord()) outcome.records.push_back(std::move(*record));
+}
+
+void finish(QlxParser& parser, Outcome& outcome) {
+    parser.finish();
+    while (auto record = parser.removeFirstRecord()) outcome.records.push_back(std::move(*record));
+}
+
+Outcome readAlone(std::span<const std::string_view> lines) {
+    QlxParser parser;
+    Outcome outcome;
+    for (std::size_t i = 0; i < lines.size(); ++i) addLine(parser, lines[i], i, outcome);
+    finish(parser, outcome);
+    return outcome;
+}
+
+// As the parse worker reads: batches of lines, the header line by line, the scans of
+// each later batch read ahead first.
+Outcome readAhead(std::span<const std::string_view> lines, unsigned helpers, std::uint32_t seed,
+                  ScanStorageSupply* storage) {
+    std::mt19937 random(seed);
+    ScanReadAhead ahead(helpers);
+    QlxParser parser;
+    parser.setStorage(storage);
+    parser.setReadAhead(&ahead);
+    Outcome outcome;
+    std::size_t next = 0;
+    while (next < lines.size()) {
+        const std::size_t end = std::min(lines.size(), next + 1 + random() % 24);
+        while (next < end && !parser.inRecords()) addLine(parser, lines[next], next, outcome), ++next;
+        if (const Body* body = parser.body(); body && next < end) {
+            ahead.read(lines.subspan(next, end - next), *body, storage);
+        }
+        while (next < end) addLine(parser, lines[next], next, outcome), ++next;
+        ahead.clear();
+    }
+    finish(parser, outcome);
+    return outcome;
+}
+
+void expectSame(const Outcome& expected, const Outcome& actual) {
+    EXPECT_EQ(actual.errors, expected.errors);
+    ASSERT_EQ(actual.records.size(), expected.records.size());
+    for (std::size_t i = 0; i < expected.records.size(); ++i) {
+        const MeasurementData& e = expected.records[i].measurementData;
+        const MeasurementData& a = actual.records[i].measurementData;
+        EXPECT_EQ(a.timestamp, e.timestamp) << i;
+        EXPECT_EQ(a.areaNumber, e.areaNumber) << i;
+        EXPECT_EQ(a.detection, e.detection) << i;
+        EXPECT_TRUE(a.range == e.range) << i;
+        EXPECT_TRUE(a.intensity == e.intensity) << i;
+    }
+}
+
+}  // namespace
+
+TEST(ScanReadAhead, RecordsAndErrorsAreTheSameAsReadingAlone) {
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        const std::string text = readAheadLog(seed);
+        const std::vector<std::string_view> lines = linesOf(text);
+        const Outcome alone = readAlone(lines);
+        // The log is meant to hold every kind of record and a rejected scan.
+        ASSERT_GT(alone.records.size(), 30u);
+        ASSERT_FALSE(alone.errors.empty());
+
+        ScanStorageSupply smallBlocks({}, 16 * 1024, 2, 1);
+        for (const unsigned helpers : {0u, 1u, 3u}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", helpers " << helpers);
+            expectSame(alone, readAhead(lines, helpers, seed, nullptr));
+            expectSame(alone, readAhead(lines, helpers, seed, &smallBlocks));
+        }
+    }
+}
+
+TEST(ScanReadAhead, GivesAScanOnlyForTheLineItRead) {
+    const Body body({0, 599, 300, 720}, false, 1);
+    std::mt19937 random(7);
+    const std::string text = scanText(random, 400, false) + "\n" + std::string("1;2;3") + "\n";
+    const std::string copy = text;
+    const std::vector<std::string_view> lines = {std::string_view(text).substr(0, text.find('\n')),
+                                                 std::string_view(text).substr(text.find('\n') + 1, 5)};
+    ScanReadAhead ahead(2);
+    ahead.read(lines, body, nullptr);
+
+    const ScanReadAhead::Scan* scan = ahead.find(lines[0]);
+    ASSERT_NE(scan, nullptr);
+    EXPECT_FALSE(scan->error);
+    Body alone = body;
+    std::vector<int> distances;
+    std::vector<int> intensities;
+    alone._parseScanData(lines[0], distances, intensities);
+    EXPECT_EQ(std::vector<int>(scan->distances.begin(), scan->distances.end()), distances);
+    // The same characters elsewhere, a part of the line, a short line: not read here.
+    EXPECT_EQ(ahead.find(std::string_view(copy).substr(0, lines[0].size())), nullptr);
+    EXPECT_EQ(ahead.find(lines[0].substr(0, lines[0].size() - 1)), nullptr);
+    EXPECT_EQ(ahead.find(lines[1]), nullptr);
+
+    ahead.clear();
+    EXPECT_EQ(ahead.find(lines[0]), nullptr);
+}
