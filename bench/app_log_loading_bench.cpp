@@ -29,6 +29,7 @@
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
 #include "platform/FileDialogProvider.h"
+#include "platform/HeapSettings.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ QApplication& application() {
     static char name[] = "app_log_loading_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Set up as the program sets itself up.
+    static const bool heapSet = (host::platform::HeapSettings::apply(), true);
+    (void)heapSet;
     // Never destroyed: the process ends with it.
     static QApplication* app = new QApplication(argc, argv);
     return *app;

@@ -2,8 +2,10 @@
 
 #include "HostProgram.h"
 #include "platform/CommandLine.h"
+#include "platform/HeapSettings.h"
 
 int main(int argc, char** argv) {
+    host::platform::HeapSettings::apply();
     // The arguments for `app` come from the raw command line, checked as UTF-8.
     auto arguments = host::platform::CommandLine::appArguments(argc, argv);
     QApplication application(argc, argv);
