@@ -15,9 +15,7 @@ using engine::StringListMessage;
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(const QByteArray& message) {
-    return {message.begin(), message.end()};
-}
+std::vector<std::uint8_t> bytesOf(const QByteArray& message) { return {message.begin(), message.end()}; }
 
 CodecValue wrapped(CodecValue value, int wrapping) {
     for (int k = 0; k < wrapping; ++k) {

@@ -227,8 +227,11 @@ TEST(LineReader, EncodedBatchesAreRepliesOfTheLinesInOrder) {
     } cases[] = {
         {"empty file", "", {"\n\n"}},
         {"short lines", "a\nbb\n\nccc\r\n", {"a", "bb", "", "ccc", "\n\n"}},
-        {"a line longer than a batch", "x\n" + std::string(300, 'L') + "\ny\n", {"x", std::string(300, 'L'), "y", "\n\n"}},
-        {"many lines", std::string(2000, 'q') + "\n" + std::string(5000, '\n'), [] {
+        {"a line longer than a batch",
+         "x\n" + std::string(300, 'L') + "\ny\n",
+         {"x", std::string(300, 'L'), "y", "\n\n"}},
+        {"many lines", std::string(2000, 'q') + "\n" + std::string(5000, '\n'),
+         [] {
              std::vector<std::string> lines{std::string(2000, 'q')};
              lines.resize(5001);
              lines.push_back("\n\n");
