@@ -86,7 +86,7 @@ bool LineReader::stopRequested() {
     return _stop;
 }
 
-void LineReader::push(const std::string& line) {
+void LineReader::push(std::string_view line) {
     std::size_t length;
     {
         std::lock_guard lock(_bufferLock);
@@ -108,8 +108,10 @@ void LineReader::run(std::string path) {
             std::printf("Could not read from %s\n", path.c_str());
             std::fflush(stdout);
         } else {
-            std::string line;
-            while (reader.next(line)) {
+            // Each line is copied once, from the read chunk into its batch.
+            std::string_view line;
+            std::string spill;
+            while (reader.next(line, spill)) {
                 push(line);
                 if (stopRequested()) break;
             }

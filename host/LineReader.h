@@ -6,8 +6,9 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,7 @@ public:
 
 private:
     void run(std::string path);
-    void push(const std::string& line);
+    void push(std::string_view line);
     bool stopRequested();
     // The default pause: up to `pause`, over as soon as fewer than `threshold` lines
     // wait or a stop was asked for.
