@@ -20,6 +20,20 @@ constexpr std::size_t kStringListMessageFront =
 
 StringListMessage::StringListMessage(std::size_t reserveBytes) : _reserve(reserveBytes) {}
 
+StringListMessage::StringListMessage(StringListMessage&& other) noexcept
+    : _reserve(other._reserve),
+      _bytes(std::exchange(other._bytes, QByteArray())),
+      _count(std::exchange(other._count, 0)),
+      _textBytes(std::exchange(other._textBytes, 0)) {}
+
+StringListMessage& StringListMessage::operator=(StringListMessage&& other) noexcept {
+    _reserve = other._reserve;
+    _bytes = std::exchange(other._bytes, QByteArray());
+    _count = std::exchange(other._count, 0);
+    _textBytes = std::exchange(other._textBytes, 0);
+    return *this;
+}
+
 void StringListMessage::begin() {
     _bytes = QByteArray();
     _bytes.reserve(static_cast<qsizetype>(kStringListMessageFront + _reserve));

@@ -19,6 +19,11 @@ public:
 
     // `reserveBytes` sets aside memory for strings and their headers up front.
     explicit StringListMessage(std::size_t reserveBytes = 0);
+    StringListMessage(const StringListMessage&) = default;
+    StringListMessage& operator=(const StringListMessage&) = default;
+    // A builder moved from is empty.
+    StringListMessage(StringListMessage&& other) noexcept;
+    StringListMessage& operator=(StringListMessage&& other) noexcept;
 
     // Throws std::length_error for a string or list too long for the codec.
     void append(std::string_view text);

@@ -75,3 +75,16 @@ TEST(StringListMessage, RefusesAWrappingItHasNoRoomFor) {
     EXPECT_THROW(message.take(-1), std::invalid_argument);
     EXPECT_EQ(bytesOf(message.take()), StandardCodec::encode(CodecValue(CodecValue::List{"a"})));
 }
+
+TEST(StringListMessage, AMovedFromBuilderStartsAnewList) {
+    StringListMessage first;
+    first.append("a");
+    first.append("b");
+    StringListMessage second(std::move(first));
+    first.append("c");
+    EXPECT_EQ(bytesOf(first.take()), StandardCodec::encode(CodecValue(CodecValue::List{"c"})));
+    StringListMessage third;
+    third = std::move(second);
+    EXPECT_EQ(bytesOf(second.take()), StandardCodec::encode(CodecValue(CodecValue::List{})));
+    EXPECT_EQ(bytesOf(third.take()), StandardCodec::encode(CodecValue(CodecValue::List{"a", "b"})));
+}
