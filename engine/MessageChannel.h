@@ -24,6 +24,9 @@ public:
     };
     using Respond = std::function<void(const CodecValue& reply)>;
     using Handler = std::function<void(const Incoming& message, const Respond& respond)>;
+    // Answers with a message already encoded (a valid, non-empty message).
+    using RespondEncoded = std::function<void(QByteArray reply)>;
+    using EncodedHandler = std::function<void(const Incoming& message, const RespondEncoded& respond)>;
     // The decoded reply, or none when nobody answered or the reply was not a valid message;
     // the handler's to keep.
     using ReplyHandler = std::function<void(std::optional<CodecValue> reply)>;
@@ -40,6 +43,12 @@ public:
 
     // Installs the handler; an empty one removes the channel's handler.
     void setHandler(Handler handler) const;
+    // The same for a handler that builds its reply bytes itself (say, a large
+    // reply prepared on another thread and handed over without a copy).
+    void setEncodedHandler(EncodedHandler handler) const;
+
+    // The message of a value, as the channel sends it.
+    static QByteArray encode(const CodecValue& value);
 
 private:
     Messenger* _messenger;

@@ -1,5 +1,6 @@
 #include "FileAccessor.h"
 
+#include "MessageChannel.h"
 #include "ServiceChannel.h"
 
 namespace host {
@@ -16,6 +17,12 @@ CodecValue lines(std::vector<std::string> lines) {
 }
 
 }  // namespace
+
+QByteArray FileAccessor::fetchReply() {
+    CodecValue::List reply;
+    reply.push_back(lines(fetch()));
+    return engine::MessageChannel::encode(CodecValue(std::move(reply)));
+}
 
 void FileAccessor::bindChannels(engine::Messenger* messenger, FileAccessor* s) {
     const QString name = QStringLiteral("FileAccessor");
@@ -46,7 +53,10 @@ void FileAccessor::bindChannels(engine::Messenger* messenger, FileAccessor* s) {
                              s->cancelReading();
                              return CodecValue();
                          }));
-    ServiceChannel::bind(messenger, name, "fetch", {}, op([s](const Args&) { return lines(s->fetch()); }));
+    // The lines of a large file pass here: the reply comes ready from the service.
+    ServiceChannel::bindEncoded(messenger, name, "fetch", {},
+                                s ? ServiceChannel::EncodedOperation([s](const Args&) { return s->fetchReply(); })
+                                  : ServiceChannel::EncodedOperation());
     ServiceChannel::bind(messenger, name, "getFileSize", {"path"},
                          op([s](const Args& a) { return CodecValue(static_cast<long long>(s->getFileSize(a[0]))); }));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +28,10 @@ public:
     virtual void read(const std::string& path) = 0;
     virtual void cancelReading() = 0;
     virtual std::vector<std::string> fetch() = 0;
+    // The reply of the "fetch" channel, [[line, ...]], as its standard codec
+    // message. This one encodes fetch(); a service that prepares its batches
+    // elsewhere hands them over ready.
+    virtual QByteArray fetchReply();
     virtual std::int64_t getFileSize(const std::string& path) = 0;
 
     // Binds every operation's channel to `service` in the order above, or removes

@@ -163,6 +163,10 @@ std::vector<std::string> FileAccessorImpl::fetch() {
     return _lineReader->takeLines();
 }
 
+QByteArray FileAccessorImpl::fetchReply() {
+    return _lineReader->takeEncodedLines(1);
+}
+
 std::int64_t FileAccessorImpl::getFileSize(const std::string& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(std::filesystem::path(path), error);

@@ -37,6 +37,7 @@ public:
     void read(const std::string& path) override;
     void cancelReading() override;
     std::vector<std::string> fetch() override;
+    QByteArray fetchReply() override;
     std::int64_t getFileSize(const std::string& path) override;
 
 private:

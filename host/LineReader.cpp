@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <span>
+
+#include "Codec/StandardCodec.h"
 
 #include "TextModeReader.h"
 
@@ -20,7 +23,8 @@ void LineReader::start(const std::string& path) {
     if (_worker.joinable()) stop();
     {
         std::lock_guard lock(_bufferLock);
-        _buffer.clear();
+        _batches.clear();
+        _waitingLines = 0;
         _pauseEnds = false;
     }
     {
@@ -44,27 +48,37 @@ void LineReader::stop() {
 }
 
 std::vector<std::string> LineReader::takeLines() {
+    const QByteArray message = takeEncodedLines();
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(message.constData()),
+                                              static_cast<std::size_t>(message.size()));
     std::vector<std::string> lines;
+    if (const auto views = engine::StandardCodec::viewStringList(bytes)) {
+        lines.reserve(views->size());
+        for (const auto view : *views) lines.emplace_back(view);
+    }
+    return lines;
+}
+
+QByteArray LineReader::takeEncodedLines(int wrapping) {
+    engine::StringListMessage batch;
     bool room = false;
     {
         std::lock_guard lock(_bufferLock);
-        std::size_t bytes = 0;
-        while (!_buffer.empty()) {
-            const std::size_t size = _buffer.front().size();
-            if (!lines.empty() && bytes + size > _batchBytes) break;
-            bytes += size;
-            lines.push_back(std::move(_buffer.front()));
-            _buffer.pop_front();
+        if (!_batches.empty()) {
+            batch = std::move(_batches.front());
+            _batches.pop_front();
+            _waitingLines -= batch.count();
         }
-        room = !lines.empty() && _buffer.size() < _threshold;
+        room = batch.count() > 0 && _waitingLines < _threshold;
     }
     if (room) _roomOrStop.notify_all();
-    return lines;
+    // Only writes the list header in front of the lines: no line is copied here.
+    return batch.take(wrapping);
 }
 
 void LineReader::waitForRoom(std::chrono::milliseconds pause) {
     std::unique_lock lock(_bufferLock);
-    _roomOrStop.wait_for(lock, pause, [this] { return _buffer.size() < _threshold || _pauseEnds; });
+    _roomOrStop.wait_for(lock, pause, [this] { return _waitingLines < _threshold || _pauseEnds; });
 }
 
 bool LineReader::stopRequested() {
@@ -72,12 +86,17 @@ bool LineReader::stopRequested() {
     return _stop;
 }
 
-void LineReader::push(std::string line) {
+void LineReader::push(std::string_view line) {
     std::size_t length;
     {
         std::lock_guard lock(_bufferLock);
-        _buffer.push_back(std::move(line));
-        length = _buffer.size();
+        if (_batches.empty() ||
+            (_batches.back().count() > 0 && _batches.back().textBytes() + line.size() > _batchBytes)) {
+            // Room for the line headers too (a few bytes a line), so a batch is rarely regrown.
+            _batches.emplace_back(_batchBytes + _batchBytes / 8 + 64);
+        }
+        _batches.back().append(line);
+        length = ++_waitingLines;
     }
     if (length >= _threshold) _sleep(_pause);
 }
@@ -89,10 +108,11 @@ void LineReader::run(std::string path) {
             std::printf("Could not read from %s\n", path.c_str());
             std::fflush(stdout);
         } else {
-            std::string line;
-            while (reader.next(line)) {
-                push(std::move(line));
-                line = std::string();
+            // Each line is copied once, from the read chunk into its batch.
+            std::string_view line;
+            std::string spill;
+            while (reader.next(line, spill)) {
+                push(line);
                 if (stopRequested()) break;
             }
         }

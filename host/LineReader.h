@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "StringListMessage.h"
 
 namespace host {
 
@@ -20,10 +25,12 @@ namespace host {
 // then on it pauses after each line it adds, so a consumer that falls behind
 // slows it down. A pause ends early once the consumer has taken the buffer below
 // the threshold, or at a stop: a consumer that keeps up is never held back by a
-// whole pause. takeLines hands the waiting lines over in batches of about
-// `batchBytes` characters, so one batch never holds a whole large file and the
-// thread that passes it on is never blocked for long. start, stop, takeLines and
-// the destructor belong to one thread.
+// whole pause. The lines are handed over in batches of about `batchBytes`
+// characters, so one batch never holds a whole large file and the thread that
+// passes it on is never blocked for long. The worker writes each line straight
+// into its batch as a standard codec message (a list of strings): the consumer
+// takes ready bytes and copies nothing. start, stop, takeLines, takeEncodedLines
+// and the destructor belong to one thread.
 class LineReader {
 public:
     static constexpr const char* kEndMarker = "\n\n";
@@ -53,9 +60,14 @@ public:
     // while a line waits. The rest stays for the next call.
     std::vector<std::string> takeLines();
 
+    // The same batch as the standard codec message of a list of strings, inside
+    // `wrapping` lists of one element each (1 gives a channel reply [[line, ...]]);
+    // an empty list when no line waits.
+    QByteArray takeEncodedLines(int wrapping = 0);
+
 private:
     void run(std::string path);
-    void push(std::string line);
+    void push(std::string_view line);
     bool stopRequested();
     // The default pause: up to `pause`, over as soon as fewer than `threshold` lines
     // wait or a stop was asked for.
@@ -67,7 +79,10 @@ private:
     std::size_t _batchBytes;
 
     std::mutex _bufferLock;
-    std::deque<std::string> _buffer;
+    // The waiting lines in batches, oldest first; the worker adds to the last one
+    // until it holds `batchBytes` characters.
+    std::deque<engine::StringListMessage> _batches;
+    std::size_t _waitingLines = 0;
     std::condition_variable _roomOrStop;  // with _bufferLock
     bool _pauseEnds = false;              // set by stop, under _bufferLock
     std::mutex _stopLock;

@@ -16,14 +16,32 @@ engine::CodecValue ServiceChannel::failureReply(const std::string& description) 
 
 void ServiceChannel::bind(engine::Messenger* messenger, const QString& interfaceName, const QString& operationName,
                           std::vector<std::string> argumentNames, Operation operation) {
+    EncodedOperation encoded;
+    if (operation) {
+        encoded = [operation = std::move(operation)](const Arguments& arguments) {
+            // Built in place: a braced list would copy the whole result once more.
+            CodecValue::List reply;
+            reply.push_back(operation(arguments));
+            return engine::MessageChannel::encode(CodecValue(std::move(reply)));
+        };
+    }
+    bindEncoded(messenger, interfaceName, operationName, std::move(argumentNames), std::move(encoded));
+}
+
+void ServiceChannel::bindEncoded(engine::Messenger* messenger, const QString& interfaceName,
+                                 const QString& operationName, std::vector<std::string> argumentNames,
+                                 EncodedOperation operation) {
     const engine::MessageChannel channel(messenger, engine::ChannelName::of(interfaceName, operationName));
     if (!operation) {
-        channel.setHandler({});
+        channel.setEncodedHandler({});
         return;
     }
-    channel.setHandler([names = std::move(argumentNames), operation = std::move(operation)](
-                           const engine::MessageChannel::Incoming& incoming,
-                           const engine::MessageChannel::Respond& respond) {
+    channel.setEncodedHandler([names = std::move(argumentNames), operation = std::move(operation)](
+                                  const engine::MessageChannel::Incoming& incoming,
+                                  const engine::MessageChannel::RespondEncoded& respondEncoded) {
+        const auto respond = [&respondEncoded](const CodecValue& value) {
+            respondEncoded(engine::MessageChannel::encode(value));
+        };
         try {
             Arguments arguments;
             if (!names.empty()) {
@@ -54,10 +72,7 @@ void ServiceChannel::bind(engine::Messenger* messenger, const QString& interface
                     arguments.push_back(*text);
                 }
             }
-            // Built in place: a braced list would copy the whole result once more.
-            CodecValue::List reply;
-            reply.push_back(operation(arguments));
-            respond(CodecValue(std::move(reply)));
+            respondEncoded(operation(arguments));
         } catch (const engine::ChannelError& error) {
             respond(error.toReply());
         } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,9 @@ public:
     // engine::ChannelError (answered with its three elements) or any other
     // exception (answered [its text, "Error", null]).
     using Operation = std::function<engine::CodecValue(const Arguments& arguments)>;
+    // The same, giving the whole success reply [result] already encoded (a valid
+    // standard codec message): a large result is not copied by the channel.
+    using EncodedOperation = std::function<QByteArray(const Arguments& arguments)>;
 
     // Installs the handler of interface.operation on the messenger, or removes it
     // when `operation` is empty. The handler takes the request as a list and checks
@@ -31,6 +35,11 @@ public:
     // operation without arguments is not looked at. Success is answered [result].
     static void bind(engine::Messenger* messenger, const QString& interfaceName, const QString& operationName,
                      std::vector<std::string> argumentNames, Operation operation);
+
+    // The same for an operation that encodes its reply itself; failures are
+    // answered as above.
+    static void bindEncoded(engine::Messenger* messenger, const QString& interfaceName, const QString& operationName,
+                            std::vector<std::string> argumentNames, EncodedOperation operation);
 
     // The reply of a failed request: [description, "Error", null].
     static engine::CodecValue failureReply(const std::string& description);

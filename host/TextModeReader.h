@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -23,6 +24,9 @@ public:
 
     // The next line into `line`; false at the end of the file or on a read error.
     bool next(std::string& line);
+    // The same line as a view, valid until the next call: into the chunk read when
+    // the line lies within it, else into `spill`, which holds the line then.
+    bool next(std::string_view& line, std::string& spill);
 
 private:
     // Reads the next chunk; false when nothing more comes.

@@ -55,14 +55,12 @@ void writeValue(std::uint8_t*& out, const CodecValue& value) {
         const auto u = static_cast<std::uint64_t>(*i);
         for (int shift = 0; shift < 64; shift += 8) *out++ = static_cast<std::uint8_t>(u >> shift);
     } else if (const std::string* s = value.ifString()) {
-        *out++ = kString;
-        writeSize(out, s->size());
+        out += StandardCodec::writeStringHeader(out, s->size());
         if (!s->empty()) std::memcpy(out, s->data(), s->size());
         out += s->size();
     } else {
         const auto& list = value.asList();
-        *out++ = kList;
-        writeSize(out, list.size());
+        out += StandardCodec::writeListHeader(out, list.size());
         for (const auto& element : list) writeValue(out, element);
     }
 }
@@ -190,6 +188,22 @@ std::size_t StandardCodec::encodedSize(const CodecValue& value) {
 void StandardCodec::encodeInto(const CodecValue& value, std::span<std::uint8_t> out) {
     std::uint8_t* at = out.data();
     writeValue(at, value);
+}
+
+std::size_t StandardCodec::writeStringHeader(std::uint8_t* out, std::size_t size) {
+    sizeFieldLength(size);  // refuses a size beyond a size field
+    std::uint8_t* at = out;
+    *at++ = kString;
+    writeSize(at, size);
+    return static_cast<std::size_t>(at - out);
+}
+
+std::size_t StandardCodec::writeListHeader(std::uint8_t* out, std::size_t count) {
+    sizeFieldLength(count);
+    std::uint8_t* at = out;
+    *at++ = kList;
+    writeSize(at, count);
+    return static_cast<std::size_t>(at - out);
 }
 
 std::optional<std::span<const std::uint8_t>> StandardCodec::onlyElement(std::span<const std::uint8_t> bytes) {

@@ -45,6 +45,15 @@ public:
     static std::size_t encodedSize(const CodecValue& value);
     static void encodeInto(const CodecValue& value, std::span<std::uint8_t> out);
 
+    // The headers of a string and of a list, for writers that build a message
+    // piece by piece: each writes the tag and size field at `out` and gives the
+    // number of bytes written, at most kMaxHeaderBytes. The payload follows (the
+    // string's bytes, the list's elements). Throw std::length_error for a size too
+    // large for a size field.
+    static constexpr std::size_t kMaxHeaderBytes = 6;
+    static std::size_t writeStringHeader(std::uint8_t* out, std::size_t size);
+    static std::size_t writeListHeader(std::uint8_t* out, std::size_t count);
+
     // The value, or std::nullopt with a one-line reason in *error.
     static std::optional<CodecValue> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 

@@ -11,9 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "Codec/StandardCodec.h"
 #include "LineReader.h"
 #include "TextModeReader.h"
 
+using engine::CodecValue;
+using engine::StandardCodec;
 using host::LineReader;
 using namespace std::chrono_literals;
 
@@ -213,4 +216,55 @@ TEST(LineReader, DefaultBatchStaysNearTheCapForLargeFiles) {
     }
     ASSERT_EQ(all.size(), 41u);
     for (int i = 0; i < 40; ++i) ASSERT_EQ(all[i], std::to_string(i) + line);
+}
+
+TEST(LineReader, EncodedBatchesAreRepliesOfTheLinesInOrder) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::string contents;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"empty file", "", {"\n\n"}},
+        {"short lines", "a\nbb\n\nccc\r\n", {"a", "bb", "", "ccc", "\n\n"}},
+        {"a line longer than a batch",
+         "x\n" + std::string(300, 'L') + "\ny\n",
+         {"x", std::string(300, 'L'), "y", "\n\n"}},
+        {"many lines", std::string(2000, 'q') + "\n" + std::string(5000, '\n'),
+         [] {
+             std::vector<std::string> lines{std::string(2000, 'q')};
+             lines.resize(5001);
+             lines.push_back("\n\n");
+             return lines;
+         }()},
+    };
+    for (const auto& c : cases) {
+        // Batches of 16 characters: most lines close a batch.
+        LineReader reader(1ms, 1000, {}, 16);
+        reader.start(writeFile(dir, c.name, c.contents));
+        std::vector<std::string> all;
+        for (int i = 0; i < 20000 && (all.empty() || all.back() != LineReader::kEndMarker); ++i) {
+            const QByteArray reply = reader.takeEncodedLines(1);
+            const auto value = StandardCodec::decode(
+                {reinterpret_cast<const std::uint8_t*>(reply.constData()), static_cast<std::size_t>(reply.size())});
+            ASSERT_TRUE(value && value->isList() && value->asList().size() == 1) << c.name;
+            const auto& batch = value->asList()[0].asList();
+            std::size_t bytes = 0;
+            for (const auto& line : batch) {
+                all.push_back(line.asString());
+                bytes += line.asString().size();
+            }
+            EXPECT_TRUE(batch.size() <= 1 || bytes <= 16) << c.name;
+            if (batch.empty()) std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(all, c.expected) << c.name;
+    }
+}
+
+TEST(LineReader, NothingWaitingIsAnEmptyList) {
+    LineReader reader;
+    const QByteArray reply = reader.takeEncodedLines(1);
+    EXPECT_EQ(std::vector<std::uint8_t>(reply.begin(), reply.end()),
+              StandardCodec::encode(CodecValue(CodecValue::List{CodecValue::List{}})));
+    EXPECT_TRUE(reader.takeLines().empty());
 }

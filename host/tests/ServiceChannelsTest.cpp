@@ -141,6 +141,40 @@ TEST_F(ServiceChannelsTest, RepliesCarryTheResultAsTheOneElement) {
     EXPECT_EQ(inputMethod.closes, 1);
 }
 
+TEST_F(ServiceChannelsTest, FetchRepliesAreTheStandardMessagesOfTheBatches) {
+    std::vector<std::string> fileLines;
+    std::string contents;
+    for (int i = 0; i < 3000; ++i) {
+        fileLines.push_back(std::string(static_cast<std::size_t>(i % 300), 'a' + i % 26) + std::to_string(i));
+        contents += fileLines.back() + (i % 2 ? "\r\n" : "\n");
+    }
+    const std::string path = dir.filePath("lines.qlx").toStdString();
+    std::ofstream(path, std::ios::binary) << contents;
+    std::vector<std::string> expected = fileLines;
+    expected.push_back("\n\n");
+
+    const engine::MessageChannel fetch(&messenger, engine::ChannelName::of("FileAccessor", "fetch"));
+    const QByteArray request = engine::MessageChannel::encode(List{});
+    EXPECT_EQ(probe::call(messenger, "FileAccessor", "read", List{path}), CodecValue(List{CodecValue()}));
+    std::vector<std::string> all;
+    ASSERT_TRUE(probe::spinUntil([&] {
+        QByteArray reply;
+        messenger.send(fetch.name(), request, [&](const QByteArray& bytes) { reply = bytes; });
+        const auto value = engine::StandardCodec::decode(
+            {reinterpret_cast<const std::uint8_t*>(reply.constData()), static_cast<std::size_t>(reply.size())});
+        if (!value) {
+            ADD_FAILURE() << "not a message";
+            return true;
+        }
+        // Byte for byte what the codec makes of the same lines.
+        EXPECT_EQ(std::vector<std::uint8_t>(reply.begin(), reply.end()), engine::StandardCodec::encode(*value));
+        const auto& batch = value->asList().at(0).asList();
+        for (const auto& line : batch) all.push_back(line.asString());
+        return !all.empty() && all.back() == "\n\n";
+    }));
+    EXPECT_EQ(all, expected);
+}
+
 TEST_F(ServiceChannelsTest, FreeSpaceIsTheAvailableMebibytesOfThePathsVolume) {
     const auto available = [&] {
         struct statvfs info {};
