@@ -37,7 +37,7 @@ public:
     static constexpr const char* kErrorMarker = "\n";
     using Sleep = std::function<void(std::chrono::milliseconds)>;
 
-    static constexpr std::size_t kDefaultBatchBytes = 256 * 1024;
+    static constexpr std::size_t kDefaultBatchBytes = 512 * 1024;
 
     // `sleep` replaces the pause (tests count pauses instead of waiting); the
     // default waits up to the pause for room in the buffer or a stop.
