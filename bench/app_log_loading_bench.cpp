@@ -8,6 +8,9 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Dialog/LibraryStyle.h"
 #include "FileAccessorImpl.h"
 #include "File/QlxLog/GetQlx.h"
 #include "Hardware/HardwareAccessor.h"
@@ -96,9 +100,20 @@ void BM_LoadScanLog(benchmark::State& state) {
     engine::Messenger messenger;
     ChosenFile dialogs;
     dialogs.path = path.toStdString();
+    // The program's log player screen, with its texts and styled controls, has been
+    // drawn before a log can be chosen: so has this window, so that the first load
+    // does not pay for the first text and style sheet drawn in the process.
     QWidget screen;
     screen.resize(800, 600);
+    QVBoxLayout layout(&screen);
+    QLabel title(QStringLiteral("Log player"));
+    title.setStyleSheet(QStringLiteral("background: white;"));
+    QPushButton browse(QStringLiteral("Browse"));
+    browse.setStyleSheet(inputs::LibraryStyle::textButtonSheet());
+    layout.addWidget(&title);
+    layout.addWidget(&browse);
     screen.show();
+    screen.grab();
     host::FileAccessorImpl files(&screen, &messenger, &dialogs);
     host::FileAccessor::bindChannels(&messenger, &files);
     app::HardwareAccessor hardware(&messenger);
