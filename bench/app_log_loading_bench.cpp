@@ -123,6 +123,12 @@ void BM_LoadScanLog(benchmark::State& state) {
 
     double maxGapMs = 0;
     std::size_t records = 0;
+    // The first load of the process and the later ones apart: the first also pays for
+    // what a process does once (the workers' first start, the first dialog drawn, fresh
+    // memory from the system).
+    double firstLoadMs = 0;
+    double laterLoadsMs = 0;
+    int loads = 0;
     for (auto _ : state) {
         app::LogExtractor extractor(hardware, &messenger, shell, &screen);
         const auto extractorProgress = [&extractor] { return extractor.progress().value(); };
@@ -142,7 +148,9 @@ void BM_LoadScanLog(benchmark::State& state) {
         QElapsedTimer oneLoad;
         oneLoad.start();
         const std::optional<bool> result = QCoro::waitFor(extractor.perform(player));
-        if (qEnvironmentVariableIsSet("LOG_LOADING_EACH")) std::printf("load %.1f ms\n", oneLoad.nsecsElapsed() / 1e6);
+        const double loadMs = oneLoad.nsecsElapsed() / 1e6;
+        if (qEnvironmentVariableIsSet("LOG_LOADING_EACH")) std::printf("load %.1f ms\n", loadMs);
+        (loads++ == 0 ? firstLoadMs : laterLoadsMs) += loadMs;
         ticker.stop();
         if (result != std::optional<bool>(true)) state.SkipWithError("load failed");
         records = extractor.contents().records().size();
@@ -150,6 +158,8 @@ void BM_LoadScanLog(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * size);
     state.counters["records"] = static_cast<double>(records);
     state.counters["maxUiGapMs"] = maxGapMs;
+    state.counters["firstLoadMs"] = firstLoadMs;
+    if (loads > 1) state.counters["laterLoadMs"] = laterLoadsMs / (loads - 1);
 }
 // LOG_LOADING_MB sets another file size (for example 500), LOG_LOADING_ITERATIONS another
 // number of loads in the process (2 by default: the first load of a process and a later
