@@ -39,15 +39,18 @@ std::vector<std::string> drain(LineReader& reader) {
     return all;
 }
 
+// A file and the lines a reading of it gives, end marker included.
+struct ReadCase {
+    const char* name;
+    std::string contents;
+    std::vector<std::string> expected;
+};
+
 }  // namespace
 
 TEST(LineReader, YieldsTheLinesThenTheEndMarker) {
     QTemporaryDir dir;
-    const struct {
-        const char* name;
-        std::string contents;
-        std::vector<std::string> expected;
-    } cases[] = {
+    const ReadCase cases[] = {
         {"three lines", "a\nb\nc\n", {"a", "b", "c", "\n\n"}},
         {"crlf and no final line end", "a\r\nb\r\nlast", {"a", "b", "last", "\n\n"}},
         {"empty lines stay lines", "\n\nx\n", {"", "", "x", "\n\n"}},
@@ -220,11 +223,7 @@ TEST(LineReader, DefaultBatchStaysNearTheCapForLargeFiles) {
 
 TEST(LineReader, EncodedBatchesAreRepliesOfTheLinesInOrder) {
     QTemporaryDir dir;
-    const struct {
-        const char* name;
-        std::string contents;
-        std::vector<std::string> expected;
-    } cases[] = {
+    const ReadCase cases[] = {
         {"empty file", "", {"\n\n"}},
         {"short lines", "a\nbb\n\nccc\r\n", {"a", "bb", "", "ccc", "\n\n"}},
         {"a line longer than a batch",
