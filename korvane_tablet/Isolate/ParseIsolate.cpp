@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 namespace app {
 
