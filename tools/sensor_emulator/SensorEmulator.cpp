@@ -86,8 +86,14 @@ bool SensorEmulator::resumeListening() {
 }
 
 DefaultSensor& SensorEmulator::installDefaultSensor(SensorModelKind model) {
+    SensorProfile profile;
+    profile.model = model;
+    return installDefaultSensor(profile);
+}
+
+DefaultSensor& SensorEmulator::installDefaultSensor(const SensorProfile& profile) {
     _defaultSensor.reset();
-    _defaultSensor = std::make_unique<DefaultSensor>(*this, model);
+    _defaultSensor = std::make_unique<DefaultSensor>(*this, profile);
     return *_defaultSensor;
 }
 

@@ -15,6 +15,7 @@
 #include "Fault.h"
 #include "ReceivedLine.h"
 #include "SensorModelKind.h"
+#include "SensorProfile.h"
 
 namespace emulator {
 
@@ -60,6 +61,7 @@ public:
     // parameter lists, areas, reference, simulation, scans of a room and the
     // password step (see DefaultSensor). A second call replaces the first.
     DefaultSensor& installDefaultSensor(SensorModelKind model = SensorModelKind::krx62tbn);
+    DefaultSensor& installDefaultSensor(const SensorProfile& profile);
     // The sensor installed last, or null.
     DefaultSensor* defaultSensor() { return _defaultSensor.get(); }
 

@@ -1,7 +1,11 @@
 // A loopback sensor for manual checks and for running the program against:
-//   sensor-emulator [--port N] [--model KRX-62TBN|KRX-62TBM] [--password TEXT]
+//   sensor-emulator [--port N] [--model KRX-62TBN|KRX-62TBM]
+//                   [--layout three-layer|single-layer] [--populated] [--password TEXT]
 // Listens on 127.0.0.1 (port 0 or none: the system chooses), prints the port
 // and serves a whole sensor of the model (default KRX-62TBN) that scans a room.
+// The layout is a sensor of 3 layers, 2 areas and 5 regions (the default) or of
+// 1 layer, 32 areas (area 0 laser-off) and 3 regions; --populated makes it hold
+// regions of every type, parameters that are not the defaults and a reference area.
 // The password step is checked when KORVANE_BLE_KEY holds the key (32
 // hexadecimal digits or 16 characters) and --password gives the password;
 // otherwise every password request is refused.
@@ -18,7 +22,9 @@
 namespace {
 
 int usage() {
-    std::printf("usage: sensor-emulator [--port N] [--model KRX-62TBN|KRX-62TBM] [--password TEXT]\n");
+    std::printf(
+        "usage: sensor-emulator [--port N] [--model KRX-62TBN|KRX-62TBM] [--layout three-layer|single-layer]"
+        " [--populated] [--password TEXT]\n");
     return 2;
 }
 
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto args = QCoreApplication::arguments();
     quint16 port = 0;
-    emulator::SensorModelKind model = emulator::SensorModelKind::krx62tbn;
+    emulator::SensorProfile profile;
     std::optional<std::string> password;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString arg = args.at(i);
@@ -71,7 +77,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--model" && hasValue) {
             const auto kind = emulator::DefaultSensor::modelFromName(args.at(++i).toStdString());
             if (!kind) return usage();
-            model = *kind;
+            profile.model = *kind;
+        } else if (arg == "--layout" && hasValue) {
+            const auto layout = emulator::SensorProfile::layoutFromName(args.at(++i).toStdString());
+            if (!layout) return usage();
+            profile.layout = *layout;
+        } else if (arg == "--populated") {
+            profile.populated = true;
         } else if (arg == "--password" && hasValue) {
             password = args.at(++i).toStdString();
         } else {
@@ -80,7 +92,7 @@ int main(int argc, char** argv) {
     }
 
     emulator::SensorEmulator sensor;
-    emulator::DefaultSensor& device = sensor.installDefaultSensor(model);
+    emulator::DefaultSensor& device = sensor.installDefaultSensor(profile);
     const char* keyText = std::getenv("KORVANE_BLE_KEY");
     const auto key = keyText ? keyFromText(keyText) : std::nullopt;
     if (key && password) {
@@ -92,8 +104,8 @@ int main(int argc, char** argv) {
         std::printf("sensor-emulator: cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(port));
         return 1;
     }
-    std::printf("sensor-emulator (%s) listening on 127.0.0.1:%u\n",
-                emulator::DefaultSensor::modelName(model).c_str(), static_cast<unsigned>(sensor.port()));
+    std::printf("sensor-emulator (%s) listening on 127.0.0.1:%u\n", profile.name().c_str(),
+                static_cast<unsigned>(sensor.port()));
     std::fflush(stdout);
     return app.exec();
 }
