@@ -1,0 +1,836 @@
+// The whole road against each sensor that exists: a single-layer and a three-layer
+// sensor of both models, each already holding regions of every type, parameters
+// that are not the defaults and a reference area. The real program (host window,
+// data/app.so) runs in this process, driven through its widgets; the loopback
+// sensor emulator stands on the sensor port. What each page shows is compared
+// with what the emulator holds, after connecting, after writing and after reading
+// back; a saved project is opened and saved again and both files are read with
+// this test's own reading of the project format.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoroTask>
+#include <QCoroTimer>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "DefaultSensor.h"
+#include "HostProgram.h"
+#include "HostWindow.h"
+#include "Page/Keys/ConnectionSettingsDialogKey.h"
+#include "Page/Keys/InitialOperationKey.h"
+#include "Page/Keys/SideMenuKey.h"
+#include "Page/Keys/StatusLabelKey.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
+#include "Page/Main/RootEditState.h"
+#include "Page/Main/RootPage.h"
+#include "RegionText.h"
+#include "SensorEmulator.h"
+#include "SensorProfile.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionDependentRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+
+using namespace std::chrono_literals;
+using emulator::RegionText;
+
+namespace emulator {
+void PrintTo(const SensorProfile& profile, std::ostream* out) { *out << profile.name(); }
+}  // namespace emulator
+
+using emulator::SensorProfile;
+
+namespace {
+
+constexpr quint16 kSensorPort = 10940;
+constexpr auto kPatience = 60s;
+
+// --- finding and driving the program's widgets ---------------------------------
+
+QWidget* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<host::HostWindow*>(w); window && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+QList<QWidget*> findAll(const QString& name) {
+    QList<QWidget*> found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        if (top->objectName() == name) found << top;
+        for (QWidget* w : top->findChildren<QWidget*>(name)) {
+            if (w->isVisible()) found << w;
+        }
+    }
+    return found;
+}
+
+QWidget* find(const QString& name) {
+    const auto all = findAll(name);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QList<QDialog*> openDialogs() {
+    QList<QDialog*> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialogs << dialog;
+    }
+    return dialogs;
+}
+
+QString messageLines(const QDialog* dialog) {
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("messageLine"))) texts << label->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+template <class Condition>
+QCoro::Task<bool> until(Condition done, std::chrono::milliseconds limit = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) co_return false;
+        co_await QCoro::sleepFor(20ms);
+    }
+    co_return true;
+}
+
+// One walk: a failure is reported, the program closed and the walk ended.
+class Road {
+public:
+    bool failed = false;
+
+    void fail(const QString& what) {
+        failed = true;
+        QString dialogs;
+        for (QDialog* dialog : openDialogs()) dialogs += QStringLiteral("\n  open dialog '%1': %2").arg(dialog->objectName(), messageLines(dialog));
+        ADD_FAILURE() << what.toStdString() << dialogs.toStdString();
+        for (QDialog* dialog : openDialogs()) dialog->reject();
+        if (QWidget* window = mainWindow()) window->close();
+        QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+    }
+
+    // Answers every message with its first button (OK, Yes) until `done` holds and no
+    // dialog is left; the lines of the answered messages are appended to `seen`.
+    template <class Condition>
+    QCoro::Task<bool> answerUntil(Condition done, QStringList* seen, QString what) {
+        const auto settled = [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+                if (qobject_cast<QFileDialog*>(dialog)) return false;
+                QList<QAbstractButton*> buttons;
+                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                    if (button->isVisible() && button->isEnabled()) buttons << button;
+                }
+                if (!dialog->findChildren<QLabel*>(QStringLiteral("messageLine")).isEmpty() && !buttons.isEmpty()) {
+                    if (seen) seen->append(messageLines(dialog));
+                    buttons.first()->click();
+                }
+                return false;
+            }
+            return done() && openDialogs().isEmpty();
+        };
+        if (!co_await until(settled)) {
+            fail(what + QStringLiteral(" did not end"));
+            co_return false;
+        }
+        co_return true;
+    }
+
+    QCoro::Task<bool> answerFileDialog(QString file) {
+        QPointer<QFileDialog> dialog;
+        const auto present = [&] {
+            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible();
+        };
+        if (!co_await until(present)) {
+            fail(QStringLiteral("no file dialog for ") + file);
+            co_return false;
+        }
+        const auto answered = [&] {
+            if (!dialog || !dialog->isVisible()) return true;
+            dialog->setDirectory(QFileInfo(file).absolutePath());
+            dialog->selectFile(file);
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(QFileInfo(file).fileName());
+            }
+            static_cast<QDialog*>(dialog.data())->accept();
+            return !dialog || !dialog->isVisible();
+        };
+        if (!co_await until(answered)) {
+            fail(QStringLiteral("the file dialog does not take ") + file);
+            co_return false;
+        }
+        co_return true;
+    }
+
+    QCoro::Task<bool> chooseOperation(const app::WidgetKey& choice) {
+        QDialog* dialog = nullptr;
+        const auto present = [&] {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("operationSelectDialog");
+        };
+        if (!co_await until(present)) {
+            fail(QStringLiteral("no operation dialog"));
+            co_return false;
+        }
+        auto* radio = dialog->findChild<QAbstractButton*>(choice.value());
+        auto* ok = dialog->findChild<QAbstractButton*>(app::InitialOperationKey().ok().value());
+        if (!radio || !ok) {
+            fail(QStringLiteral("the operation dialog lacks its choice or OK"));
+            co_return false;
+        }
+        radio->click();
+        ok->click();
+        co_return true;
+    }
+
+    // Switches the view with the nth side menu button of that key to the page of that name.
+    QCoro::Task<bool> visit(const app::WidgetKey& button, QString page, int nth = 0) {
+        const auto shown = [&] { return findAll(button.value()).size() > nth; };
+        if (!co_await until(shown)) {
+            fail(QStringLiteral("no side menu button %1 #%2").arg(button.value()).arg(nth));
+            co_return false;
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(findAll(button.value()).at(nth))) {
+            b->click();
+        } else {
+            QTest::mouseClick(findAll(button.value()).at(nth), Qt::LeftButton);
+        }
+        QStringList messages;
+        if (!co_await answerUntil([&] { return find(page) != nullptr; }, &messages, QStringLiteral("visiting ") + page)) {
+            co_return false;
+        }
+        if (!messages.isEmpty()) ADD_FAILURE() << "visiting " << page.toStdString() << " asked: " << messages.join('/').toStdString();
+        co_return true;
+    }
+
+    QCoro::Task<bool> press(QString key) {
+        QWidget* control = nullptr;
+        const auto ready = [&] {
+            control = find(key);
+            return control && control->isEnabled();
+        };
+        if (!co_await until(ready)) {
+            fail(key + QStringLiteral(" is not there or not enabled"));
+            co_return false;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            button->click();
+        } else {
+            QTest::mouseClick(control, Qt::LeftButton);
+        }
+        co_return true;
+    }
+
+    // Closes the main window; a question to save first is answered "close without
+    // saving" and its lines are kept.
+    QCoro::Task<bool> quit(QStringList* asked) {
+        if (QWidget* window = mainWindow()) window->close();
+        const auto closed = [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+                QList<QAbstractButton*> buttons;
+                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                    if (button->isVisible() && button->isEnabled()) buttons << button;
+                }
+                if (buttons.size() == 3) {
+                    if (asked) asked->append(messageLines(dialog));
+                    buttons.at(1)->click();
+                }
+                return false;
+            }
+            return mainWindow() == nullptr;
+        };
+        if (!co_await until(closed)) {
+            fail(QStringLiteral("the main window did not close"));
+            co_return false;
+        }
+        co_return true;
+    }
+};
+
+// The text a setting shows inside `scope`: its numeric field or its choice.
+QString shownSetting(const QString& scope, const QString& id) {
+    QWidget* parent = find(scope);
+    if (!parent) return QStringLiteral("<no %1>").arg(scope);
+    QWidget* item = parent->objectName() == id ? parent : parent->findChild<QWidget*>(id);
+    if (!item) item = parent;
+    if (auto* field = item->findChild<QLineEdit*>(QStringLiteral("numericField"))) return field->text();
+    if (auto* box = item->findChild<QComboBox*>(QStringLiteral("dropdown"))) return box->currentText().trimmed();
+    return QStringLiteral("<no field %1 in %2>").arg(id, scope);
+}
+
+// --- what the emulator holds ----------------------------------------------------
+
+// The region a sensor slot holds, decoded by the emulator's own reading.
+RegionText held(emulator::SensorEmulator& sensor, int area, int layer, int region) {
+    const auto text = RegionText::decode(sensor.defaultSensor()->areas().regionText(area, layer, region));
+    return text ? *text : RegionText{};
+}
+
+bool isEmpty(const RegionText& region) {
+    if (region.type != 'P' || region.shifted()) return false;
+    for (const auto& point : region.points) {
+        if (point != RegionText::Point{0, 0}) return false;
+    }
+    return true;
+}
+
+std::vector<RegionText::Point> distinct(const std::vector<RegionText::Point>& points) {
+    std::vector<RegionText::Point> result;
+    for (const auto& p : points) {
+        if (std::find(result.begin(), result.end(), p) == result.end()) result.push_back(p);
+    }
+    return result;
+}
+
+// A difference between a region the program holds and the one the emulator holds, or "".
+std::string compareRegion(const qor::RegionRecord& shown, const RegionText& stored) {
+    if (isEmpty(stored)) return shown.isDefault() ? "" : "not empty";
+    if (shown.shiftX() != stored.shiftX || shown.shiftY() != stored.shiftY) {
+        return "shift " + std::to_string(shown.shiftX()) + "," + std::to_string(shown.shiftY()) + " where the sensor holds " +
+               std::to_string(stored.shiftX) + "," + std::to_string(stored.shiftY);
+    }
+    switch (stored.type) {
+    case 'P': {
+        const auto* polygon = shown.as<qor::RegionPolygonRecord>();
+        if (!polygon || shown.type() != qor::RegionType::polygon) return "not a polygon";
+        std::vector<RegionText::Point> points;
+        for (const auto& p : polygon->vertices()) points.emplace_back(p.x, p.y);
+        return points == distinct(stored.points) ? "" : "other polygon points";
+    }
+    case 'F':
+        return shown.type() == qor::RegionType::free ? "" : "not a free region";
+    case 'R': {
+        const auto* rect = shown.as<qor::RegionRectRecord>();
+        if (!rect) return "not a rectangle";
+        return RegionText::Point{rect->vertex1().x, rect->vertex1().y} == stored.points[0] &&
+                       RegionText::Point{rect->vertex2().x, rect->vertex2().y} == stored.points[1]
+                   ? ""
+                   : "other rectangle corners";
+    }
+    case 'A': {
+        const auto* arc = shown.as<qor::RegionArcRecord>();
+        if (!arc) return "not an arc";
+        return std::lround(arc->radius()) == stored.radius && std::lround(arc->startAngle() * 1000) == stored.startAngle &&
+                       std::lround(arc->endAngle() * 1000) == stored.endAngle
+                   ? ""
+                   : "other arc";
+    }
+    default: {
+        const auto* dependent = shown.as<qor::RegionDependentRecord>();
+        const qor::RegionType type = stored.type == 'L'   ? qor::RegionType::straight
+                                     : stored.type == 'N' ? qor::RegionType::fan
+                                                          : qor::RegionType::ratio;
+        if (!dependent || shown.type() != type) return std::string("not of type ") + stored.type;
+        return dependent->offset() == stored.offset ? "" : "offset " + std::to_string(dependent->offset());
+    }
+    }
+}
+
+app::RootPage* rootPage() {
+    QWidget* window = mainWindow();
+    return window ? window->findChild<app::RootPage*>() : nullptr;
+}
+
+// Every region of every area and layer as the area editor holds it, compared with
+// the emulator; the differences, one per line.
+QStringList compareAreas(emulator::SensorEmulator& sensor, const SensorProfile& profile, const char* when) {
+    QStringList differences;
+    app::RootPage* root = rootPage();
+    if (!root) return {QStringLiteral("no root page")};
+    const app::LayerDrawRecordNotifier& model = root->editState().areaModel();
+    for (int area = profile.laserOffArea() ? 1 : 0; area < profile.areas(); ++area) {
+        for (int layer = 0; layer < profile.layers(); ++layer) {
+            const qor::LayerRecord shown = model.editData(area, layer);
+            for (int region = 0; region < profile.regions(); ++region) {
+                const RegionText stored = held(sensor, area, layer, region);
+                const std::string difference =
+                    region < shown.length() ? compareRegion(*shown[region], stored) : std::string("missing");
+                if (!difference.empty()) {
+                    differences << QStringLiteral("%1: area %2 layer %3 region %4 (%5): %6")
+                                       .arg(QString::fromLatin1(when))
+                                       .arg(area)
+                                       .arg(layer)
+                                       .arg(region)
+                                       .arg(QLatin1Char(stored.type))
+                                       .arg(QString::fromStdString(difference));
+                }
+            }
+        }
+    }
+    return differences;
+}
+
+// --- the project format, read by this test ----------------------------------------
+
+std::uint16_t crc16CcittFalse(const QByteArray& bytes) {
+    std::uint16_t crc = 0xFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<std::uint16_t>(static_cast<unsigned char>(byte) << 8);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021) : static_cast<std::uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
+// A project file's sections by header, in file order, and whether its checksum holds.
+struct ProjectText {
+    QStringList order;
+    std::map<QString, QStringList> sections;
+    bool checksumHolds = false;
+};
+
+ProjectText readProject(const QByteArray& bytes) {
+    ProjectText project;
+    const int at = bytes.lastIndexOf("[Checksum]\n");
+    if (at < 0) return project;
+    const QByteArray covered = bytes.left(at + 11);
+    project.checksumHolds =
+        bytes.mid(at + 11) == QByteArray::number(crc16CcittFalse(covered), 16).toUpper().rightJustified(4, '0');
+    QString current;
+    for (const QString& line : QString::fromUtf8(covered).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('['))) {
+            current = line;
+            project.order << line;
+            continue;
+        }
+        if (!current.isEmpty()) project.sections[current] << line;
+    }
+    return project;
+}
+
+// One region line's fields by key.
+std::map<QString, QString> fieldsOf(const QString& line) {
+    std::map<QString, QString> fields;
+    for (const QString& part : line.split(QLatin1Char(':'))) {
+        const int equals = part.indexOf(QLatin1Char('='));
+        if (equals > 0) fields[part.left(equals)] = part.mid(equals + 1);
+    }
+    return fields;
+}
+
+std::vector<RegionText::Point> pointsOf(const QString& text) {
+    std::vector<RegionText::Point> points;
+    if (text.isEmpty()) return points;
+    for (const QString& pair : text.split(QLatin1Char('|'))) {
+        const auto xy = pair.split(QLatin1Char(','));
+        if (xy.size() == 2) points.emplace_back(xy[0].toInt(), xy[1].toInt());
+    }
+    return points;
+}
+
+// The differences between the [Areas] section and the regions the emulator holds.
+QStringList compareAreaSection(const QStringList& lines, emulator::SensorEmulator& sensor, const SensorProfile& profile) {
+    QStringList differences;
+    // (area, layer) -> region lines, as the file numbers them.
+    std::map<std::pair<int, int>, QStringList> layers;
+    int area = -1;
+    int layer = 0;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("Area="))) {
+            area = line.mid(5).toInt();
+            layer = 0;
+        } else if (line.startsWith(QStringLiteral("Layer="))) {
+            layer = line.mid(6).toInt();
+        } else if (!line.isEmpty() && area >= 0) {
+            layers[{area, layer}] << line;
+        }
+    }
+    const auto& values = sensor.model();
+    for (int a = profile.laserOffArea() ? 1 : 0; a < profile.areas(); ++a) {
+        for (int l = 0; l < profile.layers(); ++l) {
+            const QStringList regionLines = layers[{a, l}];
+            for (int r = 0; r < profile.regions(); ++r) {
+                const RegionText stored = held(sensor, a, l, r);
+                const QString where = QStringLiteral("area %1 layer %2 region %3 (%4)").arg(a).arg(l).arg(r).arg(QLatin1Char(stored.type));
+                if (r >= regionLines.size()) {
+                    differences << where + QStringLiteral(": no line");
+                    continue;
+                }
+                auto fields = fieldsOf(regionLines[r]);
+                const auto points = pointsOf(fields[QStringLiteral("Points")]);
+                const QString shift = QStringLiteral("%1,%2").arg(stored.shiftX).arg(stored.shiftY);
+                const int onDelay = profile.multiLayer() ? std::stoi(values.regionValue(a, r, "on_delay"), nullptr, 16) : stored.onDelay;
+                QString expectedType;
+                bool shapeHolds = true;
+                switch (stored.type) {
+                case 'P':
+                    expectedType = QStringLiteral("3");
+                    shapeHolds = isEmpty(stored) ? points.size() <= 1 : points == distinct(stored.points);
+                    break;
+                case 'F':
+                    expectedType = QStringLiteral("3");
+                    shapeHolds = points.size() > 30;
+                    break;
+                case 'R': {
+                    expectedType = QStringLiteral("2");
+                    const auto [x1, y1] = stored.points[0];
+                    const auto [x2, y2] = stored.points[1];
+                    shapeHolds = points == std::vector<RegionText::Point>{{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+                    break;
+                }
+                case 'A':
+                    expectedType = QStringLiteral("1");
+                    shapeHolds = fields[QStringLiteral("Shape")] == QStringLiteral("%1,%2,%3")
+                                                                       .arg(stored.radius)
+                                                                       .arg(stored.startAngle / 1000.0, 0, 'f', 3)
+                                                                       .arg(stored.endAngle / 1000.0, 0, 'f', 3);
+                    break;
+                default:
+                    expectedType = stored.type == 'N' ? QStringLiteral("17") : stored.type == 'L' ? QStringLiteral("18") : QStringLiteral("19");
+                    shapeHolds = !points.empty() && points.front().second == stored.offset;
+                    break;
+                }
+                if (fields[QStringLiteral("Type")] != expectedType || fields[QStringLiteral("Shift")] != shift || !shapeHolds ||
+                    fields[QStringLiteral("OnDelay")] != QString::number(onDelay)) {
+                    differences << where + QStringLiteral(": ") + regionLines[r].left(160);
+                }
+            }
+        }
+    }
+    return differences;
+}
+
+// --- the test -----------------------------------------------------------------------
+
+class SensorProfilesRoadTest : public ::testing::TestWithParam<SensorProfile> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(files.isValid());
+        savedHome = qgetenv("HOME");
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
+        ASSERT_TRUE(sensor.start(kSensorPort)) << "port 10940 on 127.0.0.1 is taken";
+        sensor.installDefaultSensor(GetParam());
+    }
+
+    void TearDown() override {
+        sensor.stop();
+        qputenv("HOME", savedHome);
+        if (savedConfig.isEmpty()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        }
+    }
+
+    int runProgram(const std::function<QCoro::Task<>()>& script) {
+        bool finished = false;
+        const auto wrapped = [&]() -> QCoro::Task<> {
+            co_await script();
+            finished = true;
+        };
+        std::optional<QCoro::Task<>> running;
+        QTimer::singleShot(0, qApp, [&] { running.emplace(wrapped()); });
+        const int code = host::HostProgram::run(QStringLiteral(KO_PROGRAM_DIR), {QStringLiteral("korvane-ostrel")});
+        QDeadlineTimer patience(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count());
+        while (!finished && !patience.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(finished) << "the road did not end with the program";
+        return code;
+    }
+
+    std::string sensorValue(const char* name) {
+        const auto* parameter = emulator::EmulatorModel::find(sensor.model().sensorParameters, name);
+        return parameter ? parameter->value : std::string();
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir files;
+    QByteArray savedHome;
+    QByteArray savedConfig;
+    emulator::SensorEmulator sensor;
+};
+
+// What each page shows, by page and item.
+using Shown = std::map<QString, QString>;
+
+// The region-parameter page (multi-layer sensors), the sensor-parameter page and
+// the reference page, as they show area 0's first region and the parameters.
+QCoro::Task<bool> readPages(Road& road, const SensorProfile& profile, Shown& shown) {
+    const app::SideMenuKey side;
+    int parameterButton = 0;
+    if (profile.multiLayer()) {
+        if (!co_await road.visit(side.parameters(), QStringLiteral("regionParameter"), parameterButton++)) co_return false;
+        for (const char* id : {"on_delay", "off_delay", "hysteresis", "minimum_detect_size"}) {
+            shown[QStringLiteral("region.") + id] = shownSetting(QStringLiteral("regionParameter.row.0"), id);
+        }
+    }
+    if (!co_await road.visit(side.parameters(), QStringLiteral("sensorParameter"), parameterButton)) co_return false;
+    for (const char* id : {"rain_filter_n", "echo_select", "irg_filter_on"}) {
+        shown[QStringLiteral("sensor.") + id] = shownSetting(QStringLiteral("sensorParameter"), id);
+    }
+    if (!co_await road.visit(side.editor(), QStringLiteral("referencePage"), 1)) co_return false;
+    shown[QStringLiteral("reference.tolerance")] = shownSetting(QStringLiteral("referencePage.parameter.tolerance"), QStringLiteral("tolerance"));
+    co_return true;
+}
+
+// What the pages must show of the populated sensor, with `rain` the rain filter's text.
+Shown expectedPages(const SensorProfile& profile, const QString& rain) {
+    Shown shown{{QStringLiteral("sensor.rain_filter_n"), rain},
+                {QStringLiteral("sensor.echo_select"), QStringLiteral("Last")},
+                {QStringLiteral("sensor.irg_filter_on"), QStringLiteral("Low")},
+                {QStringLiteral("reference.tolerance"), QStringLiteral("200")}};
+    if (profile.multiLayer()) {
+        // Delays are shown as scans: the value plus one.
+        shown[QStringLiteral("region.on_delay")] = QStringLiteral("11");
+        shown[QStringLiteral("region.off_delay")] = QStringLiteral("6");
+        shown[QStringLiteral("region.hysteresis")] = QString::fromUtf8("Low ― 3.125%");
+        shown[QStringLiteral("region.minimum_detect_size")] = QStringLiteral("40");
+    }
+    return shown;
+}
+
+std::string lines(const QStringList& list) {
+    std::string text;
+    for (const QString& line : list) text += "\n  " + line.toStdString();
+    return text;
+}
+
+std::string describe(const Shown& shown) {
+    std::string text;
+    for (const auto& [key, value] : shown) text += "\n  " + key.toStdString() + " = " + value.toStdString();
+    return text;
+}
+
+TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
+    const SensorProfile profile = GetParam();
+    Road road;
+    const app::InitialOperationKey operation;
+    const app::SideMenuKey side;
+    const QString first = QDir(files.path()).filePath(QStringLiteral("first.plom"));
+    const QString second = QDir(files.path()).filePath(QStringLiteral("second.plom"));
+
+    QStringList connectMessages;
+    QStringList areaDifferences;
+    Shown afterConnect;
+    QStringList writeMessages;
+    Shown afterWrite;
+    QStringList readMessages;
+    Shown afterRead;
+    QStringList saveMessages;
+    QStringList closeQuestions;
+
+    // First run: connect, compare, edit, write, compare, read back, compare, save.
+    const auto firstRun = [&]() -> QCoro::Task<> {
+        if (!co_await road.chooseOperation(operation.connectSensor())) co_return;
+        QDialog* dialog = nullptr;
+        const auto connectionDialog = [&] {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("connectionDialog");
+        };
+        if (!co_await until(connectionDialog)) co_return road.fail(QStringLiteral("no connection dialog"));
+        const app::ConnectionSettingsDialogKey keys;
+        if (auto* lan = dialog->findChild<QAbstractButton*>(QStringLiteral("connectionDialog.lan")); lan && lan->isVisible()) lan->click();
+        QWidget* field = dialog->findChild<QWidget*>(keys.ipAddress().value());
+        auto* edit = field ? (qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>()) : nullptr;
+        auto* connect = dialog->findChild<QAbstractButton*>(keys.connect().value());
+        if (!edit || !connect) co_return road.fail(QStringLiteral("the connection dialog lacks its address field or Connect"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QStringLiteral("127.0.0.1"));
+        connect->click();
+        const char* scanHeader = profile.multiLayer() ? "cGT" : "GT";
+        const auto measuring = [&] {
+            return find(app::StatusLabelKey().online().value()) != nullptr && !sensor.linesWithHeader(scanHeader).empty();
+        };
+        if (!co_await road.answerUntil(measuring, &connectMessages, QStringLiteral("connecting"))) co_return;
+
+        // The area editor holds what the sensor holds, also after choosing areas in its preview list.
+        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        areaDifferences << compareAreas(sensor, profile, "after connect");
+        const int firstArea = profile.laserOffArea() ? 1 : 0;
+        for (const int area : {firstArea, firstArea + 1}) {
+            QWidget* cell = nullptr;
+            if (!co_await until([&] { return (cell = find(QStringLiteral("areaPreview.row.%1.0").arg(area))) != nullptr; })) {
+                co_return road.fail(QStringLiteral("no preview entry for area %1").arg(area));
+            }
+            QTest::mouseClick(cell, Qt::LeftButton);
+            QStringList messages;
+            if (!co_await road.answerUntil([] { return true; }, &messages, QStringLiteral("choosing an area"))) co_return;
+            if (!messages.isEmpty()) ADD_FAILURE() << "choosing area " << area << " said: " << messages.join('/').toStdString();
+            if (!mainWindow()) co_return road.fail(QStringLiteral("the program ended when area %1 was chosen").arg(area));
+        }
+        if (!co_await readPages(road, profile, afterConnect)) co_return;
+
+        // Edit: the rain filter to High on the sensor-parameter page; on a multi-layer
+        // sensor the first region's on delay one step up on the region-parameter page.
+        if (profile.multiLayer()) {
+            if (!co_await road.visit(side.parameters(), QStringLiteral("regionParameter"), 0)) co_return;
+            QWidget* row = find(QStringLiteral("regionParameter.row.0"));
+            QWidget* item = row ? row->findChild<QWidget*>(QStringLiteral("on_delay")) : nullptr;
+            auto* up = item ? item->findChild<QAbstractButton*>(QStringLiteral("numericUp")) : nullptr;
+            if (!up) co_return road.fail(QStringLiteral("no on delay up button"));
+            up->click();
+        }
+        if (!co_await road.visit(side.parameters(), QStringLiteral("sensorParameter"), profile.multiLayer() ? 1 : 0)) co_return;
+        QWidget* rainItem = find(QStringLiteral("sensorParameter")) ? find(QStringLiteral("sensorParameter"))->findChild<QWidget*>(QStringLiteral("rain_filter_n")) : nullptr;
+        auto* rain = rainItem ? rainItem->findChild<QComboBox*>(QStringLiteral("dropdown")) : nullptr;
+        int high = -1;
+        for (int i = 0; rain && i < rain->count(); ++i) {
+            if (rain->itemText(i).trimmed() == QStringLiteral("High")) high = i;
+        }
+        if (high < 0) {
+            QStringList choices;
+            for (int i = 0; rain && i < rain->count(); ++i) choices << rain->itemText(i);
+            co_return road.fail(QStringLiteral("no rain filter choice High (item %1, choices %2)")
+                                    .arg(rainItem ? QStringLiteral("found") : QStringLiteral("missing"), choices.join(QLatin1Char(','))));
+        }
+        rain->setCurrentIndex(high);
+        emit rain->activated(high);
+
+        const std::size_t scansBefore = sensor.linesWithHeader(scanHeader).size();
+        if (!co_await road.press(QStringLiteral("toolBar.sensor.writeAll"))) co_return;
+        const auto written = [&] {
+            return !writeMessages.isEmpty() && sensor.linesWithHeader(scanHeader).size() > scansBefore;
+        };
+        if (!co_await road.answerUntil(written, &writeMessages, QStringLiteral("Write All"))) co_return;
+        areaDifferences << compareAreas(sensor, profile, "after Write All");
+        if (!co_await readPages(road, profile, afterWrite)) co_return;
+
+        const std::size_t readsBefore = sensor.linesWithHeader(profile.multiLayer() ? "cAR" : "AR").size();
+        const std::size_t scansBeforeRead = sensor.linesWithHeader(scanHeader).size();
+        if (!co_await road.press(QStringLiteral("toolBar.sensor.readAll"))) co_return;
+        const auto read = [&] {
+            return sensor.linesWithHeader(profile.multiLayer() ? "cAR" : "AR").size() > readsBefore &&
+                   sensor.linesWithHeader(scanHeader).size() > scansBeforeRead;
+        };
+        if (!co_await road.answerUntil(read, &readMessages, QStringLiteral("Read All"))) co_return;
+        areaDifferences << compareAreas(sensor, profile, "after Read All");
+        if (!co_await readPages(road, profile, afterRead)) co_return;
+
+        if (!co_await road.press(QStringLiteral("toolBar.file.saveAs"))) co_return;
+        if (!co_await road.answerFileDialog(first)) co_return;
+        if (!co_await road.answerUntil([&] { return QFile::exists(first) && !saveMessages.isEmpty(); }, &saveMessages,
+                                       QStringLiteral("saving"))) {
+            co_return;
+        }
+        co_await road.quit(&closeQuestions);
+    };
+    EXPECT_EQ(runProgram(firstRun), 0);
+    ASSERT_FALSE(road.failed);
+
+    EXPECT_EQ(lines(connectMessages), "") << "connecting with nothing edited asks nothing";
+    EXPECT_EQ(lines(areaDifferences), "");
+    EXPECT_EQ(describe(afterConnect), describe(expectedPages(profile, QStringLiteral("Low")))) << "pages after connecting";
+    EXPECT_EQ(lines(writeMessages), "\n  Successfully wrote the all settings.");
+    // The sensor holds the edits, and the pages show what it holds.
+    EXPECT_EQ(sensorValue("rain_filter_n"), "3");
+    EXPECT_EQ(sensorValue("echo_select"), "0");
+    EXPECT_EQ(sensorValue("irg_filter_on"), "1");
+    Shown edited = expectedPages(profile, QStringLiteral("High"));
+    if (profile.multiLayer()) {
+        EXPECT_EQ(sensor.model().regionValue(0, 0, "on_delay"), "00B");
+        EXPECT_EQ(sensor.model().regionValue(0, 1, "on_delay"), "00A");
+        edited[QStringLiteral("region.on_delay")] = QStringLiteral("12");
+    }
+    EXPECT_EQ(describe(afterWrite), describe(edited)) << "pages after Write All";
+    EXPECT_EQ(describe(afterRead), describe(edited)) << "pages after Read All";
+    EXPECT_EQ(lines(saveMessages), "\n  Project is saved successfully.");
+    EXPECT_EQ(lines(closeQuestions), "") << "closing after writing and saving asks nothing";
+
+    // Second run, without the sensor: the project opened shows what was saved, and
+    // saved again it gives the same bytes.
+    sensor.stop();
+    QStringList openDifferences;
+    Shown afterOpen;
+    QStringList secondSaveMessages;
+    const auto secondRun = [&]() -> QCoro::Task<> {
+        if (!co_await road.chooseOperation(operation.openProject())) co_return;
+        if (!co_await road.answerFileDialog(first)) co_return;
+        QStringList messages;
+        if (!co_await road.answerUntil([] { return find(QStringLiteral("statusBar")) != nullptr; }, &messages,
+                                       QStringLiteral("opening"))) {
+            co_return;
+        }
+        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        openDifferences << compareAreas(sensor, profile, "after opening");
+        if (!co_await readPages(road, profile, afterOpen)) co_return;
+        if (!co_await road.press(QStringLiteral("toolBar.file.saveAs"))) co_return;
+        if (!co_await road.answerFileDialog(second)) co_return;
+        if (!co_await road.answerUntil([&] { return QFile::exists(second) && !secondSaveMessages.isEmpty(); },
+                                       &secondSaveMessages, QStringLiteral("saving again"))) {
+            co_return;
+        }
+        co_await road.quit(nullptr);
+    };
+    EXPECT_EQ(runProgram(secondRun), 0);
+    ASSERT_FALSE(road.failed);
+    EXPECT_EQ(lines(openDifferences), "");
+    EXPECT_EQ(describe(afterOpen), describe(edited)) << "pages after opening the project";
+
+    QFile firstFile(first);
+    QFile secondFile(second);
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(secondFile.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = firstFile.readAll();
+    const QByteArray secondBytes = secondFile.readAll();
+    if (firstBytes != secondBytes) {
+        const QList<QByteArray> a = firstBytes.split('\n');
+        const QList<QByteArray> b = secondBytes.split('\n');
+        qsizetype line = 0;
+        while (line < a.size() && line < b.size() && a[line] == b[line]) ++line;
+        ADD_FAILURE() << "saved, opened and saved again, the project changed from line " << line + 1 << ":\n  "
+                      << (line < a.size() ? a[line].left(200).toStdString() : "<end>") << "\n  became\n  "
+                      << (line < b.size() ? b[line].left(200).toStdString() : "<end>");
+    }
+
+    // The saved file as this test reads the format.
+    const ProjectText project = readProject(firstBytes);
+    EXPECT_TRUE(project.checksumHolds);
+    EXPECT_EQ(project.order.join(QLatin1Char(' ')).toStdString(), "[Information] [Settings] [Areas] [ReferenceArea] [Checksum]");
+    const auto section = [&](const char* name) {
+        const auto it = project.sections.find(QString::fromLatin1(name));
+        return it != project.sections.end() ? it->second : QStringList();
+    };
+    EXPECT_TRUE(section("[Information]").contains(QStringLiteral("Sensor_model=") +
+                                                  QString::fromStdString(emulator::DefaultSensor::modelName(profile.model))));
+    const QStringList settings = section("[Settings]");
+    for (const char* line : {"rain_filter_n=3", "echo_select=0", "irg_filter_on=1"}) {
+        EXPECT_TRUE(settings.contains(QString::fromLatin1(line))) << line << " in [Settings]: " << settings.join('/').toStdString();
+    }
+    EXPECT_EQ(lines(compareAreaSection(section("[Areas]"), sensor, profile)), "");
+    const QStringList reference = section("[ReferenceArea]");
+    EXPECT_TRUE(reference.contains(QStringLiteral("tolerance=200"))) << reference.join('/').toStdString();
+    for (int layer = 0; layer < profile.layers(); ++layer) {
+        const QString steps = QStringLiteral("steps=") + QString::fromStdString(sensor.defaultSensor()->reference().layers[layer]);
+        bool found = false;
+        for (const QString& line : reference) found = found || line.compare(steps, Qt::CaseInsensitive) == 0;
+        EXPECT_TRUE(found) << "reference layer " << layer << " in [ReferenceArea]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sensors, SensorProfilesRoadTest, ::testing::ValuesIn(SensorProfile::populatedProfiles()),
+                         [](const ::testing::TestParamInfo<SensorProfile>& info) {
+                             std::string name = info.param.name();
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
