@@ -78,11 +78,10 @@ bool FileAccessorImpl::append(const std::string& path, const std::string& conten
     const qint64 written = file.write(contents.data(), static_cast<qint64>(contents.size()));
     const bool flushed = file.flush();
     const bool failed = written != static_cast<qint64>(contents.size()) || !flushed || file.error() != QFileDevice::NoError;
-    if (failed) {
-        file.resize(sizeBefore);
-    }
     file.close();
     if (failed) {
+        // Cut back by name once closed: the open file would first try its buffer again.
+        QFile::resize(QString::fromStdString(path), sizeBefore);
         errorLine("Failed to write file: " + path);
         return false;
     }
@@ -99,7 +98,11 @@ bool FileAccessorImpl::replace(const std::string& path, const std::string& conte
         return false;
     }
     const qint64 written = file.write(contents.data(), static_cast<qint64>(contents.size()));
-    if (written != static_cast<qint64>(contents.size())) {
+    // A short text stays in the file's buffer until the flush, and only the flush tells
+    // whether it reached the disk: the commit alone would put a cut-off file in the old
+    // one's place and still report success.
+    const bool flushed = written == static_cast<qint64>(contents.size()) && file.flush();
+    if (!flushed || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         file.commit();
         errorLine("Failed to write file: " + path);

@@ -61,34 +61,39 @@ TEST_F(FileAccessorImplTest, WriteIntoAMissingFolderFailsWithALine) {
     }
 }
 
-// A write that cannot complete (here: the file-size limit of the process) must
-// report false, and a replaced file must keep its old contents.
+// A write that cannot complete (here: the file-size limit of the process, as a full
+// disk) must report false, and a replaced file must keep its old contents. A project
+// text is short: it fails only when the written buffer is flushed, not at the write.
 TEST_F(FileAccessorImplTest, AFailedWriteReportsFalseAndKeepsTheOldFile) {
-    ASSERT_TRUE(_files.write(path("keep.plom"), "old contents"));
-    ASSERT_TRUE(_files.write(path("keep.qlx"), "old"));
-    const std::string big(64 * 1024, 'x');
+    for (const std::size_t size : {std::size_t{8 * 1024}, std::size_t{64 * 1024}}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(_files.write(path("keep.plom"), "old contents"));
+        ASSERT_TRUE(_files.write(path("keep.qlx"), "old"));
+        const std::string big(size, 'x');
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    testing::internal::CaptureStderr();
-    const bool replaced = _files.write(path("keep.plom"), big);
-    const bool appended = _files.write(path("keep.qlx"), big);
-    const std::string err = testing::internal::GetCapturedStderr();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        testing::internal::CaptureStderr();
+        const bool replaced = _files.write(path("keep.plom"), big);
+        const bool appended = _files.write(path("keep.qlx"), big);
+        const std::string err = testing::internal::GetCapturedStderr();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
 
-    EXPECT_FALSE(replaced);
-    EXPECT_FALSE(appended);
-    EXPECT_EQ(slurp(path("keep.plom")), "old contents");
-    // A scan log cut off by the limit keeps what it held before, never a torn record.
-    EXPECT_EQ(slurp(path("keep.qlx")), "old");
-    EXPECT_NE(err.find("Failed to write file: " + path("keep.plom")), std::string::npos) << err;
-    // No temporary file is left beside it.
-    EXPECT_EQ(QDir(_dir.path()).entryList(QDir::Files).size(), 2);
+        EXPECT_FALSE(replaced);
+        EXPECT_FALSE(appended);
+        EXPECT_EQ(slurp(path("keep.plom")), "old contents");
+        // A scan log cut off by the limit keeps what it held before, never a torn record.
+        EXPECT_EQ(slurp(path("keep.qlx")), "old");
+        EXPECT_NE(err.find("Failed to write file: " + path("keep.plom")), std::string::npos) << err;
+        // No temporary file is left beside it.
+        EXPECT_EQ(QDir(_dir.path()).entryList(QDir::Files).size(), 2);
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(path("keep.qlx"))));
+    }
 }
 
 TEST_F(FileAccessorImplTest, CreateJoinsWithASlashOnlyForAnExistingFolder) {

@@ -1,5 +1,9 @@
 #include "Page/Main/FileContentHelper.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "Dialog/MessageDialog.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/RootPage.h"
@@ -46,6 +50,42 @@ void FileContentHelper::updateSensorParameters(QWidget* context, qor::IContents&
     } else if (reset) {
         page.setDefault(context);
     }
+}
+
+void FileContentHelper::updateReferenceArea(QWidget* context, qor::IContents& content,
+                                            const qor::ParameterDefinitionList& definitions,
+                                            const std::vector<IntSettingItem>& settingModels, bool reset) {
+    RootPage* root = RootPage::of(context);
+    if (!root) return;
+    ReferencePageNotifier& page = root->editState().referencePage();
+    std::vector<std::string> names;
+    if (definitions) {
+        for (const auto& definition : *definitions) names.push_back(definition.name);
+    }
+    const std::optional<qor::RawReferenceAreaData> reference = content.reference(names);
+    if (!reference) {
+        if (reset) page.setDefault(context);
+        return;
+    }
+    // A file holds any number; the page keeps ints.
+    const auto toInt = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    };
+    ReferenceParameterRecord parameters;
+    for (const auto& [name, value] : reference->parameters) {
+        std::int64_t defaultValue = 0;
+        for (const auto& item : settingModels) {
+            if (item && item->id.toStdString() == name) {
+                defaultValue = item->defaultValue;
+                break;
+            }
+        }
+        ReferenceParameterEditValue entry(toInt(defaultValue));
+        entry.initialize(toInt(value));
+        parameters.insertOrAssign(name, std::move(entry));
+    }
+    page.apply(context, ReferenceAreaEditRecord(reference->layers, parameters));
 }
 
 QCoro::Task<> FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(QPointer<QWidget> context) {

@@ -8,13 +8,12 @@
 #include <QCoroTask>
 
 #include "File/Plom/IContents.h"
+#include "Page/Model/SensorModelBase.h"
 #include "VntLib/Data/Information/InformationRecord.h"
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Parameter/ParameterDefinition.h"
 
 namespace app {
-
-class SensorModelBase;
 
 // The steps that adopt settings that do not come from the connected sensor (a
 // project file, a scan-log header): the model and its information, the region and
@@ -33,6 +32,12 @@ public:
     // The same for the sensor parameter page with the given definitions.
     static void updateSensorParameters(QWidget* context, qor::IContents& content,
                                        const qor::ParameterDefinitionList& definitions, bool reset);
+    // The reference page adopts the content's reference area: its layers and the
+    // parameters the definitions name, each with the default of its setting item;
+    // without a reference area it goes to its defaults when `reset` is set.
+    static void updateReferenceArea(QWidget* context, qor::IContents& content,
+                                    const qor::ParameterDefinitionList& definitions,
+                                    const std::vector<IntSettingItem>& settingModels, bool reset);
     // Region parameters that differ between areas switch the display from per area to
     // per region, once, after telling the user; the preference follows.
     static QCoro::Task<> updateRegionParamterDisplayConfigurationIfNeeded(QPointer<QWidget> context);

@@ -1,5 +1,6 @@
 #include "Page/Main/RootProjectTarget.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Common/IndexOutOfRangeError.h"
@@ -12,6 +13,7 @@
 #include "Page/Main/RootPage.h"
 #include "Page/Model/SensorModelBase.h"
 #include "VntLib/Data/Area/AreaDataHelper.h"
+#include "VntLib/Data/Notifier/SensorInformationNotifier.h"
 #include "VntLib/Data/Notifier/SensorParameterNotifier.h"
 
 namespace app {
@@ -42,6 +44,7 @@ QStringList RootProjectTarget::editedPageNames() const {
     RootEditState& edit = _root.editState();
     QStringList names;
     if (edit.areaModel().isEdited()) names << edit.areaModel().getPageName();
+    if (edit.referencePage().isEdited()) names << edit.referencePage().getPageName();
     if (edit.regionPage().isEdited()) names << edit.regionPage().getPageName();
     if (edit.parameterPage().isEdited()) names << edit.parameterPage().getPageName();
     return names;
@@ -51,6 +54,7 @@ QStringList RootProjectTarget::incompatiblePageNames() const {
     RootEditState& edit = _root.editState();
     QStringList names;
     if (edit.areaModel().hasIncompatibleData()) names << edit.areaModel().getPageName();
+    if (edit.referencePage().hasIncompatibleData()) names << edit.referencePage().getPageName();
     if (edit.regionPage().hasIncompatibleData()) names << edit.regionPage().getPageName();
     if (edit.parameterPage().hasIncompatibleData()) names << edit.parameterPage().getPageName();
     return names;
@@ -59,6 +63,7 @@ QStringList RootProjectTarget::incompatiblePageNames() const {
 void RootProjectTarget::clearIncompatibleFlags() {
     RootEditState& edit = _root.editState();
     edit.areaModel().setHasIncompatibleData(false);
+    edit.referencePage().setHasIncompatibleData(false);
     edit.regionPage().setHasIncompatibleData(false);
     edit.parameterPage().setHasIncompatibleData(false);
 }
@@ -68,11 +73,13 @@ void RootProjectTarget::installPlugin(const SensorModelBase& plugin) {
 }
 
 // The areas first, then the region parameters (sensors with several layers), the
-// per-area display check, the sensor parameters.
+// per-area display check, the sensor parameters and the reference area (sensors with
+// one).
 QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, const SensorModelBase& plugin,
                                                QPointer<QWidget> context) {
     if (!context) co_return;
     RootEditState& edit = _root.editState();
+    if (!isConnected() && !edit.plomNotifier().isImport()) adoptDetachedSupport(contents);
     const auto information = _root.sensorState().sensorInformationNotifier().value();
     if (auto areas = contents.areaData()) AreaEditorPageLogic::apply(context, edit.areaModel(), areas->areas);
     if (information->supportsMultiLayer()) {
@@ -82,7 +89,33 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
         FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(context);
     }
     FileContentHelper::updateSensorParameters(context, contents, plugin.params(), false);
+    if (information->supportsReferenceArea()) {
+        FileContentHelper::updateReferenceArea(
+            context, contents, _root.sensorState().referenceParameterNotifier().definitionsNotifier().value(),
+            plugin.referenceSettings(), false);
+    }
     co_return;
+}
+
+// Without a sensor the model's own description stands for it, and that says nothing of
+// detached regions: the file says whether the sensor it was saved from takes them, so
+// shifted regions open (and save again) as they were saved instead of being emptied.
+void RootProjectTarget::adoptDetachedSupport(const qor::PlomContents& contents) {
+    const std::optional<std::string> text = contents._tryGetInfo("Supports_detached");
+    if (!text || (*text != "true" && *text != "false")) return;
+    const bool supported = *text == "true";
+    qor::SensorInformationNotifier& holder = _root.sensorState().sensorInformationNotifier();
+    if (holder.value()->supportsDetached() == supported) return;
+    std::vector<qor::InformationRecord> records = holder.value()->records();
+    const auto flag = std::find_if(records.begin(), records.end(),
+                                   [](const qor::InformationRecord& r) { return r.key == "supports_detached"; });
+    const qor::InformationRecord record{"supports_detached", qor::ParameterType::binDigit, supported ? "1" : "0"};
+    if (flag != records.end()) {
+        *flag = record;
+    } else {
+        records.push_back(record);
+    }
+    holder.update(records);
 }
 
 // A new project: the plug-in becomes the sensor when none is connected, then every
@@ -95,8 +128,9 @@ void RootProjectTarget::resetToNew(const SensorModelBase& plugin) {
     edit.parameterPage().setDefault(&_root);
 }
 
-// The edited areas (with the region parameters inside them on sensors with several
-// layers), the edited sensor parameters.
+// In the file's order: the edited sensor parameters, the edited areas (with the region
+// parameters inside them on sensors with several layers) and, for sensors with one, the
+// reference area as the reference editor holds it.
 std::string RootProjectTarget::projectText() const {
     RootEditState& edit = _root.editState();
     const auto information = _root.sensorState().sensorInformationNotifier().value();
@@ -115,8 +149,9 @@ std::string RootProjectTarget::projectText() const {
     if (const SensorModelBase* model = edit.selectedModel()) settings.setDefinitions(model->params());
     settings.setDetailValues(edit.parameterPage().getAllData());
     const qor::SerializableView<qor::SensorParameterNotifier> settingSection(settings);
-    const qor::GetPlom::Sections sections{{qor::PlomTags::areas, &areaSection},
-                                          {qor::PlomTags::settings, &settingSection}};
+    const qor::SerializableView<ReferenceAreaEditRecord> referenceSection(edit.referencePage().record());
+    qor::GetPlom::Sections sections{{qor::PlomTags::settings, &settingSection}, {qor::PlomTags::areas, &areaSection}};
+    if (information->supportsReferenceArea()) sections.emplace_back(qor::PlomTags::referenceArea, &referenceSection);
     const std::string appName = AppInfo::isProductNameSet() ? AppInfo::productName().toStdString() : std::string();
     const std::string version = AppInfo::isVersionSet() ? AppInfo::version().toStdString() : std::string();
     const std::string build = AppInfo::isVersionSet() ? AppInfo::buildNumber().toStdString() : std::string();
@@ -135,6 +170,8 @@ void RootProjectTarget::adoptSavedValues() {
     sensor.areaDataNotifier().update(edit.areaModel().getAllData());
     sensor.sensorParameterNotifier().setDetailValues(edit.parameterPage().getAllData());
     sensor.regionParameterNotifier().setDetailValues(edit.regionPage().getAllData());
+    ReferencePageNotifier& reference = edit.referencePage();
+    reference.apply(&_root, reference.record().clone());
     state.setEditDiscardFlag(false);
 }
 

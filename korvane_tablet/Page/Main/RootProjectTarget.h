@@ -31,6 +31,9 @@ public:
     void adoptSavedValues() override;
 
 private:
+    // Offline: the information takes the file's word on detached regions.
+    void adoptDetachedSupport(const qor::PlomContents& contents);
+
     RootPage& _root;
 };
 

@@ -1,0 +1,331 @@
+// Project files through the whole shell against the loopback sensor: what the sensor
+// holds and what the editors hold is saved, opened and saved again to the same bytes,
+// and the saved text reads as the file format has it, checked here line by line with
+// a checksum computed by the test itself.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DefaultSensor.h"
+#include "Messenger.h"
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/RootPage.h"
+#include "SensorEmulator.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRatioRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
+#include "i18n/LocaleSettings.h"
+#include "support/DialogAnswers.h"
+#include "support/ShellTestSupport.h"
+#include "support/TempFolderHost.h"
+
+using namespace app;
+
+namespace {
+
+// The sensors a project is saved from.
+struct SensorProfile {
+    const char* name;
+    emulator::SensorModelKind model;
+    bool multiLayer;
+};
+
+const SensorProfile kThreeLayers{"threeLayers", emulator::SensorModelKind::krx62tbn, true};
+const SensorProfile kThreeLayersOtherModel{"threeLayersOtherModel", emulator::SensorModelKind::krx62tbm, true};
+const SensorProfile kSingleLayer{"singleLayerLaserOff", emulator::SensorModelKind::krx62tbm, false};
+
+// CRC-16/CCITT-FALSE: polynomial 0x1021, start 0xFFFF, not reflected, no final xor.
+QString crc16(const QByteArray& bytes) {
+    std::uint16_t crc = 0xFFFF;
+    for (const char c : bytes) {
+        crc ^= static_cast<std::uint16_t>(static_cast<unsigned char>(c) << 8);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021) : static_cast<std::uint16_t>(crc << 1);
+        }
+    }
+    return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A project text read without the program's reader: the section headers in order,
+// the lines of each, and whether the last line is the checksum of everything before it.
+struct ReadProject {
+    QStringList headers;
+    std::map<QString, QStringList> sections;
+    bool checksumMatches = false;
+};
+
+ReadProject readIndependently(const QByteArray& bytes) {
+    ReadProject project;
+    const qsizetype lastBreak = bytes.lastIndexOf('\n');
+    if (lastBreak < 0) return project;
+    const QByteArray body = bytes.left(lastBreak + 1);
+    const QString checksum = QString::fromUtf8(bytes.mid(lastBreak + 1));
+    project.checksumMatches = checksum == crc16(body) && body.endsWith("\n[Checksum]\n");
+    QString current;
+    for (const QString& line : QString::fromUtf8(body).split('\n')) {
+        if (line.startsWith('[')) {
+            current = line;
+            project.headers << line;
+        } else if (!current.isEmpty() && !line.isEmpty()) {
+            project.sections[current] << line;
+        }
+    }
+    return project;
+}
+
+// A reference layer with a bump of steps at distance 3000 and the bounds the tolerance gives.
+std::string referenceLayerText(int id, int steps, int tolerance) {
+    static const char* kHex = "0123456789ABCDEF";
+    const auto hex4 = [](int value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper().toStdString(); };
+    std::string text(1, kHex[id]);
+    for (int s = 0; s < steps; ++s) {
+        const int distance = 3000 + id * 100;
+        if (s >= 100 + id * 10 && s < 300) {
+            text += "P" + hex4(distance) + hex4(distance - tolerance) + hex4(distance + tolerance);
+        } else {
+            text += "N000000000000";
+        }
+    }
+    return text;
+}
+
+qor::RegionRecord base(int id, int delay, int shiftX = 0, int shiftY = 0) {
+    return qor::RegionRecord({.id = id, .hysteresis = delay % 4, .offDelay = delay + 1, .onDelay = delay,
+                              .shiftX = shiftX, .shiftY = shiftY});
+}
+
+// Regions of every type, dependent ones after an independent one, some with shifts.
+std::vector<std::vector<qor::RegionPtr>> regionSets(int delay) {
+    std::vector<qor::IntPoint> free;
+    for (int i = 0; i < 32; ++i) free.push_back({-1500 + i * 100, 2000 + (i % 5) * 150});
+    return {
+        {std::make_shared<qor::RegionRectRecord>(base(0, delay, 300, -200), qor::IntPoint{-1000, 500}, qor::IntPoint{1000, 3000}),
+         std::make_shared<qor::RegionFanRecord>(base(1, delay), 250),
+         std::make_shared<qor::RegionArcRecord>(base(2, delay, 400, 100), 2500.0, -12.5, 191.25)},
+        {std::make_shared<qor::RegionArcRecord>(base(0, delay), 3000.0, 10.0, 170.0),
+         std::make_shared<qor::RegionRatioRecord>(base(1, delay), 300),
+         std::make_shared<qor::RegionPolygonRecord>(base(2, delay, -250, 600),
+                                                    std::vector<qor::IntPoint>{{-1000, 3000}, {1000, 3000}, {0, 1200}})},
+        {std::make_shared<qor::RegionPolygonRecord>(base(0, delay), free),
+         std::make_shared<qor::RegionStraightRecord>(base(1, delay), 2000),
+         qor::RegionPolygonRecord::empty(2)},
+    };
+}
+
+class ProjectFileRoundTripTest : public ::testing::TestWithParam<SensorProfile> {
+protected:
+    void SetUp() override {
+        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        LocaleSettings::instance().useLocale(AppLocale::en);
+        ASSERT_TRUE(sensor.start(0));
+        describeSensor(GetParam());
+    }
+
+    void TearDown() override { closeApp(); }
+
+    // The emulated sensor: detached regions, non-default sensor, region and reference
+    // parameters and a reference area; one layer of 32 areas with a laser-off area 0,
+    // or three layers.
+    void describeSensor(const SensorProfile& profile) {
+        emulator::DefaultSensor& defaults = sensor.installDefaultSensor(profile.model);
+        emulator::EmulatorModel& model = sensor.model();
+        model.setInformation("supports_detached", "0", "1");
+        if (!profile.multiLayer) {
+            model.setInformation("max_areas", "1", "32");
+            model.setInformation("max_regions", "2", "3");
+            model.setInformation("supports_multi_layer", "0", "0");
+            model.setInformation("number_of_layers", "2", "1");
+            model.setInformation("supports_laser_off_area", "0", "1");
+        }
+        emulator::EmulatorModel::find(model.sensorParameters, "invert_outputs")->value = "1";
+        emulator::EmulatorModel::find(model.sensorParameters, "echo_select")->value = "0";
+        emulator::EmulatorModel::find(model.sensorParameters, "irg_filter_on")->value = "1";
+        emulator::EmulatorModel::find(model.referenceParameters, "tolerance")->value = "00C8";
+        emulator::EmulatorModel::find(model.referenceParameters, "on_delay")->value = "005";
+        for (int area = 0; area < 2; ++area) {
+            for (int region = 0; region < 3; ++region) {
+                model.regionValues[{area, region, "on_delay"}] = "00" + std::to_string(area + region + 1);
+                model.regionValues[{area, region, "minimum_detect_size"}] = "0032";
+            }
+        }
+        const int layers = profile.multiLayer ? 3 : 1;
+        for (int id = 0; id < layers; ++id) {
+            defaults.reference().layers[id] = referenceLayerText(id, defaults.reference().stepCount, 200);
+        }
+    }
+
+    void openApp(bool withSensor) {
+        AppWidget::Setup setup;
+        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
+        setup.rootPage.runFirstFrameTask = false;
+        if (withSensor) setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
+        frame = new AppWidget(&messenger, std::move(setup));
+        window.setCentralWidget(frame);
+        window.resize(1280, 720);
+        window.show();
+        shelltest::spinEvents();
+    }
+
+    void closeApp() {
+        if (!frame) return;
+        if (root().sensorState().connectingNotifier().value()) {
+            qor::SensorController& controller = root().sensorState().sensorController();
+            controller.measurementMonitoringTask().isStopRequested = true;
+            shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+            QCoro::waitFor(controller.disconnect());
+        }
+        delete window.takeCentralWidget();
+        frame = nullptr;
+        shelltest::spinEvents();
+    }
+
+    // Connects through the menu; a question on the way (the sensor's values against
+    // pages that count as edited) is answered by loading the sensor's values.
+    void connectToSensor() {
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+        const bool measuring = shelltest::runUntil([&] {
+            if (auto dialog = answerDialog(0, 50)) connectionDialogs << dialog->lines;
+            return shelltest::waitForMonitorMeasuring(root(), 100);
+        }, 30000);
+        ASSERT_TRUE(measuring) << connectionDialogs.join('|').toStdString();
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
+    QStringList connectionDialogs;
+
+    RootPage& root() { return frame->rootPage(); }
+
+    // The regions of every type go into the first areas after the laser-off one (all
+    // layers, the sets turned round from layer to layer), as edits of the area editor.
+    void editAreas() {
+        LayerDrawRecordNotifier& model = root().editState().areaModel();
+        const int layers = model.layerCount();
+        ASSERT_GE(model.regionsPerLayer(), 3);
+        const int first = model.laserOff() ? 1 : 0;
+        const int last = std::min(model.slotCount() / layers, first + 3);
+        ASSERT_GE(last - first, 2);
+        for (int area = first; area < last; ++area) {
+            for (int layer = 0; layer < layers; ++layer) {
+                auto regions = regionSets(area * 10 + layer)[static_cast<std::size_t>((area + layer) % 3)];
+                for (int r = 3; r < model.regionsPerLayer(); ++r) regions.push_back(qor::RegionPolygonRecord::empty(r));
+                model.updateEditLayer(area, layer, qor::LayerRecord(layer, regions));
+            }
+        }
+        shelltest::spinEvents();
+    }
+
+    // Runs a file action, answering each dialog it shows with its first button.
+    template <class Task>
+    std::vector<ShownDialog> run(Task task) {
+        std::vector<ShownDialog> shown;
+        while (!task.isReady()) {
+            if (auto dialog = answerDialog(0, 200)) shown.push_back(*dialog);
+        }
+        QCoro::waitFor(task);
+        return shown;
+    }
+
+    std::vector<ShownDialog> saveAs(const QString& name) {
+        host.dialogAnswer = host.path(name);
+        return run(root().editState().fileActions().saveAs(&root()));
+    }
+
+    std::vector<ShownDialog> open(const QString& name) {
+        host.dialogAnswer = host.path(name);
+        return run(root().editState().fileActions().open(&root()));
+    }
+
+    static QStringList linesOf(const std::vector<ShownDialog>& shown) {
+        QStringList lines;
+        for (const auto& dialog : shown) lines << dialog.lines;
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    emulator::SensorEmulator sensor;
+    engine::Messenger messenger;
+    TempFolderHost host{messenger};
+    QMainWindow window;
+    AppWidget* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_P(ProjectFileRoundTripTest, SavedOpenedAndSavedAgainGivesTheSameBytesInTheFormatsOrder) {
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_NO_FATAL_FAILURE(editAreas());
+
+    EXPECT_EQ(linesOf(saveAs("first.plom")), QStringList{"Project is saved successfully."});
+    const QByteArray first = host.contents(host.path("first.plom"));
+    const ReadProject read = readIndependently(first);
+    EXPECT_TRUE(read.checksumMatches) << first.toStdString();
+    EXPECT_EQ(read.headers,
+              (QStringList{"[Information]", "[Settings]", "[Areas]", "[ReferenceArea]", "[Checksum]"}));
+    // What the sensor answered for its parameters, not the defaults.
+    const QStringList settings = read.sections.count("[Settings]") ? read.sections.at("[Settings]") : QStringList{};
+    for (const char* line : {"invert_outputs=1", "echo_select=0", "irg_filter_on=1"}) {
+        EXPECT_TRUE(settings.contains(QString::fromLatin1(line))) << line << " in " << settings.join('|').toStdString();
+    }
+    const QStringList reference =
+        read.sections.count("[ReferenceArea]") ? read.sections.at("[ReferenceArea]") : QStringList{};
+    EXPECT_TRUE(reference.contains("tolerance=200")) << reference.join('|').toStdString();
+    EXPECT_EQ(reference.filter(QRegularExpression("^steps=")).size(), GetParam().multiLayer ? 3 : 1);
+
+    const std::vector<ShownDialog> opened = open("first.plom");
+    EXPECT_TRUE(linesOf(opened).filter("compatible").isEmpty()) << linesOf(opened).join('|').toStdString();
+    EXPECT_EQ(linesOf(saveAs("second.plom")), QStringList{"Project is saved successfully."});
+    EXPECT_EQ(host.contents(host.path("second.plom")).toStdString(), first.toStdString());
+}
+
+// The next start, without a sensor: the project saved from the three-layer sensor opens
+// with the model's own description and is saved again unchanged, every shifted region
+// included.
+TEST_P(ProjectFileRoundTripTest, OpenedAtTheNextStartWithoutTheSensorItSavesTheSameBytes) {
+    if (!GetParam().multiLayer) GTEST_SKIP() << "the model's own description is the three-layer sensor's";
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_NO_FATAL_FAILURE(editAreas());
+    EXPECT_EQ(linesOf(saveAs("connected.plom")), QStringList{"Project is saved successfully."});
+    const QByteArray saved = host.contents(host.path("connected.plom"));
+    closeApp();
+
+    openApp(false);
+    const std::vector<ShownDialog> opened = open("connected.plom");
+    EXPECT_TRUE(linesOf(opened).isEmpty()) << linesOf(opened).join('|').toStdString();
+    EXPECT_EQ(linesOf(saveAs("offline.plom")), QStringList{"Project is saved successfully."});
+    EXPECT_EQ(host.contents(host.path("offline.plom")).toStdString(), saved.toStdString());
+}
+
+// The sensor's information read again while connected (a reconnection, a reboot, a
+// simulation) leaves the pages with the values the sensor answered: the settings are saved.
+TEST_P(ProjectFileRoundTripTest, InformationReadAgainKeepsTheSettingsThatAreSaved) {
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_TRUE(QCoro::waitFor(root().sensorState().sensorController().loadInformation()));
+    shelltest::spinEvents();
+    EXPECT_EQ(linesOf(saveAs("again.plom")), QStringList{"Project is saved successfully."});
+    const ReadProject read = readIndependently(host.contents(host.path("again.plom")));
+    const QStringList settings = read.sections.count("[Settings]") ? read.sections.at("[Settings]") : QStringList{};
+    for (const char* line : {"invert_outputs=1", "echo_select=0", "irg_filter_on=1"}) {
+        EXPECT_TRUE(settings.contains(QString::fromLatin1(line))) << line << " in " << settings.join('|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sensors, ProjectFileRoundTripTest, ::testing::Values(kThreeLayers, kThreeLayersOtherModel, kSingleLayer),
+                         [](const auto& info) { return std::string(info.param.name); });
