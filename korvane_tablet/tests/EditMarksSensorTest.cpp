@@ -243,3 +243,31 @@ TEST_F(EditMarksSensorTest, WritingEverySettingLeavesTheWrittenAreasUnedited) {
         }
     }
 }
+
+// The sensor refuses the commit and reports region 1 of area 1, layer 0: that slot alone is
+// marked and keeps its edit; the other written slot is applied, the untouched ones stay clean.
+TEST_F(EditMarksSensorTest, RefusedCommitMarksOnlyTheReportedSlot) {
+    connect();
+    switchTo(ViewMode::areaEditor);
+    areas().updateEditLayer(0, 1, triangleLayer(1, 2000));
+    areas().updateEditLayer(1, 0, triangleLayer(0, 3000));
+    auto& store = sensor.defaultSensor()->areas();
+    store.commitRefusal = "12";
+    // Per area and layer one flag per region, "1" where it failed: group 3 is area 1, layer 0.
+    std::string report(kAreas * kLayers * 5, '0');
+    report[3 * 5 + 1] = '1';
+    store.failureDataOverride = report;
+    writeAll();
+    EXPECT_NE(lines(answerer->alerts.front()), "Successfully wrote the all settings.");
+    for (int area = 0; area < kAreas; ++area) {
+        for (int layer = 0; layer < kLayers; ++layer) {
+            const bool reported = area == 1 && layer == 0;
+            EXPECT_EQ(areas().isErrorLayer(area, layer), reported) << area << "," << layer;
+            EXPECT_EQ(previewMark(area, layer), reported ? "#F44336" : "transparent")
+                << area << "," << layer;
+        }
+    }
+    EXPECT_TRUE(areas().editData(1, 0).equals(triangleLayer(0, 3000)));
+    EXPECT_TRUE(areas().originalData(0, 1).equals(triangleLayer(1, 2000)));
+    EXPECT_FALSE(areas().isEditedLayer(0, 1));
+}
