@@ -218,11 +218,21 @@ TEST_P(AreaEditSensorTest, RefusedCommitMarksOnlyTheLayersTheSensorNames) {
     areas->commitRefusal = "12";
     areas->failedAreas = {{3, 0}};
     EXPECT_FALSE(QCoro::waitFor(model.writeToSensor(screen.get())));
-    // The service reports a refused commit as a failed write: every slot goes back to the
-    // sensor on the next write.
-    EXPECT_TRUE(model.isErrorLayer(3, 0));
-    EXPECT_TRUE(model.isErrorLayer(1, 0));
+    // Only the named layer is in error; the other written slot and the untouched ones are clean.
+    for (int area = 0; area < 4; ++area) {
+        for (int layer = 0; layer < GetParam(); ++layer) {
+            EXPECT_EQ(model.isErrorLayer(area, layer), area == 3 && layer == 0) << area << "," << layer;
+        }
+    }
     EXPECT_TRUE(model.editData(3, 0).equals(shapes(2, 0)));
+    EXPECT_TRUE(model.editData(1, 0).equals(shapes(1, 0)));
+
+    // The next write sends the layer in error again and clears its mark.
+    areas->commitRefusal.reset();
+    sensor.clearReceivedLines();
+    EXPECT_TRUE(QCoro::waitFor(model.writeToSensor(screen.get())));
+    EXPECT_FALSE(model.isError());
+    EXPECT_FALSE(bodies(header("AW")).empty());
 }
 
 TEST_P(AreaEditSensorTest, WriteAllMakesTheWrittenLayersUnedited) {

@@ -168,7 +168,11 @@ QCoro::Task<bool> AreaEditorPageLogic::writeToSensor(QWidget* context, LayerDraw
     if (result.status == qor::ComStatus::cancel) {
         // Nothing was sent: the marks stay as they were.
     } else if (information->supportsAreaCommit()) {
-        if (result.isAllSuccess()) {
+        // The sensor reports failed layers only for a commit it refused, and it is asked to commit
+        // only when every region write was accepted: then the reported layers alone are in error,
+        // though the service has turned their region results false.
+        const bool everyRegionAccepted = result.status == qor::ComStatus::success || !failedSlots->empty();
+        if (everyRegionAccepted) {
             for (const AreaLayerPair& pair : pairs) model.resetError(pair.area, pair.layer);
             for (const AreaLayerPair& pair : *failedSlots) model.setError(pair.area, pair.layer);
         } else {

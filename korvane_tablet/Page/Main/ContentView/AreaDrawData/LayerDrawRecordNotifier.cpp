@@ -59,7 +59,8 @@ void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool rep
             const LayerEditRecord* previous = (*this)[slot];
             const bool hasGivenLayer = l < given.length();
             std::optional<qor::LayerRecord> edit;
-            if (hasGivenLayer && (replaceEdits || !previous || !previous->edit())) {
+            // A slot the user has not edited shows what the sensor holds; only a pending edit stays.
+            if (hasGivenLayer && (replaceEdits || !previous || !previous->edit() || !previous->isEdited())) {
                 edit = given[l];
             } else if (previous && previous->edit()) {
                 edit = *previous->edit();

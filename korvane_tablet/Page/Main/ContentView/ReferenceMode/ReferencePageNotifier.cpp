@@ -149,7 +149,8 @@ void ReferencePageNotifier::setAreas(const std::vector<qor::ReferenceLayerRecord
     }
     for (std::size_t i = 0; i < layers.size(); ++i) {
         auto& slot = _record.layerSlots()[i];
-        if (discardEdits || countChanged) slot.setEdit(layers[i]);
+        // A layer the user has not edited shows what the sensor holds; only a pending edit stays.
+        if (discardEdits || countChanged || !slot.isEdited()) slot.setEdit(layers[i]);
         slot.setOriginal(layers[i]);
     }
     if (discardEdits) {
