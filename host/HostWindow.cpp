@@ -1,10 +1,14 @@
 #include "HostWindow.h"
 
 #include <QEvent>
+#include <QPointer>
 
+#include "ChannelName.h"
 #include "DirectoryAccessorImpl.h"
 #include "FileAccessorImpl.h"
+#include "HostApplication.h"
 #include "ImeHandlerImpl.h"
+#include "MessageChannel.h"
 #include "PluginLibraries.h"
 #include "StorageAccessorImpl.h"
 #include "ViewController.h"
@@ -52,8 +56,24 @@ bool HostWindow::onCreated() {
     _imeHandler = std::make_unique<ImeHandlerImpl>(this, _platform.inputMethod.get());
     ImeHandler::bindChannels(messenger, _imeHandler.get());
 
+    // A failure that escapes an event handler goes to `app`, which shows it.
+    if (HostApplication* application = HostApplication::instance()) {
+        QPointer<HostWindow> self(this);
+        application->setReport([self](const QString& what) {
+            if (self) self->reportUnhandledFailure(what);
+        });
+    }
+
     _viewController->forceRedraw();
     return true;
+}
+
+void HostWindow::reportUnhandledFailure(const QString& what) {
+    if (!_viewController || !_viewController->engine()) return;
+    const engine::MessageChannel channel(
+        &_viewController->engine()->messenger(),
+        engine::ChannelName::of(QStringLiteral("IErrorReportCallback"), QStringLiteral("onUnhandledException")));
+    channel.send(engine::CodecValue::List{what.toStdString()});
 }
 
 // The window is closing: the services and then the engine go at once.

@@ -40,6 +40,10 @@ public:
     StorageAccessorImpl* storageAccessor() const { return _storageAccessor.get(); }
     ImeHandlerImpl* imeHandler() const { return _imeHandler.get(); }
 
+    // Hands the text of a failure that escaped an event handler to `app`, which shows it in
+    // its error dialog; nothing without a running view.
+    void reportUnhandledFailure(const QString& what);
+
 protected:
     bool onCreated() override;
     void onDestroying() override;

@@ -1,5 +1,4 @@
-#include <QApplication>
-
+#include "HostApplication.h"
 #include "HostProgram.h"
 #include "platform/CommandLine.h"
 #include "platform/HeapSettings.h"
@@ -8,7 +7,8 @@ int main(int argc, char** argv) {
     host::platform::HeapSettings::apply();
     // The arguments for `app` come from the raw command line, checked as UTF-8.
     auto arguments = host::platform::CommandLine::appArguments(argc, argv);
-    QApplication application(argc, argv);
+    // The application object keeps a failing event handler from ending the process.
+    host::HostApplication application(argc, argv);
     // The program's version record.
     QCoreApplication::setApplicationName(QStringLiteral("Korvane Ostrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0+2850"));

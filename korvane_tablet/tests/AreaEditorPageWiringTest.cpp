@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QCoroTask>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -32,6 +35,8 @@
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "SensorEmulator.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "AreaCommands.h"
+#include "EmulatorModel.h"
 #include "i18n/LocaleSettings.h"
 #include "Button/CustomIconButton.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
@@ -230,6 +235,102 @@ TEST_P(AreaEditorPageWiringTest, ToolBarSelectsAllPreviewsAndOpensTheRotationDia
     EXPECT_EQ(dialog->objectName(), QStringLiteral("areaRotation"));
     dialog->reject();
     EXPECT_TRUE(shelltest::waitForNoDialog());
+}
+
+// A single-layer sensor with 32 areas, area 0 the laser-off area and 3 regions: choosing area 1
+// and then area 2 in the preview list shows the region parameters the sensor holds for that
+// area (on delay, off delay, hysteresis), each field under its name and unit, and a typed value changes the region's parameter.
+TEST_P(AreaEditorPageWiringTest, SingleLayerAreasShowAndEditTheirRegionParameters) {
+    emulator::EmulatorModel& held = sensor.model();
+    held.setInformation("supports_multi_layer", "0", "0");
+    held.setInformation("number_of_layers", "2", "1");
+    held.setInformation("max_areas", "1", "32");
+    held.setInformation("supports_laser_off_area", "0", "1");
+    held.setInformation("max_regions", "2", "3");
+    // The areas' region 0 with its parameters (on delay, off delay, hysteresis, then the shape):
+    // area 1 on delay 9 (shown as 10 scans), off delay 4 (5 scans), hysteresis low; area 2 on
+    // delay 19 (20 scans), off delay 0, hysteresis high.
+    emulator::AreaCommands& areas = sensor.defaultSensor()->areas();
+    const std::string shape = std::string(emulator::AreaCommands::kEmptyRegionText).substr(8);
+    areas.store[{1, 0, 0}] = "00900440" + shape;
+    areas.store[{2, 0, 0}] = "01300080" + shape;
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_NO_FATAL_FAILURE(openEditorBySideMenu());
+
+    const auto choose = [&](int area) {
+        QWidget* row = nullptr;
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            row = root().findChild<QWidget*>(AreaEditorKeys::previewRow(area, 0));
+            return row && row->isVisible();
+        }, 5000)) << area;
+        QTest::mouseClick(row, Qt::LeftButton);
+        ASSERT_TRUE(shelltest::runUntil([&] { return root().editState().editorPage().currentAreaId() == area; }, 5000));
+        shelltest::spinEvents();
+    };
+    const auto field = [&](const char* id) -> QWidget* {
+        return root().findChild<QWidget*>(AreaEditorKeys::parameter(QString::fromLatin1(id)));
+    };
+    const auto numberIn = [&](const char* id) {
+        QWidget* row = field(id);
+        auto* edit = row ? row->findChild<QLineEdit*>(QStringLiteral("numericField")) : nullptr;
+        return edit ? edit->text() : QStringLiteral("<none>");
+    };
+    const auto choiceIn = [&](const char* id) {
+        QWidget* row = field(id);
+        auto* box = row ? row->findChild<QComboBox*>() : nullptr;
+        return box ? box->currentIndex() : -1;
+    };
+    const auto captionOf = [&](const char* id) {
+        auto* label = root().findChild<QLabel*>(AreaEditorKeys::parameterLabel(QString::fromLatin1(id)));
+        return label && label->isVisible() ? label->text() : QStringLiteral("<none>");
+    };
+
+    ASSERT_NO_FATAL_FAILURE(choose(1));
+    ASSERT_NE(field("on_delay"), nullptr);
+    EXPECT_TRUE(field("on_delay")->isVisible());
+    EXPECT_EQ(numberIn("on_delay"), QStringLiteral("10"));
+    EXPECT_EQ(numberIn("off_delay"), QStringLiteral("5"));
+    EXPECT_EQ(choiceIn("hysteresis"), 1);
+    // The minimum detectable size is not a parameter of the area's regions: not shown here.
+    EXPECT_EQ(field("minimum_detect_size"), nullptr);
+    const bool ja = GetParam() == AppLocale::ja;
+    EXPECT_EQ(captionOf("on_delay"), ja ? QStringLiteral("オンディレイ (スキャン)") : QStringLiteral("On Delay (scan)"));
+    EXPECT_EQ(captionOf("off_delay"), ja ? QStringLiteral("オフディレイ (スキャン)") : QStringLiteral("Off Delay (scan)"));
+    EXPECT_EQ(captionOf("hysteresis"), ja ? QStringLiteral("ヒステリシス") : QStringLiteral("Hysteresis"));
+
+    // The panel as it looks, for a look by eye when a folder is given.
+    const QString grabFolder = qEnvironmentVariable("KO_GRAB_DIR");
+    if (!grabFolder.isEmpty()) {
+        QWidget* panel = root().findChild<QWidget*>(AreaEditorKeys::regionSetting());
+        ASSERT_NE(panel, nullptr);
+        panel->grab().save(QDir(grabFolder).filePath(
+            QStringLiteral("regionSetting_singleLayer_%1.png").arg(ja ? "ja" : "en")));
+        window.grab().save(QDir(grabFolder).filePath(
+            QStringLiteral("areaEditor_singleLayer_%1.png").arg(ja ? "ja" : "en")));
+    }
+
+    // A typed on delay of 30 scans is stored as 29 in the current region of area 1 only.
+    LayerDrawRecordNotifier& model = root().editState().areaModel();
+    QWidget* onDelayRow = field("on_delay");
+    auto* edit = onDelayRow->findChild<QLineEdit*>(QStringLiteral("numericField"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("30"));
+    // Leaving the field commits the typed value.
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+    shelltest::spinEvents();
+    EXPECT_EQ(model.editData(1, 0)[0]->getRegionParam(qor::RegionParameterEnum::onDelay), 29);
+    EXPECT_EQ(model.editData(1, 0)[0]->getRegionParam(qor::RegionParameterEnum::offDelay), 4);
+    EXPECT_EQ(model.editData(2, 0)[0]->getRegionParam(qor::RegionParameterEnum::onDelay), 19);
+
+    ASSERT_NO_FATAL_FAILURE(choose(2));
+    EXPECT_EQ(numberIn("on_delay"), QStringLiteral("20"));
+    EXPECT_EQ(numberIn("off_delay"), QStringLiteral("1"));
+    EXPECT_EQ(choiceIn("hysteresis"), 2);
+    ASSERT_NO_FATAL_FAILURE(choose(1));
+    EXPECT_EQ(numberIn("on_delay"), QStringLiteral("30"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AreaEditorPageWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));

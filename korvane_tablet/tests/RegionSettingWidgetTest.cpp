@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -16,9 +17,11 @@
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/EditorMode/OriginOffsetEditorLogic.h"
 #include "Page/Main/ContentView/EditorMode/RegionContextMenu.h"
+#include "Page/Main/ContentView/EditorMode/RegionSettingItems.h"
 #include "Page/Main/ContentView/EditorMode/RegionSettingLogic.h"
 #include <numbers>
 #include "Page/Main/ContentView/EditorMode/RegionSettingWidget.h"
+#include "Page/Model/PluginFactory.h"
 #include "SettingItem/Model/SettingNumericIntModel.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
@@ -104,7 +107,7 @@ struct RegionPanelPartsTest : RegionSettingWidgetTest {
             {"max_regions", qor::ParameterType::unsignedDecimal, "3"}});
         RegionSettingWidgetTest::SetUp();
         inputs::SettingNumericIntModel::Fields f;
-        f.id = QStringLiteral("onDelay");
+        f.id = QStringLiteral("on_delay");
         f.label = QStringLiteral("On delay");
         f.defaultValue = 7;
         f.min = 0;
@@ -251,9 +254,9 @@ TEST_F(RegionPanelPartsTest, ParameterItemsEditTheRegionOrTheWholeLayer) {
     threePolygons();
     services.page.setCurrentRegionId(1);
     open();
-    ASSERT_NE(find<QWidget>(AreaEditorKeys::parameter(QStringLiteral("onDelay"))), nullptr);
+    ASSERT_NE(find<QWidget>(AreaEditorKeys::parameter(QStringLiteral("on_delay"))), nullptr);
     EXPECT_EQ(find<QWidget>(AreaEditorKeys::areaParameterBox()), nullptr);
-    commit(AreaEditorKeys::parameter(QStringLiteral("onDelay")), QStringLiteral("250"));
+    commit(AreaEditorKeys::parameter(QStringLiteral("on_delay")), QStringLiteral("250"));
     EXPECT_EQ(onDelay(1), 250);
     EXPECT_EQ(onDelay(0), 0);
     EXPECT_EQ(history.undoDepth(1), 1);
@@ -261,7 +264,7 @@ TEST_F(RegionPanelPartsTest, ParameterItemsEditTheRegionOrTheWholeLayer) {
     services.page.setIsSetDelayForEachArea(true);
     settle();
     ASSERT_NE(find<QWidget>(AreaEditorKeys::areaParameterBox()), nullptr);
-    commit(AreaEditorKeys::parameter(QStringLiteral("onDelay")), QStringLiteral("40"));
+    commit(AreaEditorKeys::parameter(QStringLiteral("on_delay")), QStringLiteral("40"));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(onDelay(r), 40) << r;
     EXPECT_EQ(history.undoDepth(1), 2);
     model.undo(1, 0);
@@ -278,6 +281,47 @@ TEST_F(RegionPanelPartsTest, ParameterItemsEditTheRegionOrTheWholeLayer) {
     logic.setCurrentValue(99);
     EXPECT_TRUE(model.editData(0, 0).isDefault());
     EXPECT_THROW(RegionSettingLogic::keyOf(QStringLiteral("tolerance")), std::invalid_argument);
+    EXPECT_THROW(RegionSettingLogic::keyOf(QStringLiteral("onDelay")), std::invalid_argument);
+}
+
+// The model plug-ins' region items that a region of an area holds each edit their own parameter
+// and are shown under their name and unit; the minimum detectable size, which the area's regions
+// do not hold, is left to the region-parameter page.
+TEST_F(RegionSettingWidgetTest, PluginRegionItemsEditTheirParameters) {
+    const auto plugin = PluginFactory::make(QStringLiteral("KRX-62TBM"));
+    ASSERT_NE(plugin, nullptr);
+    items = plugin->regionParameters();
+    place(std::make_shared<qor::RegionPolygonRecord>(qor::RegionRecord(0),
+                                                     std::vector<qor::IntPoint>{{100, 1000}, {-100, 1000}, {0, 0}}));
+    open();
+    struct Case {
+        const char* id;
+        qor::RegionParameterEnum key;
+        int value;
+    };
+    const Case cases[] = {{"on_delay", qor::RegionParameterEnum::onDelay, 12},
+                          {"off_delay", qor::RegionParameterEnum::offDelay, 34},
+                          {"hysteresis", qor::RegionParameterEnum::hysteresis, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const IntSettingItem& i) { return i->id == QLatin1String(c.id); });
+        ASSERT_NE(item, items.end());
+        EXPECT_EQ(RegionSettingLogic::keyOf((*item)->id), c.key);
+        ASSERT_NE(find<QWidget>(AreaEditorKeys::parameter((*item)->id)), nullptr);
+        auto* caption = find<QLabel>(AreaEditorKeys::parameterLabel((*item)->id));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), RegionSettingItems::captionOf(**item));
+        EXPECT_TRUE(caption->text().startsWith((*item)->label));
+        RegionSettingLogic logic(model, *item);
+        logic.setCurrentValue(c.value);
+        EXPECT_EQ(current<qor::RegionPolygonRecord>().getRegionParam(c.key), c.value);
+        logic.update(nullptr);
+        EXPECT_EQ(logic.currentValue(), c.value);
+    }
+    EXPECT_EQ(history.undoDepth(1), 3);
+    EXPECT_EQ(find<QWidget>(AreaEditorKeys::parameter(QStringLiteral("minimum_detect_size"))), nullptr);
+    EXPECT_THROW(RegionSettingLogic::keyOf(QStringLiteral("minimum_detect_size")), std::invalid_argument);
 }
 
 // The region button's context menu: paste refuses a dependent region for region 0, delete is

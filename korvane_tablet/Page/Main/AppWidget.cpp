@@ -1,8 +1,11 @@
 #include "Page/Main/AppWidget.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include "Channel/IErrorReportCallback.h"
 #include "Page/Main/AppInfo.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Main/WindowManager.h"
 #include "Page/Preference/SharedPreferencesProvider.h"
 
@@ -22,9 +25,17 @@ AppWidget::AppWidget(engine::Messenger* messenger, Setup setup, QWidget* parent)
     _rootPage = new RootPage(std::make_unique<HardwareAccessor>(messenger), preferences(), *_windowManager,
                              std::move(setup.rootPage), this);
     layout->addWidget(_rootPage);
+
+    // A failure that escaped a handler, reported by the host: the error dialog over the page.
+    _messenger = messenger;
+    QPointer<RootPage> page(_rootPage);
+    IErrorReportCallback::serve(messenger, [page](const QString& what) {
+        if (page) UnhandledError::show(page, what);
+    });
 }
 
 AppWidget::~AppWidget() {
+    IErrorReportCallback::serve(_messenger, {});
     // The page and everything it made go before the preference store they read.
     delete _rootPage;
 }

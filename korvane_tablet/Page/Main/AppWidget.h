@@ -43,6 +43,7 @@ public:
     static QPalette themePalette();
 
 private:
+    engine::Messenger* _messenger = nullptr;
     QString _preferenceFile;
     std::unique_ptr<SharedPreferencesProvider> _preferences;
     WindowManager* _windowManager;

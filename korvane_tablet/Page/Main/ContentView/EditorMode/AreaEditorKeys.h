@@ -32,6 +32,7 @@ struct AreaEditorKeys {
     static QString parameters() { return QStringLiteral("regionSetting.parameters"); }
     static QString parametersHeader() { return QStringLiteral("regionSetting.parameters.header"); }
     static QString parameter(const QString& id) { return QStringLiteral("regionSetting.parameter.") + id; }
+    static QString parameterLabel(const QString& id) { return QStringLiteral("regionSetting.parameter.") + id + QStringLiteral(".label"); }
     static QString areaParameterBox() { return QStringLiteral("regionSetting.areaParameters"); }
     static QString contextMenu() { return QStringLiteral("regionSetting.contextMenu"); }
     static QString contextAction(const QString& action) { return QStringLiteral("regionSetting.contextMenu.") + action; }

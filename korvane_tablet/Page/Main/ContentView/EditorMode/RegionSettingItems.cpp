@@ -1,5 +1,6 @@
 #include "Page/Main/ContentView/EditorMode/RegionSettingItems.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +12,10 @@
 #include "i18n/LocaleSettings.h"
 
 namespace app {
+
+QString RegionSettingItems::captionOf(const inputs::SettingItemModelBase& item) {
+    return item.unit.isEmpty() ? item.label : item.label + QStringLiteral(" (") + item.unit + QStringLiteral(")");
+}
 
 RegionSettingItems::RegionSettingItems(LayerDrawRecordNotifier& model, std::vector<IntSettingItem> items,
                                        std::function<void()> onToggled, QWidget* parent)
@@ -38,6 +43,20 @@ RegionSettingItems::RegionSettingItems(LayerDrawRecordNotifier& model, std::vect
     options.showInputStatus = false;
     options.grayOutLabel = true;
     for (const IntSettingItem& item : items) {
+        // Only the parameters a region of the area holds; the region-parameter page edits the
+        // others (the minimum detectable size), with the values the sensor holds for them.
+        if (!item || !RegionSettingLogic::isRegionItem(item->id)) continue;
+        // The region items hide their own label (the region-parameter page puts it in its
+        // column header): each field gets its name and unit on a line above it instead.
+        if (!item->isLabelVisible) {
+            auto* caption = new QLabel(captionOf(*item), this);
+            caption->setObjectName(AreaEditorKeys::parameterLabel(item->id));
+            caption->setWordWrap(true);
+            QFont font = caption->font();
+            font.setPixelSize(14);
+            caption->setFont(font);
+            column->addWidget(caption);
+        }
         auto* row = new inputs::SettingItemWidget(*_factory, item, options, this);
         row->setObjectName(AreaEditorKeys::parameter(item->id));
         column->addWidget(row);

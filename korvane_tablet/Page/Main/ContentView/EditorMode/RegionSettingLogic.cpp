@@ -16,10 +16,24 @@ RegionSettingLogic::RegionSettingLogic(LayerDrawRecordNotifier& model,
       _current(this->model().defaultValue) {}
 
 qor::RegionParameterEnum RegionSettingLogic::keyOf(const QString& id) {
-    if (id == QStringLiteral("onDelay")) return qor::RegionParameterEnum::onDelay;
-    if (id == QStringLiteral("offDelay")) return qor::RegionParameterEnum::offDelay;
-    if (id == QStringLiteral("hysteresis")) return qor::RegionParameterEnum::hysteresis;
+    // The items are the model plug-in's region parameter items, named as the sensor names the
+    // parameters. A region of an area carries on delay, off delay and hysteresis; the minimum
+    // detectable size is not part of it (the region-parameter page edits that one).
+    const std::string name = id.toStdString();
+    for (const qor::RegionParameterEnum key :
+         {qor::RegionParameterEnum::onDelay, qor::RegionParameterEnum::offDelay, qor::RegionParameterEnum::hysteresis}) {
+        if (qor::parameterName(key) == name) return key;
+    }
     throw std::invalid_argument("don't have such parameter");
+}
+
+bool RegionSettingLogic::isRegionItem(const QString& id) {
+    try {
+        keyOf(id);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 
 void RegionSettingLogic::update(QWidget*) {

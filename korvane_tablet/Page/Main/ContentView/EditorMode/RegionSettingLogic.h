@@ -22,9 +22,11 @@ public:
     inputs::SettingInt currentValue() const override { return _current; }
     void setCurrentValue(inputs::SettingInt value) override;
 
-    // The parameter key an item id names; throws std::invalid_argument ("don't have such parameter")
-    // for any other id.
+    // The parameter key of a region that an item id names ("on_delay", "off_delay",
+    // "hysteresis"); throws std::invalid_argument ("don't have such parameter") for any other id.
     static qor::RegionParameterEnum keyOf(const QString& id);
+    // Whether keyOf knows the id.
+    static bool isRegionItem(const QString& id);
 
 private:
     inputs::SettingInt _getEditParam(int area, int layer, int region) const;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <exception>
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace app {
+
+// What becomes of a failure that no operation handled (an exception out of a screen's handler
+// or out of a task nobody awaits): the program goes on, the user is told in the error dialog,
+// "An unexpected error occurred. The operation was not completed." followed by the failure's
+// own text, and one line goes to standard output.
+class UnhandledError {
+public:
+    UnhandledError() = delete;
+
+    // Opens the error dialog over the context from the event loop, once the failing handler has
+    // unwound. While one such dialog is open further failures are not shown again (a handler
+    // that fails on every repaint would otherwise stack dialogs without end).
+    static void show(QWidget* context, const QString& what);
+
+    // Prints the failure on standard output, then shows it.
+    static void report(QWidget* context, const QString& what);
+
+    // Runs a task that nobody awaits: an exception it raises is reported over the context
+    // instead of being dropped with the task.
+    static QCoro::Task<> guard(QPointer<QWidget> context, QCoro::Task<> task);
+
+    // The text of the exception being handled ("unknown failure" for one that is not a
+    // std::exception). Only inside a catch block.
+    static QString currentText();
+
+    // The object name of its dialog.
+    static QString dialogKey() { return QStringLiteral("unexpectedErrorDialog"); }
+
+    // Whether an unexpected-error dialog is open.
+    static bool isShowing();
+};
+
+}  // namespace app
