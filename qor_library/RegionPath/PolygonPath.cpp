@@ -186,8 +186,27 @@ std::vector<int> PolygonPath::getConvexHullVertices(const std::vector<Offset>& p
 RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, const std::vector<int>& hull,
                                             Offset origin) {
     const int n = static_cast<int>(points.size());
-    if (static_cast<int>(hull.size()) == n || points.empty() || hull.empty()) {
+    if (points.empty() || hull.empty()) {
         return getAllPointConnectingPath(points, origin, origin);
+    }
+    // The points surround the origin (their directions run on round its back)
+    // when the gap from the last direction round to the first is below pi (the
+    // same gap that splits a fan); only then does the run from the last point
+    // back to the first close the fan. Otherwise that run would span the open
+    // side and could cover the sensor.
+    const double wrapGap =
+        OffsetExt::changeRad0To2Pi(points.front()) + 2 * std::numbers::pi - OffsetExt::changeRad0To2Pi(points.back());
+    const bool surrounds = wrapGap < std::numbers::pi;
+    if (static_cast<int>(hull.size()) == n) {
+        // Every point on the hull: the plain fan about the origin. The fan
+        // ends at the last point; around the origin the run from there back
+        // to the first point adds the wedge between them, which faces the
+        // sensor when the origin lies ahead of it.
+        const RegionPath fan = getAllPointConnectingPath(points, origin, origin);
+        if (!surrounds) {
+            return fan;
+        }
+        return fan.united(getAllPointConnectingPath({points.back(), points.front()}, origin, origin));
     }
     std::vector<double> sensorAngles;
     sensorAngles.reserve(points.size());
@@ -197,13 +216,7 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
     const CircularList<Offset> circularPoints(points);
     const CircularList<double> angles(sensorAngles);
 
-    // The points surround the origin when the gap from the last direction
-    // round to the first is below pi (the same gap that splits a fan); only
-    // then does the run from the last point back to the first close the fan.
-    // Otherwise that run would span the open side and could cover the sensor.
-    const double wrapGap =
-        OffsetExt::changeRad0To2Pi(points.front()) + 2 * std::numbers::pi - OffsetExt::changeRad0To2Pi(points.back());
-    const auto groups = devideToSubPolygon(hull, n, wrapGap < std::numbers::pi);
+    const auto groups = devideToSubPolygon(hull, n, surrounds);
     const auto grouped = getGroupedPoints(groups, circularPoints);
     const auto fans = getSubPaths(grouped, origin);
     const auto angleMaps = getIndexedAngleMap(groups, angles);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "RegionPath/PathBounds.h"
+
 #include "RegionPath/CircularList.h"
 #include "RegionPath/ListOffsetExtension.h"
 #include "RegionPath/PolygonPath.h"
@@ -198,4 +200,87 @@ TEST(PolygonPathCreate, AStarWithManyFoldsMakesAPathThatGrowsWithItsFolds) {
     };
     count(count, path);
     EXPECT_LT(parts, 2000);
+}
+
+namespace {
+
+// Where a point lies against a convex outline given counter-clockwise: 1 inside, -1 outside,
+// 0 within the margin of an edge.
+int sideOfConvexOutline(const std::vector<Offset>& outline, Offset p, double margin) {
+    int result = 1;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Offset a = outline[i];
+        const Offset e = outline[(i + 1) % outline.size()] - a;
+        const double distance = (e.dx * (p.dy - a.dy) - e.dy * (p.dx - a.dx)) / e.distance();
+        if (distance < -margin) {
+            return -1;
+        }
+        if (distance <= margin) {
+            result = 0;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+// A convex polygon around its own origin is drawn as the outline the user placed: the path holds
+// what the outline holds, the wedge between the last and the first direction about the origin
+// (the side that faces the sensor when the origin lies ahead) included.
+TEST(PolygonPathCreate, ConvexPolygonAroundItsOriginIsItsOutline) {
+    struct Case {
+        const char* name;
+        Offset origin;
+        std::vector<Offset> outline;   // counter-clockwise
+    };
+    const std::vector<Case> cases = {
+        {"circle 6000 ahead", {0, 6000},
+         {{3995, 6209}, {3570, 7804}, {2539, 9091}, {1076, 9853}, {-571, 9959}, {-2120, 9392}, {-3308, 8248},
+          {-3934, 6722}, {-3891, 5073}, {-3186, 3582}, {-1939, 2502}, {-363, 2016}, {1276, 2209}, {2697, 3046},
+          {3660, 4386}}},
+        {"pentagon ahead right", {3000, 4000}, {{1500, 2500}, {5500, 3000}, {6000, 6000}, {3000, 7500}, {1000, 5500}}},
+        {"square behind left", {-4000, -2000}, {{-5000, -3500}, {-2500, -3000}, {-3000, -500}, {-5500, -1000}}},
+        {"triangle pointing at the sensor", {0, 5000}, {{0, 2000}, {3000, 7000}, {-3000, 7000}}},
+        {"hexagon around the sensor", {0, 1000},
+         {{2954, 1521}, {1026, 3819}, {-1928, 3298}, {-2954, 479}, {-1026, -1819}, {1928, -1298}}},
+    };
+    for (const Case& c : cases) {
+        const RegionPath path = PolygonPath::create(c.outline, c.origin);
+        PathBounds box;
+        for (const Offset& p : c.outline) {
+            box.add(p);
+        }
+        int inside = 0;
+        for (double x = box.minX - 200; x <= box.maxX + 200; x += 97) {
+            for (double y = box.minY - 200; y <= box.maxY + 200; y += 97) {
+                const int side = sideOfConvexOutline(c.outline, {x, y}, 1.0);
+                if (side != 0) {
+                    EXPECT_EQ(path.contains({x, y}), side > 0) << c.name << " at " << x << ", " << y;
+                    inside += side > 0 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(inside, 100) << c.name;
+    }
+}
+
+// A convex polygon straight behind its origin, between it and the sensor, is covered whole with
+// the fan about the origin, as one beside the origin is; the directions about the origin run
+// round through the back, where the fan is not cut.
+TEST(PolygonPathCreate, ConvexPolygonBehindItsOriginIsNotCutAlongTheBackAxis) {
+    const Offset origin{0, 6000};
+    const RegionPath behind = PolygonPath::create({{-1000, 1000}, {1000, 1000}, {1000, 3000}, {-1000, 3000}}, origin);
+    for (const Offset p : {Offset{0, 1500}, Offset{-100, 2500}, Offset{100, 2500}, Offset{-900, 1100}, Offset{0, 5000}}) {
+        EXPECT_TRUE(behind.contains(p)) << p.dx << ", " << p.dy;
+    }
+    EXPECT_FALSE(behind.contains({0, 900}));
+    EXPECT_FALSE(behind.contains({-900, 4000}));
+
+    // Beside its origin the polygon keeps today's fan: the polygon and the space between it and
+    // the origin, nothing round the origin's other side.
+    const RegionPath beside = PolygonPath::create({{3000, 5000}, {5000, 5000}, {5000, 7000}, {3000, 7000}}, origin);
+    EXPECT_TRUE(beside.contains({4000, 6000}));
+    EXPECT_TRUE(beside.contains({1000, 6000}));
+    EXPECT_FALSE(beside.contains({-100, 6000}));
+    EXPECT_FALSE(beside.contains({2000, 5000}));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -363,4 +366,92 @@ TEST(StepRangePolygon, ShiftedSquareWithADentAroundTheSensorIsNotWrittenEverywhe
     EXPECT_EQ(ranges[0], (RangePair{0, 0}));
     EXPECT_EQ(ranges[2160], (RangePair{0, 0}));
     EXPECT_NE(ranges[1080], (RangePair{0, 0}));  // straight ahead through the dent into the square
+}
+
+namespace {
+
+// The nearest and farthest crossing of step k's ray (default geometry) with the edges of a convex
+// outline, rounded; near 0 when the outline holds the sensor; (0, 0) when the ray misses it.
+RangePair convexOutlineCrossings(const std::vector<IntPoint>& outline, int k) {
+    const double theta = (k / 8.0 - 45.0) * 3.141592653589793 / 180.0;
+    const Offset d{std::cos(theta), std::sin(theta)};
+    auto cross = [](Offset u, Offset v) { return u.dx * v.dy - u.dy * v.dx; };
+    double near = std::numeric_limits<double>::infinity();
+    double far = -1.0;
+    int positive = 0;
+    int negative = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Offset a{static_cast<double>(outline[i].x), static_cast<double>(outline[i].y)};
+        const IntPoint& next = outline[(i + 1) % outline.size()];
+        const Offset e = Offset{static_cast<double>(next.x), static_cast<double>(next.y)} - a;
+        (cross(e, -a) > 0 ? positive : negative) += 1;
+        const double den = cross(d, e);
+        if (std::abs(den) < 1e-12) {
+            continue;
+        }
+        const double t = cross(a, e) / den;
+        const double s = cross(a, d) / den;
+        if (t > 0.0 && s >= 0.0 && s <= 1.0) {
+            near = std::min(near, t);
+            far = std::max(far, t);
+        }
+    }
+    if (far < 0.0) {
+        return {0, 0};
+    }
+    const bool holdsSensor = positive == 0 || negative == 0;
+    return {holdsSensor ? 0 : static_cast<int>(std::lround(near)), static_cast<int>(std::lround(far))};
+}
+
+std::vector<IntPoint> circleOutline(int count, double radius, Offset centre, double fromDeg) {
+    std::vector<IntPoint> points;
+    for (int i = 0; i < count; ++i) {
+        const double a = (fromDeg + 360.0 * i / count) * 3.141592653589793 / 180.0;
+        points.push_back(IntPoint::rounded(centre.dx + radius * std::cos(a), centre.dy + radius * std::sin(a)));
+    }
+    return points;
+}
+
+}  // namespace
+
+// A convex polygon placed around its own origin (shifted away from the sensor) is written as the
+// outline the user placed: on every step its near and far distances are the ray's crossings with
+// the outline's edges, the side that faces the sensor included.
+TEST(StepRangePolygon, ConvexPolygonAroundItsShiftedOriginIsWrittenAsItsOutline) {
+    struct Case {
+        const char* name;
+        RegionPtr region;
+    };
+    // A circle of 15 points, radius 4000, around an origin 6000 straight ahead.
+    const std::vector<IntPoint> circle{{3995, 6209},   {3570, 7804},   {2539, 9091},  {1076, 9853},  {-571, 9959},
+                                       {-2120, 9392},  {-3308, 8248},  {-3934, 6722}, {-3891, 5073}, {-3186, 3582},
+                                       {-1939, 2502},  {-363, 2016},   {1276, 2209},  {2697, 3046},  {3660, 4386}};
+    const std::vector<Case> cases = {
+        {"circle ahead", polygon(0, circle, 6000, 0)},
+        {"circle ahead, rotated 50 degrees", std::make_shared<RegionPolygonRecord>(base(0, 6000, 0), circle)->rotate(50)},
+        {"circle ahead, rotated -70 degrees", std::make_shared<RegionPolygonRecord>(base(0, 6000, 0), circle)->rotate(-70)},
+        // A pentagon around the origin (3000, 4000), the origin off its centre.
+        {"pentagon ahead right", polygon(0, {{1500, 2500}, {5500, 3000}, {6000, 6000}, {3000, 7500}, {1000, 5500}},
+                                         4000, -3000)},
+        // A square of side 4000 turned 30 degrees about its centre, the origin (-3000, 5000).
+        {"turned square ahead left", polygon(0, {{-3732, 2268}, {-268, 4268}, {-2268, 7732}, {-5732, 5732}}, 5000, 3000)},
+        // A hexagon around the origin (0, 1000) that also holds the sensor.
+        {"hexagon around the sensor", polygon(0, circleOutline(6, 3000, {0, 1000}, 10), 1000, 0)},
+        // A triangle with a vertex straight behind its origin (0, 5000), towards the sensor.
+        {"triangle pointing at the sensor", polygon(0, {{0, 2000}, {3000, 7000}, {-3000, 7000}}, 5000, 0)},
+    };
+    for (const Case& c : cases) {
+        const auto& record = static_cast<const RegionPolygonRecord&>(*c.region);
+        const auto ranges = layerRanges({c.region})[0];
+        ASSERT_EQ(ranges.size(), 2161u) << c.name;
+        int compared = 0;
+        for (int k = 0; k <= 2160; k += 10) {
+            const RangePair expected = convexOutlineCrossings(record.vertices(), k);
+            const RangePair written = ranges[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(written.first, expected.first, 1) << c.name << ", entry " << k;
+            EXPECT_NEAR(written.second, expected.second, 1) << c.name << ", entry " << k;
+            compared += expected.second != 0 ? 1 : 0;
+        }
+        EXPECT_GT(compared, 5) << c.name;
+    }
 }
