@@ -23,7 +23,7 @@ TEST(DialogAnswerer, AlertAtTheAddressOfADestroyedDialogIsAnsweredToo) {
     // One storage for both alerts: the second gets the first one's address, as a freed dialog's
     // memory often goes to the next dialog in an optimised build.
     alignas(inputs::MessageAlertDialog) std::byte storage[sizeof(inputs::MessageAlertDialog)];
-    for (const QString line : {QStringLiteral("first"), QStringLiteral("second")}) {
+    for (const QString& line : {QStringLiteral("first"), QStringLiteral("second")}) {
         SCOPED_TRACE(line.toStdString());
         auto* alert = new (storage) inputs::MessageAlertDialog(&screen, inputs::MessageIcon::information, QString(),
                                                                {line}, {QStringLiteral("OK")}, {std::nullopt},
