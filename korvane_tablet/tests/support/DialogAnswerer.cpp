@@ -38,6 +38,8 @@ bool DialogAnswerer::eventFilter(QObject* watched, QEvent* event) {
 void DialogAnswerer::_record(QWidget* dialog) {
     if (!_screen || _seen.count(dialog)) return;
     _seen.insert(dialog);
+    // Once a dialog has gone, a later one may be given its address: that one is new to us.
+    connect(dialog, &QObject::destroyed, this, [this, dialog] { _seen.erase(dialog); });
     if (auto* alert = qobject_cast<inputs::MessageAlertDialog*>(dialog)) {
         Alert record;
         if (auto* title = alert->findChild<QLabel*>(QStringLiteral("messageTitle"))) record.title = title->text();

@@ -52,6 +52,7 @@ private:
     void _record(QWidget* dialog);
 
     QPointer<QWidget> _screen;
+    // The dialogs already recorded that are still there (a dialog shown twice is recorded once).
     std::set<const void*> _seen;
 };
 
