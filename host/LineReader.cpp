@@ -25,6 +25,7 @@ void LineReader::start(const std::string& path) {
         std::lock_guard lock(_bufferLock);
         _batches.clear();
         _waitingLines = 0;
+        _waitingBytes = 0;
         _pauseEnds = false;
     }
     {
@@ -68,8 +69,9 @@ QByteArray LineReader::takeEncodedLines(int wrapping) {
             batch = std::move(_batches.front());
             _batches.pop_front();
             _waitingLines -= batch.count();
+            _waitingBytes -= batch.textBytes();
         }
-        room = batch.count() > 0 && _waitingLines < _threshold;
+        room = batch.count() > 0 && !full();
     }
     if (room) _roomOrStop.notify_all();
     // Only writes the list header in front of the lines: no line is copied here.
@@ -78,7 +80,7 @@ QByteArray LineReader::takeEncodedLines(int wrapping) {
 
 void LineReader::waitForRoom(std::chrono::milliseconds pause) {
     std::unique_lock lock(_bufferLock);
-    _roomOrStop.wait_for(lock, pause, [this] { return _waitingLines < _threshold || _pauseEnds; });
+    _roomOrStop.wait_for(lock, pause, [this] { return !full() || _pauseEnds; });
 }
 
 bool LineReader::stopRequested() {
@@ -86,8 +88,12 @@ bool LineReader::stopRequested() {
     return _stop;
 }
 
+bool LineReader::full() const {
+    return _waitingLines >= _threshold || _waitingBytes >= kMaxWaitingBytes;
+}
+
 void LineReader::push(std::string_view line) {
-    std::size_t length;
+    bool pause = false;
     {
         std::lock_guard lock(_bufferLock);
         if (_batches.empty() ||
@@ -96,9 +102,11 @@ void LineReader::push(std::string_view line) {
             _batches.emplace_back(_batchBytes + _batchBytes / 8 + 64);
         }
         _batches.back().append(line);
-        length = ++_waitingLines;
+        ++_waitingLines;
+        _waitingBytes += line.size();
+        pause = full();
     }
-    if (length >= _threshold) _sleep(_pause);
+    if (pause) _sleep(_pause);
 }
 
 void LineReader::run(std::string path) {
@@ -115,6 +123,9 @@ void LineReader::run(std::string path) {
                 push(line);
                 if (stopRequested()) break;
             }
+            // A line longer than any line of a file the program writes: the file is
+            // broken, and the rest of it is not read.
+            if (reader.overlong()) push(kErrorMarker);
         }
     } catch (const std::exception&) {
         try {

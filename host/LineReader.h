@@ -21,9 +21,9 @@ namespace host {
 // marker; a reading that fails pushes the error marker before it. No line of a
 // file can equal either marker.
 //
-// The worker reads at full speed while fewer than `threshold` lines wait; from
-// then on it pauses after each line it adds, so a consumer that falls behind
-// slows it down. A pause ends early once the consumer has taken the buffer below
+// The worker reads at full speed while fewer than `threshold` lines and fewer
+// than kMaxWaitingBytes characters wait; from then on it pauses after each line
+// it adds, so a consumer that falls behind slows it down. A pause ends early once the consumer has taken the buffer below
 // the threshold, or at a stop: a consumer that keeps up is never held back by a
 // whole pause. The lines are handed over in batches of about `batchBytes`
 // characters, so one batch never holds a whole large file and the thread that
@@ -38,6 +38,9 @@ public:
     using Sleep = std::function<void(std::chrono::milliseconds)>;
 
     static constexpr std::size_t kDefaultBatchBytes = 512 * 1024;
+    // A few of the longest lines a file may hold (TextModeReader::kMaxLineBytes); a
+    // longer line ends the reading with the error marker.
+    static constexpr std::size_t kMaxWaitingBytes = std::size_t{16} << 20;
 
     // `sleep` replaces the pause (tests count pauses instead of waiting); the
     // default waits up to the pause for room in the buffer or a stop.
@@ -69,6 +72,8 @@ private:
     void run(std::string path);
     void push(std::string_view line);
     bool stopRequested();
+    // Enough lines wait that the worker pauses (under _bufferLock).
+    bool full() const;
     // The default pause: up to `pause`, over as soon as fewer than `threshold` lines
     // wait or a stop was asked for.
     void waitForRoom(std::chrono::milliseconds pause);
@@ -83,6 +88,7 @@ private:
     // until it holds `batchBytes` characters.
     std::deque<engine::StringListMessage> _batches;
     std::size_t _waitingLines = 0;
+    std::size_t _waitingBytes = 0;
     std::condition_variable _roomOrStop;  // with _bufferLock
     bool _pauseEnds = false;              // set by stop, under _bufferLock
     std::mutex _stopLock;

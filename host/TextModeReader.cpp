@@ -22,8 +22,17 @@ bool TextModeReader::refill() {
     return _end > 0;
 }
 
+bool TextModeReader::refuseLine(std::string& line) {
+    std::string().swap(line);
+    _overlong = true;
+    _exhausted = true;
+    _position = _end = 0;
+    return false;
+}
+
 bool TextModeReader::next(std::string& line) {
     line.clear();
+    if (_overlong) return false;
     bool any = false;
     while (_position < _end || refill()) {
         const char* const start = _chunk.get() + _position;
@@ -31,12 +40,14 @@ bool TextModeReader::next(std::string& line) {
         const void* const feed = std::memchr(start, '\n', available);
         if (feed == nullptr) {
             // The line goes on in the next chunk (or is the last one, without a line end).
+            if (line.size() + available > kMaxLineBytes) return refuseLine(line);
             line.append(start, available);
             _position = _end;
             any = true;
             continue;
         }
         const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+        if (line.size() + length > kMaxLineBytes) return refuseLine(line);
         line.append(start, length);
         _position += length + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -125,4 +127,20 @@ TEST_F(FileAccessorImplTest, FileSizeIsZeroOnError) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(_files.getFileSize(path("missing")), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Error: ", 0), 0u);
+}
+
+// A file with hundreds of megabytes after its first lines and no line end among them:
+// the reading stops at the overlong line and gives the lines before it, at once.
+TEST_F(FileAccessorImplTest, ReadingStopsAtALineLongerThanAnyFileLine) {
+    _files.write(path("endless.qlx"), "[model]\r\nKRX-62TBN\r\n");
+    ASSERT_EQ(truncate(path("endless.qlx").c_str(), 256L << 20), 0);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(_files.readUntil(path("endless.qlx"), "[timestamp]"), (std::vector<std::string>{"[model]", "KRX-62TBN"}));
+    EXPECT_EQ(_files.simpleRead(path("endless.qlx")), (std::vector<std::string>{"[model]", "KRX-62TBN"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) * 1024L, 64L << 20);
 }

@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -37,6 +40,13 @@ std::vector<std::string> drain(LineReader& reader) {
         std::this_thread::sleep_for(1ms);
     }
     return all;
+}
+
+// The peak resident memory of the process so far, in bytes.
+long peakBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
 }
 
 // A file and the lines a reading of it gives, end marker included.
@@ -266,4 +276,26 @@ TEST(LineReader, NothingWaitingIsAnEmptyList) {
     EXPECT_EQ(std::vector<std::uint8_t>(reply.begin(), reply.end()),
               StandardCodec::encode(CodecValue(CodecValue::List{CodecValue::List{}})));
     EXPECT_TRUE(reader.takeLines().empty());
+}
+
+// A scan log whose header is followed by hundreds of megabytes without a line end
+// (made sparse, so it takes no disk): the reading ends at the overlong line with the
+// error marker, having held no more than a few megabytes.
+TEST(LineReader, ALineLongerThanAnyFileLineEndsTheReadingWithTheErrorMarker) {
+    QTemporaryDir dir;
+    const std::string path = writeFile(dir, "endless.qlx", "[model]\r\nKRX-62TBN\r\n[scan]\r\n");
+    ASSERT_EQ(truncate(path.c_str(), 256L << 20), 0);
+    const long peakBefore = peakBytes();
+    const auto started = std::chrono::steady_clock::now();
+    LineReader reader;
+    reader.start(path);
+    const auto lines = drain(reader);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(lines, (std::vector<std::string>{"[model]", "KRX-62TBN", "[scan]", "\n", "\n\n"}));
+    EXPECT_LT(peakBytes() - peakBefore, 64L << 20);
+
+    // The longest line a file may hold is still read whole.
+    std::string longest(host::TextModeReader::kMaxLineBytes, '7');
+    reader.start(writeFile(dir, "longest.qlx", "a\n" + longest + "\nb\n"));
+    EXPECT_EQ(drain(reader), (std::vector<std::string>{"a", longest, "b", "\n\n"}));
 }

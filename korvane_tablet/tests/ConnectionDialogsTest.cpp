@@ -210,6 +210,23 @@ TEST_F(ConnectionSettings, LanConnectNeedsAValidAddressAndStoresIt) {
     EXPECT_EQ(stored(preferences->ipAddress()), "192.168.1.20");
 }
 
+TEST_F(ConnectionSettings, AStoredAddressThatIsNoAddressShowsTheDefaultOne) {
+    ASSERT_TRUE(QCoro::waitFor(preferences->commInterface().setValue("LAN")));
+    const std::pair<const char*, QString> cases[] = {{"999.1.1.1.1", "192.168.0.10"}, {"10.0.0.7", "10.0.0.7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const QString shown = c.second;
+        ASSERT_TRUE(QCoro::waitFor(preferences->ipAddress().setValue(c.first)));
+        auto dialog = make();
+        const auto result = runWith(dialog.show(screen.get()), "connectionDialog", [&] {
+            EXPECT_EQ(control<QWidget>("ConnectionDialogIpAddress")->findChild<QLineEdit*>()->text(), shown);
+            EXPECT_TRUE(control<QPushButton>("ConnectionDialogConnect")->isEnabled());
+            control<QPushButton>("ConnectionDialogConnect")->click();
+        });
+        EXPECT_EQ(result.ipAddress, std::optional<QString>(shown));
+    }
+}
+
 TEST_F(ConnectionSettings, SwitchingScansOnlyTowardsBluetoothAndCancelKeepsTheStoredType) {
     ASSERT_TRUE(QCoro::waitFor(preferences->commInterface().setValue("LAN")));
     auto dialog = make();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -100,7 +102,8 @@ TEST_F(PreferenceStoreTest, AFreshStoreReadsEveryDefault) {
 TEST_F(PreferenceStoreTest, AWriteIsStoredAtOnceUnderItsKeyWithItsType) {
     EXPECT_TRUE(QCoro::waitFor(store().grouping().setValue(4)));
     EXPECT_TRUE(QCoro::waitFor(store().rotationAngle().setValue(-12.5)));
-    EXPECT_TRUE(QCoro::waitFor(store().ipAddress().setValue(QStringLiteral(" 10.0.0.7 "))));
+    EXPECT_TRUE(QCoro::waitFor(store().ipAddress().setValue(QStringLiteral("10.0.0.7"))));
+    EXPECT_TRUE(QCoro::waitFor(store().qlxFileLabel().setValue(QStringLiteral(" bay 3 "))));
     EXPECT_TRUE(QCoro::waitFor(store().useGR().setValue(true)));
 
     EXPECT_EQ(readRaw("grouping"), QVariant(qint64(4)));
@@ -113,7 +116,8 @@ TEST_F(PreferenceStoreTest, AWriteIsStoredAtOnceUnderItsKeyWithItsType) {
     SharedPreferencesProvider next(path());
     EXPECT_EQ(QCoro::waitFor(next.grouping().getValue()), 4);
     EXPECT_EQ(QCoro::waitFor(next.rotationAngle().getValue()), -12.5);
-    EXPECT_EQ(QCoro::waitFor(next.ipAddress().getValue()), QStringLiteral(" 10.0.0.7 "));
+    EXPECT_EQ(QCoro::waitFor(next.ipAddress().getValue()), QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(QCoro::waitFor(next.qlxFileLabel().getValue()), QStringLiteral(" bay 3 "));
     EXPECT_TRUE(QCoro::waitFor(next.useGR().getValue()));
     EXPECT_TRUE(QCoro::waitFor(next.displayRange().getValue()));
 }
@@ -216,4 +220,69 @@ TEST_F(PreferenceStoreTest, GetterAndSetterCanBeHandedOut) {
 
     LocalDatabaseProvider& provider = store();
     EXPECT_EQ(provider.bleDeviceId().key(), QStringLiteral("bleDeviceId"));
+}
+
+TEST_F(PreferenceStoreTest, AStoredTextThatIsNoIpAddressReadsAsTheDefaultAddress) {
+    for (const char* stored : {"999.1.1.1.1", "", "localhost", " 10.0.0.7"}) {
+        storeRaw("ipAddress", QString::fromLatin1(stored));
+        EXPECT_EQ(QCoro::waitFor(store().ipAddress().getValue()), QStringLiteral("192.168.0.10")) << stored;
+    }
+    storeRaw("ipAddress", QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(QCoro::waitFor(store().ipAddress().getValue()), QStringLiteral("10.0.0.7"));
+}
+
+// A file another program (or a broken disk) left: values nested far deeper than any
+// reader's stack, values of kinds no item holds, and a cut end. Each item reads its own
+// value when that is readable and of its type, and its default otherwise.
+TEST_F(PreferenceStoreTest, NoContentOfTheFileStopsTheReading) {
+    // Writes a list holding a list ... `depth` times, the innermost one empty.
+    const auto nestedList = [](QDataStream& out, int depth) {
+        for (int i = 0; i < depth; ++i) out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);
+        out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QDataStream&)> grouping;  // writes the value stored under "grouping"
+        bool displayRange;  // stored false, before "grouping"
+        bool useGR;         // stored true, after "grouping"
+    };
+    const std::vector<Case> cases{
+        {"list nested 100000 deep", [&](QDataStream& out) { nestedList(out, 100000); }, false, true},
+        {"list nested 200000 deep, larger than any preference file",
+         [&](QDataStream& out) { nestedList(out, 200000); }, true, false},
+        {"map of lists", [](QDataStream& out) { out << QVariant(QVariantMap{{"a", QVariantList{1, "x", 2.5}}}); },
+         false, true},
+        {"a kind no item holds", [](QDataStream& out) { out << QVariant(QDateTime::currentDateTime()); }, false,
+         false},
+        {"unknown type number", [](QDataStream& out) { out << quint32(4000) << qint8(0) << quint32(7); }, false,
+         false},
+        {"text longer than the file", [](QDataStream& out) { out << quint32(QMetaType::QString) << qint8(0) << quint32(400); },
+         false, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString filePath = _dir.filePath(QStringLiteral("broken%1.kop").arg(++number));
+        QFile file(filePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream out(&file);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << quint32(0x4B4F5046) << quint32(1) << quint32(3);
+        out << QStringLiteral("displayRange") << QVariant(false);
+        out << QStringLiteral("grouping");
+        c.grouping(out);
+        out << QStringLiteral("useGR") << QVariant(true);
+        file.close();
+
+        SharedPreferencesProvider broken(filePath);
+        EXPECT_EQ(QCoro::waitFor(broken.grouping().getValue()), 1);
+        EXPECT_EQ(QCoro::waitFor(broken.displayRange().getValue()), c.displayRange);
+        EXPECT_EQ(QCoro::waitFor(broken.useGR().getValue()), c.useGR);
+        // A write keeps what was readable and stores the new value.
+        EXPECT_TRUE(QCoro::waitFor(broken.grouping().setValue(2)));
+        SharedPreferencesProvider next(filePath);
+        EXPECT_EQ(QCoro::waitFor(next.grouping().getValue()), 2);
+        EXPECT_EQ(QCoro::waitFor(next.displayRange().getValue()), c.displayRange);
+        EXPECT_EQ(QCoro::waitFor(next.useGR().getValue()), c.useGR);
+    }
 }

@@ -13,23 +13,34 @@ namespace app {
 
 // One preference: its key, its default and an update flag that toggles after every
 // successful write. The value itself is never kept here: every read goes to the store.
+// An item may also refuse stored values of its type that it can never hold (an IP
+// address that is not one); those read as the default too.
 template <class T>
 class DatabaseItem {
 public:
-    DatabaseItem(PreferenceFile& store, QString key, T defaultValue)
-        : _store(store), _key(std::move(key)), _defaultValue(std::move(defaultValue)), _updateFlag(false) {}
+    using Accepts = std::function<bool(const T&)>;
+
+    DatabaseItem(PreferenceFile& store, QString key, T defaultValue, Accepts accepts = {})
+        : _store(store)
+        , _key(std::move(key))
+        , _defaultValue(std::move(defaultValue))
+        , _accepts(std::move(accepts))
+        , _updateFlag(false) {}
     DatabaseItem(const DatabaseItem&) = delete;
     DatabaseItem& operator=(const DatabaseItem&) = delete;
 
     const QString& key() const { return _key; }
     const T& defaultValue() const { return _defaultValue; }
 
-    // The stored value; the default when none is stored or the stored one is of another type.
+    // The stored value; the default when none is stored, the stored one is of another type
+    // or the item refuses it.
     QCoro::Task<T> getValue() const { co_return readValue(); }
     T readValue() const {
         const QVariant stored = _store.read(_key);
         if (!stored.isValid() || stored.metaType() != QMetaType::fromType<T>()) return _defaultValue;
-        return stored.value<T>();
+        T value = stored.value<T>();
+        if (_accepts && !_accepts(value)) return _defaultValue;
+        return value;
     }
     // The getter as a function, for dialogs that receive it.
     std::function<QCoro::Task<T>()> getter() const {
@@ -51,6 +62,7 @@ private:
     PreferenceFile& _store;
     QString _key;
     T _defaultValue;
+    Accepts _accepts;
     qor::ObservableValue<bool> _updateFlag;
 };
 

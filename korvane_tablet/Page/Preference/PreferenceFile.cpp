@@ -1,37 +1,71 @@
 #include "Page/Preference/PreferenceFile.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QIODevice>
 #include <QStandardPaths>
+
+#include <span>
+#include <type_traits>
+#include <variant>
+
+#include "File/Preference/PreferenceFileFormat.h"
 
 namespace app {
 
 namespace {
 
-constexpr quint32 fileMagic = 0x4B4F5046;  // "KOPF"
-constexpr quint32 fileVersion = 1;
-
+// The file is decoded by our own reader, which takes only the kinds of value the items
+// hold and never recurses into what the file nests, so no content of the file can stop
+// the program. A file that is no preference file at all reads as an empty one, so every
+// item reads its default and the next write replaces the file.
 bool readPreferences(QIODevice& device, QSettings::SettingsMap& map) {
-    if (device.size() == 0) return true;  // a fresh, empty file
-    QDataStream in(&device);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0;
-    quint32 version = 0;
-    in >> magic >> version;
-    if (magic != fileMagic || version != fileVersion) return false;
-    QSettings::SettingsMap stored;
-    in >> stored;
-    if (in.status() != QDataStream::Ok) return false;
-    map = stored;
+    constexpr auto maxBytes = static_cast<qint64>(qor::PreferenceFileFormat::kMaxFileBytes);
+    if (device.size() > maxBytes) return true;
+    const QByteArray bytes = device.read(maxBytes + 1);
+    const auto entries = qor::PreferenceFileFormat::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    if (!entries) return true;
+    for (const auto& [key, value] : *entries) {
+        QVariant stored;
+        std::visit(
+            [&stored](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::u16string>) {
+                    stored = QVariant::fromValue(QString::fromStdU16String(v));
+                } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                    stored = QVariant::fromValue(qint64(v));
+                } else {
+                    stored = QVariant::fromValue(v);
+                }
+            },
+            value);
+        map.insert(QString::fromStdU16String(key), stored);
+    }
     return true;
 }
 
+// Only the kinds of value the items hold can be stored.
 bool writePreferences(QIODevice& device, const QSettings::SettingsMap& map) {
-    QDataStream out(&device);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << fileMagic << fileVersion << map;
-    return out.status() == QDataStream::Ok;
+    qor::PreferenceMap entries;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QVariant& value = it.value();
+        const QMetaType type = value.metaType();
+        std::u16string key = it.key().toStdU16String();
+        if (type == QMetaType::fromType<bool>()) {
+            entries.emplace(std::move(key), value.toBool());
+        } else if (type == QMetaType::fromType<qint64>()) {
+            entries.emplace(std::move(key), std::int64_t{value.toLongLong()});
+        } else if (type == QMetaType::fromType<double>()) {
+            entries.emplace(std::move(key), value.toDouble());
+        } else if (type == QMetaType::fromType<QString>()) {
+            entries.emplace(std::move(key), value.toString().toStdU16String());
+        } else {
+            return false;
+        }
+    }
+    const std::vector<std::uint8_t> bytes = qor::PreferenceFileFormat::encode(entries);
+    return device.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
 }
 
 }  // namespace

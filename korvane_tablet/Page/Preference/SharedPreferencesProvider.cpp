@@ -1,10 +1,12 @@
 #include "Page/Preference/SharedPreferencesProvider.h"
 
+#include "Dialog/Element/IpAddress.h"
+
 namespace app {
 
 SharedPreferencesProvider::SharedPreferencesProvider(const QString& filePath)
     : _store(filePath)
-    , _ipAddress(_store, QStringLiteral("ipAddress"), QStringLiteral("192.168.0.10"))
+    , _ipAddress(_store, QStringLiteral("ipAddress"), QStringLiteral("192.168.0.10"), &inputs::IpAddress::isValid)
     , _displayRange(_store, QStringLiteral("displayRange"), true)
     , _displayIntensity(_store, QStringLiteral("displayIntensity"), true)
     , _useGR(_store, QStringLiteral("useGR"), false)
