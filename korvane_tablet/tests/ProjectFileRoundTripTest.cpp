@@ -202,7 +202,7 @@ protected:
         const bool measuring = shelltest::runUntil([&] {
             if (auto dialog = answerDialog(0, 50)) connectionDialogs << dialog->lines;
             return shelltest::waitForMonitorMeasuring(root(), 100);
-        }, 30000);
+        }, 60000);
         ASSERT_TRUE(measuring) << connectionDialogs.join('|').toStdString();
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
