@@ -184,6 +184,9 @@ void RootEditState::selectModel(const std::string* modelName) {
         _model.reset();
         return;
     }
+    // The same model again (its information read anew, a second connection to it): the
+    // plug-in in use stays and the pages keep what they show.
+    if (_model && _model->information().modelName() == model->information().modelName()) return;
     RootSensorState& sensor = _root.sensorState();
     const auto information = sensor.sensorInformationNotifier().value();
     const int areas = information->_getValue<int>("max_areas", 32);

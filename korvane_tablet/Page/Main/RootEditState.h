@@ -79,7 +79,8 @@ public:
     std::string connectedAddress;
 
     // Selects a model (none: no model): its own plug-in becomes the root's sensor
-    // model, the parameter pages take its items and the region pages its shape.
+    // model, the parameter pages take its items and the region pages its shape. A
+    // model of the name already selected changes nothing.
     void selectModel(const std::string* modelName);
     const SensorModelBase* selectedModel() const { return _model.get(); }
 
