@@ -68,7 +68,7 @@ void RootProjectTarget::installPlugin(const SensorModelBase& plugin) {
 }
 
 // The areas first, then the region parameters (sensors with several layers), the
-// per-area display check, the sensor parameters.
+// per-area display check, the sensor parameters, the reference area (sensors that have one).
 QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, const SensorModelBase& plugin,
                                                QPointer<QWidget> context) {
     if (!context) co_return;
@@ -82,6 +82,11 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
         FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(context);
     }
     FileContentHelper::updateSensorParameters(context, contents, plugin.params(), false);
+    if (information->supportsReferenceArea()) {
+        FileContentHelper::updateReferenceArea(
+            context, contents, _root.sensorState().referenceParameterNotifier().definitionsNotifier().value(),
+            plugin.referenceSettings(), false);
+    }
     co_return;
 }
 
