@@ -31,6 +31,7 @@
 #include "Page/Main/RootPage.h"
 #include "Page/Model/PluginFactory.h"
 #include "SensorEmulator.h"
+#include "SettingItem/SettingItemWidget.h"
 #include "app/Translations.h"
 #include "i18n/LocaleSettings.h"
 #include "support/ShellTestSupport.h"
@@ -230,22 +231,44 @@ protected:
                                       : edit != pending.end()  ? EditStatus::edited
                                                                : EditStatus::normal;
             EXPECT_EQ(record->editStatus(), status) << held.name;
+            expectRowShows(held.name, record->edit(), status);
         }
+    }
+
+    // The row of a whole-number parameter on the page on screen shows that value and mark.
+    void expectRowShows(const std::string& name, const std::optional<qor::ParameterValue>& value, EditStatus status) {
+        QWidget* page = root().contentView().currentPage();
+        ASSERT_NE(page, nullptr);
+        auto* row = page->findChild<inputs::SettingItemWidget*>(QString::fromStdString(name));
+        ASSERT_NE(row, nullptr) << name;
+        const auto logic = std::dynamic_pointer_cast<inputs::BaseInputLogic<inputs::SettingInt>>(row->logic());
+        if (!logic || !value) return;
+        std::optional<std::int64_t> number;
+        if (const bool* flag = std::get_if<bool>(&*value)) number = *flag ? 1 : 0;
+        if (const std::int64_t* n = std::get_if<std::int64_t>(&*value)) number = *n;
+        if (!number) return;
+        EXPECT_EQ(static_cast<std::int64_t>(logic->currentValue()), *number) << name << " on screen";
+        const inputs::InputStatus shown = status == EditStatus::error    ? inputs::InputStatus::error
+                                          : status == EditStatus::edited ? inputs::InputStatus::edited
+                                                                         : inputs::InputStatus::normal;
+        EXPECT_EQ(row->status()->value(), shown) << name << " on screen";
     }
 
     // Every region of every area shows the sensor's values, unedited and without error mark.
     void expectRegionPageHolds(const std::string& when) {
         SCOPED_TRACE(when);
-        ASSERT_EQ(regionPage().areaCount(), 2);
-        for (int area = 0; area < 2; ++area) {
-            ASSERT_EQ(regionPage().regionCount(area), 5);
-            for (int region = 0; region < 5; ++region) {
+        const int areas = std::stoi(sensor.model().informationValue("max_areas").value_or("0"));
+        const int regions = static_cast<int>(hexValue(sensor.model().informationValue("max_regions").value_or("0")));
+        ASSERT_EQ(regionPage().areaCount(), areas);
+        for (int area = 0; area < areas; ++area) {
+            ASSERT_EQ(regionPage().regionCount(area), regions);
+            for (int region = 0; region < regions; ++region) {
                 const EditRegionParameterRecord* record = regionPage().region(area, region);
                 ASSERT_NE(record, nullptr);
                 EXPECT_FALSE(record->hasError) << area << "/" << region;
                 for (const auto& name : kRegionItems) {
                     const EditRegionParamRecord* value = (*record)[name];
-                    ASSERT_NE(value, nullptr) << name;
+                    ASSERT_NE(value, nullptr) << area << "/" << region << " " << name;
                     const std::int64_t held = hexValue(sensor.model().regionValue(area, region, name));
                     EXPECT_EQ(value->original, std::optional(held)) << area << "/" << region << " " << name;
                     EXPECT_EQ(value->edit, std::optional(held)) << area << "/" << region << " " << name;
@@ -390,6 +413,21 @@ TEST_P(ParameterPagesRoundTripTest, ReadAllShowsTheSensorsNewValues) {
     expectPagesHoldSensor("after Read all");
     EXPECT_EQ(regionPage().editValue(1, 2, "on_delay"), std::optional<std::int64_t>(30));
     EXPECT_EQ(referencePage().parameter(EditableObjectType::edit, "tolerance"), std::optional<int>(300));
+}
+
+// A second sensor of the same model with more areas: the region parameter page takes its
+// shape and shows every area's values.
+TEST_P(ParameterPagesRoundTripTest, ASecondSensorOfTheSameModelWithMoreAreasShowsThemAll) {
+    connect();
+    expectPagesHoldSensor("after the first connection");
+    ASSERT_TRUE(choose(QStringLiteral("menuBar.connection.disconnect")));
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().sensorState().connectingNotifier().value(); }, 10000));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    sensor.model().setInformation("max_areas", "1", "3");
+    sensor.model().regionValues[{2, 4, "off_delay"}] = "02A";
+    connect();
+    expectPagesHoldSensor("after connecting to the second sensor");
+    EXPECT_EQ(regionPage().editValue(2, 4, "off_delay"), std::optional<std::int64_t>(42));
 }
 
 // A project opened without a sensor: each page shows the file's values as its unedited ones.

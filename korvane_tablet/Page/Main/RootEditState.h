@@ -98,6 +98,11 @@ public:
 
 private:
     void wireSensorHolders();
+    // The region parameter page has `areas` areas of `regionCount` regions each.
+    bool regionPageHasShape(int areas, int regionCount) const;
+    // The sensor-side region parameters and the region parameter page take that shape
+    // with the model's region parameter items, all values dropped.
+    void shapeRegionParameters(const SensorModelBase& model, int areas, int regionCount);
 
     RootPage& _root;
     std::unique_ptr<SensorModelBase> _model;
