@@ -174,6 +174,22 @@ bool RootEditState::areRegionParamsSameValue() {
     return LayerDrawRecordLogic::areRegionParamsSameValue(_areaModel);
 }
 
+bool RootEditState::regionPageHasShape(int areas, int regionCount) const {
+    if (_regionPage->areaCount() != std::max(areas, 0)) return false;
+    for (int area = 0; area < _regionPage->areaCount(); ++area) {
+        if (_regionPage->regionCount(area) != std::max(regionCount, 0)) return false;
+    }
+    return true;
+}
+
+void RootEditState::shapeRegionParameters(const SensorModelBase& model, int areas, int regionCount) {
+    _root.sensorState().regionParameterNotifier().initializeData(areas, regionCount);
+    std::vector<std::string> ids;
+    for (const auto& item : model.regionParameters()) ids.push_back(item->id.toStdString());
+    _regionPage->initialize(areas, regionCount, ids);
+    _regionPage->setParameterModels(model.regionParameters());
+}
+
 void RootEditState::selectModel(const std::string* modelName) {
     RootPageNotifier& state = _root.sharedState().rootPageNotifier();
     std::unique_ptr<SensorModelBase> model = modelName ? PluginFactory::make(std::string_view(*modelName)) : nullptr;
@@ -188,11 +204,14 @@ void RootEditState::selectModel(const std::string* modelName) {
     const auto information = sensor.sensorInformationNotifier().value();
     const int areas = information->_getValue<int>("max_areas", 32);
     const int regionCount = information->_getValue<int>("max_regions", 3);
-    sensor.regionParameterNotifier().initializeData(areas, regionCount);
-    std::vector<std::string> ids;
-    for (const auto& item : model->regionParameters()) ids.push_back(item->id.toStdString());
-    _regionPage->initialize(areas, regionCount, ids);
-    _regionPage->setParameterModels(model->regionParameters());
+    // The same model again (its information read anew, a second connection to it): the
+    // plug-in in use stays and the pages keep what they show. Only a sensor with another
+    // number of areas or regions gives the region parameters their new shape.
+    if (_model && _model->information().modelName() == model->information().modelName()) {
+        if (!regionPageHasShape(areas, regionCount)) shapeRegionParameters(*_model, areas, regionCount);
+        return;
+    }
+    shapeRegionParameters(*model, areas, regionCount);
     _parameterPage->setParamModels(model->settings().getSettingItemModels());
     _referencePage->setParamModels(model->referenceSettings());
     // The previous plug-in stays alive until the pages have let it go.

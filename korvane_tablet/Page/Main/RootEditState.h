@@ -79,7 +79,8 @@ public:
     std::string connectedAddress;
 
     // Selects a model (none: no model): its own plug-in becomes the root's sensor
-    // model, the parameter pages take its items and the region pages its shape.
+    // model, the parameter pages take its items and the region pages its shape. A
+    // model of the name already selected changes nothing.
     void selectModel(const std::string* modelName);
     const SensorModelBase* selectedModel() const { return _model.get(); }
 
@@ -97,6 +98,11 @@ public:
 
 private:
     void wireSensorHolders();
+    // The region parameter page has `areas` areas of `regionCount` regions each.
+    bool regionPageHasShape(int areas, int regionCount) const;
+    // The sensor-side region parameters and the region parameter page take that shape
+    // with the model's region parameter items, all values dropped.
+    void shapeRegionParameters(const SensorModelBase& model, int areas, int regionCount);
 
     RootPage& _root;
     std::unique_ptr<SensorModelBase> _model;

@@ -11,7 +11,6 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/Dialog/ConnectionSettingsDialog.h"
-#include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/Main/Dialog/OperationSelectDialog.h"
 #include "Page/ProjectFileHandler/PlomParserExt.h"
@@ -197,16 +196,11 @@ void RootPageLogic::initializeSensorInformation(QWidget* context) {
     const auto information = root->sensorState().sensorInformationNotifier().value();
     gRootPageLogicMaxRangeScale = information->maxRange() / 60000.0;
     updateSubPlots(*root);
-    // A connected sensor chooses the model of its own product name. The same model read
+    // A connected sensor chooses the model of its own product name; the same model read
     // again (a reconnection, a reboot, a simulation) keeps its pages with their values.
     if (root->sensorState().connectingNotifier().value()) {
         const std::string name = information->productName();
-        const SensorModelBase* selected = root->editState().selectedModel();
-        const auto sameModel = [&] {
-            const auto plugin = PluginFactory::make(std::string_view(name));
-            return selected && plugin && plugin->information().modelName() == selected->information().modelName();
-        };
-        if (!sameModel()) root->editState().selectModel(&name);
+        root->editState().selectModel(&name);
     }
 }
 
