@@ -129,6 +129,13 @@ TEST_F(WindowCloseDuringRequestTest, ClosingWhileAReplyIsPendingLeavesNothingBeh
              ASSERT_TRUE(shelltest::runUntil([&] { return !t.root().contentView().isSwitching(); }));
              ASSERT_TRUE(t.choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.readAll")));
          }},
+        {"region parameter read",
+         {"cHR"},
+         [](WindowCloseDuringRequestTest& t, std::vector<QCoro::Task<>>&) {
+             t.root().sharedState().rootPageNotifier().setViewMode(ViewMode::regionParameter);
+             ASSERT_TRUE(shelltest::runUntil([&] { return !t.root().contentView().isSwitching(); }));
+             ASSERT_TRUE(t.choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.readAll")));
+         }},
         {"parameter write",
          {"CW"},
          [service](WindowCloseDuringRequestTest& t, std::vector<QCoro::Task<>>& running) {

@@ -75,6 +75,8 @@ QCoro::Task<bool> RegionParameterPageLogic::readFromSensor(RegionParameterPageNo
     QPointer<QWidget> screen(context);
     if (!service || !service->information()->supportsMultiLayer() || !screen) co_return true;
     const qor::ComStatus status = co_await read(page, screen, generateAllForRead(page));
+    // The window closed while the sensor was asked: the page is gone with it.
+    if (!screen) co_return false;
     if (status == qor::ComStatus::timeout) {
         page.environment().readingFromSensor(false);
         co_await service->disconnect();
