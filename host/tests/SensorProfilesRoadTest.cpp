@@ -616,12 +616,7 @@ std::string describe(const Shown& shown) {
     return text;
 }
 
-// Not run by default yet: on the three-layer sensors the region on delay raised on the
-// region-parameter page does not arrive at the sensor's area 0, region 0, and the
-// opened project shows the value before the edit; on the single-layer sensors closing
-// after Write All and Save still asks to save "- Region Settings". Run it with
-// --gtest_also_run_disabled_tests.
-TEST_P(SensorProfilesRoadTest, DISABLED_ConnectReadShowEditWriteReadBackSaveOpenSave) {
+TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
     const SensorProfile profile = GetParam();
     Road road;
     const app::InitialOperationKey operation;
@@ -665,11 +660,12 @@ TEST_P(SensorProfilesRoadTest, DISABLED_ConnectReadShowEditWriteReadBackSaveOpen
         };
         if (!co_await road.answerUntil(measuring, &connectMessages, QStringLiteral("connecting"))) co_return;
 
-        // The area editor holds what the sensor holds, also after choosing areas in its preview list.
+        // The area editor holds what the sensor holds, also after choosing areas in its preview list;
+        // the first area is chosen again, so the region parameters below are the first area's.
         if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
         areaDifferences << compareAreas(sensor, profile, "after connect");
         const int firstArea = profile.laserOffArea() ? 1 : 0;
-        for (const int area : {firstArea, firstArea + 1}) {
+        for (const int area : {firstArea, firstArea + 1, firstArea}) {
             QWidget* cell = nullptr;
             if (!co_await until([&] { return (cell = find(QStringLiteral("areaPreview.row.%1.0").arg(area))) != nullptr; })) {
                 co_return road.fail(QStringLiteral("no preview entry for area %1").arg(area));
@@ -829,13 +825,27 @@ TEST_P(SensorProfilesRoadTest, DISABLED_ConnectReadShowEditWriteReadBackSaveOpen
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensors, SensorProfilesRoadTest, ::testing::ValuesIn(SensorProfile::populatedProfiles()),
-                         [](const ::testing::TestParamInfo<SensorProfile>& info) {
-                             std::string name = info.param.name();
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+std::vector<SensorProfile> profilesWithLayout(SensorProfile::Layout layout) {
+    std::vector<SensorProfile> profiles;
+    for (const SensorProfile& profile : SensorProfile::populatedProfiles()) {
+        if (profile.layout == layout) profiles.push_back(profile);
+    }
+    return profiles;
+}
+
+std::string profileTestName(const ::testing::TestParamInfo<SensorProfile>& info) {
+    std::string name = info.param.name();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sensors, SensorProfilesRoadTest,
+                         ::testing::ValuesIn(profilesWithLayout(SensorProfile::Layout::threeLayer)), profileTestName);
+// Not run by default yet: on the single-layer sensors closing after Write All and Save
+// still asks to save "- Region Settings". Run with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SingleLayerSensors, SensorProfilesRoadTest,
+                         ::testing::ValuesIn(profilesWithLayout(SensorProfile::Layout::singleLayer)), profileTestName);
 
 }  // namespace
