@@ -15,7 +15,7 @@ RegionSettingLogic::RegionSettingLogic(LayerDrawRecordNotifier& model,
     : inputs::BaseInputLogic<inputs::SettingInt>(std::move(item), std::make_shared<inputs::DummyStatus>()), _model(model),
       _current(this->model().defaultValue) {}
 
-qor::RegionParameterEnum RegionSettingLogic::keyOf(const QString& id) {
+std::optional<qor::RegionParameterEnum> RegionSettingLogic::findKey(const QString& id) {
     // The items are the model plug-in's region parameter items, named as the sensor names the
     // parameters. A region of an area carries on delay, off delay and hysteresis; the minimum
     // detectable size is not part of it (the region-parameter page edits that one).
@@ -24,17 +24,15 @@ qor::RegionParameterEnum RegionSettingLogic::keyOf(const QString& id) {
          {qor::RegionParameterEnum::onDelay, qor::RegionParameterEnum::offDelay, qor::RegionParameterEnum::hysteresis}) {
         if (qor::parameterName(key) == name) return key;
     }
+    return std::nullopt;
+}
+
+qor::RegionParameterEnum RegionSettingLogic::keyOf(const QString& id) {
+    if (const auto key = findKey(id)) return *key;
     throw std::invalid_argument("don't have such parameter");
 }
 
-bool RegionSettingLogic::isRegionItem(const QString& id) {
-    try {
-        keyOf(id);
-        return true;
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
-}
+bool RegionSettingLogic::isRegionItem(const QString& id) { return findKey(id).has_value(); }
 
 void RegionSettingLogic::update(QWidget*) {
     const auto& page = _model.services()->pageState();

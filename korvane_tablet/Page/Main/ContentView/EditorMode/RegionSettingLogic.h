@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "SettingItem/Logic/BaseInputLogic.h"
 #include "VntLib/Data/Type/Region/RegionRecord.h"
@@ -27,6 +28,8 @@ public:
     static qor::RegionParameterEnum keyOf(const QString& id);
     // Whether keyOf knows the id.
     static bool isRegionItem(const QString& id);
+    // The parameter an item id names, or none.
+    static std::optional<qor::RegionParameterEnum> findKey(const QString& id);
 
 private:
     inputs::SettingInt _getEditParam(int area, int layer, int region) const;
