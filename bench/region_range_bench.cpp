@@ -122,6 +122,68 @@ static void BM_TypicalLayerRanges(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalLayerRanges)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// Regions of 30 vertices of the shapes that cost most: 0 a star around the sensor, 1 a star
+// around a shifted origin with the origin as a vertex, 2 a detached star round its own origin,
+// 3 a comb ahead of the sensor, 4 the comb shifted, 5 a detached convex polygon, 6 a jagged
+// polygon shifted off its centre.
+RegionPtr thirtyVertexRegion(int shape) {
+    std::vector<IntPoint> comb;
+    for (int i = 0; i < 28; ++i) {
+        comb.push_back({-8000 + i * 16000 / 27, i % 2 == 0 ? 10000 : 4000});
+    }
+    comb.push_back({8000, 2000});
+    comb.push_back({-8000, 2000});
+    switch (shape) {
+    case 0:
+        return std::make_shared<RegionPolygonRecord>(base(0), starOutline(30, 4000, 9000, 0, 348, {0, 0}));
+    case 1: {
+        std::vector<IntPoint> points = starOutline(29, 2500, 4000, 0, 300, {0, 6000});
+        points.push_back({0, 6000});
+        return std::make_shared<RegionPolygonRecord>(base(0, 6000, 0), points);
+    }
+    case 2:
+        return std::make_shared<RegionPolygonRecord>(base(0, 9000, -5000),
+                                                     starOutline(30, 2000, 4500, 0, 348, {5000, 9000}));
+    case 3:
+        return std::make_shared<RegionPolygonRecord>(base(0), comb);
+    case 4:
+        return std::make_shared<RegionPolygonRecord>(base(0, 3000, 0), comb);
+    case 5:
+        return std::make_shared<RegionPolygonRecord>(base(0, 12000, 6000),
+                                                     starOutline(30, 3000, 3000, 0, 348, {-6000, 12000}));
+    default: {
+        std::vector<IntPoint> points;
+        for (int i = 0; i < 30; ++i) {
+            const double a = 2.0 * 3.141592653589793 * (i + (i * 7 % 5) / 10.0) / 30;
+            const double r = 5000.0 * (0.4 + 0.6 * ((i * 13) % 7) / 6.0);
+            points.push_back(IntPoint::rounded(2000 + r * std::cos(a), 10000 + r * std::sin(a)));
+        }
+        return std::make_shared<RegionPolygonRecord>(base(0, 11000, -1000), points);
+    }
+    }
+}
+
+}  // namespace
+
+// One region of 30 vertices the whole way a layer write takes it: its path built, clipped to
+// the detectable area, and turned into ranges (shapes as in thirtyVertexRegion).
+static void BM_RegionPathAndRanges(benchmark::State& state) {
+    const VntInformation info = information();
+    const LayerRecord layer(0, {thirtyVertexRegion(static_cast<int>(state.range(0)))});
+    const RegionPath area = DetectableAreaPath::create(info);
+    const std::vector<RangeList> none;
+    for (auto _ : state) {
+        const auto paths =
+            CreatePath::layer(layer, RegionShapeVertices::layer(layer), RegionShapeVertices::origins(layer));
+        const RangeList ranges =
+            ParseAreaPath::parseRegionPath(info, layer, none, 0, DetectableAreaPath::clip(area, paths.front()));
+        benchmark::DoNotOptimize(ranges.data());
+    }
+}
+BENCHMARK(BM_RegionPathAndRanges)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
 // Range completion of a whole area from unclipped paths (what a read from the sensor runs).
 static void BM_RangeCompletion(benchmark::State& state) {
     const VntInformation info = information();
