@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "RegionPath/CreatePath.h"
@@ -96,6 +97,47 @@ std::vector<RegionPtr> randomPolygons(std::uint64_t seed, int count) {
     return regions;
 }
 
+// Regions of 30 vertices of the costly kinds (a star around the sensor, a comb, a detached star,
+// a convex polygon, a jagged outline, a star with its origin as a vertex), each unshifted and
+// with shifts putting its origin ahead of, beside and behind the sensor; and rectangles with the
+// same shifts, which take the same per-step search.
+std::vector<RegionPtr> thirtyVertexShapes() {
+    std::vector<std::vector<IntPoint>> outlines;
+    outlines.push_back(recordedStar(30, 4000, 9000, 0, 348, {0, 0}));
+    std::vector<IntPoint> comb;
+    for (int i = 0; i < 28; ++i) {
+        comb.push_back({-8000 + i * 16000 / 27, i % 2 == 0 ? 10000 : 4000});
+    }
+    comb.push_back({8000, 2000});
+    comb.push_back({-8000, 2000});
+    outlines.push_back(comb);
+    outlines.push_back(recordedStar(30, 2000, 4500, 0, 348, {5000, 9000}));
+    outlines.push_back(recordedStar(30, 3000, 3000, 0, 348, {-6000, 12000}));
+    std::vector<IntPoint> jagged;
+    for (int i = 0; i < 30; ++i) {
+        const double a = 2.0 * 3.141592653589793 * (i + (i * 7 % 5) / 10.0) / 30;
+        const double r = 5000.0 * (0.4 + 0.6 * ((i * 13) % 7) / 6.0);
+        jagged.push_back(IntPoint::rounded(2000 + r * std::cos(a), 10000 + r * std::sin(a)));
+    }
+    outlines.push_back(jagged);
+    std::vector<IntPoint> withOrigin = recordedStar(29, 2500, 4000, 0, 300, {0, 6000});
+    withOrigin.push_back({0, 6000});
+    outlines.push_back(withOrigin);
+    const std::vector<std::pair<int, int>> shifts = {{0, 0}, {6000, 0}, {9000, -5000}, {3000, 4000}, {-2000, -1000}};
+    std::vector<RegionPtr> regions;
+    int id = 0;
+    for (const auto& outline : outlines) {
+        for (const auto& [x, y] : shifts) {
+            regions.push_back(std::make_shared<RegionPolygonRecord>(recordedBase(id++, x, y), outline));
+        }
+    }
+    for (const auto& [x, y] : shifts) {
+        regions.push_back(std::make_shared<RegionRectRecord>(recordedBase(id++, x, y), IntPoint{-3000, 2000},
+                                                             IntPoint{4000, 9000}));
+    }
+    return regions;
+}
+
 // FNV-1a over every entry of every region, one digest per region.
 std::vector<std::uint64_t> rangeDigests(const std::vector<RegionPtr>& regions) {
     const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
@@ -168,4 +210,20 @@ TEST(StepRangeRecorded, RandomPolygonsKeepTheirRanges) {
         0xf0fa30e783503db3ULL, 0x78f4701484b044dfULL, 0x3293fbcd09bf4a22ULL,
         0x657836d39a779be1ULL, 0x9ac61e198d708c91ULL, 0xb265f88cec5df1baULL,
         0x18b76f07cfe61ed8ULL, 0x8f554ed98cd813d2ULL, 0x6fa926e27ac09affULL});
+}
+
+TEST(StepRangeRecorded, ThirtyVertexShapesKeepTheirRanges) {
+    expectDigests(thirtyVertexShapes(), {
+        0x9cd8061cc37b75e4ULL, 0xb1b23afa74cb2fabULL, 0x3e7c4d8e0790bc96ULL,
+        0xb426c502a0700715ULL, 0x75f89939ec237826ULL, 0x7e9b3a44e4955b7cULL,
+        0xe8a7daf7bfbb251fULL, 0xbe9f3856ffb5104aULL, 0xeb47df593324dbfaULL,
+        0xb6fc742b2ba46ca3ULL, 0xc9e20ac9d55cfcceULL, 0xce07b30892026820ULL,
+        0x8f26ef5b59e2e854ULL, 0x7075ac5955a445d4ULL, 0xf94e42ea19c43b86ULL,
+        0x49421c1ad4ce209cULL, 0xfd9f55e58970ac18ULL, 0x98d90b1fb2ca22ddULL,
+        0x79143202132aec0cULL, 0xa41c636eb002701eULL, 0x35b9e6f7327c6c35ULL,
+        0x42ada4fea52b3644ULL, 0xa28c07d6b89eb8abULL, 0xaa6b463f7a3e9f30ULL,
+        0xed4d688046add39fULL, 0x8e5bc5309fc170b6ULL, 0xa37267eacfe3321bULL,
+        0xada5a73c00536775ULL, 0x49b3468c39f80be1ULL, 0xb798eaa7f284e689ULL,
+        0xa74aa9977a7372edULL, 0x2f00651a08b257b2ULL, 0xc6050baeba2ae4f2ULL,
+        0x5a0f94633af1789aULL, 0xe3dcfdcb280a9b84ULL});
 }
