@@ -342,22 +342,93 @@ bool RayLineClassifier::containsInLocatedGaps(Offset point) const {
     return containsAnyPoint(point);
 }
 
+void RayLineClassifier::prepareBreaks() const {
+    _breaksReady = true;
+    prepareAll();
+    collectBreaks();
+    std::sort(_breaks.begin(), _breaks.end());
+    // A small tree is located gap by gap as points reach them, a larger one all at once.
+    _gapsLocated = _nodes.size() > kLocateGapsFromNodes && locateGaps();
+    if (!_gapsLocated) {
+        _known.assign(_breaks.size() + 1, -1);
+    }
+    _clearance = std::max(4 * kTolerance, _estimated.empty() ? 0.0 : _estimateMargin);
+    _gapsReady = _gapsLocated;
+}
+
+// A contour set holds no point beyond its outermost boundary position (its crossings are
+// boundary positions too) by more than the tolerance; the combinations follow locate. An exact
+// arc crossing lies within the estimate margin of its estimate.
+std::pair<double, double> RayLineClassifier::heldSpan() const {
+    if (!_breaksReady) {
+        prepareBreaks();
+    }
+    const auto [from, to] = heldSpan(_nodes.front());
+    if (from > to) {
+        return {from, to};
+    }
+    const double margin = 8 * kTolerance + _estimateMargin;
+    return {from - margin, to + margin};
+}
+
+std::pair<double, double> RayLineClassifier::heldSpan(const Node& node) const {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double from = kNone;
+    double to = -kNone;
+    if (!node.live) {
+        return {from, to};
+    }
+    if (node.operation != RegionPath::Operation::none && node.hasOperationBox) {
+        const auto [aFrom, aTo] = heldSpan(_nodes[node.left]);
+        switch (node.operation) {
+        case RegionPath::Operation::unite: {
+            const auto [bFrom, bTo] = heldSpan(_nodes[node.right]);
+            from = std::min(aFrom, bFrom);
+            to = std::max(aTo, bTo);
+            break;
+        }
+        case RegionPath::Operation::intersect:
+            if (aFrom <= aTo) {
+                const auto [bFrom, bTo] = heldSpan(_nodes[node.right]);
+                from = std::max(aFrom, bFrom);
+                to = std::min(aTo, bTo);
+            }
+            break;
+        case RegionPath::Operation::subtract:
+            from = aFrom;
+            to = aTo;
+            break;
+        case RegionPath::Operation::none:
+            break;
+        }
+        if (from > to) {
+            from = kNone;
+            to = -kNone;
+        }
+    }
+    if (node.hasContourBox) {
+        for (std::size_t i = node.boundaryBegin; i < node.boundaryEnd; ++i) {
+            from = std::min(from, _boundary[i]);
+            to = std::max(to, _boundary[i]);
+        }
+        for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
+            from = std::min(from, _intervals[i].first);
+            to = std::max(to, _intervals[i].second);
+        }
+        for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
+            from = std::min(from, _crossingAlong[i]);
+            to = std::max(to, _crossingAlong[i]);
+        }
+    }
+    return {from, to};
+}
+
 // The whole test, for any point (and the first after setDirection), kept apart from the short
 // way for the usual point.
 [[gnu::noinline]] bool RayLineClassifier::containsAnyPoint(Offset point) const {
     const double along = point.dx * _direction.dx + point.dy * _direction.dy;
     if (!_breaksReady) {
-        _breaksReady = true;
-        prepareAll();
-        collectBreaks();
-        std::sort(_breaks.begin(), _breaks.end());
-        // A small tree is located gap by gap as points reach them, a larger one all at once.
-        _gapsLocated = _nodes.size() > kLocateGapsFromNodes && locateGaps();
-        if (!_gapsLocated) {
-            _known.assign(_breaks.size() + 1, -1);
-        }
-        _clearance = std::max(4 * kTolerance, _estimated.empty() ? 0.0 : _estimateMargin);
-        _gapsReady = _gapsLocated;
+        prepareBreaks();
     }
     // The number of breaks at or before along (the upper bound), found from the last gap.
     const double* const breaks = _breaks.data();

@@ -51,6 +51,11 @@ public:
         return containsInLocatedGaps(point);
     }
 
+    // Positions along the line (from, to) outside of which contains() answers false for every
+    // point, with the estimated arc crossings as with the exact ones; from > to when the line
+    // holds no point.
+    std::pair<double, double> heldSpan() const;
+
     // Whether a point came too near an estimated arc crossing since the last setDirection.
     bool needsExact() const { return _needsExact; }
 
@@ -71,6 +76,8 @@ private:
         double radius = 0.0;
     };
     bool containsInLocatedGaps(Offset point) const;
+    void prepareBreaks() const;
+    std::pair<double, double> heldSpan(const Node& node) const;
     bool containsAnyPoint(Offset point) const;
     // The number of sorted breaks at or before v (none for NaN), halving without branches.
     static std::size_t breaksAtOrBefore(const double* breaks, std::size_t count, double v) {

@@ -62,9 +62,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     // holds. A crossing is only tested when it would beat the best one found so far, and the pair
     // that gave the answer of the previous step is tried first: the answer moves little from step
     // to step, so few crossings are tested besides those beyond it.
-    // Storage kept for every step, filled up to the counts (each pair once, and the two pairs
-    // tested first once more).
-    std::vector<Hit> hits(count * count + 2);
+    // Storage kept for every step, filled up to the counts (each pair once, and the pairs tested
+    // first once more: the two of the previous step and up to four neighbours of each).
+    std::vector<Hit> hits(count * count + 10);
     std::size_t hitCount = 0;
     std::uint32_t farPair = kNoPair;
     std::uint32_t nearPair = kNoPair;
@@ -106,6 +106,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     std::vector<double> positiveWeight(count);
     std::vector<double> positiveBeyondFar(count);
     std::vector<double> positiveBeyondNear(count);
+    std::vector<double> positiveBeyondHeld(count);
+    std::vector<double> positiveShortOfHeld(count);
     // How far a crossing found may lie from where the positions and sides of its vertices put it
     // (the crossing's parameter may be off by 5e-7 where both vertices are near the line), and how
     // far the weighted sum may be off.
@@ -162,6 +164,18 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // Arc crossings are first estimated; the rare step with a crossing tested close to one of
         // them is searched again from the start with the exact crossings.
         ray.setDirection({cosTheta, sinTheta}, RayLineClassifier::ArcCrossings::estimated);
+        // No point of the line outside the span the region holds there can be held, so a
+        // crossing whose two probes (at 0.999 and 1.001 of it) both lie outside it is not kept:
+        // isInPath would reject it. The probes' positions along the line are the crossing's
+        // scaled, within rounding.
+        const auto [heldFrom, heldTo] = ray.heldSpan();
+        auto mayBeHeld = [heldFrom, heldTo](double along) {
+            const double rounding = 1e-9 * (std::abs(along) + 1.0);
+            const double low = 0.999 * along;
+            const double high = 1.001 * along;
+            return (low >= heldFrom - rounding && low <= heldTo + rounding) ||
+                   (high >= heldFrom - rounding && high <= heldTo + rounding);
+        };
         auto isInPath = [&ray](Offset p) __attribute__((always_inline)) {
             return ray.contains(p * 0.999) || ray.contains(p * 1.001);
         };
@@ -201,11 +215,15 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 const double length = std::sqrt(d2);
                 if (length > maxR) {
                     p = p * (maxR / length);
-                    hits[hitCount++] = {p, p.distanceSquared(), static_cast<std::uint32_t>(id)};
+                    if (mayBeHeld(p.dx * cosTheta + p.dy * sinTheta)) {
+                        hits[hitCount++] = {p, p.distanceSquared(), static_cast<std::uint32_t>(id)};
+                    }
                     return;
                 }
             }
-            hits[hitCount++] = {p, d2, static_cast<std::uint32_t>(id)};
+            if (mayBeHeld(p.dx * cosTheta + p.dy * sinTheta)) {
+                hits[hitCount++] = {p, d2, static_cast<std::uint32_t>(id)};
+            }
         };
         // The pairs that gave the answers of the previous step are crossed and tested first. A
         // crossing the region holds bounds the answer: a pair whose crossings can be neither
@@ -244,6 +262,43 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 knownNearPair = hit->id;
             }
         }
+        // When the ray has passed a vertex of the pair that gave an answer, the answer mostly
+        // moves to a pair with that vertex's neighbour (in the angle order) in its place: those
+        // pairs are tried next. Any crossing held bounds the answer the same way.
+        auto seedNeighbours = [&](std::uint32_t pair, bool forFar) {
+            const std::size_t i = pair / count;
+            const std::size_t j = pair % count;
+            const std::size_t candidates[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+            for (const auto& [a, b] : candidates) {
+                // Indices below zero wrap round to beyond the count.
+                if (a >= count || b >= count || a == b) {
+                    continue;
+                }
+                const std::uint32_t neighbour = static_cast<std::uint32_t>(std::min(a, b) * count + std::max(a, b));
+                const Hit* hit = seed(neighbour);
+                if (hit == nullptr) {
+                    continue;
+                }
+                const bool farther = forFar && hit->distanceSquared > knownFar;
+                const bool nearer = needNear && hit->distanceSquared < knownNear;
+                if ((farther || nearer) && isInPath(hit->point)) {
+                    if (hit->distanceSquared > knownFar) {
+                        knownFar = hit->distanceSquared;
+                        knownFarPair = hit->id;
+                    }
+                    if (needNear && hit->distanceSquared < knownNear) {
+                        knownNear = hit->distanceSquared;
+                        knownNearPair = hit->id;
+                    }
+                }
+            }
+        };
+        if (farPair != kNoPair && knownFarPair == kNoPair) {
+            seedNeighbours(farPair, true);
+        }
+        if (needNear && nearPair != kNoPair && nearPair != farPair && knownNearPair == kNoPair) {
+            seedNeighbours(nearPair, false);
+        }
         auto addCandidate = [&](std::size_t a, std::size_t b) {
             const std::size_t i = std::min(a, b);
             const std::size_t j = std::max(a, b);
@@ -281,6 +336,18 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // them: a pair of two such vertices crosses between them too (both sums are then clearly
         // on the wrong side of the margins) and is not looked at. The positive vertices between
         // the limits are put last, so that a negative one between them only meets those before.
+        // The same sum tells a pair whose crossing lies clearly outside the held span, beyond
+        // heldBeyond or short of heldShortOf (the limits of the crossings mayBeHeld could keep, the
+        // crossing's own rounding added); a crossing pulled back to the maximum range lies beyond a
+        // limit short of it. Only limits on the sensor's side of positive positions are used:
+        // there the larger probe is the one at 1.001.
+        const double heldRounding = 2e-9 * (std::abs(heldFrom) + std::abs(heldTo) + maxR + 1.0) + alongMargin;
+        const bool limitBeyond = heldFrom <= heldTo && heldTo > 0.0 &&
+                                 heldTo / 0.999 + heldRounding < maxR * (1.0 - 1e-6);
+        const bool limitShortOf = heldFrom <= heldTo && heldFrom / 1.001 - heldRounding > 0.0;
+        const double heldBeyond = limitBeyond ? heldTo / 0.999 + heldRounding : 0.0;
+        const double heldShortOf = limitShortOf ? heldFrom / 1.001 - heldRounding : 0.0;
+        const bool holdsNone = heldFrom > heldTo;
         const double between = 1e-5 * (largest + maxR + 1.0);
         auto isBetween = [between](double beyondFar, double beyondNear) {
             return beyondFar <= -between && beyondNear >= between;
@@ -296,9 +363,13 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             positiveWeight[at] = std::abs(sides[b]);
             positiveBeyondFar[at] = beyondFar;
             positiveBeyondNear[at] = beyondNear;
+            positiveBeyondHeld[at] = alongs[b] - heldBeyond;
+            positiveShortOfHeld[at] = alongs[b] - heldShortOf;
         }
-        for (std::size_t x = 0; x < negativeCount; ++x) {
+        for (std::size_t x = 0; x < negativeCount && !holdsNone; ++x) {
             const std::size_t a = negative[x];
+            const double aBeyondHeld = alongs[a] - heldBeyond;
+            const double aShortOfHeld = alongs[a] - heldShortOf;
             const double aWeight = std::abs(sides[a]);
             const double aBeyondFar = alongs[a] - farFrom;
             const double aBeyondNear = alongs[a] - nearTo;
@@ -309,6 +380,13 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 const bool nearEnough =
                     aBeyondNear * positiveWeight[y] + positiveBeyondNear[y] * aWeight <= crossingMargin;
                 if (!farEnough && !nearEnough) {
+                    continue;
+                }
+                if (limitBeyond && aBeyondHeld * positiveWeight[y] + positiveBeyondHeld[y] * aWeight > crossingMargin) {
+                    continue;
+                }
+                if (limitShortOf &&
+                    aShortOfHeld * positiveWeight[y] + positiveShortOfHeld[y] * aWeight < -crossingMargin) {
                     continue;
                 }
                 const std::size_t b = positiveVertex[y];
