@@ -340,13 +340,15 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // heldBeyond or short of heldShortOf (the limits of the crossings mayBeHeld could keep, the
         // crossing's own rounding added); a crossing pulled back to the maximum range lies beyond a
         // limit short of it. Only limits on the sensor's side of positive positions are used:
-        // there the larger probe is the one at 1.001.
+        // there the larger probe is the one at 1.001. Without a limit short of the span, a crossing
+        // clearly behind the sensor is left out: crossPair finds none there.
         const double heldRounding = 2e-9 * (std::abs(heldFrom) + std::abs(heldTo) + maxR + 1.0) + alongMargin;
         const bool limitBeyond = heldFrom <= heldTo && heldTo > 0.0 &&
                                  heldTo / 0.999 + heldRounding < maxR * (1.0 - 1e-6);
-        const bool limitShortOf = heldFrom <= heldTo && heldFrom / 1.001 - heldRounding > 0.0;
         const double heldBeyond = limitBeyond ? heldTo / 0.999 + heldRounding : 0.0;
-        const double heldShortOf = limitShortOf ? heldFrom / 1.001 - heldRounding : 0.0;
+        const double heldShortOf = heldFrom <= heldTo && heldFrom / 1.001 - heldRounding > 0.0
+                                       ? heldFrom / 1.001 - heldRounding
+                                       : -3.0 * alongMargin;
         const bool holdsNone = heldFrom > heldTo;
         const double between = 1e-5 * (largest + maxR + 1.0);
         auto isBetween = [between](double beyondFar, double beyondNear) {
@@ -385,8 +387,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 if (limitBeyond && aBeyondHeld * positiveWeight[y] + positiveBeyondHeld[y] * aWeight > crossingMargin) {
                     continue;
                 }
-                if (limitShortOf &&
-                    aShortOfHeld * positiveWeight[y] + positiveShortOfHeld[y] * aWeight < -crossingMargin) {
+                if (aShortOfHeld * positiveWeight[y] + positiveShortOfHeld[y] * aWeight < -crossingMargin) {
                     continue;
                 }
                 const std::size_t b = positiveVertex[y];
