@@ -4,11 +4,20 @@
 // checksum and the conversion alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "VntLib/Connection/SocketWrapper.h"
+#include "VntLib/Connection/TcpConnector.h"
 #include "VntLib/Protocol/Crc16.h"
 #include "VntLib/Protocol/ResponseHandler.h"
 #include "VntLib/Protocol/VntProtocol.h"
@@ -108,5 +117,75 @@ void BM_ChecksumBytewise(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ChecksumBytewise)->Arg(23070);
+
+}  // namespace
+
+namespace {
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "protocol_receive_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// The whole way over a loopback TCP connection: a peer writes each scan in 1448-byte segments
+// and the program's own link reads what Qt hands over on each readyRead, turns it into text,
+// assembles the line and parses the scan. Each segment is written when the one before it was
+// read, so that every segment arrives on its own, as from a sensor. The time counted is the
+// receiving side's: from a segment's bytes waiting at the socket to their handling done
+// (Qt's event dispatch and read included), summed over the segments of a scan.
+void BM_ReceiveScanOverLoopback(benchmark::State& state) {
+    application();
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        state.SkipWithError("no loopback listener");
+        return;
+    }
+    qor::ConnectingNotifier flag;
+    qor::TcpConnector tcp(flag, server.serverPort());
+    tcp.setHostname(QStringLiteral("127.0.0.1"));
+    NullConnector ble(flag);
+    qor::VntProtocol protocol(tcp, ble);
+    qor::SensorStateNotifier sensorState;
+    qor::SensorInformationNotifier information;
+    qor::MeasurementDataNotifier measurement;
+    qor::ReferenceParameterNotifier referenceParameters;
+    qor::RegionParameterNotifier regionParameters;
+    qor::SensorParameterNotifier sensorParameters;
+    qor::ResponseHandler handler(protocol, sensorState, information, measurement, referenceParameters,
+                                 regionParameters, sensorParameters);
+    if (!QCoro::waitFor(tcp.connect()) || (!server.hasPendingConnections() && !server.waitForNewConnection(1000))) {
+        state.SkipWithError("loopback connection failed");
+        return;
+    }
+    QTcpSocket* peer = server.nextPendingConnection();
+    peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    std::size_t received = 0;
+    auto counting = tcp.receivedListeners.listen([&received](const std::string& text) { received += text.size(); });
+    const std::string reply = scanReply(2880);
+    std::size_t sent = 0;
+    for (auto _ : state) {
+        std::chrono::steady_clock::duration receiving{};
+        for (std::size_t at = 0; at < reply.size(); at += 1448) {
+            const std::size_t length = std::min<std::size_t>(1448, reply.size() - at);
+            peer->write(reply.data() + at, static_cast<qint64>(length));
+            peer->flush();
+            sent += length;
+            // On the loopback the bytes are at the receiving socket once the write returns.
+            const auto start = std::chrono::steady_clock::now();
+            while (received < sent) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+            receiving += std::chrono::steady_clock::now() - start;
+        }
+        benchmark::DoNotOptimize(measurement.value().range.data());
+        state.SetIterationTime(std::chrono::duration<double>(receiving).count());
+    }
+    if (measurement.range().size() != 2880) state.SkipWithError("scan not parsed");
+    QCoro::waitFor(tcp.disconnect());
+}
+BENCHMARK(BM_ReceiveScanOverLoopback)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

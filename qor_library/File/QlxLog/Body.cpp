@@ -7,6 +7,8 @@
 #include "File/NumberText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -151,6 +153,30 @@ namespace {
 // leaves p on the character that stopped it. Plain digits take the short path;
 // anything else is read as a whole by intOrZero.
 inline int scanField(const char*& p, const char* end, char stopA, char stopB) {
+    // The usual field, one to seven digits and its stop within the next eight characters, is
+    // read eight characters at once: the digits found by their bytes, converted together.
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        // '0'..'9' become 0..9 and no other character does; a byte is no digit when its low
+        // seven bits reach 10 or its top bit is set.
+        const std::uint64_t values = word ^ 0x3030303030303030ULL;
+        const std::uint64_t notDigit =
+            (((values & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | values) & 0x8080808080808080ULL;
+        if (notDigit != 0) {
+            const int digits = std::countr_zero(notDigit) / 8;
+            const char stop = p[digits];
+            if (digits > 0 && (stop == stopA || stop == stopB)) {
+                // The digits to the top bytes (the first one the most significant), zeros before.
+                std::uint64_t v = values << (8 * (8 - digits));
+                v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+                v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+                v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFULL;
+                p += digits;
+                return static_cast<int>(v);
+            }
+        }
+    }
     const char* const start = p;
     int value = 0;
     int digits = 0;
