@@ -219,6 +219,46 @@ TEST(QlxParser, RecordValuesThatAreNotNumbersStoreZero) {
     EXPECT_EQ(records[1].measurementData.layer, 2);
 }
 
+// A field with at least eight characters after its start is read eight at a time; the same
+// field near the end of the line is read character by character. Both must read it alike,
+// with characters next to the digits' codes ('/' and ':'), bytes above 127, signs, spaces,
+// leading zeros and runs of digits of every length up to and beyond what an int holds.
+TEST(QlxParser, ScanFieldsReadAlikeWhereverTheyStandInTheLine) {
+    struct Case {
+        std::string field;
+        int value;
+    };
+    const std::vector<Case> cases = {
+        {"0", 0},        {"7", 7},               {"42", 42},         {"1234567", 1234567},
+        {"12345678", 12345678}, {"123456789", 123456789}, {"1234567890", 1234567890},
+        {"9999999999", 0}, {"0000012", 12},      {"+3", 3},          {"-4", -4},
+        {" 5 ", 5},      {"9:", 0},              {"/1", 0},          {"1/", 0},
+        {":", 0},        {"1\xB9", 0},           {"\xB0" "1", 0},    {"12x", 0},
+        {"", 0}};
+    auto scanOf = [](const std::string& line) {
+        QlxParser parser;
+        feed(parser, kHeader);
+        feed(parser, record(1, line, 0, 0));
+        parser.finish();
+        const auto records = drain(parser);
+        return records.size() == 1 ? values(records[0].measurementData.range) : std::vector<int>{};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("field \"" + c.field + "\"");
+        // Alone, at the start of a long line, in its middle and as an intensity.
+        EXPECT_EQ(scanOf("1;" + c.field), (std::vector<int>{1, c.value}));
+        EXPECT_EQ(scanOf(c.field + ";123456789;5"), (std::vector<int>{c.value, 123456789, 5}));
+        EXPECT_EQ(scanOf("8;" + c.field + ";44444444;6"), (std::vector<int>{8, c.value, 44444444, 6}));
+        QlxParser parser;
+        feed(parser, kHeader);
+        feed(parser, record(1, "3|" + c.field + ";55555555|9", 0, 0));
+        parser.finish();
+        const auto records = drain(parser);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(values(records[0].measurementData.intensity), (std::vector<int>{c.value, 9}));
+    }
+}
+
 TEST(QlxParser, ABadLogTimeOrScanRaisesAndTheNextLinesAreReadNormally) {
     QlxParser parser;
     feed(parser, kHeader);
