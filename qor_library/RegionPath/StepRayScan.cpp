@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <span>
+#include <utility>
 
 #include "Common/Rounding.h"
 #include "RegionPath/RayLineClassifier.h"
@@ -168,7 +169,10 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         // crossing whose two probes (at 0.999 and 1.001 of it) both lie outside it is not kept:
         // isInPath would reject it. The probes' positions along the line are the crossing's
         // scaled, within rounding.
-        const auto [heldFrom, heldTo] = ray.heldSpan();
+        // Plain names, which a lambda can capture.
+        const std::pair<double, double> held = ray.heldSpan();
+        const double heldFrom = held.first;
+        const double heldTo = held.second;
         auto mayBeHeld = [heldFrom, heldTo](double along) {
             const double rounding = 1e-9 * (std::abs(along) + 1.0);
             const double low = 0.999 * along;
