@@ -24,7 +24,9 @@
 #include <string>
 
 #include "DefaultSensor.h"
+#include "Dialog/SettingsDialog.h"
 #include "Page/Keys/ActionBarKey.h"
+#include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Keys/SensorInformationKey.h"
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
@@ -33,10 +35,8 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/DataTable/DataTableCell.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
-#include "Page/Main/RootEditState.h"
-#include "Dialog/SettingsDialog.h"
-#include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "Page/Main/RootEditState.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "Page/Preference/SharedPreferencesProvider.h"
