@@ -70,7 +70,11 @@ void Win32Window::closeEvent(QCloseEvent* event) {
 
 void Win32Window::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && _child) _child->setFocus();
+    // Activated again: the field that had the keyboard keeps it; otherwise the content takes it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && _child) {
+        QWidget* last = focusWidget();
+        if (!last || !_child->isAncestorOf(last) || !last->isVisible()) _child->setFocus();
+    }
 }
 
 }  // namespace host

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "ChannelName.h"
 #include "Engine.h"
@@ -202,4 +205,65 @@ TEST(HostProgram, ExitCodeOneWhenAppGivesNoRootAndZeroWhenTheWindowCloses) {
     EXPECT_EQ(host::HostProgram::runWithAppArguments(KO_STUB_HOST_DIR, {}), 0);
     EXPECT_EQ(windowsDuring, windowsBefore + 1);
     EXPECT_EQ(host::Win32Window::liveWindowCount(), windowsBefore);
+}
+
+namespace {
+
+// Runs the event loop until `done` holds or ten seconds have passed.
+bool runUntil(const std::function<bool()>& done) {
+    QDeadlineTimer patience(10000);
+    while (!done() && !patience.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QDialog* visibleDialog(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (dialog && dialog->isVisible() && dialog->objectName() == name) return dialog;
+    }
+    return nullptr;
+}
+
+bool focusInRootPage() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w->objectName() == QStringLiteral("rootPage")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The real program's window: its start dialog closed by the window's close button leaves
+// the keyboard with the page, so a shortcut acts without a click into the window.
+TEST(HostWindow, TheKeyboardIsWithThePageOnceTheStartDialogIsClosed) {
+    QTemporaryDir home;
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    {
+        host::HostWindow window(engine::EngineProject::standard(KO_PROGRAM_DIR, {}));
+        ASSERT_TRUE(window.createAndShow("Korvane Ostrel", {10, 10}, {1280, 720})) << window.errorString().toStdString();
+        QDialog* start = nullptr;
+        ASSERT_TRUE(runUntil([&] { return (start = visibleDialog(QStringLiteral("operationSelectDialog"))) != nullptr; }));
+        start->windowHandle()->close();  // as by the close button of its frame
+        ASSERT_TRUE(runUntil([&] { return !visibleDialog(QStringLiteral("operationSelectDialog")); }));
+        // The window system activates the main window again.
+        window.activateWindow();
+        EXPECT_TRUE(runUntil(focusInRootPage));
+
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
+        QDialog* connection = nullptr;
+        EXPECT_TRUE(runUntil([&] { return (connection = visibleDialog(QStringLiteral("connectionDialog"))) != nullptr; }));
+        if (connection) connection->reject();
+        runUntil([&] { return !visibleDialog(QStringLiteral("connectionDialog")); });
+        window.close();
+    }
+    if (savedConfig.isEmpty()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
 }

@@ -1,7 +1,9 @@
 // The menu bar in the root page against the loopback sensor: the Communication menu's
 // items and shortcuts reach the sensor service (connect, a failing connection, sensor
 // information, read and write all, reboot refused, disconnect), the enable states follow
-// the connection and the view mode, and the view shortcuts reach the canvases.
+// the connection and the view mode, and the view shortcuts reach the canvases. The
+// shortcuts keep working after a dialog a shortcut opened, and the keyboard comes back to
+// the page when a dialog closes; the stored display switches hold from the start.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,13 +17,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
 #include "DefaultSensor.h"
+#include "Dialog/SettingsDialog.h"
 #include "Page/Keys/ActionBarKey.h"
+#include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Keys/SensorInformationKey.h"
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
@@ -29,9 +34,12 @@
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/DataTable/DataTableCell.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "Page/Main/RootEditState.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
+#include "Page/Preference/SharedPreferencesProvider.h"
 #include "SensorEmulator.h"
 #include "app/Translations.h"
 #include "i18n/LocaleSettings.h"
@@ -52,11 +60,12 @@ protected:
         makeFrame();
     }
 
-    // The application frame in the window, in the language in effect.
-    void makeFrame() {
+    // The application frame in the window, in the language in effect; with `asAtStart`,
+    // the previous settings and the operation dialog follow the first frame.
+    void makeFrame(bool asAtStart = false) {
         AppWidget::Setup setup;
         setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
+        setup.rootPage.runFirstFrameTask = asAtStart;
         setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
         frame = new AppWidget(nullptr, std::move(setup));
         window.setCentralWidget(frame);
@@ -138,6 +147,52 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : &root().contentView(), key, modifiers);
         shelltest::spinEvents();
+    }
+
+    // Where the window system sends a key: into the modal dialog once one is up (before it
+    // is activated, too), else the focus widget, else the active window.
+    static QWidget* keyTarget() {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal->focusWidget() ? modal->focusWidget() : modal;
+        if (QWidget* focus = QApplication::focusWidget()) return focus;
+        return QApplication::activeWindow();
+    }
+
+    // A key combination as typed on a keyboard: the modifiers go down one by one, then the
+    // key; then the keys are let go in reverse order. Every event goes where the window
+    // system sends it at that moment: a dialog the press opened takes the releases.
+    void typeCombination(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        const std::pair<Qt::KeyboardModifier, Qt::Key> order[] = {
+            {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}, {Qt::ShiftModifier, Qt::Key_Shift}};
+        if (!QApplication::activeWindow()) dialogGone();
+        Qt::KeyboardModifiers held;
+        std::vector<std::pair<Qt::KeyboardModifier, Qt::Key>> pressed;
+        for (const auto& [flag, modifierKey] : order) {
+            if (!modifiers.testFlag(flag)) continue;
+            held |= flag;
+            QTest::keyPress(keyTarget(), modifierKey, held);
+            pressed.push_back({flag, modifierKey});
+        }
+        QTest::keyPress(keyTarget(), key, held);
+        QTest::keyRelease(keyTarget(), key, held);
+        for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) {
+            held &= ~it->first;
+            QTest::keyRelease(keyTarget(), it->second, held);
+        }
+        shelltest::spinEvents();
+    }
+
+    // A dialog has gone: the window system activates the main window again (the offscreen
+    // platform leaves that to the program).
+    void dialogGone() {
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+        if (!QApplication::activeWindow()) window.activateWindow();
+        shelltest::spinEvents();
+    }
+
+    // True when the keyboard is with the root page.
+    bool focusOnThePage() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && root().isAncestorOf(focus);
     }
 
     QTemporaryDir dir;
@@ -474,4 +529,113 @@ TEST_F(MenuWiringTest, WriteAllWithAnEditedSensorParameterRestartsTheMeasurement
     EXPECT_TRUE(toolButton->isEnabled());
     EXPECT_EQ(enabledItems().count("connection.writeAll"), 1u);
     EXPECT_FALSE(parameters.isEdited());
+}
+
+// A dialog a shortcut opened takes the releases of the keys that opened it; afterwards
+// the next shortcuts still fire, and the keyboard is back with the page without a click.
+TEST_F(MenuWiringTest, ShortcutsFireAfterADialogAShortcutOpened) {
+    root().sharedState().rootPageNotifier().setViewMode(ViewMode::monitor);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+
+    typeCombination(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QDialog* connection = dialogNamed(QStringLiteral("connectionDialog"));
+    ASSERT_NE(connection, nullptr);
+    connection->findChild<QPushButton*>(ConnectionSettingsDialogKey().cancel().value())->click();
+    dialogGone();
+    EXPECT_TRUE(shelltest::runUntil([&] { return focusOnThePage(); }));
+
+    ASSERT_TRUE(canvases.displayRange());
+    typeCombination(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(shelltest::runUntil([&] { return !canvases.displayRange(); }));
+    const bool table = canvases.isDataTableVisible();
+    typeCombination(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_NE(canvases.isDataTableVisible(), table);
+
+    connectByMenu();
+    typeCombination(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QDialog* info = dialogNamed(SensorInformationKey().dialog().value());
+    ASSERT_NE(info, nullptr);
+    info->findChild<QPushButton*>(SensorInformationKey().exit().value())->click();
+    dialogGone();
+    typeCombination(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(shelltest::runUntil([&] { return !connected(); }, 10000));
+}
+
+// The operation dialog of the start closed by its window's close button: the keyboard is
+// with the page at once, and a shortcut works without a click into the window.
+TEST_F(MenuWiringTest, TheStartDialogClosedByTheWindowLeavesTheKeyboardWithThePage) {
+    delete window.takeCentralWidget();
+    shelltest::spinEvents();
+    makeFrame(true);
+    QDialog* start = dialogNamed(QStringLiteral("operationSelectDialog"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(shelltest::runUntil([&] { return start->isActiveWindow(); }));
+    // The platform window closed, as by the close button of its frame.
+    start->windowHandle()->close();
+    dialogGone();
+    EXPECT_TRUE(shelltest::runUntil([&] { return focusOnThePage(); }));
+
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    ASSERT_TRUE(canvases.displayRange());
+    typeCombination(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(shelltest::runUntil([&] { return !canvases.displayRange(); }));
+}
+
+// After the teaching dialog closes and the run begins, the keyboard is with the page and
+// the view shortcuts act.
+TEST_F(MenuWiringTest, TheKeyboardIsWithThePageAfterTheTeachingDialog) {
+    connectByMenu();
+    root().editState().editorPage().setCurrentAreaId(1);
+    root().sharedState().rootPageNotifier().setViewMode(ViewMode::areaEditor);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    ASSERT_TRUE(QCoro::waitFor(root().editState().teaching().setTeachingArea()));
+    QWidget* confirm = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        confirm = root().findChild<QWidget*>(QStringLiteral("actionBar.setTeachingRegion"));
+        return confirm && confirm->isVisible();
+    }));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    inputs::SettingsDialog* dialog = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        dialog = window.findChild<inputs::SettingsDialog*>(QStringLiteral("teachingSettings"));
+        return dialog && dialog->isVisible();
+    }));
+    dialog->okButton()->click();
+    ASSERT_TRUE(shelltest::runUntil([&] { return root().editState().editorPage().isTeaching(); }));
+    dialogGone();
+    EXPECT_TRUE(shelltest::runUntil([&] { return focusOnThePage(); }));
+
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    const bool intensity = canvases.displayIntensity();
+    typeCombination(Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(shelltest::runUntil([&] { return canvases.displayIntensity() != intensity; }));
+    root().editState().teaching().finishTeaching();
+}
+
+// Distance and intensity switched off and stored: after a start, the canvases and the
+// View menu's checks show both off.
+TEST_F(MenuWiringTest, StoredDisplaySwitchesHoldAfterTheStart) {
+    delete window.takeCentralWidget();
+    shelltest::spinEvents();
+    {
+        SharedPreferencesProvider stored(dir.filePath(QStringLiteral("preferences.kop")));
+        ASSERT_TRUE(QCoro::waitFor(stored.displayRange().setValue(false)));
+        ASSERT_TRUE(QCoro::waitFor(stored.displayIntensity().setValue(false)));
+    }
+    makeFrame(true);
+    ASSERT_NE(dialogNamed(QStringLiteral("operationSelectDialog")), nullptr);
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    EXPECT_FALSE(canvases.displayRange());
+    EXPECT_FALSE(canvases.displayIntensity());
+    // The View menu as the user opens it.
+    QMenu* popup = menuBar()->showContextMenu(MenuBarWidget::Menu::view);
+    ASSERT_NE(popup, nullptr);
+    for (const char* key : {"menuBar.view.distance", "menuBar.view.intensity"}) {
+        auto* action = popup->findChild<QAction*>(QString::fromLatin1(key));
+        ASSERT_NE(action, nullptr) << key;
+        EXPECT_FALSE(action->data().toBool()) << key;  // the mark the item shows
+    }
+    shelltest::grabIfAsked(popup, QStringLiteral("view_menu_after_start"));
+    popup->close();
 }

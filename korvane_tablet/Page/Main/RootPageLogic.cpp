@@ -55,9 +55,15 @@ QCoro::Task<> RootPageLogic::loadPreviousSettings(QPointer<QWidget> context) {
     const bool errorAsMaxValue = co_await preferences.handleErrorAsMaxValue().getValue();
     const bool useGR = co_await preferences.useGR().getValue();
     const qint64 grouping = co_await preferences.grouping().getValue();
-    if (!context) co_return;
-    // The canvases, the measurement paint state and the area editor's page state take
-    // these values once they are part of the root page.
+    root = RootPage::of(context);
+    if (!root) co_return;
+    // The display switches as the user last left them: the canvases draw accordingly
+    // and the View menu's checks follow the controller.
+    MultiMeasurementCanvasController& canvases = root->canvasController();
+    canvases.setDisplayRange(displayRange);
+    canvases.setDisplayIntensity(displayIntensity);
+    // The measurement paint state and the area editor's page state take the other
+    // values once they are part of the root page.
     Q_UNUSED(rotationAngle);
     Q_UNUSED(multiTapRotation);
     Q_UNUSED(delayForEachArea);
@@ -65,8 +71,6 @@ QCoro::Task<> RootPageLogic::loadPreviousSettings(QPointer<QWidget> context) {
     Q_UNUSED(intensityDrawMode);
     Q_UNUSED(rangeDotsize);
     Q_UNUSED(intensityDotsize);
-    Q_UNUSED(displayRange);
-    Q_UNUSED(displayIntensity);
     Q_UNUSED(errorAsMaxValue);
     Q_UNUSED(useGR);
     Q_UNUSED(grouping);

@@ -65,6 +65,9 @@ MenuBarWidget::MenuBarWidget(ToolOperationContext context, QWidget* shortcutScop
     QWidget* scope = shortcutScope ? shortcutScope : parent;
     _shortcuts = new MenuShortcutHandler(scope ? scope : this,
                                          [this](const ShortcutKeySet& held) { return _model->actionFor(held); }, this);
+    // The strip is the page's focus node: it holds the keyboard while no field does,
+    // without being a stop of the Tab chain.
+    _shortcuts->setFocusNode(this);
     if (_context.listen) _watch = _context.listen([this] { rebuild(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace app {
 
@@ -33,6 +34,41 @@ MenuShortcutHandler::~MenuShortcutHandler() {
     if (qApp) qApp->removeEventFilter(this);
 }
 
+void MenuShortcutHandler::setFocusNode(QWidget* node) {
+    if (_focusNode) return;
+    _focusNode = node;
+    if (!node) return;
+    // A focus that leaves for nowhere, or for the window outside the page (the window
+    // itself, the frame around the page), comes back to the page.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!_scope) return;
+        if (!now || (now->window() == _scope->window() && !inScope(now))) scheduleFocusReturn();
+    });
+    scheduleFocusReturn();
+}
+
+void MenuShortcutHandler::scheduleFocusReturn() {
+    if (_focusReturnScheduled || !_focusNode) return;
+    _focusReturnScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _focusReturnScheduled = false;
+        returnFocus();
+    });
+}
+
+void MenuShortcutHandler::returnFocus() {
+    if (!_scope || !_focusNode || !_focusNode->isVisible()) return;
+    if (!_scope->window()->isActiveWindow()) return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (inScope(focused) || focused->window() != _scope->window())) return;
+    _focusNode->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool MenuShortcutHandler::isScopeWindow(QObject* watched) const {
+    return _scope && watched == _scope->window();
+}
+
 bool MenuShortcutHandler::inScope(QObject* watched) const {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !_scope) return false;
@@ -43,6 +79,17 @@ bool MenuShortcutHandler::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::ApplicationDeactivate) {
         _held.clear();
+        return false;
+    }
+    // A modal dialog over the window, or another window active: the releases of the keys
+    // held now go elsewhere.
+    if ((type == QEvent::WindowBlocked || type == QEvent::WindowDeactivate) && isScopeWindow(watched)) {
+        _held.clear();
+        return false;
+    }
+    if ((type == QEvent::WindowActivate || type == QEvent::WindowUnblocked || type == QEvent::Show) &&
+        isScopeWindow(watched)) {
+        scheduleFocusReturn();
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;

@@ -14,7 +14,13 @@ namespace app {
 // The keyboard shortcuts of the main window's content: a shortcut fires at the key
 // press that makes the set of held keys equal to its key set; any further held key
 // prevents it. Keys are followed while the focus is anywhere inside `scope`; while a
-// modal dialog is open nothing fires.
+// modal dialog is open nothing fires. The held keys are the keys really held: they are
+// forgotten when the window loses activation or a modal dialog opens over it, since the
+// releases then go elsewhere.
+//
+// With a focus node set, the keyboard comes back to the page whenever the window is
+// active and no widget of the page holds the focus (first show, a dialog closed, the
+// focused widget gone): the node takes it, so the shortcuts work without a click.
 class MenuShortcutHandler : public QObject {
     Q_OBJECT
 public:
@@ -28,16 +34,24 @@ public:
     void clearHeldKeys() { _held.clear(); }
     // The held keys (the modifier part as last seen).
     const ShortcutKeySet& heldKeys() const { return _held; }
+    // The widget inside the scope that takes the focus when the page has none.
+    void setFocusNode(QWidget* node);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool inScope(QObject* watched) const;
+    bool isScopeWindow(QObject* watched) const;
+    // Hands the focus to the node at the end of this event-loop turn, when it is due then.
+    void scheduleFocusReturn();
+    void returnFocus();
 
     QPointer<QWidget> _scope;
     Lookup _lookup;
     ShortcutKeySet _held;
+    QPointer<QWidget> _focusNode;
+    bool _focusReturnScheduled = false;
 };
 
 }  // namespace app
