@@ -6,10 +6,10 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPaintEngine>
-#include <QtMath>
 #include <QPainter>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <QtMath>
 
 #include "Painter/Compound/FlingRepaint.h"
 

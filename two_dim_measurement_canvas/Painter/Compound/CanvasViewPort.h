@@ -20,7 +20,8 @@ namespace canvas {
 // The pan-and-zoom view of one canvas and its scene: paints the three layers under
 // the viewport matrix (background, then measurement and area in the order the
 // canvas state asks for) and turns mouse, wheel and touch input into pans, zooms,
-// two-finger rotations and calls on the drawn objects.
+// two-finger rotations and calls on the drawn objects. The layers under the scans are kept
+// as an image between paints, so a new scan paints only the scans over it.
 class CanvasViewPort : public QWidget {
     Q_OBJECT
 public:

@@ -15,8 +15,8 @@ void PointCloudView::transform(canvas::CanvasContext, const QTransform& sceneMat
 
 void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
     auto& model = *_service->model();
-    // The part of the scene the painter shows, with a margin of a few pixels.
-    // On a pixel device only: elsewhere (a recording) every square is kept.
+    // The part of the scene the painter shows, with a margin of a few pixels; squares wholly
+    // outside it are left out on a pixel device (a recording keeps every square).
     const QTransform world = painter.worldTransform();
     bool invertible = false;
     const QTransform toScene = world.inverted(&invertible);
@@ -32,8 +32,7 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         const auto& points = *model.points();
         squares.reserve(static_cast<int>(points.size()) * 5);
         const double h = model.dotSize;
-        // The corners as a square polygon mapped by the scene matrix gives them; only the
-        // squares that reach the shown part.
+        // Each corner mapped by the scene matrix, as mapping the square as one polygon does.
         for (const QPointF& p : points) {
             const QPointF a = _matrix.map(QPointF(p.x() - h, p.y() - h));
             const QPointF b = _matrix.map(QPointF(p.x() + h, p.y() - h));
