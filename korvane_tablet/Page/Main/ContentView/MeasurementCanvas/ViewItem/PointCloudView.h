@@ -35,6 +35,7 @@ private:
     // What the squares were made for: the painter's transformation and the part of the scene
     // it shows (squares wholly outside it are left out: they would colour no pixel).
     QTransform _squaresWorld;
+    QTransform _squaresPixels;
     QRectF _squaresShown;
 };
 
