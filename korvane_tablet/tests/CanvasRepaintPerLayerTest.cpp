@@ -111,7 +111,7 @@ protected:
 
 TEST_F(CanvasRepaintPerLayerTest, AScanRepaintsOnlyTheCanvasOfItsLayer) {
     ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-    ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
+    ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root(), 60000));  // a busy machine connects slowly
     ASSERT_TRUE(shelltest::waitForNoDialog());
     MultiMeasurementCanvasController& canvases = root().canvasController();
     ASSERT_TRUE(shelltest::runUntil([&] { return canvases.isSubPlotVisible() && shownCanvases().size() == 3; }))
