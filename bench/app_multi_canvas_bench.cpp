@@ -1,6 +1,7 @@
-// Cost of a full frame of three canvases at 1920 x 1080, each with a 2880-step range and
-// intensity trace and ten regions, a new scan on every canvas per frame; and of turning one
-// received scan into its trace objects.
+// Cost of a frame of the monitor's canvases at 1920 x 1080 with the program's own views: the
+// background, ten merged regions and a 2880-step scan drawn as range and intensity traces. One
+// canvas with a new scan per frame in each drawing mode and zoom, a pan step, and three canvases
+// each with a new scan per frame; and of turning one received scan into its trace objects.
 #include <cmath>
 #include <memory>
 
@@ -77,7 +78,7 @@ std::vector<int> scan(int seed, int base) {
 }
 
 struct Rig {
-    Rig() {
+    explicit Rig(int count = 3) {
         application();
         info = information();
         layer = tenRegions();
@@ -87,9 +88,9 @@ struct Rig {
             provider, std::make_shared<canvas::CanvasStateNotifier>(0), [] { return std::make_unique<IdleTimer>(); });
         controller->sensorInformationClient().bindSensorInformation([this] { return info; });
         controller->environment().originalLayer = [this](int, int) { return std::optional<qor::LayerRecord>(layer); };
-        controller->growTo(3);
-        controller->visibleSubPlot(true);
-        for (int i = 0; i < 3; ++i) {
+        controller->growTo(count);
+        controller->visibleSubPlot(count > 1);
+        for (int i = 0; i < count; ++i) {
             auto w = std::make_unique<canvas::MeasurementCanvas>(controller->canvases()[i]);
             w->resize(1920, 1080);
             w->show();
@@ -114,12 +115,66 @@ struct Rig {
     QImage image;
 };
 
+const DrawMode kModes[] = {DrawMode::polygon, DrawMode::line, DrawMode::dot};
+
+void useDrawMode(DrawMode mode) {
+    MeasurementPaintState::instance() = MeasurementPaintState();
+    MeasurementPaintState::instance().rangeDrawMode = mode;
+    MeasurementPaintState::instance().intensityDrawMode = mode;
+}
+
+// One canvas as the monitor of a single-layer sensor draws it, a new scan every frame: the scan
+// handed to the canvas, its objects made and the canvas painted. Arguments: drawing mode of both
+// traces (0 filled fan, 1 outline, 2 dots) and zoom of the view (1, 8, 100).
+void BM_CanvasFrame(benchmark::State& st) {
+    useDrawMode(kModes[st.range(0)]);
+    Rig rig(1);
+    const double zoom = static_cast<double>(st.range(1));
+    rig.controller->canvases()[0]->canvasState()->viewPortTransformation().set(
+        QTransform(zoom, 0, 0, zoom, -(zoom - 1) * 950, -(zoom - 1) * 400));
+    rig.controller->repaintAll(true);
+    rig.flush();
+    const std::vector<int> ranges[] = {scan(0, 9000), scan(1, 9100)};
+    const std::vector<int> intensities[] = {scan(3, 5000), scan(4, 5100)};
+    int frame = 0;
+    for (auto _ : st) {
+        ++frame;
+        rig.controller->setMeasurementSource(0, ranges[frame % 2], intensities[frame % 2]);
+        rig.controller->repaintMeasurement();
+        rig.flush();
+        QPainter painter(&rig.image);
+        rig.widgets.front()->render(&painter);
+        benchmark::DoNotOptimize(rig.image.constBits());
+    }
+}
+BENCHMARK(BM_CanvasFrame)->ArgsProduct({{0, 1, 2}, {1, 8, 100}})->Unit(benchmark::kMillisecond);
+
+// A pan step of one zoomed canvas (filled fans, no new scan): the view moved, the layers that
+// follow the view made again and the canvas painted.
+void BM_CanvasPanStep(benchmark::State& st) {
+    useDrawMode(DrawMode::polygon);
+    Rig rig(1);
+    auto& view = rig.controller->canvases()[0]->canvasState()->viewPortTransformation();
+    view.set(QTransform(4, 0, 0, 4, -2000, -1000));
+    rig.controller->setMeasurementSource(0, scan(0, 9000), scan(3, 5000));
+    rig.controller->repaintAll(true);
+    rig.flush();
+    int i = 0;
+    for (auto _ : st) {
+        ++i;
+        view.set(QTransform(4, 0, 0, 4, -2000 - (i % 200), -1000 - (i % 100)));
+        rig.flush();
+        QPainter painter(&rig.image);
+        rig.widgets.front()->render(&painter);
+        benchmark::DoNotOptimize(rig.image.constBits());
+    }
+}
+BENCHMARK(BM_CanvasPanStep)->Unit(benchmark::kMillisecond);
+
 // Arguments: draw mode of both traces (0 filled fan, 1 outline, 2 dots; 3: fan with the regions
 // hidden, 4: regions and traces hidden), and whether a new scan arrives every frame (0) or not (1).
 void BM_ThreeCanvasFrame(benchmark::State& st) {
-    const DrawMode modes[] = {DrawMode::polygon, DrawMode::line, DrawMode::dot};
-    MeasurementPaintState::instance().rangeDrawMode = modes[st.range(0) % 3];
-    MeasurementPaintState::instance().intensityDrawMode = modes[st.range(0) % 3];
+    useDrawMode(kModes[st.range(0) % 3]);
     Rig rig;
     if (st.range(0) >= 3) rig.controller->visibleCanvasLayer(CanvasLayerType::area, false);
     if (st.range(0) >= 4) rig.controller->visibleCanvasLayer(CanvasLayerType::measurement, false);

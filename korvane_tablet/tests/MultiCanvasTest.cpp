@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -211,6 +212,24 @@ TEST(MultiCanvasController, ScansGoToTheCanvasShowingTheirLayer) {
     rig.controller->setMeasurementSource(1, scan, scan);
     EXPECT_TRUE(points(rig.generator(1), MeasurementViewKind::range).empty());
     EXPECT_EQ(points(rig.generator(1), MeasurementViewKind::intensity).size(), 10u);
+
+    // The repaint after a scan goes to the canvas that took it, and only to it.
+    const auto pending = [&] {
+        std::vector<std::size_t> counts;
+        for (const auto& c : rig.controller->canvases()) counts.push_back(c->pendingCount());
+        return counts;
+    };
+    for (const auto& c : rig.controller->canvases()) c->flush();
+    rig.controller->repaintMeasurementOf(1);
+    EXPECT_EQ(pending(), (std::vector<std::size_t>{0, 1, 0}));
+    rig.controller->repaintMeasurementOf(7);
+    EXPECT_EQ(pending(), (std::vector<std::size_t>{0, 1, 0}));
+    for (const auto& c : rig.controller->canvases()) c->flush();
+    rig.controller->visibleSubPlot(false);
+    rig.controller->repaintMeasurementOf(1);
+    EXPECT_EQ(pending(), (std::vector<std::size_t>{0, 0, 0})) << "without sub-plots only the displayed layer is drawn";
+    rig.controller->repaintMeasurementOf(0);
+    EXPECT_EQ(pending(), (std::vector<std::size_t>{1, 0, 0}));
 }
 
 TEST(MultiCanvasController, GrowingAndShrinkingKeepsTheFirstCanvas) {
@@ -491,6 +510,160 @@ TEST(MonitorRegions, RegionsRepaintedFromTheKeptDrawingLookLikeTheShapesAndFollo
     const QImage moved = drawn(false);
     EXPECT_NE(moved, recoloured);
     EXPECT_LE(largestDifference(moved, drawn(true)), 2);
+}
+
+// ---- The picture of a canvas ----------------------------------------------------------------
+
+int largestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// The layers of a canvas painted one after the other straight onto an image, each object drawn
+// as it is.
+QImage plainPicture(canvas::MeasurementCanvasController& c, QSize size, QImage::Format format) {
+    QImage image(size, format);
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgba(canvas::CanvasViewPort::kSceneBackground));
+    painter.setTransform(c.canvasState()->viewPortTransformation().value());
+    const QSizeF s(size);
+    c.backgroundPaintController()->paint(painter, s);
+    if (c.canvasState()->areaOnTop) {
+        c.measurementPaintController()->paint(painter, s);
+        c.areaPaintController()->paint(painter, s);
+    } else {
+        c.areaPaintController()->paint(painter, s);
+        c.measurementPaintController()->paint(painter, s);
+    }
+    return image;
+}
+
+// What the canvas's drawing area paints.
+QImage viewPortPicture(canvas::CanvasViewPort& view, QImage::Format format) {
+    QImage image(view.size(), format);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.render(&painter);
+    return image;
+}
+
+std::vector<int> wavyScan(double phase, int base) {
+    std::vector<int> values(2880);
+    for (int s = 0; s < 2880; ++s) {
+        values[static_cast<std::size_t>(s)] =
+            base + static_cast<int>(3000 * std::sin(s / 37.0 + phase) + 40 * std::sin(s * 1.7 + phase));
+    }
+    return values;
+}
+
+// The canvas keeps its background and regions between scans and leaves out what lies outside
+// the view: what it shows stays what drawing every object does, in every drawing mode, zoom,
+// rotation and mirroring, with the regions under or over the scans, and after the scan, the
+// regions or the view change.
+TEST(CanvasPicture, TheShownPictureIsThePictureOfEveryObjectDrawn) {
+    using namespace qor;
+    const struct {
+        DrawMode mode;
+        double zoom;
+        double rotationDeg;
+        bool flip;
+        bool areaOnTop;
+        QImage::Format format;
+    } cases[] = {
+        {DrawMode::polygon, 1, 0, false, false, QImage::Format_ARGB32_Premultiplied},
+        {DrawMode::line, 1, 0, false, false, QImage::Format_ARGB32_Premultiplied},
+        {DrawMode::dot, 1, 0, false, false, QImage::Format_ARGB32_Premultiplied},
+        {DrawMode::polygon, 8, 30, false, false, QImage::Format_RGB32},
+        {DrawMode::line, 8, 0, true, true, QImage::Format_ARGB32_Premultiplied},
+        {DrawMode::dot, 8, 0, true, false, QImage::Format_RGB32},
+        {DrawMode::dot, 8, 75, false, true, QImage::Format_ARGB32_Premultiplied},
+        {DrawMode::dot, 100, 0, false, false, QImage::Format_ARGB32_Premultiplied},
+        {DrawMode::polygon, 100, 200, true, false, QImage::Format_ARGB32_Premultiplied},
+    };
+    const LayerRecord first(0, std::vector<RegionPtr>{
+        std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
+        std::make_shared<RegionRectRecord>(RegionRecord(1), IntPoint{-1000, 2000}, IntPoint{3000, 6000}),
+        std::make_shared<RegionArcRecord>(RegionRecord(2), 4000, 60, 120)});
+    const LayerRecord second(0, std::vector<RegionPtr>{
+        std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{500, 500}, IntPoint{7000, 3000})});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", zoom " << c.zoom << ", rotation "
+                                        << c.rotationDeg << ", flip " << c.flip << ", area on top " << c.areaOnTop);
+        Rig rig;
+        MeasurementPaintState::instance().rangeDrawMode = c.mode;
+        MeasurementPaintState::instance().intensityDrawMode = c.mode;
+        const LayerRecord* shown = &first;
+        rig.controller->environment().originalLayer = [&](int, int) { return std::optional<LayerRecord>(*shown); };
+        auto& widget = rig.show(0, {640, 480});
+        auto& view = *widget.viewPort();
+        auto& canvas = *rig.controller->canvases()[0];
+        auto& state = *canvas.canvasState();
+        state.setRotation(c.rotationDeg * std::numbers::pi / 180);
+        state.setIsFlip(c.flip);
+        state.areaOnTop = c.areaOnTop;
+        state.viewPortTransformation().set(
+            QTransform(c.zoom, 0, 0, c.zoom, -(c.zoom - 1) * 300, -(c.zoom - 1) * 200));
+        rig.controller->repaintAll(true);
+        rig.flush();
+
+        const auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            const QImage shownPicture = viewPortPicture(view, c.format);
+            const QImage plain = plainPicture(canvas, view.size(), c.format);
+            EXPECT_EQ(largestDifference(shownPicture, plain), 0);
+            // Painted again with nothing changed: from what the canvas kept.
+            EXPECT_EQ(largestDifference(viewPortPicture(view, c.format), plain), 0);
+            // The scans with every object drawn in full: recorded as a picture (no pixel
+            // device), which leaves nothing out, and played back.
+            const QSizeF size(view.size());
+            const QTransform world = state.viewPortTransformation().value();
+            QImage direct(view.size(), c.format);
+            QImage replayed(view.size(), c.format);
+            direct.fill(Qt::white);
+            replayed.fill(Qt::white);
+            {
+                QPainter painter(&direct);
+                painter.setTransform(world);
+                canvas.measurementPaintController()->paint(painter, size);
+            }
+            QPicture picture;
+            {
+                QPainter recorder(&picture);
+                recorder.setTransform(world);
+                canvas.measurementPaintController()->paint(recorder, size);
+            }
+            {
+                QPainter painter(&replayed);
+                picture.play(&painter);
+            }
+            EXPECT_EQ(largestDifference(direct, replayed), 0) << "the scans";
+        };
+        rig.generator().setDataSource(wavyScan(0, 6000), wavyScan(1, 3000));
+        rig.controller->repaintMeasurementOf(0);
+        rig.flush();
+        check("first scan");
+        rig.generator().setDataSource(wavyScan(2, 6500), wavyScan(3, 2500));
+        rig.controller->repaintMeasurementOf(0);
+        rig.flush();
+        check("next scan");
+        shown = &second;
+        rig.controller->repaintArea(true);
+        rig.flush();
+        check("other regions");
+        state.viewPortTransformation().set(
+            QTransform(c.zoom, 0, 0, c.zoom, -(c.zoom - 1) * 310, -(c.zoom - 1) * 190));
+        rig.flush();
+        check("view moved");
+    }
 }
 
 // ---- Step selection ------------------------------------------------------------------------

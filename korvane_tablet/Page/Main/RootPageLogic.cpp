@@ -138,6 +138,9 @@ void RootPageLogic::measurementDataUpdated(RootPage& root) {
     const std::vector<int> ranges(scan.range.begin(), scan.range.end());
     const std::vector<int> intensities(scan.intensity.begin(), scan.intensity.end());
     static const std::vector<int> none;
+    // A scan carries one layer: only the canvas drawing that layer paints again, unless every
+    // canvas's scan changed.
+    bool everyCanvas = false;
     if (asked == ViewMode::areaEditor || asked == ViewMode::refAreaEditor) {
         if (layerMode == 0) {
             // The editors draw the scan of the layer they edit.
@@ -151,16 +154,22 @@ void RootPageLogic::measurementDataUpdated(RootPage& root) {
                 const bool measured = layer == layerMode - 1;
                 canvases.setMeasurementSource(layer, measured ? ranges : none, measured ? intensities : none);
             }
+            everyCanvas = true;
         }
     } else if (!ranges.empty()) {
         canvases.setMeasurementSource(scan.layer, ranges, intensities);
     } else {
         canvases.clearMeasurement();
+        everyCanvas = true;
     }
     if (scan.layer == canvases.displayedLayerId() && canvases.isDataTableVisible()) {
         canvases.updateDataTable(intensities, information ? information->maxRange() : 0, ranges);
     }
-    canvases.repaintMeasurement();
+    if (everyCanvas) {
+        canvases.repaintMeasurement();
+    } else {
+        canvases.repaintMeasurementOf(scan.layer);
+    }
 }
 
 void RootPageLogic::viewModeUpdated(QWidget* context) {

@@ -5,9 +5,11 @@
 
 #include <QLineF>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTouchEvent>
 #include <QWheelEvent>
+#include <QtMath>
 
 #include "Painter/Compound/FlingRepaint.h"
 
@@ -54,11 +56,15 @@ CanvasViewPort::CanvasViewPort(std::shared_ptr<MeasurementCanvasController> cont
 
     // Every layer that has painted anew and every view change shows on the next frame.
     for (Drawable2DObjectNotifier* layer : std::initializer_list<Drawable2DObjectNotifier*>{
-             _controller->backgroundPaintController().get(), _controller->measurementPaintController().get(),
-             _controller->areaPaintController().get()}) {
+             _controller->backgroundPaintController().get(), _controller->areaPaintController().get()}) {
         layer->setDrawingContext(this);
-        _subscriptions.push_back(layer->listen([this] { update(); }));
+        _subscriptions.push_back(layer->listen([this] {
+            ++_underVersion;
+            update();
+        }));
     }
+    _controller->measurementPaintController()->setDrawingContext(this);
+    _subscriptions.push_back(_controller->measurementPaintController()->listen([this] { update(); }));
     _subscriptions.push_back(state.viewPortTransformation().listen([this] { update(); }));
 
     _inertiaTimer.setInterval(16);
@@ -156,18 +162,61 @@ bool CanvasViewPort::event(QEvent* event) {
 
 void CanvasViewPort::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kSceneBackground));
     const auto& state = *_controller->canvasState();
-    painter.setTransform(state.viewPortTransformation().value());
     const QSizeF size = this->size();
-    _controller->backgroundPaintController()->paint(painter, size);
-    if (state.areaOnTop) {
-        _controller->measurementPaintController()->paint(painter, size);
-        _controller->areaPaintController()->paint(painter, size);
-    } else {
-        _controller->areaPaintController()->paint(painter, size);
-        _controller->measurementPaintController()->paint(painter, size);
+    paintUnderScans(painter);
+    painter.setTransform(state.viewPortTransformation().value());
+    _controller->measurementPaintController()->paint(painter, size);
+    if (state.areaOnTop) _controller->areaPaintController()->paint(painter, size);
+}
+
+void CanvasViewPort::paintUnderScans(QPainter& painter) {
+    const auto& state = *_controller->canvasState();
+    const QTransform world = state.viewPortTransformation().value();
+    const bool withArea = !state.areaOnTop;
+    const QSizeF size = this->size();
+    const auto paintLayers = [&](QPainter& p) {
+        p.fillRect(rect(), QColor::fromRgba(kSceneBackground));
+        p.setTransform(world);
+        _controller->backgroundPaintController()->paint(p, size);
+        if (withArea) _controller->areaPaintController()->paint(p, size);
+    };
+    // The kept image gives the same pixels only where it would be painted the usual way: on an
+    // image of pixels, at full opacity, without a transformation of the widget's own.
+    const QPaintEngine* engine = painter.paintEngine();
+    // A widget's painter paints on the device of its window (or of a render) through the engine.
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QImage::Format format = device && device->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(device)->format()
+                                      : QImage::Format_Invalid;
+    const bool keepable = engine && engine->type() == QPaintEngine::Raster &&
+                          (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+                          painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                          painter.opacity() == 1.0 && painter.worldTransform().isIdentity();
+    if (!keepable) {
+        _under = QImage();
+        painter.save();
+        paintLayers(painter);
+        painter.restore();
+        return;
     }
+    const qreal ratio = device->devicePixelRatioF();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    // The scene colour covers every pixel: the kept image is opaque and is copied, not blended.
+    const bool same = !_under.isNull() && _under.size() == pixels && _under.devicePixelRatio() == ratio &&
+                      _underDrawnVersion == _underVersion && _underWorld == world && _underWithArea == withArea;
+    if (!same) {
+        if (_under.size() != pixels) _under = QImage(pixels, QImage::Format_RGB32);
+        _under.setDevicePixelRatio(ratio);
+        QPainter drawer(&_under);
+        drawer.setRenderHints(painter.renderHints());
+        paintLayers(drawer);
+        drawer.end();
+        _underDrawnVersion = _underVersion;
+        _underWorld = world;
+        _underWithArea = withArea;
+    }
+    painter.drawImage(QPointF(0, 0), _under);
 }
 
 void CanvasViewPort::resizeEvent(QResizeEvent* event) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,7 +20,8 @@ namespace canvas {
 // The pan-and-zoom view of one canvas and its scene: paints the three layers under
 // the viewport matrix (background, then measurement and area in the order the
 // canvas state asks for) and turns mouse, wheel and touch input into pans, zooms,
-// two-finger rotations and calls on the drawn objects.
+// two-finger rotations and calls on the drawn objects. The layers under the scans are kept
+// as an image between paints, so a new scan paints only the scans over it.
 class CanvasViewPort : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +75,9 @@ private:
     void startGlide(QPointF velocity);
     void glideStep();
     void setSceneCursor(std::optional<Qt::CursorShape> cursor);
+    // Paints the scene colour, the background layer and, when it lies under the scans, the area
+    // layer; from the kept image while none of them and nothing they are painted with changed.
+    void paintUnderScans(QPainter& painter);
 
     std::shared_ptr<MeasurementCanvasController> _controller;
     std::unique_ptr<ViewItemHandler> _handler;
@@ -79,6 +85,14 @@ private:
     std::vector<qor::Subscription> _subscriptions;
     double _lastZoom = 1.0;
     std::optional<Qt::CursorShape> _cursor;
+
+    // The layers under the scans as last painted (a scan repaints the canvas many times a
+    // second; the background and the regions rarely change), and what they were painted with.
+    QImage _under;
+    std::uint64_t _underVersion = 0;  // counts the changes of the layers it holds
+    std::uint64_t _underDrawnVersion = 0;
+    QTransform _underWorld;
+    bool _underWithArea = false;
 
     // Mouse pan
     bool _panCandidate = false;

@@ -144,6 +144,10 @@ void MultiMeasurementCanvasController::repaintMeasurement(bool forceRepaint) {
     for (const auto& c : _canvases) c->repaintMeasurement(forceRepaint);
 }
 
+void MultiMeasurementCanvasController::repaintMeasurementOf(int layer) {
+    if (const auto c = canvasShowing(layer)) c->repaintMeasurement(false);
+}
+
 void MultiMeasurementCanvasController::repaintBackground() {
     for (const auto& c : _canvases) c->repaintBackground();
 }
@@ -293,16 +297,18 @@ MeasurementPaintController* MultiMeasurementCanvasController::measurementPaintCo
         _canvases[static_cast<std::size_t>(index)]->measurementPaintController().get());
 }
 
+MultiMeasurementCanvasController::Canvas MultiMeasurementCanvasController::canvasShowing(int layer) const {
+    if (layer < 0 || layer >= canvasCount()) return nullptr;
+    if (_isSubPlotVisible) return _canvases[static_cast<std::size_t>(layer)];
+    auto displayed = displayedCanvas();
+    if (!displayed || displayed->canvasState()->currentLayerId() != layer) return nullptr;
+    return displayed;
+}
+
 void MultiMeasurementCanvasController::setMeasurementSource(int layer, const std::vector<int>& ranges,
                                                             const std::vector<int>& intensities) {
-    if (layer < 0 || layer >= canvasCount()) return;
-    Canvas target;
-    if (_isSubPlotVisible) {
-        target = _canvases[static_cast<std::size_t>(layer)];
-    } else {
-        target = displayedCanvas();
-        if (!target || target->canvasState()->currentLayerId() != layer) return;
-    }
+    const Canvas target = canvasShowing(layer);
+    if (!target) return;
     static const std::vector<int> empty;
     static_cast<MeasurementPaintController*>(target->measurementPaintController().get())
         ->setDataSource(_displayRange ? ranges : empty, _displayIntensity ? intensities : empty);

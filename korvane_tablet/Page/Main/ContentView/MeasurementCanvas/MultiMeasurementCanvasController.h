@@ -77,6 +77,9 @@ public:
     // Repaint requests (carried out at the next batch tick).
     void repaintArea(bool forceRepaint = false) override;
     void repaintMeasurement(bool forceRepaint = false);
+    // Request on the measurement layer of the one canvas that shows `layer` (see
+    // setMeasurementSource); nothing when no canvas shows it.
+    void repaintMeasurementOf(int layer);
     void repaintBackground();
     void repaintAll(bool forceRepaint = false);
 
@@ -151,6 +154,9 @@ public:
 private:
     Canvas build(const std::shared_ptr<MeasurementCanvasProvider>& provider,
                  std::shared_ptr<canvas::CanvasStateNotifier> state);
+    // The canvas that draws the scans of `layer`: its own canvas with the sub-plots shown, else
+    // the displayed canvas when it shows that layer; none otherwise.
+    Canvas canvasShowing(int layer) const;
 
     std::shared_ptr<MeasurementCanvasProvider> _provider;
     TimerFactory _timerFactory;

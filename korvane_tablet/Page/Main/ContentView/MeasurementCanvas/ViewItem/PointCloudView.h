@@ -12,7 +12,8 @@
 
 namespace app {
 
-// One square per point, side 2 x dot size in millimetres, all filled as one path.
+// One square per point, side 2 x dot size in millimetres, all filled as one path (overlapping
+// squares are coloured once).
 class PointCloudView : public canvas::AbstViewItem, public canvas::ITransform {
 public:
     using Service = SimpleService<PointCloudModel>;
@@ -31,6 +32,11 @@ private:
     QTransform _matrix;
     QPainterPath _squares;
     bool _cached = false;
+    // What the squares were made for: the painter's transformation and the part of the scene
+    // it shows (squares wholly outside it are left out: they would colour no pixel).
+    QTransform _squaresWorld;
+    QTransform _squaresPixels;
+    QRectF _squaresShown;
 };
 
 }  // namespace app

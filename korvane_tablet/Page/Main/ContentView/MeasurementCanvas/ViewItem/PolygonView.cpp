@@ -1,6 +1,9 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ScreenPen.h"
@@ -38,10 +41,49 @@ void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix
     _matrix = sceneMatrix;
     _screen = sceneMatrix.map(modelPolygon(model));
     _fillOutlineZoom = -1;
+    _shownRunsValid = false;
     model.dirty = false;
 }
 
-void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF) {
+const std::vector<QPolygonF>& PolygonView::shownRuns(const QPainter& painter, QSizeF size) {
+    const QTransform world = painter.worldTransform();
+    bool invertible = false;
+    const QTransform toScene = world.inverted(&invertible);
+    const QPaintEngine* engine = painter.paintEngine();
+    // On a pixel device only: elsewhere (a recording) the outline is kept whole.
+    if (!invertible || !engine || engine->type() != QPaintEngine::Raster) {
+        _shownRuns.assign(1, _screen);
+        _shownRunsValid = false;
+        return _shownRuns;
+    }
+    QRectF device(QPointF(0, 0), size);
+    if (const QPaintDevice* target = painter.device()) device |= QRectF(0, 0, target->width(), target->height());
+    // A margin of some pixels: where a run is cut, its end cap lies out of sight.
+    const QRectF shown = toScene.mapRect(device.adjusted(-8, -8, 8, 8));
+    if (_shownRunsValid && _shownRunsWorld == world && _shownRunsRect == shown) return _shownRuns;
+    _shownRuns.clear();
+    QPolygonF run;
+    for (qsizetype i = 0; i + 1 < _screen.size(); ++i) {
+        const QPointF& a = _screen[i];
+        const QPointF& b = _screen[i + 1];
+        const bool reaches = std::max(a.x(), b.x()) >= shown.left() && std::min(a.x(), b.x()) <= shown.right() &&
+                             std::max(a.y(), b.y()) >= shown.top() && std::min(a.y(), b.y()) <= shown.bottom();
+        if (!reaches) {
+            if (!run.isEmpty()) _shownRuns.push_back(std::move(run));
+            run = QPolygonF();
+            continue;
+        }
+        if (run.isEmpty()) run.append(a);
+        run.append(b);
+    }
+    if (!run.isEmpty()) _shownRuns.push_back(std::move(run));
+    _shownRunsWorld = world;
+    _shownRunsRect = shown;
+    _shownRunsValid = true;
+    return _shownRuns;
+}
+
+void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
     if (!visible() || _screen.size() < 2) return;
     for (const auto& paint : _service->model()->paints) {
         painter.save();
@@ -59,7 +101,7 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF) {
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(ScreenPen::pen(paint, painter));
             painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(_screen);
+            for (const QPolygonF& run : shownRuns(painter, size)) painter.drawPolyline(run);
         }
         painter.restore();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QPolygonF>
 #include <QTransform>
@@ -42,6 +43,14 @@ private:
     // grows with the number of edges, and a 2880-point fan has many edges per pixel.
     QPolygonF _fillOutline;
     double _fillOutlineZoom = -1;
+    // The outline in runs of the segments that reach the part of the scene the painter shows
+    // (a zoomed view shows a few of the 2880 segments); made again when the outline or the
+    // painter's transformation changes.
+    std::vector<QPolygonF> _shownRuns;
+    QTransform _shownRunsWorld;
+    QRectF _shownRunsRect;
+    bool _shownRunsValid = false;
+    const std::vector<QPolygonF>& shownRuns(const QPainter& painter, QSizeF size);
 };
 
 }  // namespace app
