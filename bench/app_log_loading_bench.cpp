@@ -1,37 +1,46 @@
-// Loading a 100 MB scan log the way the log player does: header check, the read
-// worker over the host's real line reader, the parse worker, the progress dialog.
-// Reports bytes per second and the longest time the interface thread went without
-// serving a 5 ms timer while the load ran.
+// Opening a scan log through the program's own path: the main window with its root
+// page, the host's real file services, the file chosen in the operation dialog (the
+// first load) or with the log player's browse button (later loads), the header
+// check, the read and parse workers behind the progress dialog, and the log's
+// settings applied to the whole program, until the player's Play button is enabled.
+// Reports the time from the file choice to Play enabled and the longest time the
+// interface thread went without serving a 5 ms timer from the choice until a
+// moment after Play was enabled.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
-#include "Dialog/LibraryStyle.h"
+#include "Button/CustomIconButton.h"
+#include "DirectoryAccessorImpl.h"
 #include "FileAccessorImpl.h"
 #include "File/QlxLog/GetQlx.h"
-#include "Hardware/HardwareAccessor.h"
 #include "Messenger.h"
-#include "Page/Main/ContentView/MonitorMode/ILogLoadTarget.h"
-#include "Page/Main/ContentView/MonitorMode/LogExtractor.h"
+#include "Page/Keys/InitialOperationKey.h"
+#include "Page/Keys/LogPlayerKey.h"
+#include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
+#include "Page/Main/RootPage.h"
+#include "Page/Main/RootRecordingState.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
 #include "StorageAccessorImpl.h"
 #include "VntLib/Data/Information/VntInformation.h"
-#include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
 #include "platform/FileDialogProvider.h"
 #include "platform/HeapSettings.h"
 
@@ -50,25 +59,16 @@ QApplication& application() {
     return *app;
 }
 
+// The open-file dialog: answers the log at once and notes when.
 struct ChosenFile : host::platform::FileDialogProvider {
     std::string path;
-    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override { return path; }
+    QElapsedTimer chosenAt;
+    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
+        chosenAt.start();
+        return path;
+    }
     std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> pickFolder(QWidget*) override { return {}; }
-};
-
-struct NoShell : app::ILogLoadTarget {
-    app::LogLoadEditStates editStates() const override { return {}; }
-    void clearLatestScan() override {}
-    void resetAfterFailedLoad() override {}
-    void setApplyingLoadedFile(bool) override {}
-    QCoro::Task<> applyLogSettings(qor::QlxContents&, const app::SensorModelBase&, const std::optional<qor::AreaData>&,
-                                   int, int, int, const std::vector<qor::InformationRecord>&,
-                                   QPointer<QWidget>) override {
-        co_return;
-    }
-    void setDistanceOnly(bool) override {}
-    void setGrouping(int) override {}
 };
 
 // A recording of 2880-step scans with intensities, about `bytes` long.
@@ -91,8 +91,44 @@ qint64 writeLog(const QString& path, qint64 bytes) {
     return file.size();
 }
 
+template <class T>
+T* visible(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        for (T* w : top->findChildren<T*>(name)) {
+            if (w->isVisible()) return w;
+        }
+    }
+    return nullptr;
+}
+
+bool enabled(const inputs::CustomIconButton* button) {
+    return button && static_cast<bool>(button->options().onPressed);
+}
+
+// Chooses "play a scan log" in the operation dialog, once it is open.
+bool choosePlayLog() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog->objectName() != QStringLiteral("operationSelectDialog")) return false;
+    auto* option = dialog->findChild<QRadioButton*>(app::InitialOperationKey().playLog().value());
+    auto* ok = dialog->findChild<QPushButton*>(app::WidgetTestKeys::initialOperation().ok().value());
+    if (!option || !ok) return false;
+    option->click();
+    ok->click();
+    return true;
+}
+
+// Presses the log player's browse button, once it is enabled.
+bool pressBrowse() {
+    auto* browse = visible<inputs::CustomIconButton>(app::LogPlayerKey::browse());
+    if (!enabled(browse)) return false;
+    browse->options().onPressed();
+    return true;
+}
+
 void BM_LoadScanLog(benchmark::State& state) {
     application();
+    if (!app::AppInfo::isProductNameSet()) app::AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.qlx"));
     const qint64 size = writeLog(path, state.range(0) << 20);
@@ -100,76 +136,92 @@ void BM_LoadScanLog(benchmark::State& state) {
     engine::Messenger messenger;
     ChosenFile dialogs;
     dialogs.path = path.toStdString();
-    // The program's log player screen, with its texts and styled controls, has been
-    // drawn before a log can be chosen: so has this window, so that the first load
-    // does not pay for the first text and style sheet drawn in the process.
-    QWidget screen;
-    screen.resize(800, 600);
-    QVBoxLayout layout(&screen);
-    QLabel title(QStringLiteral("Log player"));
-    title.setStyleSheet(QStringLiteral("background: white;"));
-    QPushButton browse(QStringLiteral("Browse"));
-    browse.setStyleSheet(inputs::LibraryStyle::textButtonSheet());
-    layout.addWidget(&title);
-    layout.addWidget(&browse);
-    screen.show();
-    screen.grab();
-    host::FileAccessorImpl files(&screen, &messenger, &dialogs);
+    QMainWindow window;
+    host::FileAccessorImpl files(&window, &messenger, &dialogs);
+    host::DirectoryAccessorImpl folders(&window, &messenger, &dialogs);
+    host::StorageAccessorImpl storage;
     host::FileAccessor::bindChannels(&messenger, &files);
-    app::HardwareAccessor hardware(&messenger);
-    NoShell shell;
-    qor::MeasurementDataNotifier latest;
-    app::LogPlayerNotifier player(latest, [] { return 1; });
+    host::DirectoryAccessor::bindChannels(&messenger, &folders);
+    host::StorageAccessor::bindChannels(&messenger, &storage);
+    app::AppWidget::Setup setup;
+    setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
+    auto* frame = new app::AppWidget(&messenger, std::move(setup));
+    window.setCentralWidget(frame);
+    window.resize(1920, 1080);
+    window.show();
+    app::LogPlayerNotifier& player = frame->rootPage().recordingState().player();
 
     double maxGapMs = 0;
-    std::size_t records = 0;
-    // The first load of the process and the later ones apart: the first also pays for
-    // what a process does once (the workers' first start, the first dialog drawn, fresh
-    // memory from the system).
     double firstLoadMs = 0;
     double laterLoadsMs = 0;
     int loads = 0;
+    bool failed = false;
     for (auto _ : state) {
-        app::LogExtractor extractor(hardware, &messenger, shell, &screen);
-        const auto extractorProgress = [&extractor] { return extractor.progress().value(); };
+        dialogs.chosenAt.invalidate();
+        bool started = false;
+        bool ready = false;
+        double loadMs = 0;
+        QElapsedTimer sinceReady;
         QElapsedTimer sinceTick;
-        sinceTick.start();
+        QElapsedTimer patience;
+        patience.start();
         QTimer ticker;
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const double gap = sinceTick.nsecsElapsed() / 1e6;
+            sinceTick.restart();
+            if (!started) {
+                started = loads == 0 ? choosePlayLog() : pressBrowse();
+                return;
+            }
+            if (!dialogs.chosenAt.isValid()) return;
             if (gap > 50 && qEnvironmentVariableIsSet("LOG_LOADING_GAPS")) {
-                std::printf("gap %.1f ms at %lld bytes\n", gap, static_cast<long long>(extractorProgress()));
+                std::printf("gap %.1f ms at %.1f ms after the choice\n", gap, dialogs.chosenAt.nsecsElapsed() / 1e6);
             }
             maxGapMs = std::max(maxGapMs, gap);
-            sinceTick.restart();
+            if (!ready && player.isLoaded() && player.canSelectFile() &&
+                enabled(visible<inputs::CustomIconButton>(app::LogPlayerKey::play()))) {
+                ready = true;
+                loadMs = dialogs.chosenAt.nsecsElapsed() / 1e6;
+                sinceReady.start();
+            }
         });
+        sinceTick.start();
         ticker.start();
-        QElapsedTimer oneLoad;
-        oneLoad.start();
-        const std::optional<bool> result = QCoro::waitFor(extractor.perform(player));
-        const double loadMs = oneLoad.nsecsElapsed() / 1e6;
+        // Until Play is enabled, and a moment more: what the load leaves behind for
+        // the interface thread counts too.
+        while (!(ready && sinceReady.elapsed() >= 250) && patience.elapsed() < 120000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        ticker.stop();
+        if (!ready) {
+            failed = true;
+            state.SkipWithError("Play was not enabled");
+            break;
+        }
         if (qEnvironmentVariableIsSet("LOG_LOADING_EACH")) std::printf("load %.1f ms\n", loadMs);
         (loads++ == 0 ? firstLoadMs : laterLoadsMs) += loadMs;
-        ticker.stop();
-        if (result != std::optional<bool>(true)) state.SkipWithError("load failed");
-        records = extractor.contents().records().size();
+        state.SetIterationTime(loadMs / 1000);
     }
+    delete window.takeCentralWidget();
+    QCoreApplication::processEvents();
+    if (failed) return;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * size);
-    state.counters["records"] = static_cast<double>(records);
+    state.counters["records"] = static_cast<double>(player.data().length());
     state.counters["maxUiGapMs"] = maxGapMs;
     state.counters["firstLoadMs"] = firstLoadMs;
     if (loads > 1) state.counters["laterLoadMs"] = laterLoadsMs / (loads - 1);
 }
-// LOG_LOADING_MB sets another file size (for example 500), LOG_LOADING_ITERATIONS another
-// number of loads in the process (2 by default: the first load of a process and a later
-// one), LOG_LOADING_EACH prints the time of each load.
+// LOG_LOADING_ITERATIONS sets another number of loads in the process (3 by default:
+// the first load of a process and two later ones), LOG_LOADING_EACH prints the time of
+// each load, LOG_LOADING_GAPS each interface-thread gap over 50 ms.
 BENCHMARK(BM_LoadScanLog)
-    ->Arg(qEnvironmentVariableIntValue("LOG_LOADING_MB") > 0 ? qEnvironmentVariableIntValue("LOG_LOADING_MB") : 100)
+    ->Arg(10)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0
                      ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS")
-                     : 2)
-    ->UseRealTime();
+                     : 3)
+    ->UseManualTime();
 
 }  // namespace

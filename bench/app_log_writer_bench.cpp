@@ -2,13 +2,22 @@
 // scan with intensities, collected by the Logger in batches of 100, each batch
 // after a free-space request appended by the write worker on its own thread
 // through the host's real file service.
+//
+// BM_RecordingOnASlowDisk records to a disk that takes 1 s per write (the header and
+// each batch) and reports the longest time the interface thread went without
+// serving a 5 ms timer meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "FileAccessorImpl.h"
@@ -74,5 +83,53 @@ void BM_LoggerWritesRecordsThroughTheWorker(benchmark::State& state) {
         static_cast<double>(state.iterations() * recordsPerIteration) / 60.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoggerWritesRecordsThroughTheWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RecordingOnASlowDisk(benchmark::State& state) {
+    application();
+    QTemporaryDir dir;
+    engine::Messenger messenger;
+    // A disk (a USB stick) that takes a second for every write.
+    host::FileAccessorImpl files(nullptr, &messenger, nullptr, {}, [](const std::string& path, const std::string& text) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return host::FileAccessorImpl::writeFile(path, text);
+    });
+    host::StorageAccessorImpl storage;
+    host::FileAccessor::bindChannels(&messenger, &files);
+    host::StorageAccessor::bindChannels(&messenger, &storage);
+    app::HardwareAccessor hardware(&messenger);
+    const QString record = scanRecord(123456789);
+    const QString header = QStringLiteral("[appName]\r\nbench\r\n");
+    constexpr int kBatches = 2;
+    double maxGapMs = 0;
+    for (auto _ : state) {
+        app::Logger logger(hardware, &messenger);
+        const QString path = dir.filePath(QStringLiteral("slow%1.qlx").arg(state.iterations()));
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            maxGapMs = std::max(maxGapMs, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticker.start();
+        const bool started = QCoro::waitFor(logger.start(path, header));
+        const app::WriteResult result =
+            QCoro::waitFor(writeRecords(logger, path, record, kBatches * app::Logger::kBatchSize));
+        QCoro::waitFor(logger.stop(path));
+        ticker.stop();
+        if (!started || result != app::WriteResult::success) {
+            state.SkipWithError("the recording failed");
+            break;
+        }
+        QFile file(path);
+        if (file.size() != header.size() + kBatches * app::Logger::kBatchSize * record.size()) {
+            state.SkipWithError("the file does not hold the header and every record");
+            break;
+        }
+    }
+    state.counters["maxUiGapMs"] = maxGapMs;
+}
+BENCHMARK(BM_RecordingOnASlowDisk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -18,6 +18,10 @@ CodecValue lines(std::vector<std::string> lines) {
 
 }  // namespace
 
+void FileAccessor::writeLater(const std::string& path, const std::string& contents, std::function<void(bool)> done) {
+    done(write(path, contents));
+}
+
 QByteArray FileAccessor::fetchReply() {
     CodecValue::List reply;
     reply.push_back(lines(fetch()));
@@ -31,8 +35,12 @@ void FileAccessor::bindChannels(engine::Messenger* messenger, FileAccessor* s) {
     ServiceChannel::bind(messenger, name, "create", {"directory_name", "file_name"},
                          op([s](const Args& a) { return CodecValue(s->create(a[0], a[1])); }));
     ServiceChannel::bind(messenger, name, "mvFile", {}, op([s](const Args&) { return CodecValue(s->mvFile()); }));
-    ServiceChannel::bind(messenger, name, "write", {"path", "contents"},
-                         op([s](const Args& a) { return CodecValue(s->write(a[0], a[1])); }));
+    ServiceChannel::bindDeferred(
+        messenger, name, "write", {"path", "contents"},
+        s ? ServiceChannel::DeferredOperation([s](const Args& a, ServiceChannel::Respond respond) {
+                s->writeLater(a[0], a[1], [respond = std::move(respond)](bool written) { respond(CodecValue(written)); });
+            })
+          : ServiceChannel::DeferredOperation());
     ServiceChannel::bind(messenger, name, "displayFileDialog", {"extension", "title"}, op([s](const Args& a) {
                              s->displayFileDialog(a[0], a[1]);
                              return CodecValue();

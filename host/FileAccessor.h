@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     virtual std::string create(const std::string& directoryName, const std::string& fileName) = 0;
     virtual bool mvFile() = 0;
     virtual bool write(const std::string& path, const std::string& contents) = 0;
+    // The "write" channel's operation: write's result handed to `done` later, on this
+    // thread. This one writes at once; a service that writes elsewhere overrides it.
+    virtual void writeLater(const std::string& path, const std::string& contents, std::function<void(bool)> done);
     virtual void displayFileDialog(const std::string& extension, const std::string& title) = 0;
     virtual void displaySaveFileDialog() = 0;
     virtual std::vector<std::string> simpleRead(const std::string& path) = 0;

@@ -33,14 +33,23 @@ const char* filterOf(const std::string& extension) {
 }  // namespace
 
 FileAccessorImpl::FileAccessorImpl(QWidget* owner, engine::Messenger* messenger,
-                                   platform::FileDialogProvider* dialogs, LineReaderFactory lineReaders)
-    : _owner(owner), _callback(messenger), _dialogs(dialogs), _lineReaders(std::move(lineReaders)) {
+                                   platform::FileDialogProvider* dialogs, LineReaderFactory lineReaders,
+                                   FileWriter writer)
+    : _owner(owner)
+    , _callback(messenger)
+    , _dialogs(dialogs)
+    , _lineReaders(std::move(lineReaders))
+    , _writer(std::move(writer)) {
     if (!_lineReaders) _lineReaders = [] { return std::make_unique<LineReader>(); };
+    if (!_writer) _writer = &FileAccessorImpl::writeFile;
     _lineReader = _lineReaders();
+    _writes = std::make_unique<FileWriteQueue>();
 }
 
-// The line reader stops and waits for its worker.
-FileAccessorImpl::~FileAccessorImpl() = default;
+// The writes still waiting are finished; the line reader stops and waits for its worker.
+FileAccessorImpl::~FileAccessorImpl() {
+    _writes.reset();
+}
 
 void FileAccessorImpl::replaceLineReader() {
     _lineReader.reset();  // the old worker is stopped and joined first
@@ -57,6 +66,15 @@ bool FileAccessorImpl::mvFile() {
 }
 
 bool FileAccessorImpl::write(const std::string& path, const std::string& contents) {
+    return _writer(path, contents);
+}
+
+void FileAccessorImpl::writeLater(const std::string& path, const std::string& contents,
+                                  std::function<void(bool)> done) {
+    _writes->push([writer = _writer, path, contents] { return writer(path, contents); }, std::move(done));
+}
+
+bool FileAccessorImpl::writeFile(const std::string& path, const std::string& contents) {
     try {
         return endsWith(path, ".qlx") ? append(path, contents) : replace(path, contents);
     } catch (const std::exception& error) {

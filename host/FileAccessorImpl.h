@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FileAccessor.h"
+#include "FileWriteQueue.h"
 #include "IFileAccessorCallback.h"
 #include "LineReader.h"
 
@@ -18,18 +19,26 @@ class FileDialogProvider;
 // The file service: joins paths, writes whole texts (appending for scan logs,
 // replacing otherwise), reads files as lines at once or in the background, shows
 // the open and save dialogs and reports file sizes. Runs on the main thread; only
-// the line reader uses a thread of its own.
+// the line reader and the writes that come over the channel (scan-log batches,
+// project files) use threads of their own.
 class FileAccessorImpl : public FileAccessor {
 public:
     using LineReaderFactory = std::function<std::unique_ptr<LineReader>()>;
+    // Writes one text to a file as writeFile does; called on the writer thread for
+    // the writes that come over the channel. Tests and benchmarks put a slow or
+    // watching disk in its place.
+    using FileWriter = std::function<bool(const std::string& path, const std::string& contents)>;
 
     FileAccessorImpl(QWidget* owner, engine::Messenger* messenger, platform::FileDialogProvider* dialogs,
-                     LineReaderFactory lineReaders = {});
+                     LineReaderFactory lineReaders = {}, FileWriter writer = {});
     ~FileAccessorImpl() override;
 
     std::string create(const std::string& directoryName, const std::string& fileName) override;
     bool mvFile() override;
+    // Writes at once, on the calling thread.
     bool write(const std::string& path, const std::string& contents) override;
+    // Writes on the writer thread, in the order asked; `done` runs on this thread.
+    void writeLater(const std::string& path, const std::string& contents, std::function<void(bool)> done) override;
     void displayFileDialog(const std::string& extension, const std::string& title) override;
     void displaySaveFileDialog() override;
     std::vector<std::string> simpleRead(const std::string& path) override;
@@ -39,6 +48,10 @@ public:
     std::vector<std::string> fetch() override;
     QByteArray fetchReply() override;
     std::int64_t getFileSize(const std::string& path) override;
+
+    // Appends to a scan log (a path ending ".qlx"), replaces any other file; false
+    // (with a line on standard error) when the text did not reach the file whole.
+    static bool writeFile(const std::string& path, const std::string& contents);
 
 private:
     void replaceLineReader();
@@ -51,6 +64,9 @@ private:
     platform::FileDialogProvider* _dialogs;
     LineReaderFactory _lineReaders;
     std::unique_ptr<LineReader> _lineReader;
+    FileWriter _writer;
+    // Last: the writes still waiting end before anything else goes.
+    std::unique_ptr<FileWriteQueue> _writes;
 };
 
 }  // namespace host

@@ -26,6 +26,10 @@ public:
     // The same, giving the whole success reply [result] already encoded (a valid
     // standard codec message): a large result is not copied by the channel.
     using EncodedOperation = std::function<QByteArray(const Arguments& arguments)>;
+    // The same, answering later: the operation gives its result to `respond` once,
+    // on the messenger's thread, when it has one.
+    using Respond = std::function<void(const engine::CodecValue& result)>;
+    using DeferredOperation = std::function<void(const Arguments& arguments, Respond respond)>;
 
     // Installs the handler of interface.operation on the messenger, or removes it
     // when `operation` is empty. The handler takes the request as a list and checks
@@ -40,6 +44,12 @@ public:
     // answered as above.
     static void bindEncoded(engine::Messenger* messenger, const QString& interfaceName, const QString& operationName,
                             std::vector<std::string> argumentNames, EncodedOperation operation);
+
+    // The same for an operation that answers later (see DeferredOperation); an
+    // exception thrown before it returns is answered as above.
+    static void bindDeferred(engine::Messenger* messenger, const QString& interfaceName,
+                             const QString& operationName, std::vector<std::string> argumentNames,
+                             DeferredOperation operation);
 
     // The reply of a failed request: [description, "Error", null].
     static engine::CodecValue failureReply(const std::string& description);

@@ -6,12 +6,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <mutex>
+#include <vector>
 
 #include "Channel/FileAccessor.h"
 #include "DirectoryAccessorImpl.h"
@@ -19,6 +24,7 @@
 #include "Hardware/HardwareAccessor.h"
 #include "ImeHandlerImpl.h"
 #include "Messenger.h"
+#include "Page/Logger/Logger.h"
 #include "StorageAccessorImpl.h"
 #include "platform/InputMethodContext.h"
 #include "support/ChannelProbe.h"
@@ -120,4 +126,84 @@ TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWi
         return !lines.isEmpty() && lines.back() == "\n\n";
     }));
     EXPECT_EQ(lines, (QStringList{"[model]", "KRX-62TBN", "\n", "\n\n"}));
+}
+
+namespace {
+
+// A file service whose disk notes the thread of every write.
+class WatchedDiskTest : public testing::Test {
+protected:
+    WatchedDiskTest() {
+        host::FileAccessor::bindChannels(&messenger, &files);
+        host::StorageAccessor::bindChannels(&messenger, &storage);
+    }
+    std::vector<QThread*> writeThreads() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return threads;
+    }
+
+    QTemporaryDir dir;
+    engine::Messenger messenger;
+    std::mutex mutex;
+    std::vector<QThread*> threads;
+    host::FileAccessorImpl files{nullptr, &messenger, nullptr, {}, [this](const std::string& path, const std::string& text) {
+                                     {
+                                         const std::lock_guard<std::mutex> lock(mutex);
+                                         threads.push_back(QThread::currentThread());
+                                     }
+                                     return host::FileAccessorImpl::writeFile(path, text);
+                                 }};
+    host::StorageAccessorImpl storage;
+    app::HardwareAccessor hardware{&messenger};
+};
+
+}  // namespace
+
+// A recording's header and batches reach the disk on a thread of the file service,
+// never on the window's, in the order written: the file holds exactly the header
+// and the records.
+TEST_F(WatchedDiskTest, RecordingWritesRunOffTheWindowThreadAndKeepEveryByte) {
+    const QString log = dir.filePath("rec.qlx");
+    const QString header = QStringLiteral("[appName]\r\nKorvane Ostrel\r\n[timestamp]\r\n");
+    QString expected = header;
+    app::Logger logger(hardware, &messenger);
+    ASSERT_TRUE(QCoro::waitFor(logger.start(log, header)));
+    for (int i = 0; i < app::Logger::kBatchSize + 30; ++i) {
+        // Text beyond ASCII too: the bytes are UTF-8 as before.
+        const QString record = QStringLiteral("%1,\u00b5,%2\r\n").arg(i).arg(QString(i % 7 + 1, QLatin1Char('x')));
+        expected += record;
+        ASSERT_EQ(QCoro::waitFor(logger.write(log, record)), app::WriteResult::success);
+    }
+    ASSERT_EQ(QCoro::waitFor(logger.forciblyWrite(log)), app::WriteResult::success);
+    QCoro::waitFor(logger.stop(log));
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected.toUtf8());
+    const std::vector<QThread*> used = writeThreads();
+    ASSERT_EQ(used.size(), 3u);  // the header, a full batch, the rest
+    for (QThread* thread : used) EXPECT_NE(thread, QThread::currentThread());
+}
+
+// A batch that does not reach the disk whole (here: over the process's file-size
+// limit, as on a full disk) is cut back off the file on the writer thread and
+// reported as a failed write through the channel; the next one is written.
+TEST_F(WatchedDiskTest, AFailedBatchIsCutBackAndReportedOverTheChannel) {
+    const QString log = dir.filePath("full.qlx");
+    ASSERT_TRUE(QCoro::waitFor(hardware.write(log, "header\r\n")));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = QCoro::waitFor(hardware.write(log, QString(64 * 1024, QLatin1Char('x'))));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(QCoro::waitFor(hardware.write(log, "next\r\n")));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("header\r\nnext\r\n"));
+    EXPECT_EQ(writeThreads().size(), 3u);
 }

@@ -356,6 +356,23 @@ TEST_F(AreaEditModelTest, DiscardKeepsSlotsInErrorAndEmptiesAllHistory) {
     EXPECT_TRUE(model.isDirty());
 }
 
+// After a file is applied every slot's history is emptied: the undo and redo
+// controls listening to the history are told once, not once per slot.
+TEST_F(AreaEditModelTest, EmptyingEveryHistoryTellsItsListenersOnce) {
+    setUpSensor(3, 3);
+    model.updateEditLayer(1, 0, shapedLayer(0, 2000));
+    model.updateEditLayer(2, 2, shapedLayer(0, 3000));
+    ASSERT_TRUE(history.canUndo(model.slotOf(1, 0)));
+    int notes = 0;
+    const qor::Subscription onHistory = history.listen([&] { ++notes; });
+    model.clearAllHistory();
+    EXPECT_EQ(notes, 1);
+    for (int slot = 0; slot < model.slotCount(); ++slot) {
+        EXPECT_FALSE(history.canUndo(slot)) << slot;
+        EXPECT_FALSE(history.canRedo(slot)) << slot;
+    }
+}
+
 // --- multi-slot operations ----------------------------------------------------------------------------
 
 TEST_F(AreaEditModelTest, CutOfCurrentSlotEmptiesEverySelectedSlot) {

@@ -5,6 +5,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+#include <vector>
+
 #include "SettingItem/Model/SettingNumericIntModel.h"
 #include "support/ParameterModeHarness.h"
 
@@ -117,6 +120,57 @@ TEST(ParameterPageStateTest, RegionValuesArrivalAndUnification) {
     EXPECT_EQ(regions.editValue(2, 2, "off_delay"), 1);
     regions.initialize(4, 2, {"on_delay", "off_delay", "hysteresis", "minimum_detect_size"}, false);
     EXPECT_EQ(regions.editValue(2, 1, "off_delay"), std::nullopt);
+}
+
+// A file's values (a scan log's or a project's) arrive value by value through the
+// sensor-side holders; the pages must tell their screens once, not once per value,
+// or every value rebuilds the whole page.
+TEST(ParameterPageStateTest, AFilesValuesReachEachPageWithOneNotification) {
+    ParameterModeHarness h("KRX-62TBN");
+    ASSERT_TRUE(h.connected());
+    QCoro::waitFor(h.controller->disconnect());
+    ASSERT_FALSE(h.service->isConnected());
+    auto& page = *h.parameterPage;
+    auto& regions = *h.regionPage;
+    int pageNotes = 0;
+    int regionNotes = 0;
+    const qor::Subscription onPage = page.listen([&] { ++pageNotes; });
+    const qor::Subscription onRegions = regions.listen([&] { ++regionNotes; });
+
+    std::vector<qor::AreaParameterRecord> areas;
+    for (int a = 0; a < regions.areaCount(); ++a) {
+        qor::AreaParameterRecord area;
+        for (int r = 0; r < regions.regionCount(a); ++r) {
+            qor::RegionParameterRecord region(a, r);
+            region.setDetail({"on_delay", "003"});
+            region.setDetail({"off_delay", "004"});
+            area.regions.push_back(region);
+        }
+        areas.push_back(area);
+    }
+    ASSERT_GT(areas.size(), 1u);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int* notes;
+    } cases[] = {
+        {"region values", [&] { regions.apply(nullptr, qor::AreaParameterData(areas)); }, &regionNotes},
+        {"region defaults", [&] { regions.setDefault(nullptr); }, &regionNotes},
+        {"sensor values", [&] { page.apply(nullptr, {{"scan_skip_count", num(3)}, {"layer_mode", num(1)}}); }, &pageNotes},
+        {"sensor defaults", [&] { page.setDefault(nullptr); }, &pageNotes},
+    };
+    for (const auto& c : cases) {
+        pageNotes = 0;
+        regionNotes = 0;
+        c.change();
+        EXPECT_EQ(*c.notes, 1) << c.what;
+    }
+    // The values arrived all the same.
+    regions.apply(nullptr, qor::AreaParameterData(areas));
+    const int lastArea = regions.areaCount() - 1;
+    EXPECT_EQ(regions.region(lastArea, regions.regionCount(lastArea) - 1)->params.find("off_delay")->original, 4);
+    page.apply(nullptr, {{"scan_skip_count", num(3)}});
+    EXPECT_EQ(page.record("scan_skip_count")->original(), num(3));
 }
 
 }  // namespace

@@ -270,8 +270,8 @@ void LayerDrawRecordNotifier::clearHistory(int area, int layer) {
 }
 
 void LayerDrawRecordNotifier::clearAllHistory() {
-    if (!_history.isBound()) return;
-    for (int slot = 0; slot < slotCount(); ++slot) _history.clear(slot);
+    // At once: the undo and redo controls are told once, not once per slot.
+    if (_history.isBound()) _history.clearAll();
 }
 
 void LayerDrawRecordNotifier::blockHistory() {

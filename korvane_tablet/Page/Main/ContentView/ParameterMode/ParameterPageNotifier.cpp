@@ -278,9 +278,11 @@ QCoro::Task<bool> ParameterPageNotifier::notifyResultOfWriting(std::string name,
 }
 
 void ParameterPageNotifier::apply(QWidget* context, const ParameterEntries& entries) {
-    ParameterPageLogic::apply(*this, context, entries);
+    withOneNotification([&] { ParameterPageLogic::apply(*this, context, entries); });
 }
 
-void ParameterPageNotifier::setDefault(QWidget* context) { ParameterPageLogic::setDefault(*this, context); }
+void ParameterPageNotifier::setDefault(QWidget* context) {
+    withOneNotification([&] { ParameterPageLogic::setDefault(*this, context); });
+}
 
 }  // namespace app

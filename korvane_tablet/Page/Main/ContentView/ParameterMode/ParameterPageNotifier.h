@@ -79,11 +79,37 @@ public:
 
 private:
     ParameterEntries collect(const std::function<bool(const ParameterRecord&)>& keep) const;
-    void notify() const { _changed.notify(); }
+    void notify() const {
+        if (_holds > 0) {
+            _changedWhileHeld = true;
+            return;
+        }
+        _changed.notify();
+    }
+    // Runs a change of many values with the notifications it causes held back, then
+    // notifies once when any was held. A whole file's values would otherwise rebuild
+    // the page once per value.
+    template <class Change>
+    void withOneNotification(Change&& change) {
+        struct Hold {
+            int& holds;
+            ~Hold() { --holds; }
+        };
+        const bool outer = _holds == 0;
+        if (outer) _changedWhileHeld = false;
+        {
+            ++_holds;
+            const Hold hold{_holds};
+            change();
+        }
+        if (outer && _changedWhileHeld) notify();
+    }
 
     ParameterModeEnvironment _environment;
     qor::OrderedMap<ParameterRecord> _records;
     qor::Signal<> _changed;
+    int _holds = 0;
+    mutable bool _changedWhileHeld = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
 public:

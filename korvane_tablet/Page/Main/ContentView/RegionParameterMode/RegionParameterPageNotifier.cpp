@@ -329,14 +329,14 @@ QCoro::Task<bool> RegionParameterPageNotifier::writeToSensor(QWidget* context, b
 }
 
 void RegionParameterPageNotifier::apply(QWidget* context, const qor::AreaParameterData& data) {
-    RegionParameterPageLogic::apply(*this, context, data);
+    holdingNotifications([&] { RegionParameterPageLogic::apply(*this, context, data); });
     notifyListeners();
 }
 
 void RegionParameterPageNotifier::setDefault(QWidget* context) {
     const auto* service = _environment.service;
     if (!service || !service->information()->supportsMultiLayer()) return;
-    RegionParameterPageLogic::setDefault(*this, context);
+    if (holdingNotifications([&] { RegionParameterPageLogic::setDefault(*this, context); })) notifyListeners();
 }
 
 }  // namespace app

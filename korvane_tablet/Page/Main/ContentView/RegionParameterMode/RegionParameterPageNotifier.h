@@ -99,9 +99,34 @@ public:
     void apply(QWidget* context, const qor::AreaParameterData& data) override;
     void setDefault(QWidget* context) override;
 
-    void notifyListeners() const { _changed.notify(); }
+    void notifyListeners() const {
+        if (_holds > 0) {
+            _changedWhileHeld = true;
+            return;
+        }
+        _changed.notify();
+    }
 
 private:
+    // Runs a change of many values with the notifications it causes held back; true
+    // when any was. A whole file's values would otherwise rebuild the page once per
+    // value.
+    template <class Change>
+    bool holdingNotifications(Change&& change) {
+        struct Hold {
+            int& holds;
+            ~Hold() { --holds; }
+        };
+        const bool outer = _holds == 0;
+        if (outer) _changedWhileHeld = false;
+        {
+            ++_holds;
+            const Hold hold{_holds};
+            change();
+        }
+        return outer && _changedWhileHeld;
+    }
+
     EditRegionParameterRecord* regionAt(int area, int region);
     qor::AreaParameterData buildData(bool dirtyOnly) const;
 
@@ -111,6 +136,8 @@ private:
     std::optional<std::vector<RegionEditValues>> _copied;
     int _scrollPosition = 0;
     qor::Signal<> _changed;
+    int _holds = 0;
+    mutable bool _changedWhileHeld = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
 public:
