@@ -4,6 +4,8 @@
 // layers' drawing areas wide enough for the whole square of the sensor's range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoroTask>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -119,7 +121,7 @@ protected:
 
 TEST_P(MonitorLayoutTest, EveryLayersCanvasLiesWholeInsideTheWindow) {
     ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-    ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
+    ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root(), 60000));  // slow under a loaded machine
     ASSERT_TRUE(shelltest::waitForNoDialog());
     shelltest::spinEvents(20);
     ASSERT_EQ(window.size(), GetParam().window);

@@ -12,7 +12,8 @@ double ResizableRowController::layoutLeftWidth(double available, double rightPan
 }
 
 void ResizableRowController::dragUpdate(double dx, double available) {
-    const double next = _leftWidth.value_or(layoutLeftWidth(available)) + dx;
+    // From the split on screen (the default one is only laid out again when none is stored).
+    const double next = (_leftWidth ? *_leftWidth : layoutLeftWidth(available)) + dx;
     _chosen = true;
     if (next < kMinimumPaneWidth) {
         _leftWidth = kMinimumPaneWidth;
