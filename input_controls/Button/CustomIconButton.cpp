@@ -48,7 +48,9 @@ CustomIconButton::CustomIconButton(CustomIconButtonOptions options, QWidget* par
     new DelayedToolTip(this, 1000);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (_o.onPressed) _o.onPressed();
+        // A copy: the action may rebuild this button (and so replace itself) while it runs.
+        const auto pressed = _o.onPressed;
+        if (pressed) pressed();
     });
     setOptions(std::move(options));
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 
 #include <QApplication>
@@ -139,6 +140,29 @@ TEST(CustomIconButtonTest, WithoutAnActionItIsDisabledGreyAndIgnoresClicks) {
     o.isSelected = false;
     button.setOptions(o);
     EXPECT_EQ(button.iconColor(), LibraryStyle::grey800());
+}
+
+// An owner that rebuilds the button from inside its own action (the action changes the state
+// the button follows) replaces the action while it runs; the rest of the action still runs.
+TEST(CustomIconButtonTest, AnActionMayReplaceItselfWhileItRuns) {
+    CustomIconButtonOptions o;
+    o.icon = squareIcon();
+    CustomIconButton button(o);
+    std::vector<QString> seen;
+    const std::array<QString, 4> words{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"),
+                                       QStringLiteral("fourth")};
+    // Captures too large for the function's inline storage: the action lives on the heap.
+    o.onPressed = [&button, &seen, words] {
+        CustomIconButtonOptions next = button.options();
+        next.onPressed = [&seen] { seen.push_back(QStringLiteral("replaced")); };
+        button.setOptions(next);
+        for (const QString& word : words) seen.push_back(word);
+    };
+    button.setOptions(o);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"),
+                                          QStringLiteral("fourth"), QStringLiteral("replaced")}));
 }
 
 TEST(CustomIconButtonTest, BadgeAndVisibility) {

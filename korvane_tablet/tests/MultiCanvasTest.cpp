@@ -319,6 +319,21 @@ TEST(ResizableRowController, LayoutAndDragFollowTheMinimumPaneWidths) {
     EXPECT_EQ(ends, 1);
 }
 
+// A split nobody chose follows the row, so that a layout at a passing size (a page on its way
+// out) does not stay; one the user dragged stays while it fits.
+TEST(ResizableRowController, AnUnchosenSplitFollowsTheRowAndADraggedOneStays) {
+    ResizableRowController row(nullptr, nullptr);
+    EXPECT_EQ(row.layoutLeftWidth(600), 384);
+    EXPECT_EQ(row.layoutLeftWidth(1000), 784);
+    EXPECT_EQ(row.layoutLeftWidth(1000, 300), 684) << "a right pane asking for 300 px";
+    row.dragUpdate(-100, 1000);
+    EXPECT_EQ(*row.leftWidth(), 584);
+    EXPECT_EQ(row.layoutLeftWidth(1200), 584);
+    EXPECT_EQ(row.layoutLeftWidth(1200, 300), 584);
+    EXPECT_EQ(row.layoutLeftWidth(650), 434) << "less than 100 px on the right: the default again";
+    EXPECT_EQ(row.layoutLeftWidth(1000), 784);
+}
+
 // ---- Paints and paths ----------------------------------------------------------------------
 
 TEST(PainterUtility, RegionEdgesTakeTheOutputColourAndKeepTheirScreenWidth) {

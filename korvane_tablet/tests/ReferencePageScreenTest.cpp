@@ -3,10 +3,14 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "Button/CustomIconButton.h"
+#include "Dialog/LibraryStyle.h"
 #include "Page/Main/ContentView/DataTable/DataTableWidget.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePage.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceSettingWidget.h"
@@ -88,6 +92,106 @@ TEST_F(ReferencePageScreen, ParameterRowsWriteToThePageState) {
     page->updateEditParameter("tolerance", 300);
     EXPECT_EQ(page->parameter(EditableObjectType::edit, "tolerance"), 300);
     EXPECT_TRUE(page->isEdited(GetReferenceParameterStateCommand("tolerance")));
+}
+
+// The parameter panel of the page: header with the parameters' status dot, Delete (every
+// parameter to its default, the tolerance applied to the layers) and Reset (the edits dropped,
+// back to what the sensor holds), each enabled only when it would change something.
+TEST_F(ReferencePageScreen, ParameterPanelDeletesAndResetsTheParameters) {
+    // The sensor holds values other than the defaults; the page shows them unedited.
+    page->setParameter({"tolerance", 250}, true);
+    page->setParameter({"on_delay", 3}, true);
+    page->updateEditLayer(0, layerWith(0, {2, 6}, 2000));
+    page->_applyToleranceToLayer();
+    ReferencePage screenPage(*page, nullptr, nullptr, nullptr, screen.get());
+    screenPage.resize(1000, 700);
+    screenPage.show();
+    spin();
+    auto* panel = find<QWidget>(screenPage, AreaEditorKeys::parameters());
+    auto* header = find<QPushButton>(screenPage, AreaEditorKeys::parametersHeader());
+    auto* status = find<QWidget>(screenPage, AreaEditorKeys::parametersStatus());
+    auto* remove = find<inputs::CustomIconButton>(screenPage, AreaEditorKeys::parametersDelete());
+    auto* reset = find<inputs::CustomIconButton>(screenPage, AreaEditorKeys::parametersReset());
+    ASSERT_TRUE(panel && header && status && remove && reset);
+    EXPECT_TRUE(header->text().contains(QStringLiteral("Parameters")));
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Delete"));
+    EXPECT_EQ(reset->toolTip(), QStringLiteral("Reset"));
+    auto* toleranceRow = panel->findChild<QWidget*>(QStringLiteral("referencePage.parameter.tolerance"));
+    ASSERT_NE(toleranceRow, nullptr);
+    auto* toleranceField = toleranceRow->findChild<QLineEdit*>(QStringLiteral("numericField"));
+    ASSERT_NE(toleranceField, nullptr);
+    const auto dot = [&] { return status->grab().toImage().pixelColor(status->width() / 2, status->height() / 2); };
+    const auto value = [&](const char* name) { return page->parameter(EditableObjectType::edit, name); };
+    const auto minimumAt = [&](int step) { return page->range(0, step).min; };
+    const QColor none = dot();
+    EXPECT_NE(none, inputs::LibraryStyle::edited());
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(reset->isEnabled());
+    EXPECT_EQ(toleranceField->text(), QStringLiteral("250"));
+    EXPECT_EQ(minimumAt(2), 1750);
+
+    // Delete: every parameter at its default, edited where the sensor holds another value.
+    const int repaintsBefore = previewRepaints;
+    QTest::mouseClick(remove, Qt::LeftButton);
+    spin();
+    EXPECT_EQ(value("tolerance"), 100);
+    EXPECT_EQ(value("on_delay"), 0);
+    EXPECT_EQ(page->parameter(EditableObjectType::original, "tolerance"), 250);
+    EXPECT_TRUE(page->isEdited(GetReferenceParameterStateCommand("tolerance")));
+    EXPECT_TRUE(page->isEdited(GetReferenceParameterStateCommand("on_delay")));
+    EXPECT_FALSE(page->isEdited(GetReferenceParameterStateCommand("off_delay")));
+    EXPECT_EQ(minimumAt(2), 1900);
+    EXPECT_GT(previewRepaints, repaintsBefore);
+    EXPECT_EQ(toleranceField->text(), QStringLiteral("100"));
+    EXPECT_EQ(dot(), inputs::LibraryStyle::edited());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(reset->isEnabled());
+
+    // Reset: the edits dropped, the sensor's values back, nothing marked.
+    QTest::mouseClick(reset, Qt::LeftButton);
+    spin();
+    EXPECT_EQ(value("tolerance"), 250);
+    EXPECT_EQ(value("on_delay"), 3);
+    EXPECT_FALSE(page->isEdited(GetReferenceParameterStateCommand()));
+    EXPECT_EQ(minimumAt(2), 1750);
+    EXPECT_EQ(toleranceField->text(), QStringLiteral("250"));
+    EXPECT_EQ(dot(), none);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(reset->isEnabled());
+
+    // An error shows only while a sensor is connected.
+    page->setParameterError("off_delay", true);
+    spin();
+    EXPECT_EQ(dot(), inputs::LibraryStyle::error());
+    QCoro::waitFor(service->disconnect());
+    spin();
+    EXPECT_EQ(dot(), none);
+
+    // The header folds the rows and buttons away, and the page state remembers it.
+    QTest::mouseClick(header, Qt::LeftButton);
+    spin();
+    EXPECT_FALSE(page->isParameterPanelExpanded());
+    EXPECT_FALSE(toleranceRow->isVisible());
+    EXPECT_FALSE(remove->isVisible());
+    QTest::mouseClick(header, Qt::LeftButton);
+    spin();
+    EXPECT_TRUE(page->isParameterPanelExpanded());
+    EXPECT_TRUE(toleranceRow->isVisible());
+}
+
+// With every parameter at its default and none edited, neither button has anything to do; a
+// parameter the sensor did not report has no row.
+TEST_F(ReferencePageScreen, ParameterPanelButtonsRestAtTheDefaults) {
+    page->setValidParamList({{"tolerance", qor::ParameterType::unsignedHexadecimal, 4}});
+    ReferencePage screenPage(*page, nullptr, nullptr, nullptr, screen.get());
+    screenPage.show();
+    spin();
+    auto* panel = find<QWidget>(screenPage, AreaEditorKeys::parameters());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("referencePage.parameter.tolerance")), nullptr);
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("referencePage.parameter.on_delay")), nullptr);
+    EXPECT_FALSE(find<QWidget>(screenPage, AreaEditorKeys::parametersDelete())->isEnabled());
+    EXPECT_FALSE(find<QWidget>(screenPage, AreaEditorKeys::parametersReset())->isEnabled());
 }
 
 // Writes PNGs of the page (English, Japanese) when KO_GRAB_DIR names a folder.

@@ -396,13 +396,15 @@ TEST_F(ReferenceSimulationWiringTest, ClosingTheWindowDuringASimulationRequestLe
     shelltest::spinEvents();
 }
 
-// The reference page in the running program, in each language at the usual window sizes: every
-// control of the left column and every preview row lies inside the page and shows its whole text.
+// The reference page in the running program with a three-layer sensor, in each language at the
+// usual window sizes: every control of the left column and every preview row lies inside the page
+// and shows its whole text.
 class ReferencePageScreens : public ReferenceSimulationWiringTest,
                              public ::testing::WithParamInterface<std::tuple<AppLocale, QSize>> {
 protected:
     AppLocale startLocale() const override { return std::get<0>(GetParam()); }
     QSize windowSize() const override { return std::get<1>(GetParam()); }
+    int layerCount() const override { return 3; }
 };
 
 TEST_P(ReferencePageScreens, ControlsAndTextsFitThePage) {
@@ -411,6 +413,7 @@ TEST_P(ReferencePageScreens, ControlsAndTextsFitThePage) {
     QWidget* page = root().findChild<QWidget*>(ReferencePageKeys::page());
     ASSERT_TRUE(page && page->isVisible());
     placeVertices(6);
+    reference().updateEditParameter("tolerance", 150);  // the parameter panel shows its dot and Reset
     shelltest::runUntil([] { return false; }, 300);
 
     const QRect pageRect = page->rect();

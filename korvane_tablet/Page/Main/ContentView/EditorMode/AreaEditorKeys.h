@@ -31,6 +31,9 @@ struct AreaEditorKeys {
     static QString pointsTable() { return QStringLiteral("regionSetting.points.table"); }
     static QString parameters() { return QStringLiteral("regionSetting.parameters"); }
     static QString parametersHeader() { return QStringLiteral("regionSetting.parameters.header"); }
+    static QString parametersStatus() { return QStringLiteral("regionSetting.parameters.status"); }
+    static QString parametersDelete() { return QStringLiteral("regionSetting.parameters.delete"); }
+    static QString parametersReset() { return QStringLiteral("regionSetting.parameters.reset"); }
     static QString parameter(const QString& id) { return QStringLiteral("regionSetting.parameter.") + id; }
     static QString parameterLabel(const QString& id) { return QStringLiteral("regionSetting.parameter.") + id + QStringLiteral(".label"); }
     static QString areaParameterBox() { return QStringLiteral("regionSetting.areaParameters"); }

@@ -19,17 +19,27 @@ public:
         for (auto* c : _canvases) c->setParent(this);
     }
 
+    static int canvasHeight(int columnHeight, int count) {
+        return count > 0 ? std::max(0, (columnHeight - MultiMeasurementCanvas::kToolRowHeight) / count) : 0;
+    }
+    // The column's width at a height: each canvas wider than high by a margin on each side, so that
+    // the square of the sensor's range lies whole inside its drawing area, rulers and labels included.
+    static int preferredWidth(int columnHeight, int count) {
+        return canvasHeight(columnHeight, count) + 2 * kRangeMargin;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         if (_canvases.empty()) return;
-        const int each = std::max(0, (height() - MultiMeasurementCanvas::kToolRowHeight) / static_cast<int>(_canvases.size()));
+        const int each = canvasHeight(height(), static_cast<int>(_canvases.size()));
         for (std::size_t i = 0; i < _canvases.size(); ++i) {
             _canvases[i]->setGeometry(0, static_cast<int>(i) * each, width(), each);
         }
     }
 
 private:
+    static constexpr int kRangeMargin = 20;
     std::vector<QWidget*> _canvases;
 };
 
@@ -102,9 +112,12 @@ void MultiMeasurementCanvas::rebuild() {
         for (std::size_t i = 1; i < views.size(); ++i) {
             others.push_back(new canvas::MeasurementCanvas(views[i].canvas, views[i].labelBuilder));
         }
+        const int count = static_cast<int>(others.size());
         auto* row = new ResizableRow(new canvas::MeasurementCanvas(views.front().canvas, views.front().labelBuilder),
                                      new multi_canvas_detail::SubPlotColumn(std::move(others), nullptr),
                                      _controller.resizeRowController());
+        row->setRightPaneWidth(
+            [count](int height) { return multi_canvas_detail::SubPlotColumn::preferredWidth(height, count); });
         _content = canvasWithToolRow(views.front(), row);
     } else {
         _content = canvasWithToolRow(views.front(), nullptr);

@@ -1,5 +1,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ResizableRow.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -41,10 +43,23 @@ void ResizableRow::resizeEvent(QResizeEvent* event) {
     layoutPanes();
 }
 
+void ResizableRow::setRightPaneWidth(std::function<int(int rowHeight)> width) {
+    _rightPaneWidth = std::move(width);
+    layoutPanes();
+}
+
 void ResizableRow::layoutPanes() {
     const double w = width();
     const int h = height();
-    const double left = _controller.layoutLeftWidth(w);
+    // The right pane ends up 17 px wider than the width handed to the controller (the splitter,
+    // and one pixel each side of it); the left pane keeps at least its minimum.
+    constexpr int kBesideSplitter = ResizableRowController::kSplitterWidth + 2;
+    double rightPane = _minimumPaneWidth;
+    if (_rightPaneWidth) {
+        const double most = w - _minimumPaneWidth - 2 * (ResizableRowController::kSplitterWidth + 1);
+        rightPane = std::max<double>(_minimumPaneWidth, std::min<double>(_rightPaneWidth(h) - kBesideSplitter, most));
+    }
+    const double left = _controller.layoutLeftWidth(w, rightPane);
     const int leftPane = std::max(0, static_cast<int>(left) - 16);
     if (_left) _left->setGeometry(0, 0, leftPane, h);
     _splitter->setGeometry(leftPane, 0, ResizableRowController::kSplitterWidth, h);

@@ -20,12 +20,15 @@ public:
     const std::optional<double>& leftWidth() const { return _leftWidth; }
     void setLeftWidth(double width) {
         _leftWidth = width;
+        _chosen = true;
         _changed.notify();
     }
 
-    // The left width for an available width: none stored, wider than the row, or leaving less
-    // than 100 px on the right all give W - 216. Stored silently.
-    double layoutLeftWidth(double available);
+    // The left width for an available width W: none stored, wider than the row, or leaving less
+    // than 100 px on the right all give W - (rightPane + 16), by default W - 216. A width nobody
+    // chose (no drag, no setter) follows the row: it is the default again for every W, so that a
+    // layout at a passing size does not stay. Stored silently.
+    double layoutLeftWidth(double available, double rightPane = kMinimumPaneWidth);
     // A horizontal drag of the splitter by dx; listeners are always told.
     void dragUpdate(double dx, double available);
     void dragStart() {
@@ -39,6 +42,7 @@ public:
 
 private:
     std::optional<double> _leftWidth;
+    bool _chosen = false;  // the stored width came from a drag or the setter
     std::function<void()> _onDragEnd;
     std::function<void()> _onDragStart;
     qor::Signal<> _changed;

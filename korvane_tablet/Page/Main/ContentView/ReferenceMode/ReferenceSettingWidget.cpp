@@ -3,18 +3,17 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "Page/Main/ContentView/EditorMode/RegionSettingItems.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceRegionWidget.h"
-#include "Page/Main/ContentView/ReferenceMode/ReferenceSettingLogicFactory.h"
 #include "Page/Model/SensorModelBase.h"
-#include "SettingItem/SettingItemWidget.h"
 
 namespace app {
 
 ReferenceSettingWidget::ReferenceSettingWidget(ReferencePageNotifier& page, QWidget* parent,
                                                ReferenceGenerationTiming timing)
-    : QScrollArea(parent), _factory(std::make_unique<ReferenceSettingLogicFactory>(page)) {
+    : QScrollArea(parent) {
     setObjectName(ReferencePageKeys::settingColumn());
     setFixedWidth(columnWidth);
     setWidgetResizable(true);
@@ -25,14 +24,14 @@ ReferenceSettingWidget::ReferenceSettingWidget(ReferencePageNotifier& page, QWid
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(4);
+    // Only the parameters the sensor reported (the page state keeps those alone).
+    std::vector<IntSettingItem> items;
     if (const SensorModelBase* model = page.environment().model()) {
         for (const auto& item : model->referenceSettings()) {
-            if (!page.record().parameters()[item->id.toStdString()]) continue;
-            auto* row = new inputs::SettingItemWidget(*_factory, item, content);
-            row->setObjectName(QStringLiteral("referencePage.parameter.") + item->id);
-            layout->addWidget(row);
+            if (page.record().parameters()[item->id.toStdString()]) items.push_back(item);
         }
     }
+    layout->addWidget(new RegionSettingItems(page, std::move(items), content));
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
@@ -41,7 +40,5 @@ ReferenceSettingWidget::ReferenceSettingWidget(ReferencePageNotifier& page, QWid
     layout->addStretch();
     setWidget(content);
 }
-
-ReferenceSettingWidget::~ReferenceSettingWidget() = default;
 
 }  // namespace app
