@@ -102,6 +102,7 @@ public:
     void notifyListeners() const { _changed.notify(); }
 
 private:
+    bool hasOwnRegionParameters() const;
     EditRegionParameterRecord* regionAt(int area, int region);
     qor::AreaParameterData buildData(bool dirtyOnly) const;
 
