@@ -22,6 +22,7 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
@@ -334,8 +335,8 @@ TEST_P(ProjectFileRoundTripTest, OpenedAtTheNextStartWithoutTheSensorItSavesTheS
 }
 
 // Without a sensor, projects of one model saved from a single-layer and a three-layer
-// sensor, opened in turn: each shows and saves again as the sensor it came from, though
-// the model, already chosen, is not installed again.
+// sensor, opened in turn: each shows (one canvas per layer) and saves again as the
+// sensor it came from, though the model, already chosen, is not installed again.
 TEST_P(ProjectFileRoundTripTest, ProjectsOfBothLayoutsOfOneModelOpenInTurn) {
     if (GetParam().multiLayer) GTEST_SKIP() << "run once, from the single-layer sensor";
     const auto saveFrom = [&](const SensorProfile& profile, const QString& name) {
@@ -354,6 +355,9 @@ TEST_P(ProjectFileRoundTripTest, ProjectsOfBothLayoutsOfOneModelOpenInTurn) {
     for (const char* name : {"single.plom", "three.plom", "single.plom"}) {
         const std::vector<ShownDialog> opened = open(name);
         EXPECT_TRUE(linesOf(opened).isEmpty()) << name << ": " << linesOf(opened).join('|').toStdString();
+        const int layers = QString::fromLatin1(name).startsWith("three") ? 3 : 1;
+        EXPECT_EQ(root().editState().areaModel().layerCount(), layers) << name;
+        EXPECT_EQ(root().canvasController().canvasCount(), layers) << name;
         EXPECT_EQ(linesOf(saveAs("again.plom")), QStringList{"Project is saved successfully."}) << name;
         EXPECT_EQ(host.contents(host.path("again.plom")).toStdString(), host.contents(host.path(name)).toStdString())
             << name;

@@ -9,6 +9,7 @@
 #include "File/SerializableView.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaEditorPageLogic.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/FileContentHelper.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Model/SensorModelBase.h"
@@ -74,8 +75,8 @@ void RootProjectTarget::installPlugin(const SensorModelBase& plugin) {
 }
 
 // The areas first, then the region parameters (sensors with several layers), the
-// per-area display check, the sensor parameters and the reference area (sensors with
-// one).
+// per-area display check, the sensor parameters, the reference area (sensors with
+// one) and the canvases.
 QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, const SensorModelBase& plugin,
                                                QPointer<QWidget> context) {
     if (!context) co_return;
@@ -95,6 +96,15 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
             context, contents, _root.sensorState().referenceParameterNotifier().definitionsNotifier().value(),
             plugin.referenceSettings(), false);
     }
+    // One canvas per layer of the sensor now described, the previews drawn anew.
+    MultiMeasurementCanvasController& canvases = _root.canvasController();
+    canvases.updateIN(*information);
+    if (information->supportsMultiLayer()) {
+        canvases.growTo(std::max(information->_getValue<int>("number_of_layers", 1), 1));
+    } else {
+        canvases.shrinkTo(1);
+    }
+    edit.previews().repaintAll();
     co_return;
 }
 
