@@ -131,8 +131,12 @@ void setCount(std::vector<qor::InformationRecord>& records, const std::string& k
     setInformation(records, key, type, QString::number(value, hex ? 16 : 10).toUpper().toStdString());
 }
 
+// Only a bit-typed record reads as a flag: the record becomes one.
 void setFlag(std::vector<qor::InformationRecord>& records, const std::string& key, bool value) {
     setInformation(records, key, qor::ParameterType::binDigit, value ? "1" : "0");
+    for (qor::InformationRecord& record : records) {
+        if (record.key == key) record.type = qor::ParameterType::binDigit;
+    }
 }
 
 // An area that holds nothing but empty regions at their defaults: what a laser-off
