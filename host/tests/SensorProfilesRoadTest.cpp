@@ -825,14 +825,6 @@ TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
     }
 }
 
-std::vector<SensorProfile> profilesWithLayout(SensorProfile::Layout layout) {
-    std::vector<SensorProfile> profiles;
-    for (const SensorProfile& profile : SensorProfile::populatedProfiles()) {
-        if (profile.layout == layout) profiles.push_back(profile);
-    }
-    return profiles;
-}
-
 std::string profileTestName(const ::testing::TestParamInfo<SensorProfile>& info) {
     std::string name = info.param.name();
     for (char& c : name) {
@@ -841,11 +833,7 @@ std::string profileTestName(const ::testing::TestParamInfo<SensorProfile>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensors, SensorProfilesRoadTest,
-                         ::testing::ValuesIn(profilesWithLayout(SensorProfile::Layout::threeLayer)), profileTestName);
-// Not run by default yet: on the single-layer sensors closing after Write All and Save
-// still asks to save "- Region Settings". Run with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SingleLayerSensors, SensorProfilesRoadTest,
-                         ::testing::ValuesIn(profilesWithLayout(SensorProfile::Layout::singleLayer)), profileTestName);
+INSTANTIATE_TEST_SUITE_P(Sensors, SensorProfilesRoadTest, ::testing::ValuesIn(SensorProfile::populatedProfiles()),
+                         profileTestName);
 
 }  // namespace

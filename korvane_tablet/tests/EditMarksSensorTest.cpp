@@ -244,6 +244,31 @@ TEST_F(EditMarksSensorTest, WritingEverySettingLeavesTheWrittenAreasUnedited) {
     }
 }
 
+// A single-layer sensor (32 areas, area 0 laser-off, 3 regions) already holding regions
+// of every type: connecting leaves nothing edited, and once an edited area is written
+// no page is left to save, the region-parameter page included, since the region
+// parameters travel inside the area records there.
+TEST_F(EditMarksSensorTest, OnASingleLayerSensorWritingEverySettingLeavesNoPageEdited) {
+    sensor.installDefaultSensor(emulator::SensorProfile{emulator::SensorModelKind::krx62tbm,
+                                                        emulator::SensorProfile::Layout::singleLayer, true});
+    connect();
+    EXPECT_FALSE(askedToDiscard()) << answerer->alertTexts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(root().editState().project().editedPageNames().join('/').toStdString(), "");
+
+    switchTo(ViewMode::areaEditor);
+    std::vector<qor::RegionPtr> regions{std::make_shared<qor::RegionPolygonRecord>(
+        qor::RegionRecord(0), std::vector<qor::IntPoint>{{0, 0}, {-2000, 2000}, {2000, 2000}})};
+    for (int r = 1; r < 3; ++r) regions.push_back(qor::RegionPolygonRecord::empty(r));
+    areas().updateEditLayer(5, 0, qor::LayerRecord(0, regions));
+    ASSERT_TRUE(areas().isEdited());
+    writeAll();
+    EXPECT_EQ(lines(answerer->alerts.front()), "Successfully wrote the all settings.");
+    EXPECT_FALSE(areas().isEdited());
+    EXPECT_TRUE(areas().originalData(5, 0).equals(qor::LayerRecord(0, regions)));
+    EXPECT_EQ(root().editState().project().editedPageNames().join('/').toStdString(), "");
+    EXPECT_EQ(previewMark(5, 0), "transparent");
+}
+
 // The sensor refuses the commit and reports region 1 of area 1, layer 0: that slot alone is
 // marked and keeps its edit; the other written slot is applied, the untouched ones stay clean.
 TEST_F(EditMarksSensorTest, RefusedCommitMarksOnlyTheReportedSlot) {

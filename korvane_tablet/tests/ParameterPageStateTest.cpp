@@ -173,4 +173,24 @@ TEST(ParameterPageStateTest, AFilesValuesReachEachPageWithOneNotification) {
     EXPECT_EQ(page.record("scan_skip_count")->original(), num(3));
 }
 
+// What connecting leaves on the region page when nothing was read into it: the edits
+// discarded, so 0 shown where no value was received. With several layers that is an
+// edit still to be written; a sensor with one layer keeps its region parameters in its
+// areas, so there the page holds nothing to save, to write or to ask about.
+TEST(ParameterPageStateTest, RegionPageHoldsNoEditOnASensorWithOneLayer) {
+    ParameterModeHarness h("KRX-62TBM");
+    ASSERT_TRUE(h.connected());
+    auto& regions = *h.regionPage;
+    regions.discardEditValue();
+    EXPECT_TRUE(regions.isEdited());
+    EXPECT_TRUE(regions.isDirty());
+
+    h.sensor.model().setInformation("supports_multi_layer", "0", "0");
+    h.sensor.model().setInformation("number_of_layers", "1", "1");
+    ASSERT_TRUE(QCoro::waitFor(h.controller->loadInformation()));
+    ASSERT_FALSE(h.service->information()->supportsMultiLayer());
+    EXPECT_FALSE(regions.isEdited());
+    EXPECT_FALSE(regions.isDirty());
+}
+
 }  // namespace

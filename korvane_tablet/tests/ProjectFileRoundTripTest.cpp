@@ -22,6 +22,7 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
@@ -293,23 +294,75 @@ TEST_P(ProjectFileRoundTripTest, SavedOpenedAndSavedAgainGivesTheSameBytesInTheF
     EXPECT_EQ(host.contents(host.path("second.plom")).toStdString(), first.toStdString());
 }
 
-// The next start, without a sensor: the project saved from the three-layer sensor opens
-// with the model's own description and is saved again unchanged, every shifted region
-// included.
+// The next start, without a sensor: the project opens with the areas, layers and regions
+// of the sensor it was saved from (a single-layer sensor's 32 areas with its laser-off
+// area 0, or three layers), every shifted region included, and is saved again unchanged.
 TEST_P(ProjectFileRoundTripTest, OpenedAtTheNextStartWithoutTheSensorItSavesTheSameBytes) {
-    if (!GetParam().multiLayer) GTEST_SKIP() << "the model's own description is the three-layer sensor's";
     openApp(true);
     ASSERT_NO_FATAL_FAILURE(connectToSensor());
     ASSERT_NO_FATAL_FAILURE(editAreas());
     EXPECT_EQ(linesOf(saveAs("connected.plom")), QStringList{"Project is saved successfully."});
     const QByteArray saved = host.contents(host.path("connected.plom"));
+    const LayerDrawRecordNotifier& connected = root().editState().areaModel();
+    const int slotCount = connected.slotCount();
+    const int layers = connected.layerCount();
+    const int regions = connected.regionsPerLayer();
+    const bool laserOff = connected.laserOff();
+    const std::vector<qor::AreaRecord> areas = connected.getAllData();
     closeApp();
 
     openApp(false);
     const std::vector<ShownDialog> opened = open("connected.plom");
     EXPECT_TRUE(linesOf(opened).isEmpty()) << linesOf(opened).join('|').toStdString();
+    const LayerDrawRecordNotifier& offline = root().editState().areaModel();
+    EXPECT_EQ(offline.slotCount(), slotCount);
+    EXPECT_EQ(offline.layerCount(), layers);
+    EXPECT_EQ(offline.regionsPerLayer(), regions);
+    EXPECT_EQ(offline.laserOff(), laserOff);
+    // Region for region as they were, delays included where the areas carry them (one
+    // layer); with layers the region parameters come back on their own page.
+    const std::vector<qor::AreaRecord> shown = offline.getAllData();
+    ASSERT_EQ(shown.size(), areas.size());
+    for (std::size_t a = 0; !GetParam().multiLayer && a < areas.size(); ++a) {
+        ASSERT_EQ(shown[a].length(), areas[a].length()) << "area " << a;
+        for (int l = 0; l < areas[a].length(); ++l) {
+            EXPECT_TRUE(shown[a][l].equals(areas[a][l])) << "area " << a << " layer " << l;
+        }
+    }
+    EXPECT_EQ(root().sensorState().sensorInformationNotifier().value()->supportsMultiLayer(), GetParam().multiLayer);
+    EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+        << root().editState().project().editedPageNames().join('|').toStdString();
     EXPECT_EQ(linesOf(saveAs("offline.plom")), QStringList{"Project is saved successfully."});
     EXPECT_EQ(host.contents(host.path("offline.plom")).toStdString(), saved.toStdString());
+}
+
+// Without a sensor, projects of one model saved from a single-layer and a three-layer
+// sensor, opened in turn: each shows (one canvas per layer) and saves again as the
+// sensor it came from, though the model, already chosen, is not installed again.
+TEST_P(ProjectFileRoundTripTest, ProjectsOfBothLayoutsOfOneModelOpenInTurn) {
+    if (GetParam().multiLayer) GTEST_SKIP() << "run once, from the single-layer sensor";
+    const auto saveFrom = [&](const SensorProfile& profile, const QString& name) {
+        describeSensor(profile);
+        openApp(true);
+        ASSERT_NO_FATAL_FAILURE(connectToSensor());
+        ASSERT_NO_FATAL_FAILURE(editAreas());
+        EXPECT_EQ(linesOf(saveAs(name)), QStringList{"Project is saved successfully."});
+        closeApp();
+    };
+    ASSERT_NO_FATAL_FAILURE(saveFrom(kSingleLayer, "single.plom"));
+    ASSERT_EQ(kThreeLayersOtherModel.model, kSingleLayer.model);
+    ASSERT_NO_FATAL_FAILURE(saveFrom(kThreeLayersOtherModel, "three.plom"));
+
+    openApp(false);
+    for (const char* name : {"single.plom", "three.plom", "single.plom"}) {
+        const std::vector<ShownDialog> opened = open(name);
+        EXPECT_TRUE(linesOf(opened).isEmpty()) << name << ": " << linesOf(opened).join('|').toStdString();
+        const int layers = QString::fromLatin1(name).startsWith("three") ? 3 : 1;
+        EXPECT_EQ(root().editState().areaModel().layerCount(), layers) << name;
+        EXPECT_EQ(root().canvasController().canvasCount(), layers) << name;
+        EXPECT_EQ(linesOf(saveAs("again.plom")), QStringList{"Project is saved successfully."}) << name;
+        EXPECT_TRUE(host.contents(host.path("again.plom")) == host.contents(host.path(name))) << name << " saved again differs";
+    }
 }
 
 // The sensor's information read again while connected (a reconnection, a reboot, a

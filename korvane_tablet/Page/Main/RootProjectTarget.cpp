@@ -9,12 +9,14 @@
 #include "File/SerializableView.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaEditorPageLogic.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/FileContentHelper.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Model/SensorModelBase.h"
 #include "VntLib/Data/Area/AreaDataHelper.h"
 #include "VntLib/Data/Notifier/SensorInformationNotifier.h"
 #include "VntLib/Data/Notifier/SensorParameterNotifier.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 
 namespace app {
 
@@ -73,13 +75,13 @@ void RootProjectTarget::installPlugin(const SensorModelBase& plugin) {
 }
 
 // The areas first, then the region parameters (sensors with several layers), the
-// per-area display check, the sensor parameters and the reference area (sensors with
-// one).
+// per-area display check, the sensor parameters, the reference area (sensors with
+// one) and the canvases.
 QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, const SensorModelBase& plugin,
                                                QPointer<QWidget> context) {
     if (!context) co_return;
     RootEditState& edit = _root.editState();
-    if (!isConnected() && !edit.plomNotifier().isImport()) adoptDetachedSupport(contents);
+    if (!isConnected() && !edit.plomNotifier().isImport()) adoptFileDescription(contents, plugin);
     const auto information = _root.sensorState().sensorInformationNotifier().value();
     if (auto areas = contents.areaData()) AreaEditorPageLogic::apply(context, edit.areaModel(), areas->areas);
     if (information->supportsMultiLayer()) {
@@ -94,28 +96,96 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
             context, contents, _root.sensorState().referenceParameterNotifier().definitionsNotifier().value(),
             plugin.referenceSettings(), false);
     }
+    // One canvas per layer of the sensor now described, the previews drawn anew.
+    MultiMeasurementCanvasController& canvases = _root.canvasController();
+    canvases.updateIN(*information);
+    if (information->supportsMultiLayer()) {
+        canvases.growTo(std::max(information->_getValue<int>("number_of_layers", 1), 1));
+    } else {
+        canvases.shrinkTo(1);
+    }
+    edit.previews().repaintAll();
     co_return;
 }
 
-// Without a sensor the model's own description stands for it, and that says nothing of
-// detached regions: the file says whether the sensor it was saved from takes them, so
-// shifted regions open (and save again) as they were saved instead of being emptied.
-void RootProjectTarget::adoptDetachedSupport(const qor::PlomContents& contents) {
-    const std::optional<std::string> text = contents._tryGetInfo("Supports_detached");
-    if (!text || (*text != "true" && *text != "false")) return;
-    const bool supported = *text == "true";
-    qor::SensorInformationNotifier& holder = _root.sensorState().sensorInformationNotifier();
-    if (holder.value()->supportsDetached() == supported) return;
-    std::vector<qor::InformationRecord> records = holder.value()->records();
-    const auto flag = std::find_if(records.begin(), records.end(),
-                                   [](const qor::InformationRecord& r) { return r.key == "supports_detached"; });
-    const qor::InformationRecord record{"supports_detached", qor::ParameterType::binDigit, supported ? "1" : "0"};
-    if (flag != records.end()) {
-        *flag = record;
-    } else {
-        records.push_back(record);
+namespace {
+
+// The record of that key takes the value, keeping its type; a missing one is added.
+void setInformation(std::vector<qor::InformationRecord>& records, const std::string& key, qor::ParameterType type,
+                    const std::string& value) {
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&key](const qor::InformationRecord& r) { return r.key == key; });
+    if (found != records.end()) {
+        found->value = value;
+        return;
     }
+    records.push_back(qor::InformationRecord{key, type, value});
+}
+
+void setCount(std::vector<qor::InformationRecord>& records, const std::string& key, qor::ParameterType type,
+              int value) {
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&key](const qor::InformationRecord& r) { return r.key == key; });
+    if (found != records.end()) type = found->type;
+    const bool hex = type == qor::ParameterType::unsignedHexadecimal || type == qor::ParameterType::signedHexadecimal;
+    setInformation(records, key, type, QString::number(value, hex ? 16 : 10).toUpper().toStdString());
+}
+
+// Only a bit-typed record reads as a flag: the record becomes one.
+void setFlag(std::vector<qor::InformationRecord>& records, const std::string& key, bool value) {
+    setInformation(records, key, qor::ParameterType::binDigit, value ? "1" : "0");
+    for (qor::InformationRecord& record : records) {
+        if (record.key == key) record.type = qor::ParameterType::binDigit;
+    }
+}
+
+// An area that holds nothing but empty regions at their defaults: what a laser-off
+// area is written as.
+bool holdsOnlyEmptyRegions(const qor::AreaRecord& area) {
+    for (const qor::LayerRecord& layer : area.layers) {
+        for (int k = 0; k < layer.length(); ++k) {
+            if (!layer[k] || !layer[k]->equals(*qor::RegionPolygonRecord::empty(k))) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Without a sensor the model's own description stands for it, and that describes the
+// model's three-layer sensor, neither the sensor the file was saved from nor its
+// detached regions. The file's own content tells what is needed to show and save it
+// again as it was: its Supports_detached line, and from its areas the number of areas,
+// of layers (one layer: a sensor without layers of its own, whose region parameters
+// travel in the areas) and of regions. On a single-layer sensor area 0 is the laser-off
+// area when it holds nothing but empty regions; with layers the model's word stands.
+void RootProjectTarget::adoptFileDescription(qor::PlomContents& contents, const SensorModelBase& plugin) {
+    qor::SensorInformationNotifier& holder = _root.sensorState().sensorInformationNotifier();
+    std::vector<qor::InformationRecord> records = holder.value()->records();
+    const std::optional<std::string> detached = contents._tryGetInfo("Supports_detached");
+    if (detached && (*detached == "true" || *detached == "false")) {
+        setFlag(records, "supports_detached", *detached == "true");
+    }
+    const std::optional<qor::AreaData> areas = contents.areaData();
+    if (areas && areas->length() > 0 && (*areas)[0].length() > 0) {
+        const qor::AreaRecord& first = (*areas)[0];
+        const int layers = first.length();
+        const bool multiLayer = layers > 1;
+        setFlag(records, "supports_multi_layer", multiLayer);
+        setCount(records, "number_of_layers", qor::ParameterType::unsignedHexadecimal, layers);
+        setCount(records, "max_areas", qor::ParameterType::unsignedDecimal, areas->length());
+        setCount(records, "max_regions", qor::ParameterType::unsignedHexadecimal, first[0].length());
+        const bool laserOff = multiLayer ? qor::VntInformation(plugin.information().records()).hasLaserOffArea()
+                                         : holdsOnlyEmptyRegions(first);
+        setFlag(records, "supports_laser_off_area", laserOff);
+    }
+    if (records == holder.value()->records()) return;
     holder.update(records);
+    // The region parameters take the file's numbers of areas and regions.
+    if (const SensorModelBase* model = _root.editState().selectedModel()) {
+        const std::string name = model->information().modelName();
+        _root.editState().selectModel(&name);
+    }
 }
 
 // A new project: the plug-in becomes the sensor when none is connected, then every

@@ -31,8 +31,9 @@ public:
     void adoptSavedValues() override;
 
 private:
-    // Offline: the information takes the file's word on detached regions.
-    void adoptDetachedSupport(const qor::PlomContents& contents);
+    // Offline: the information takes what the file tells of the sensor it was saved
+    // from: detached regions, and the numbers of areas, layers and regions.
+    void adoptFileDescription(qor::PlomContents& contents, const SensorModelBase& plugin);
 
     RootPage& _root;
 };

@@ -223,7 +223,15 @@ bool RegionParameterPageNotifier::isAreaEdited(int area) const {
     return false;
 }
 
+// Only a sensor with several layers keeps its region parameters apart from the areas;
+// on any other the page is neither read, written nor shown, so it holds no edit.
+bool RegionParameterPageNotifier::hasOwnRegionParameters() const {
+    const auto* service = _environment.service;
+    return service && service->information()->supportsMultiLayer();
+}
+
 bool RegionParameterPageNotifier::isEdited() const {
+    if (!hasOwnRegionParameters()) return false;
     for (int a = 0; a < areaCount(); ++a) {
         if (isAreaEdited(a)) return true;
     }
@@ -243,6 +251,7 @@ bool RegionParameterPageNotifier::isAreaDirty(int area) const {
 }
 
 bool RegionParameterPageNotifier::isDirty() const {
+    if (!hasOwnRegionParameters()) return false;
     for (int a = 0; a < areaCount(); ++a) {
         if (isAreaDirty(a)) return true;
     }
@@ -334,8 +343,7 @@ void RegionParameterPageNotifier::apply(QWidget* context, const qor::AreaParamet
 }
 
 void RegionParameterPageNotifier::setDefault(QWidget* context) {
-    const auto* service = _environment.service;
-    if (!service || !service->information()->supportsMultiLayer()) return;
+    if (!hasOwnRegionParameters()) return;
     if (holdingNotifications([&] { RegionParameterPageLogic::setDefault(*this, context); })) notifyListeners();
 }
 

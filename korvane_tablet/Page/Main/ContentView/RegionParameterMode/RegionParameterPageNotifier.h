@@ -127,6 +127,7 @@ private:
         return outer && _changedWhileHeld;
     }
 
+    bool hasOwnRegionParameters() const;
     EditRegionParameterRecord* regionAt(int area, int region);
     qor::AreaParameterData buildData(bool dirtyOnly) const;
 
