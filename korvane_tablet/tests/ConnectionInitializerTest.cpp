@@ -1,7 +1,7 @@
 // The connection start-up sequence against the loopback sensor: the whole run for a single- and a
 // multi-layer model, a sensor still starting, an unsupported sensor, a failure at each step (the
 // message the user sees and the link afterwards), the Bluetooth password loop, and pending edits
-// with both answers of the discard question.
+// with both answers of the discard question, and a sensor that floods the link with lines.
 #include "support/ServiceFixture.h"
 
 #include "Page/Communication/ConnectionInitializer.h"
@@ -14,16 +14,27 @@
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Model/PluginFactory.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Protocol/VntProtocol.h"
 #include "support/AreaEditorTestServices.h"
+#include "support/FloodingPeer.h"
 #include "support/ParameterModeHarness.h"
 
+#include <QTimer>
+
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 namespace app::test {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::AnyOf;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::Eq;
+using ::testing::Not;
 using ::testing::IsEmpty;
 using qor::ComStatus;
 
@@ -494,6 +505,83 @@ TEST_P(ConnectionPendingEdits, DiscardQuestionDecidesWhetherEditsStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ConnectionPendingEdits, ::testing::Values(true, false));
+
+// --- a sensor that floods lines -------------------------------------------------------------------
+
+struct FloodCase {
+    const char* name;
+    int unsolicitedPerMs;
+    int repeatsPerMs;
+};
+
+// The sensor floods the link for a few seconds from the moment it is connected.
+struct ConnectionFlood : ConnectionFixture, ::testing::WithParamInterface<FloodCase> {
+    void configureController(qor::SensorController::Options& options) override {
+        ConnectionFixture::configureController(options);
+        FloodingPeer::Flood flood;
+        flood.unsolicitedLine = qor::VntProtocol::frameCommand("XX00:" + std::string(40, 'f'));
+        flood.unsolicitedPerMs = GetParam().unsolicitedPerMs;
+        flood.repeatsPerMs = GetParam().repeatsPerMs;
+        flood.floodFor = 3s;
+        peer = std::make_unique<FloodingPeer>(sensor.port(), flood);
+        options.tcpPort = peer->port();
+    }
+    void TearDown() override {
+        ConnectionFixture::TearDown();
+        peer.reset();
+    }
+    std::unique_ptr<FloodingPeer> peer;
+};
+
+// Received lines are handled a bounded time per turn of the event loop: a zero-timer
+// posted on the interface thread keeps firing all through the flood, and the requests'
+// own time-outs decide the outcome: the sensor is online, or a request that got no
+// reply in time ends the sequence with the read failure and the link closed.
+TEST_P(ConnectionFlood, TheWindowKeepsAnsweringAndTheRequestsDecideTheOutcome) {
+    // A zero-timer that posts itself again each time it fires: one firing per turn.
+    int turnsDuringFlood = 0;
+    int linesThisTurn = 0;
+    int mostLinesInATurn = 0;
+    auto countLine = [&](const qor::ResponseMessage&) { ++linesThisTurn; };
+    subscriptions.push_back(controller->protocol().onResponseReceived.listen(countLine));
+    subscriptions.push_back(controller->protocol().onReceivedError.listen(countLine));
+    bool ticking = true;
+    std::function<void()> tick = [&] {
+        if (!ticking) return;
+        if (peer->addedLines() > 0 && !peer->floodOver()) {
+            ++turnsDuringFlood;
+            mostLinesInATurn = std::max(mostLinesInATurn, linesThisTurn);
+        }
+        linesThisTurn = 0;
+        QTimer::singleShot(0, tick);
+    };
+    QTimer::singleShot(0, tick);
+
+    const bool online = perform();
+    EXPECT_TRUE(waitUntil([&] { return peer->floodOver(); }, 60000));
+    ticking = false;
+    settle(20);
+
+    if (online) {
+        EXPECT_TRUE(service->isConnecting());
+        EXPECT_TRUE(measuring());
+        EXPECT_THAT(answerer->alerts, IsEmpty()) << answerer->alertTexts().join("|").toStdString();
+    } else {
+        // The step whose request timed out tells its failure.
+        EXPECT_THAT(answerer->alertTexts(),
+                    AllOf(Not(IsEmpty()), Each(AnyOf(Eq("Failed to read the sensor information. "),
+                                                     Eq("Due to losing the connection, failed to read settings.")))));
+        EXPECT_TRUE(linkClosed());
+    }
+    EXPECT_GT(peer->addedLines(), 1000u);
+    // A window that handles the whole backlog at once gets a handful of turns (17 seen)
+    // and thousands of lines in one; bounded turns give many more (80 and up seen).
+    EXPECT_GE(turnsDuringFlood, 40) << mostLinesInATurn << " lines in the longest turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, ConnectionFlood,
+                         ::testing::Values(FloodCase{"unsolicitedLines", 3, 0}, FloodCase{"repeatedReplies", 0, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app::test

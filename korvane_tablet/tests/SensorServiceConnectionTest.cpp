@@ -6,6 +6,51 @@
 #include "Page/Main/ContentView/FeatureChannels/SensorInformationClient.h"
 #include "VntLib/Connection/BleQtCentralClient.h"
 
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+
+// Every TCP connection attempt the process starts towards one port, counted where it
+// reaches the system: the test program's own connect and close stand in front of the
+// C library's. A connect on a socket whose attempt is under way only asks how that
+// attempt ended; a socket closed, or told how its attempt ended, may start a new one.
+namespace connect_count {
+std::atomic<int> port{0};
+std::atomic<int> attempts{0};
+std::array<std::atomic<bool>, 4096> underWay{};
+
+void forget(int fd) {
+    if (fd >= 0 && static_cast<std::size_t>(fd) < underWay.size()) underWay[static_cast<std::size_t>(fd)] = false;
+}
+}  // namespace connect_count
+
+extern "C" int connect(int fd, const sockaddr* address, socklen_t length) {
+    using Connect = int (*)(int, const sockaddr*, socklen_t);
+    static const auto real = reinterpret_cast<Connect>(dlsym(RTLD_NEXT, "connect"));
+    const int result = real(fd, address, length);
+    const int error = errno;
+    if (address && address->sa_family == AF_INET && fd >= 0 &&
+        static_cast<std::size_t>(fd) < connect_count::underWay.size() &&
+        ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port) == connect_count::port.load()) {
+        const bool going = result != 0 && (error == EINPROGRESS || error == EALREADY);
+        if (!connect_count::underWay[static_cast<std::size_t>(fd)].exchange(going)) ++connect_count::attempts;
+    }
+    errno = error;
+    return result;
+}
+
+extern "C" int close(int fd) {
+    using Close = int (*)(int);
+    static const auto real = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "close"));
+    connect_count::forget(fd);
+    return real(fd);
+}
+
 using namespace app;
 using namespace app::test;
 using ::testing::ElementsAre;
@@ -30,7 +75,11 @@ TEST_F(ServiceConnection, RefusedConnectionFailsAfterTenAttemptsWithItsText) {
     sensor.pauseListening();
     std::vector<bool> flags;
     auto listening = service->connectingNotifier().listen([&] { flags.push_back(service->isConnecting()); });
+    connect_count::attempts = 0;
+    connect_count::port = sensor.port();
     EXPECT_FALSE(QCoro::waitFor(service->connect()));
+    connect_count::port = 0;
+    EXPECT_EQ(connect_count::attempts.load(), 10);
     ASSERT_EQ(answerer->alerts.size(), 1u);
     EXPECT_THAT(answerer->alertTexts(), ElementsAre("Connection failed."));
     EXPECT_FALSE(service->isConnecting());

@@ -1,16 +1,44 @@
 #include "VntLib/Connection/SocketWrapper.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace qor {
 
 namespace {
 ConnectorError errorOf(const QAbstractSocket& socket) {
     return ConnectorError{static_cast<int>(socket.error()), socket.errorString().toStdString()};
+}
+
+// The error of a failed attempt of our own, in the terms the socket reports errors.
+ConnectorError errorOfNative(int error) {
+    switch (error) {
+    case ECONNREFUSED:
+        return {static_cast<int>(QAbstractSocket::ConnectionRefusedError), "Connection refused"};
+    case ETIMEDOUT:
+        return {static_cast<int>(QAbstractSocket::SocketTimeoutError), "Connection timed out"};
+    case ENETUNREACH:
+        return {static_cast<int>(QAbstractSocket::NetworkError), "Network unreachable"};
+    case EHOSTUNREACH:
+        return {static_cast<int>(QAbstractSocket::NetworkError), "Host unreachable"};
+    case EACCES:
+    case EPERM:
+        return {static_cast<int>(QAbstractSocket::SocketAccessError), "Permission denied"};
+    default:
+        return {static_cast<int>(QAbstractSocket::UnknownSocketError), std::strerror(error)};
+    }
 }
 }  // namespace
 
@@ -69,26 +97,54 @@ QCoro::Task<std::optional<ConnectorError>> SocketWrapper::connect(const QString&
     const QPointer<QTcpSocket> guard(socket);
     const std::shared_ptr<bool> alive = _alive;
 
-    socket->connectToHost(host, port);
+    // An address is connected to by one attempt of our own: the socket's own
+    // connectToHost tries every address of a host twice, so one attempt asked
+    // for would reach the sensor twice. A host name is left to the socket.
+    QHostAddress address;
+    std::optional<ConnectorError> failure;
+    int native = -1;
+    if (address.setAddress(host) && (address.protocol() == QAbstractSocket::IPv4Protocol ||
+                                     address.protocol() == QAbstractSocket::IPv6Protocol)) {
+        native = _startAttempt(address, port, failure);
+    } else {
+        socket->connectToHost(host, port);
+    }
 
     // The attempt is watched by short timed polls, so that a socket taken away
-    // meanwhile (disconnect(), a newer attempt) is never touched again.
+    // meanwhile (disconnect(), a newer attempt) is never touched again. An
+    // attempt of our own is first looked at after one poll: it always ends in a
+    // later turn of the event loop, as the socket's own attempts do.
     QElapsedTimer clock;
     clock.start();
     bool timedOut = false;
-    for (;;) {
-        if (!*alive || !guard || _pending != guard) co_return std::nullopt;
-        const auto state = socket->state();
-        if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState) break;
+    for (bool first = true; !failure; first = false) {
+        if (!*alive || !guard || _pending != guard) {
+            if (native >= 0) ::close(native);
+            co_return std::nullopt;
+        }
+        if (native < 0) {
+            const auto state = socket->state();
+            if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState) break;
+        } else if (!first && _attemptEnded(native, failure)) {
+            if (failure) break;
+            // The socket owns the descriptor from here on.
+            const int connected = std::exchange(native, -1);
+            if (!socket->setSocketDescriptor(connected, QAbstractSocket::ConnectedState)) {
+                ::close(connected);
+                failure = errorOf(*socket);
+            }
+            break;
+        }
         if (clock.elapsed() >= timeout.count()) {
             timedOut = true;
             break;
         }
         co_await QCoro::sleepFor(std::chrono::milliseconds(2));
     }
+    if (native >= 0) ::close(native);
     _pending = nullptr;
-    if (socket->state() != QAbstractSocket::ConnectedState) {
-        ConnectorError error = errorOf(*socket);
+    if (failure || socket->state() != QAbstractSocket::ConnectedState) {
+        ConnectorError error = failure ? *failure : errorOf(*socket);
         if (timedOut) error = ConnectorError{static_cast<int>(QAbstractSocket::SocketTimeoutError), "Connection timed out"};
         _dispose(socket);
         co_return error;
@@ -99,11 +155,52 @@ QCoro::Task<std::optional<ConnectorError>> SocketWrapper::connect(const QString&
     co_return std::nullopt;
 }
 
+int SocketWrapper::_startAttempt(const QHostAddress& address, quint16 port, std::optional<ConnectorError>& failure) {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* target = reinterpret_cast<sockaddr_in6*>(&storage);
+        target->sin6_family = AF_INET6;
+        target->sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&target->sin6_addr, &bytes, sizeof target->sin6_addr);
+        target->sin6_scope_id = address.scopeId().toUInt();
+        length = sizeof(sockaddr_in6);
+    } else {
+        auto* target = reinterpret_cast<sockaddr_in*>(&storage);
+        target->sin_family = AF_INET;
+        target->sin_port = htons(port);
+        target->sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof(sockaddr_in);
+    }
+    const int descriptor = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) {
+        failure = errorOfNative(errno);
+        return -1;
+    }
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&storage), length) != 0 && errno != EINPROGRESS) {
+        failure = errorOfNative(errno);
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool SocketWrapper::_attemptEnded(int descriptor, std::optional<ConnectorError>& failure) {
+    pollfd ready{descriptor, POLLOUT, 0};
+    if (::poll(&ready, 1, 0) <= 0) return false;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+    if (error != 0) failure = errorOfNative(error);
+    return true;
+}
+
 void SocketWrapper::_bind(QTcpSocket* socket) {
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-        const QByteArray bytes = socket->readAll();
-        if (!bytes.isEmpty()) onData(latin1ToUtf8(bytes));
-    });
+    // A continuation queued for an earlier socket went with it.
+    _deliveryQueued = false;
+    socket->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { _deliver(socket); });
     QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
                      [this, socket](QAbstractSocket::SocketError) { onError(errorOf(*socket)); });
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, socket] {
@@ -112,6 +209,33 @@ void SocketWrapper::_bind(QTcpSocket* socket) {
         if (!bytes.isEmpty()) onData(latin1ToUtf8(bytes));
         if (_socket == socket) onDone();
     });
+}
+
+void SocketWrapper::_deliver(QTcpSocket* socket) {
+    const QPointer<QTcpSocket> guard(socket);
+    const std::shared_ptr<bool> alive = _alive;
+    QElapsedTimer clock;
+    clock.start();
+    while (socket->bytesAvailable() > 0) {
+        if (clock.elapsed() >= kReceiveSlice.count()) {
+            if (!_deliveryQueued) {
+                _deliveryQueued = true;
+                QTimer::singleShot(0, socket, [this, guard, alive] {
+                    if (!*alive) return;
+                    _deliveryQueued = false;
+                    if (guard && _socket == guard) _deliver(guard);
+                });
+            }
+            return;
+        }
+        // One line at a time (a longer one in pieces), so that the slice is
+        // looked at after each line the protocol has handled.
+        const QByteArray piece = socket->readLine(kPieceBytes + 1);
+        if (piece.isEmpty()) return;
+        onData(latin1ToUtf8(piece));
+        // A piece may end the link (or the wrapper) while it is handled.
+        if (!*alive || !guard || _socket != guard) return;
+    }
 }
 
 std::optional<ConnectorError> SocketWrapper::write(const std::string& text) {

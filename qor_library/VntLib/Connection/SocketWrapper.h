@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHostAddress>
 #include <QPointer>
 #include <QString>
 #include <QTcpSocket>
@@ -20,8 +21,18 @@ namespace qor {
 // with one character per byte (held as UTF-8); text is written as its UTF-8
 // bytes. The callbacks are looked up at each event, so replacing one takes
 // effect at once.
+//
+// Received bytes are handed on line by line (a line longer than kPieceBytes in
+// pieces) for at most kReceiveSlice per turn of the event loop; what is left is handed on in a
+// later turn, after the timers and input that wait. The socket holds at most
+// kReadBufferBytes not yet handed on, so a sensor that sends faster than the
+// program takes its lines is held back by TCP, never by the window.
 class SocketWrapper {
 public:
+    static constexpr std::chrono::milliseconds kReceiveSlice{5};
+    static constexpr qint64 kPieceBytes = 16 * 1024;
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
+
     SocketWrapper();
     ~SocketWrapper();
     SocketWrapper(const SocketWrapper&) = delete;
@@ -53,11 +64,20 @@ public:
 
 private:
     void _bind(QTcpSocket* socket);
+    // Hands on what the socket holds until this turn's slice is spent; the rest
+    // follows in a later turn.
+    void _deliver(QTcpSocket* socket);
+    // One non-blocking attempt of our own to the address: its descriptor, or -1
+    // with the failure.
+    static int _startAttempt(const QHostAddress& address, quint16 port, std::optional<ConnectorError>& failure);
+    // Whether the attempt has ended, without waiting; a failed one sets the failure.
+    static bool _attemptEnded(int descriptor, std::optional<ConnectorError>& failure);
     static void _dispose(QTcpSocket* socket);
 
     QPointer<QTcpSocket> _socket;
     QPointer<QTcpSocket> _pending;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    bool _deliveryQueued = false;
 };
 
 }  // namespace qor
