@@ -266,6 +266,39 @@ TEST_F(ShellBarsTest, EveryPageHasTheToolBarAndTheMonitorThePlotRowUnderItsCanva
     EXPECT_FALSE(enabled(buttonIn(root().findChild<QWidget*>(QStringLiteral("toolBar")), "toolBar.measure.record")));
 }
 
+// While teaching corners are placed, the teaching strip lies over the canvas's lower edge,
+// directly above the plot tool row, whose zoom, fit and flip buttons stay uncovered; at both
+// window sizes.
+TEST_F(ShellBarsTest, TheTeachingStripEndsAboveThePlotToolRow) {
+    for (const auto& [locale, name] : {std::pair{AppLocale::en, "en"}, std::pair{AppLocale::ja, "ja"}}) {
+        SCOPED_TRACE(name);
+        LocaleSettings::instance().useLocale(locale);
+        ASSERT_NO_FATAL_FAILURE(start(false));
+        ASSERT_TRUE(showMode(ViewMode::areaEditor));
+        root().editState().editorPage().setIsInTeachingSetting(true);
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            SCOPED_TRACE(size.width());
+            window.resize(size);
+            shelltest::spinEvents();
+            auto* strip = page()->findChild<QWidget*>(AreaEditorKeys::teachingStrip());
+            auto* row = page()->findChild<PlotToolRow*>();
+            ASSERT_TRUE(strip && row);
+            ASSERT_TRUE(strip->isVisible());
+            const QRect stripRect(strip->mapTo(&root(), QPoint(0, 0)), strip->size());
+            const QRect rowRect(row->mapTo(&root(), QPoint(0, 0)), row->size());
+            EXPECT_FALSE(stripRect.intersects(rowRect));
+            EXPECT_EQ(stripRect.bottom() + 1, rowRect.top());
+            EXPECT_EQ(stripRect.left(), rowRect.left());
+            EXPECT_EQ(stripRect.width(), rowRect.width());
+            shelltest::grabIfAsked(&window, QStringLiteral("teaching_strip_%1_%2").arg(QString::fromLatin1(name)).arg(size.width()));
+        }
+        root().editState().editorPage().setIsInTeachingSetting(false);
+        delete window.takeCentralWidget();
+        frame = nullptr;
+        shelltest::spinEvents();
+    }
+}
+
 TEST_F(ShellBarsTest, SideMenuButtonsSwitchThePages) {
     start(false);
     const auto& keys = WidgetTestKeys::sideMenu();
