@@ -21,6 +21,8 @@ RouteDialog::RouteDialog(QWidget* context)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, LibraryStyle::surface());
     pal.setColor(QPalette::WindowText, LibraryStyle::text());
+    // The text of a control that cannot be used is grey, as everywhere else in the program.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, LibraryStyle::grey());
     setPalette(pal);
     setAutoFillBackground(true);
 }

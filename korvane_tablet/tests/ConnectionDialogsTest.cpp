@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+
+#include <algorithm>
 
 #include "Button/CustomIconButton.h"
 #include "Dialog/RouteDialog.h"
@@ -255,7 +260,24 @@ TEST_F(ConnectionSettings, WithoutBluetoothLeTheChoiceIsGreyedButLanStaysReachab
     ASSERT_TRUE(QCoro::waitFor(preferences->commInterface().setValue("Bluetooth")));
     auto dialog = make(false);
     const auto result = runWith(dialog.show(screen.get()), "connectionDialog", [&] {
-        EXPECT_FALSE(control<QRadioButton>("connectionDialog.bluetooth")->isEnabled());
+        auto* bluetooth = control<QRadioButton>("connectionDialog.bluetooth");
+        auto* lan = control<QRadioButton>("connectionDialog.lan");
+        EXPECT_FALSE(bluetooth->isEnabled());
+        // The darkest pixel of each choice's label: "LAN" black, "Bluetooth" grey.
+        const auto darkestLabelPixel = [](QRadioButton* radio) {
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            option.text = radio->text();
+            const QRect label = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+            const QImage image = radio->grab().toImage();
+            int darkest = 255;
+            for (int y = label.top(); y <= label.bottom(); ++y) {
+                for (int x = label.left(); x <= label.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            }
+            return darkest;
+        };
+        EXPECT_LT(darkestLabelPixel(lan), 60);
+        EXPECT_GT(darkestLabelPixel(bluetooth), 120);
         control<QRadioButton>("connectionDialog.lan")->click();
         ASSERT_TRUE(waitUntil([&] { return control<QWidget>("connectionDialog.lanArea")->isVisible(); }));
         control<QPushButton>("ConnectionDialogCancel")->click();

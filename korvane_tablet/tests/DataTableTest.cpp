@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <chrono>
@@ -243,6 +244,37 @@ TEST(DataTableLayout, ColumnShares) {
     EXPECT_EQ(TableHeader::columnShares(5), (std::vector<int>{1, 2, 2, 2, 2}));
     EXPECT_EQ(TableRowWidget::columnShares(1), (std::vector<int>{1, 4}));
     EXPECT_EQ(TableRowWidget::columnShares(2), (std::vector<int>{1, 2, 2}));
+}
+
+// The header's titles keep one size: a title too wide for its cell sets all of them smaller,
+// not only itself; without a colour of its own the header is the theme's heading grey.
+TEST(DataTableLayout, HeaderTitlesShareOneSizeOnTheHeadingGrey) {
+    const QString wide = QStringLiteral("Step Step Step Step Step Step Step");
+    TableHeader header(HeaderInfo{{QStringLiteral("Step"), wide, QStringLiteral("Step")}, std::nullopt});
+    header.resize(500, TableHeader::height);
+    const QImage image = header.grab().toImage();
+    const std::vector<QRectF> cells = TableRowWidget::cellRects(TableHeader::columnShares(3), QRectF(header.rect()));
+    ASSERT_EQ(cells.size(), 3u);
+    // The height of the dark pixels inside a cell (its frame left out).
+    const auto inkHeight = [&image](const QRectF& cell) {
+        int top = -1;
+        int bottom = -1;
+        const QRect inside = cell.toRect().adjusted(3, 3, -4, -3);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            }
+        }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    const int step = inkHeight(cells[0]);
+    EXPECT_GT(step, 4);
+    EXPECT_EQ(inkHeight(cells[1]), step);
+    EXPECT_EQ(inkHeight(cells[2]), step);
+    EXPECT_EQ(image.pixelColor(cells[0].toRect().left() + 4, 4), QColor(0xE0, 0xE0, 0xE0));
 }
 
 // ---- The view ---------------------------------------------------------------------------------

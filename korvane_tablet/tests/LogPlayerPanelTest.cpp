@@ -1,10 +1,16 @@
 // The log player panel, its table and the jump dialog, driven the way a user does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
@@ -15,6 +21,7 @@
 #include "Hardware/HardwareAccessor.h"
 #include "Messenger.h"
 #include "Page/Keys/LogPlayerKey.h"
+#include "Page/Main/ContentView/MonitorMode/DetectIOColors.h"
 #include "Page/Main/ContentView/MonitorMode/ILogLoadTarget.h"
 #include "Page/Main/ContentView/MonitorMode/LogExtractor.h"
 #include "Page/Main/ContentView/MonitorMode/LogFileSelector.h"
@@ -252,6 +259,51 @@ TEST_F(LogPlayerPanelTest, JumpDialogMovesToTheClosestTimestampOrNowhereOnCancel
         spinUntil([&] { return gone.isNull(); }, 500);
         EXPECT_EQ(player.currentIndex(), c.expected) << c.typed.toStdString();
     }
+}
+
+// A row's output cell shows the monitor panel's icons in the panel's order: black-edged
+// squares, output 3 at the left and output 1 at the right end, then the auxiliary output.
+TEST_F(LogPlayerPanelTest, OutputIconsAreThePanelsWithOutputOneAtTheRight) {
+    info.update(information(3, true, true));
+    load(6);  // rows 0-2 detect output 1; rows 3-5 outputs 1 and 2 and the auxiliary output
+    QTableView* table = panel->findChild<QTableView*>(LogPlayerKey::table());
+    ASSERT_NE(table, nullptr);
+    const int outputColumn = table->model()->columnCount() - 1;
+    ASSERT_EQ(table->model()->headerData(outputColumn, Qt::Horizontal).toString(),
+              LocaleSettings::instance().currentTranslations().monitor().logPlayer().table().output());
+    QImage image(table->viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        table->viewport()->render(&painter);
+    }
+    const std::map<QRgb, std::string> names{
+        {DetectIOColors::off().rgba(), "off"},
+        {DetectIOColors::areaOutput(1, 3).rgba(), "1"},
+        {DetectIOColors::areaOutput(2, 3).rgba(), "2"},
+        {DetectIOColors::areaOutput(3, 3).rgba(), "3"},
+        {DetectIOColors::auxiliary("Reference").rgba(), "ref"},
+    };
+    // The known colours met along the middle of the cell, left to right, each run once; a
+    // dark pixel is an icon's edge.
+    const auto sequence = [&](int row) {
+        const QRect cell = table->visualRect(table->model()->index(row, outputColumn));
+        std::vector<std::string> seen;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = image.pixel(x, cell.center().y());
+            std::string name;
+            if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 100) {
+                name = "edge";
+            } else if (const auto it = names.find(pixel); it != names.end()) {
+                name = it->second;
+            }
+            if (!name.empty() && (seen.empty() || seen.back() != name)) seen.push_back(name);
+        }
+        return seen;
+    };
+    using Seq = std::vector<std::string>;
+    EXPECT_EQ(sequence(1), (Seq{"edge", "off", "edge", "off", "edge", "1", "edge", "off", "edge"}));
+    EXPECT_EQ(sequence(4), (Seq{"edge", "off", "edge", "2", "edge", "1", "edge", "ref", "edge"}));
 }
 
 TEST_F(LogPlayerPanelTest, PanelGrabsInEnglishAndJapanese) {

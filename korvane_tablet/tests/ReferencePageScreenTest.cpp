@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <utility>
+
 #include "Button/CustomIconButton.h"
 #include "Dialog/LibraryStyle.h"
 #include "Page/Main/ContentView/DataTable/DataTableWidget.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
+#include "Page/Main/ContentView/DataTable/TableHeader.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePage.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceSettingWidget.h"
@@ -192,6 +196,26 @@ TEST_F(ReferencePageScreen, ParameterPanelButtonsRestAtTheDefaults) {
     EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("referencePage.parameter.on_delay")), nullptr);
     EXPECT_FALSE(find<QWidget>(screenPage, AreaEditorKeys::parametersDelete())->isEnabled());
     EXPECT_FALSE(find<QWidget>(screenPage, AreaEditorKeys::parametersReset())->isEnabled());
+}
+
+// The vertex table's first column counts steps, in either language, under the theme's grey
+// heading (not an error colour).
+TEST_F(ReferencePageScreen, VertexTableHeadsItsColumnsWithStepOnGrey) {
+    const AppLocale previous = LocaleSettings::instance().currentLocale();
+    for (const auto& [locale, step] : {std::pair{AppLocale::en, "Step"}, std::pair{AppLocale::ja, "ステップ"}}) {
+        LocaleSettings::instance().useLocale(locale);
+        ReferencePage screenPage(*page, nullptr, nullptr, nullptr, screen.get());
+        screenPage.resize(1000, 700);
+        screenPage.show();
+        spin();
+        auto* table = find<DataTableWidget>(screenPage, ReferencePageKeys::table());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->header()->info().titles,
+                  (QStringList{QString::fromUtf8(step), QStringLiteral("X[mm]"), QStringLiteral("Y[mm]")}));
+        const QImage heading = table->header()->grab().toImage();
+        EXPECT_EQ(heading.pixelColor(4, 4), QColor(0xE0, 0xE0, 0xE0));
+    }
+    LocaleSettings::instance().useLocale(previous);
 }
 
 // Writes PNGs of the page (English, Japanese) when KO_GRAB_DIR names a folder.

@@ -3,12 +3,19 @@
 // the shared state, and a scan log chosen at start replayed on the monitor's canvases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <utility>
+
 #include <QCoroTask>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -31,6 +38,8 @@
 #include "Page/Main/ContentView/ToolBar/PlotToolRow.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/StatusLabel/StatusLabel.h"
+#include "Painter/Compound/BackgroundPaintController.h"
+#include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "i18n/LocaleSettings.h"
 #include "support/ScanLogText.h"
@@ -171,12 +180,13 @@ protected:
     }
 
     // Starts with the operation dialog's "play log" answered with a log of these scans.
-    void startWithLog(const std::vector<ScanLogScan>& scans) {
+    void startWithLog(const std::vector<ScanLogScan>& scans) { startWithLogText(ScanLogText::file(scans)); }
+    void startWithLogText(const QString& text) {
         const QString path = host.path(QStringLiteral("run.qlx"));
         {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(ScanLogText::file(scans).toUtf8());
+            file.write(text.toUtf8());
         }
         host.dialogAnswer = path;
         ASSERT_NO_FATAL_FAILURE(start(true));
@@ -254,6 +264,39 @@ TEST_F(ShellBarsTest, EveryPageHasTheToolBarAndTheMonitorThePlotRowUnderItsCanva
     connecting.setValue(false);
     EXPECT_FALSE(enabled(buttonIn(row, "plotTool.pause")));
     EXPECT_FALSE(enabled(buttonIn(root().findChild<QWidget*>(QStringLiteral("toolBar")), "toolBar.measure.record")));
+}
+
+// While teaching corners are placed, the teaching strip lies over the canvas's lower edge,
+// directly above the plot tool row, whose zoom, fit and flip buttons stay uncovered; at both
+// window sizes.
+TEST_F(ShellBarsTest, TheTeachingStripEndsAboveThePlotToolRow) {
+    for (const auto& [locale, name] : {std::pair{AppLocale::en, "en"}, std::pair{AppLocale::ja, "ja"}}) {
+        SCOPED_TRACE(name);
+        LocaleSettings::instance().useLocale(locale);
+        ASSERT_NO_FATAL_FAILURE(start(false));
+        ASSERT_TRUE(showMode(ViewMode::areaEditor));
+        root().editState().editorPage().setIsInTeachingSetting(true);
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            SCOPED_TRACE(size.width());
+            window.resize(size);
+            shelltest::spinEvents();
+            auto* strip = page()->findChild<QWidget*>(AreaEditorKeys::teachingStrip());
+            auto* row = page()->findChild<PlotToolRow*>();
+            ASSERT_TRUE(strip && row);
+            ASSERT_TRUE(strip->isVisible());
+            const QRect stripRect(strip->mapTo(&root(), QPoint(0, 0)), strip->size());
+            const QRect rowRect(row->mapTo(&root(), QPoint(0, 0)), row->size());
+            EXPECT_FALSE(stripRect.intersects(rowRect));
+            EXPECT_EQ(stripRect.bottom() + 1, rowRect.top());
+            EXPECT_EQ(stripRect.left(), rowRect.left());
+            EXPECT_EQ(stripRect.width(), rowRect.width());
+            shelltest::grabIfAsked(&window, QStringLiteral("teaching_strip_%1_%2").arg(QString::fromLatin1(name)).arg(size.width()));
+        }
+        root().editState().editorPage().setIsInTeachingSetting(false);
+        delete window.takeCentralWidget();
+        frame = nullptr;
+        shelltest::spinEvents();
+    }
 }
 
 TEST_F(ShellBarsTest, SideMenuButtonsSwitchThePages) {
@@ -334,6 +377,63 @@ TEST_F(ShellBarsTest, AScanLogChosenAtStartIsReplayedOnTheMonitorCanvases) {
               std::vector<int>(recorded.begin(), recorded.end()));
     EXPECT_GE(root().canvasController().canvasCount(), 1);
     shelltest::grabIfAsked(&window, QStringLiteral("log_player_monitor"));
+}
+
+// A log recorded from a sensor of a wider field of view than the model's own replays in
+// the wedge its header's steps span: a point well to the sensor's right lies inside it.
+TEST_F(ShellBarsTest, AReplayedLogShowsTheFieldOfViewOfItsSteps) {
+    std::vector<ScanLogScan> scans;
+    for (int i = 0; i < 3; ++i) scans.push_back({.timestamp = 1000 + 25 * i});
+    QString text = ScanLogText::file(scans);
+    for (const auto& [from, to] : {std::pair{"[endStep]\r\n800\r\n", "[endStep]\r\n2160\r\n"},
+                                   std::pair{"[frontStep]\r\n400\r\n", "[frontStep]\r\n1080\r\n"}}) {
+        ASSERT_TRUE(text.contains(QString::fromLatin1(from))) << from;
+        text.replace(QString::fromLatin1(from), QString::fromLatin1(to));
+    }
+    ASSERT_NO_FATAL_FAILURE(startWithLogText(text));
+    EXPECT_EQ(root().sensorState().sensorInformationNotifier().value()->fieldOfView(), 270);
+
+    auto* monitor = qobject_cast<MonitorModePage*>(page());
+    ASSERT_NE(monitor, nullptr);
+    auto* canvasWidget = monitor->findChild<canvas::MeasurementCanvas*>();
+    ASSERT_NE(canvasWidget, nullptr);
+    shelltest::spinEvents();
+    QWidget* viewPort = canvasWidget->viewPort();
+    QImage image(viewPort->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        viewPort->render(&painter);
+    }
+    // The colour most pixels of a small patch have, so a grid line through it does not count.
+    const auto patch = [&image](QPointF centre) {
+        std::map<QRgb, int> counts;
+        for (int dx = -3; dx <= 3; ++dx) {
+            for (int dy = -3; dy <= 3; ++dy) ++counts[image.pixel(centre.toPoint() + QPoint(dx, dy))];
+        }
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    const auto& state = *canvasWidget->controller()->canvasState();
+    const QPointF c = state.center();
+    const double r = std::min(c.x(), c.y());
+    // A point at 60 % of the reach, `degrees` clockwise from the front, on the screen.
+    const auto at = [&](double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        return state.viewPortTransformation().value().map(c + QPointF(0.6 * r * std::sin(a), -0.6 * r * std::cos(a)));
+    };
+    // 80 degrees right of the front and 125 degrees to the left: outside the model's
+    // 100-degree wedge, inside the log's 270 degrees; nearly behind stays outside.
+    const QRgb inside = canvas::BackgroundPaintController::kFieldOfViewColor;
+    EXPECT_EQ(patch(at(80)), inside);
+    EXPECT_EQ(patch(at(-125)), inside);
+    EXPECT_NE(patch(at(172)), inside);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        window.resize(size);
+        shelltest::spinEvents();
+        shelltest::grabIfAsked(&window, QStringLiteral("log_player_wide_field_of_view_%1").arg(size.width()));
+    }
 }
 
 // Connecting while a scan log plays pauses it and asks first: "no" lets it play on and

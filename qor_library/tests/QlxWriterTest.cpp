@@ -218,6 +218,38 @@ TEST(QlxInformation, FormQlxReplacesGeometryInTheRadixOfEachRecord) {
     EXPECT_EQ(result, expected);
 }
 
+// The model's field of view (here a narrow 100-degree wedge, written in hexadecimal)
+// gives way to the angle the log's steps span; steps that span nothing keep it.
+TEST(QlxInformation, FormQlxTakesTheFieldOfViewFromTheSteps) {
+    const struct {
+        StepInfo steps;
+        const char* fieldOfView;
+    } cases[] = {
+        {{0, 2160, 1080, 2880}, "10e"},       // 270 degrees
+        {{0, 720, 360, 2880}, "5a"},          // 90 degrees
+        {{44, 725, 384, 1440}, "aa"},         // 170.25 rounds to 170
+        {{0, 1439, 720, 1440}, "168"},        // 359.75 rounds to 360
+        {{0, 5000, 1080, 2880}, "168"},       // more than a turn: a full circle
+        {{-2147483647, 2147483647, 0, 2147483647}, "168"},
+        {{0, 2160, 1080, 0}, "64"},           // no turn to measure against
+        {{0, 2160, 1080, -4}, "64"},
+        {{500, 500, 500, 2880}, "64"},        // no span
+        {{900, 100, 500, 2880}, "64"},
+    };
+    const std::vector<InformationRecord> records = {
+        text("product_name", "KRX-62TBN"),
+        {"field_of_view", ParameterType::unsignedHexadecimal, "64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps.firstStep);
+        SCOPED_TRACE(c.steps.lastStep);
+        SCOPED_TRACE(c.steps.totalSteps);
+        const auto result = CreateInfoRecord::formQlx(records, 0, 2, 5, 1200, 3, c.steps);
+        ASSERT_EQ(result.size(), 2u);
+        EXPECT_EQ(result[1], (InformationRecord{"field_of_view", ParameterType::unsignedHexadecimal, c.fieldOfView}));
+    }
+}
+
 TEST(QlxWriter, HeaderBlocksLoadBackAsSettings) {
     const VntInformation information({flag("supports_multi_layer", true), flag("supports_reference_area", true)});
     std::vector<RegionPtr> regions = {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "Dialog/MessageDialog.h"
 #include "Page/Actions/SensorActionLogic.h"
 #include "Page/Communication/ConnectionInitializer.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
@@ -20,7 +19,6 @@
 #include "Page/Main/ViewModeExtension.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "RegionPath/ParseAreaPath.h"
-#include "i18n/LocaleSettings.h"
 
 namespace app {
 
@@ -425,16 +423,6 @@ QCoro::Task<bool> RootPageLogic::selectAndReadLog(QPointer<QWidget> context) {
     root = RootPage::of(context);
     if (!root) co_return true;
     co_return root->recordingState().player().isLoaded();
-}
-
-// An operation whose parts are not in this build says so and returns to the operation
-// dialog.
-QCoro::Task<bool> RootPageLogic::reportNotAvailable(QPointer<QWidget> context, bool connecting) {
-    if (!context) co_return true;
-    const auto& texts = LocaleSettings::instance().currentTranslations().message().initialOperation();
-    co_await inputs::MessageDialog(context).showNotification(
-        QStringList(connecting ? texts.connectNotAvailable() : texts.notAvailable()));
-    co_return !context;
 }
 
 }  // namespace app

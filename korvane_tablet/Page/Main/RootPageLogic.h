@@ -69,7 +69,6 @@ public:
 
 private:
     void adoptAreaData(RootPage& root);
-    QCoro::Task<bool> reportNotAvailable(QPointer<QWidget> context, bool connecting);
 
     // Set while the area reaction replaces the area data with ranges filled in: the
     // notification of that replacement adopts the data as it is.

@@ -27,6 +27,16 @@ std::string valueText(std::int64_t value, ParameterType type) {
     return NumberText::integer(value);
 }
 
+// The angle the recorded steps span, in whole degrees: the steps from the first to the
+// last of a full turn of totalSteps. None when the header's steps describe no span.
+std::optional<int> fieldOfView(const StepInfo& steps) {
+    if (steps.totalSteps <= 0 || steps.lastStep <= steps.firstStep) return std::nullopt;
+    const std::int64_t span = std::int64_t{steps.lastStep} - steps.firstStep;
+    const std::int64_t total = steps.totalSteps;
+    if (span >= total) return 360;
+    return static_cast<int>((span * 360 + total / 2) / total);
+}
+
 }  // namespace
 
 std::vector<InformationRecord> CreateInfoRecord::formQlx(
@@ -37,6 +47,8 @@ std::vector<InformationRecord> CreateInfoRecord::formQlx(
         if (key == "first_step") return stepInfo.firstStep;
         if (key == "last_step") return stepInfo.lastStep;
         if (key == "front_step") return stepInfo.frontStep;
+        // The log replays in the wedge its steps span, not the model's default one.
+        if (key == "field_of_view") return fieldOfView(stepInfo);
         if (key == "motor_speed") return motorSpeed;
         if (key == "max_areas") return maxAreas;
         if (key == "max_regions") return maxRegions;

@@ -7,8 +7,9 @@
 
 namespace app {
 
-// The header row of a data table: one cell per title, side by side, 12-point titles, the
-// theme's heading-row height.
+// The header row of a data table: one cell per title, side by side, 12-point titles (all
+// smaller together when one does not fit), the theme's heading-row height and, unless the
+// header brings its own, the theme's heading-row grey.
 class TableHeader : public QWidget {
 public:
     static constexpr int height = 30;

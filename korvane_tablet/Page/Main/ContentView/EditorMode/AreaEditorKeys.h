@@ -7,6 +7,7 @@ namespace app {
 // Object names of the area editor page's controls.
 struct AreaEditorKeys {
     static QString page() { return QStringLiteral("areaEditor"); }
+    static QString teachingStrip() { return QStringLiteral("areaEditor.teachingStrip"); }
     static QString regionSetting() { return QStringLiteral("regionSetting"); }
     static QString veil() { return QStringLiteral("regionSetting.veil"); }
     static QString regionButton(int region) { return QStringLiteral("regionSetting.region.%1").arg(region); }

@@ -15,6 +15,7 @@
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorCanvasHooks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/ToolBar/PlotToolRow.h"
 
 namespace app {
 
@@ -38,18 +39,25 @@ EditorModePage::EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifi
     _regionSetting = new RegionSettingWidget(model, regionHooks, this);
     row->addWidget(_regionSetting);
 
-    // The canvas with the teaching strip over its lower edge.
+    // The canvas with the teaching strip over its lower edge. The plot tool row under the
+    // canvas stays uncovered: the canvas part spans two rows, the second as high as that row,
+    // and the strip lies at the bottom of the first.
     auto* canvasHolder = new QWidget(this);
     auto* stack = new QGridLayout(canvasHolder);
     stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
     QWidget* canvas = _parts.canvas;
     if (!canvas) {
         canvas = new QLabel(canvasHolder);
         canvas->setStyleSheet(QStringLiteral("background: #FAFAFA;"));
     }
     canvas->setParent(canvasHolder);
-    stack->addWidget(canvas, 0, 0);
+    stack->addWidget(canvas, 0, 0, 2, 1);
+    const bool toolRow = canvas->findChild<PlotToolRow*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    stack->setRowStretch(0, 1);
+    stack->setRowMinimumHeight(1, toolRow ? PlotToolRow::kHeight : 0);
     _teachingStrip = new QWidget(canvasHolder);
+    _teachingStrip->setObjectName(AreaEditorKeys::teachingStrip());
     _teachingStrip->setAttribute(Qt::WA_StyledBackground);
     _teachingStrip->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 140);"));
     auto* stripLayout = new QHBoxLayout(_teachingStrip);

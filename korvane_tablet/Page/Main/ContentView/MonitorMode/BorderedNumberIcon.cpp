@@ -1,5 +1,6 @@
 #include "Page/Main/ContentView/MonitorMode/BorderedNumberIcon.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -35,8 +36,12 @@ QSize BorderedNumberIcon::sizeHint() const {
 
 void BorderedNumberIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paint(painter, QRectF(0.5, 0.5, width() - 1.0, height() - 1.0), _fill, _number);
+}
+
+void BorderedNumberIcon::paint(QPainter& painter, const QRectF& outer, const QColor& fill, std::optional<int> number) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF outer(0.5, 0.5, width() - 1.0, height() - 1.0);
     const double radius = outer.width() * 0.18;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
@@ -46,12 +51,12 @@ void BorderedNumberIcon::paintEvent(QPaintEvent*) {
     QPainterPath square;
     square.setFillRule(Qt::WindingFill);
     square.addRoundedRect(inner, radius * 0.9, radius * 0.9);
-    if (showsDigit()) {
+    if (number && *number >= 1 && *number <= 6) {
         // The digit is cut out of the coloured square, so the black one shows through.
         QFont font = painter.font();
         font.setBold(true);
         font.setPixelSize(std::max(6, static_cast<int>(inner.height() * 0.68)));
-        const QString digit = QString::number(*_number);
+        const QString digit = QString::number(*number);
         const QFontMetricsF metrics(font);
         const QRectF box = metrics.tightBoundingRect(digit);
         const QPointF origin(inner.center().x() - box.width() / 2 - box.left(),
@@ -61,8 +66,9 @@ void BorderedNumberIcon::paintEvent(QPaintEvent*) {
         glyph.addText(origin, font, digit);
         square = square.subtracted(glyph);
     }
-    painter.setBrush(_fill);
+    painter.setBrush(fill);
     painter.drawPath(square);
+    painter.restore();
 }
 
 }  // namespace app

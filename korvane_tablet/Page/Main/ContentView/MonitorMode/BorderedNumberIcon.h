@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace app {
 
 // A black rounded square with, 1 pixel inside it, a rounded square in the fill
@@ -22,6 +24,10 @@ public:
     bool showsDigit() const { return _number && *_number >= 1 && *_number <= 6; }
 
     QSize sizeHint() const override;
+
+    // Draws the icon into `box` (its outer square); the log table draws its rows' icons
+    // this way, the same as the panel's.
+    static void paint(QPainter& painter, const QRectF& box, const QColor& fill, std::optional<int> number);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

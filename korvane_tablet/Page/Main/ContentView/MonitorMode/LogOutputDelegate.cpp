@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+#include "Page/Main/ContentView/MonitorMode/BorderedNumberIcon.h"
+#include "Page/Main/ContentView/MonitorMode/DetectIOColors.h"
 #include "Page/Main/ContentView/MonitorMode/LogTableModel.h"
-#include "Page/Main/ContentView/RegionParameterMode/RegionParameterItemWidget.h"
 
 namespace app {
 
@@ -20,9 +21,13 @@ void LogOutputDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         return;
     }
     const int detection = index.data(LogTableModel::kDetectionRole).toInt();
-    const int outputs = std::max(0, _model.maxOutputs());
+    // As many icons as the panel shows: a detection word has 16 bits for each kind.
+    constexpr int kMaxShownBits = 16;
+    const int maxOutputs = _model.maxOutputs();
+    const int outputs = std::clamp(maxOutputs, 0, kMaxShownBits);
     const auto& auxiliary = _model.auxiliaryOutputs();
-    const int count = outputs + static_cast<int>(auxiliary.size());
+    const int auxiliaryCount = std::min(static_cast<int>(auxiliary.size()), kMaxShownBits);
+    const int count = outputs + auxiliaryCount;
     if (count == 0) return;
     constexpr double kIcon = 19.0;
     constexpr double kSpacing = 0.5;
@@ -34,19 +39,19 @@ void LogOutputDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const double y = cell.center().y() - size / 2;
 
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    const auto lamp = [&](const QColor& colour, bool on) {
-        painter->setBrush(on ? colour : QColor(0xBD, 0xBD, 0xBD));
-        painter->drawEllipse(QRectF(x + size * 0.1, y + size * 0.1, size * 0.8, size * 0.8));
+    // The monitor panel's icons in its order: output `outputs` at the left, output 1 at
+    // the right end of the area outputs, then the auxiliary outputs in list order.
+    const auto icon = [&](const QColor& fill) {
+        BorderedNumberIcon::paint(*painter, QRectF(x + 0.5, y + 0.5, size - 1, size - 1), fill, std::nullopt);
         x += size + kSpacing * scale;
     };
-    for (int k = 1; k <= outputs; ++k) {
-        lamp(RegionParameterItemWidget::regionColor(k - 1, outputs), (detection >> (k - 1)) & 1);
+    for (int k = outputs; k >= 1; --k) {
+        const bool on = ((detection >> (k - 1)) & 1) != 0;
+        icon(on ? DetectIOColors::areaOutput(k, maxOutputs) : DetectIOColors::off());
     }
-    for (std::size_t i = 0; i < auxiliary.size(); ++i) {
-        const QColor colour = auxiliary[i] == "Reference" ? QColor(0x4C, 0xAF, 0x50) : QColor(0x44, 0x8A, 0xFF);
-        lamp(colour, (detection >> (15 - static_cast<int>(i))) & 1);
+    for (int i = 0; i < auxiliaryCount; ++i) {
+        const bool on = ((detection >> (15 - i)) & 1) != 0;
+        icon(on ? DetectIOColors::auxiliary(auxiliary[static_cast<std::size_t>(i)]) : DetectIOColors::off());
     }
     painter->restore();
 }
