@@ -6,7 +6,9 @@
 // the page when a dialog closes; the stored display switches hold from the start.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include "Dialog/SettingsDialog.h"
 #include "Page/Keys/ActionBarKey.h"
 #include "Page/Keys/ConnectionSettingsDialogKey.h"
+#include "Page/Keys/OptionPageKey.h"
 #include "Page/Keys/SensorInformationKey.h"
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
@@ -45,6 +48,7 @@
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "Page/Preference/SharedPreferencesProvider.h"
+#include "SettingItem/DropdownBox.h"
 #include "SensorEmulator.h"
 #include "app/Translations.h"
 #include "i18n/LocaleSettings.h"
@@ -731,4 +735,53 @@ TEST_F(MenuWiringTest, StoredDisplayPreferencesAreAppliedAtTheStart) {
     makeFrame(true);
     ASSERT_NE(dialogNamed(QStringLiteral("operationSelectDialog")), nullptr);
     for (const auto& c : cases) EXPECT_NEAR(c.state(root()), c.expected, 1e-12) << c.what;
+}
+
+// A choice on the options page reaches the objects the drawing reads.
+TEST_F(MenuWiringTest, OptionsPageChoicesReachTheCanvasesAndTheDrawing) {
+    PaintStateRestorer restorer;
+    root().sharedState().rootPageNotifier().setViewMode(ViewMode::options);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    QWidget* page = root().findChild<QWidget*>(OptionPageKey::page());
+    ASSERT_NE(page, nullptr);
+    auto* distanceBox = page->findChild<QCheckBox*>(OptionPageKey::displayRange());
+    ASSERT_NE(distanceBox, nullptr);
+    ASSERT_TRUE(shelltest::runUntil([&] { return distanceBox->isChecked(); }));  // the stored value shown
+    const auto click = [page](const QString& key) {
+        auto* button = page->findChild<QAbstractButton*>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        button->click();
+    };
+    struct Choice {
+        const char* what;
+        std::function<void()> choose;
+        std::function<double()> state;
+        double expected;
+    };
+    const std::vector<Choice> choices = {
+        {"distance shown", [&] { click(OptionPageKey::displayRange()); },
+         [&]() -> double { return root().canvasController().displayRange(); }, 0},
+        {"distance draw mode", [&] { click(OptionPageKey::drawMode(QStringLiteral("range"), QStringLiteral("line"))); },
+         [] { return static_cast<int>(MeasurementPaintState::instance().rangeDrawMode); },
+         static_cast<int>(DrawMode::line)},
+        {"intensity draw mode",
+         [&] { click(OptionPageKey::drawMode(QStringLiteral("intensity"), QStringLiteral("dot"))); },
+         [] { return static_cast<int>(MeasurementPaintState::instance().intensityDrawMode); },
+         static_cast<int>(DrawMode::dot)},
+        {"intensity dot size",
+         [&] {
+             auto* size = page->findChild<inputs::DropdownBox*>(OptionPageKey::dotSize(QStringLiteral("intensity")));
+             ASSERT_NE(size, nullptr);
+             size->setCurrentIndex(0);  // large
+             emit size->activated(0);
+         },
+         [] { return MeasurementPaintState::instance().intensityDotSize; }, 30},
+        {"error distances at zero", [&] { click(OptionPageKey::errorAsZero()); },
+         []() -> double { return MeasurementPaintState::instance().errorAsMaxValue; }, 0},
+    };
+    for (const auto& c : choices) {
+        c.choose();
+        shelltest::spinEvents();
+        EXPECT_NEAR(c.state(), c.expected, 1e-12) << c.what;
+    }
 }
