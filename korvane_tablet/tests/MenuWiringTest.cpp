@@ -6,7 +6,9 @@
 // the page when a dialog closes; the stored display switches hold from the start.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -27,11 +32,14 @@
 #include "Dialog/SettingsDialog.h"
 #include "Page/Keys/ActionBarKey.h"
 #include "Page/Keys/ConnectionSettingsDialogKey.h"
+#include "Page/Keys/OptionPageKey.h"
 #include "Page/Keys/SensorInformationKey.h"
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/AbstPreviewItemGenerator.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/DataTable/DataTableCell.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
@@ -40,6 +48,7 @@
 #include "Page/Main/RootPage.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "Page/Preference/SharedPreferencesProvider.h"
+#include "SettingItem/DropdownBox.h"
 #include "SensorEmulator.h"
 #include "app/Translations.h"
 #include "i18n/LocaleSettings.h"
@@ -638,4 +647,141 @@ TEST_F(MenuWiringTest, StoredDisplaySwitchesHoldAfterTheStart) {
     }
     shelltest::grabIfAsked(popup, QStringLiteral("view_menu_after_start"));
     popup->close();
+}
+
+// The process-wide drawing settings, as they were before a test that starts the program.
+class PaintStateRestorer {
+public:
+    ~PaintStateRestorer() {
+        MeasurementPaintState::instance() = _paint;
+        AbstPreviewItemGenerator::setPreviewRotation(_previewRotation);
+    }
+
+private:
+    MeasurementPaintState _paint = MeasurementPaintState::instance();
+    double _previewRotation = AbstPreviewItemGenerator::previewRotation();
+};
+
+// One stored display preference, its value other than the default, and where a start
+// must have put it.
+struct StoredDisplayCase {
+    const char* what;
+    std::function<QCoro::Task<bool>(LocalDatabaseProvider&)> store;
+    std::function<double(RootPage&)> state;
+    double expected;
+};
+
+// Every stored display preference holds after a start, in the objects a change on the
+// options page (or in the rotation dialog) sets.
+TEST_F(MenuWiringTest, StoredDisplayPreferencesAreAppliedAtTheStart) {
+    PaintStateRestorer restorer;
+    // An angle within one turn either way of zero, however the canvas keeps it.
+    static constexpr auto turn = [](double radians) { return std::remainder(radians, 2 * std::numbers::pi); };
+    const double quarterTurnBack = -90.0 * std::numbers::pi / 180.0;
+    const std::vector<StoredDisplayCase> cases = {
+        {"delay for each area",
+         [](LocalDatabaseProvider& p) { return p.isSetDelayForEachArea().setValue(true); },
+         [](RootPage& r) -> double { return r.editState().editorPage().isSetDelayForEachArea(); }, 1},
+        {"canvas rotation, stored in degrees the other way round",
+         [](LocalDatabaseProvider& p) { return p.rotationAngle().setValue(90.0); },
+         [](RootPage& r) { return turn(r.canvasController().rotRad()); }, quarterTurnBack},
+        {"area preview rotation", nullptr,
+         [](RootPage&) { return turn(AbstPreviewItemGenerator::previewRotation()); }, quarterTurnBack},
+        {"two-finger rotation",
+         [](LocalDatabaseProvider& p) { return p.isEnabledMultiTapRotation().setValue(false); },
+         [](RootPage& r) -> double { return r.canvasController().isEnableMultiTapRotation(); }, 0},
+        {"distance draw mode",
+         [](LocalDatabaseProvider& p) { return p.rangeDrawMode().setValue(QStringLiteral("line")); },
+         [](RootPage&) -> double { return static_cast<int>(MeasurementPaintState::instance().rangeDrawMode); },
+         static_cast<int>(DrawMode::line)},
+        {"intensity draw mode",
+         [](LocalDatabaseProvider& p) { return p.intensityDrawMode().setValue(QStringLiteral("dot")); },
+         [](RootPage&) -> double { return static_cast<int>(MeasurementPaintState::instance().intensityDrawMode); },
+         static_cast<int>(DrawMode::dot)},
+        {"distance dot size",
+         [](LocalDatabaseProvider& p) { return p.rangeDotsize().setValue(QStringLiteral("large")); },
+         [](RootPage&) { return MeasurementPaintState::instance().rangeDotSize; }, 30},
+        {"intensity dot size, an unknown name being small",
+         [](LocalDatabaseProvider& p) { return p.intensityDotsize().setValue(QStringLiteral("huge")); },
+         [](RootPage&) { return MeasurementPaintState::instance().intensityDotSize; }, 10},
+        {"distance shown",
+         [](LocalDatabaseProvider& p) { return p.displayRange().setValue(false); },
+         [](RootPage& r) -> double { return r.canvasController().displayRange(); }, 0},
+        {"intensity shown",
+         [](LocalDatabaseProvider& p) { return p.displayIntensity().setValue(false); },
+         [](RootPage& r) -> double { return r.canvasController().displayIntensity(); }, 0},
+        {"error distances at the maximum range",
+         [](LocalDatabaseProvider& p) { return p.handleErrorAsMaxValue().setValue(false); },
+         [](RootPage&) -> double { return MeasurementPaintState::instance().errorAsMaxValue; }, 0},
+        {"distance only",
+         [](LocalDatabaseProvider& p) { return p.useGR().setValue(true); },
+         [](RootPage& r) -> double { return r.canvasController().isDistanceOnly(); }, 1},
+        {"canvas grouping",
+         [](LocalDatabaseProvider& p) { return p.grouping().setValue(3); },
+         [](RootPage& r) -> double { return r.canvasController().grouping(); }, 3},
+        {"drawn step grouping", nullptr, [](RootPage&) -> double { return MeasurementPaintState::instance().grouping; },
+         3},
+    };
+    delete window.takeCentralWidget();
+    shelltest::spinEvents();
+    {
+        SharedPreferencesProvider stored(dir.filePath(QStringLiteral("preferences.kop")));
+        for (const auto& c : cases) {
+            if (c.store) {
+                ASSERT_TRUE(QCoro::waitFor(c.store(stored))) << c.what;
+            }
+        }
+    }
+    makeFrame(true);
+    ASSERT_NE(dialogNamed(QStringLiteral("operationSelectDialog")), nullptr);
+    for (const auto& c : cases) EXPECT_NEAR(c.state(root()), c.expected, 1e-12) << c.what;
+}
+
+// A choice on the options page reaches the objects the drawing reads.
+TEST_F(MenuWiringTest, OptionsPageChoicesReachTheCanvasesAndTheDrawing) {
+    PaintStateRestorer restorer;
+    root().sharedState().rootPageNotifier().setViewMode(ViewMode::options);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    QWidget* page = root().findChild<QWidget*>(OptionPageKey::page());
+    ASSERT_NE(page, nullptr);
+    auto* distanceBox = page->findChild<QCheckBox*>(OptionPageKey::displayRange());
+    ASSERT_NE(distanceBox, nullptr);
+    ASSERT_TRUE(shelltest::runUntil([&] { return distanceBox->isChecked(); }));  // the stored value shown
+    const auto click = [page](const QString& key) {
+        auto* button = page->findChild<QAbstractButton*>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        button->click();
+    };
+    struct Choice {
+        const char* what;
+        std::function<void()> choose;
+        std::function<double()> state;
+        double expected;
+    };
+    const std::vector<Choice> choices = {
+        {"distance shown", [&] { click(OptionPageKey::displayRange()); },
+         [&]() -> double { return root().canvasController().displayRange(); }, 0},
+        {"distance draw mode", [&] { click(OptionPageKey::drawMode(QStringLiteral("range"), QStringLiteral("line"))); },
+         [] { return static_cast<int>(MeasurementPaintState::instance().rangeDrawMode); },
+         static_cast<int>(DrawMode::line)},
+        {"intensity draw mode",
+         [&] { click(OptionPageKey::drawMode(QStringLiteral("intensity"), QStringLiteral("dot"))); },
+         [] { return static_cast<int>(MeasurementPaintState::instance().intensityDrawMode); },
+         static_cast<int>(DrawMode::dot)},
+        {"intensity dot size",
+         [&] {
+             auto* size = page->findChild<inputs::DropdownBox*>(OptionPageKey::dotSize(QStringLiteral("intensity")));
+             ASSERT_NE(size, nullptr);
+             size->setCurrentIndex(0);  // large
+             emit size->activated(0);
+         },
+         [] { return MeasurementPaintState::instance().intensityDotSize; }, 30},
+        {"error distances at zero", [&] { click(OptionPageKey::errorAsZero()); },
+         []() -> double { return MeasurementPaintState::instance().errorAsMaxValue; }, 0},
+    };
+    for (const auto& c : choices) {
+        c.choose();
+        shelltest::spinEvents();
+        EXPECT_NEAR(c.state(), c.expected, 1e-12) << c.what;
+    }
 }

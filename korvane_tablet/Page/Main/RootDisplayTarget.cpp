@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
+#include "Page/Main/RootEditState.h"
 #include "Page/Main/RootPage.h"
 
 namespace app {
@@ -83,6 +85,14 @@ bool RootDisplayTarget::isEnableMultiTapRotation() const {
 
 void RootDisplayTarget::setEnableMultiTapRotation(bool enabled) {
     _root.canvasController().setEnableMultiTapRotation(enabled);
+}
+
+void RootDisplayTarget::setPreviewRad(double radians) {
+    _root.editState().previews().setRad(radians);
+}
+
+void RootDisplayTarget::repaintAllPreviews() {
+    _root.editState().previews().repaintAll();
 }
 
 int RootDisplayTarget::maxRange() const {

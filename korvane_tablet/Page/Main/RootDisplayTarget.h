@@ -7,8 +7,8 @@ namespace app {
 class RootPage;
 
 // The display actions' view of the root page: its canvas controller with the displayed
-// canvas, and the view mode. The area previews are not held by the root page, so the
-// preview calls do nothing here.
+// canvas, the area previews' rotation, and the view mode. Flipping the previews does
+// nothing here.
 class RootDisplayTarget : public IDisplayActionTarget {
 public:
     explicit RootDisplayTarget(RootPage& root) : _root(root) {}
@@ -31,8 +31,8 @@ public:
     bool isEnableMultiTapRotation() const override;
     void setEnableMultiTapRotation(bool enabled) override;
     void flipPreviews() override {}
-    void setPreviewRad(double) override {}
-    void repaintAllPreviews() override {}
+    void setPreviewRad(double radians) override;
+    void repaintAllPreviews() override;
     int maxRange() const override;
     bool viewModeZooms() const override;
 

@@ -12,6 +12,7 @@
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePage.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvas.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerWidget.h"
@@ -180,6 +181,19 @@ QWidget* RootPage::makePage(ViewMode mode, QWidget* parent) {
                 LayerDrawRecordLogic::changeRegionParamsToPerArea(*sensor.sensorInformationNotifier().value(),
                                                                   edit.areaModel());
             };
+            // The measurement drawing follows the page's choices; a start applies the stored
+            // ones to the same objects (RootPageLogic::loadPreviousSettings).
+            MultiMeasurementCanvasController& canvases = *_canvases;
+            environment.setDisplayRange = [&canvases](bool value) { canvases.setDisplayRange(value); };
+            environment.setDisplayIntensity = [&canvases](bool value) { canvases.setDisplayIntensity(value); };
+            environment.setRangeDrawMode = [](DrawMode mode) { MeasurementPaintState::instance().rangeDrawMode = mode; };
+            environment.setIntensityDrawMode = [](DrawMode mode) {
+                MeasurementPaintState::instance().intensityDrawMode = mode;
+            };
+            environment.setRangeDotSize = [](int size) { MeasurementPaintState::instance().rangeDotSize = size; };
+            environment.setIntensityDotSize = [](int size) { MeasurementPaintState::instance().intensityDotSize = size; };
+            environment.setPlotErrorAsMaxRange = [](bool value) { MeasurementPaintState::instance().errorAsMaxValue = value; };
+            environment.setGrouping = [this](int value) { RootPageLogic::setGrouping(*this, value); };
             environment.useHardware(*_hardwareAccessor);
             if (AppInfo::isVersionSet()) {
                 environment.version = AppInfo::version();

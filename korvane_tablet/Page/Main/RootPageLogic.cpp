@@ -3,11 +3,18 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 
 #include "Page/Actions/SensorActionLogic.h"
 #include "Page/Communication/ConnectionInitializer.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/OptionMode/DotSize.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/Dialog/ConnectionSettingsDialog.h"
 #include "Page/Model/SensorModelBase.h"
@@ -55,23 +62,31 @@ QCoro::Task<> RootPageLogic::loadPreviousSettings(QPointer<QWidget> context) {
     const qint64 grouping = co_await preferences.grouping().getValue();
     root = RootPage::of(context);
     if (!root) co_return;
-    // The display switches as the user last left them: the canvases draw accordingly
-    // and the View menu's checks follow the controller.
+    // The display as the user last left it, through the same objects the options page and
+    // the rotation dialog set, so a start ends where a change there would.
+    root->editState().editorPage().setIsSetDelayForEachArea(delayForEachArea);
+    const double rotation = std::isfinite(rotationAngle) ? -rotationAngle * std::numbers::pi / 180.0 : 0.0;
     MultiMeasurementCanvasController& canvases = root->canvasController();
+    canvases.setRotRad(rotation);
+    root->editState().previews().setRad(rotation);
+    canvases.setEnableMultiTapRotation(multiTapRotation);
+    MeasurementPaintState& paint = MeasurementPaintState::instance();
+    paint.rangeDrawMode = DrawModeName::fromName(rangeDrawMode);
+    paint.intensityDrawMode = DrawModeName::fromName(intensityDrawMode);
+    paint.rangeDotSize = DotSizeName::drawnSize(DotSizeName::fromName(rangeDotsize));
+    paint.intensityDotSize = DotSizeName::drawnSize(DotSizeName::fromName(intensityDotsize));
     canvases.setDisplayRange(displayRange);
     canvases.setDisplayIntensity(displayIntensity);
-    // The measurement paint state and the area editor's page state take the other
-    // values once they are part of the root page.
-    Q_UNUSED(rotationAngle);
-    Q_UNUSED(multiTapRotation);
-    Q_UNUSED(delayForEachArea);
-    Q_UNUSED(rangeDrawMode);
-    Q_UNUSED(intensityDrawMode);
-    Q_UNUSED(rangeDotsize);
-    Q_UNUSED(intensityDotsize);
-    Q_UNUSED(errorAsMaxValue);
-    Q_UNUSED(useGR);
-    Q_UNUSED(grouping);
+    paint.errorAsMaxValue = errorAsMaxValue;
+    canvases.setDistanceOnly(useGR);
+    setGrouping(*root, grouping);
+}
+
+void RootPageLogic::setGrouping(RootPage& root, qint64 grouping) {
+    // Nothing for a value that is no step count: the drawing keeps the grouping it has.
+    if (grouping <= 0 || grouping > std::numeric_limits<int>::max()) return;
+    root.canvasController().setGrouping(static_cast<int>(grouping));
+    MeasurementPaintState::instance().grouping = static_cast<int>(grouping);
 }
 
 std::vector<qor::Subscription> RootPageLogic::addNotifierListeners(QWidget* context) {
@@ -352,7 +367,7 @@ ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& 
     };
     env.repaintAreas = [&canvases](bool force) { canvases.repaintArea(force); };
     env.repaintBackgrounds = [&canvases] { canvases.repaintBackground(); };
-    env.setGrouping = [&canvases](int value) { canvases.setGrouping(value); };
+    env.setGrouping = [&root](int value) { setGrouping(root, value); };
     env.areaModel = &edit.areaModel();
     env.editorPage = &edit.editorPage();
     env.regionPage = &edit.regionPage();

@@ -50,6 +50,9 @@ public:
 
     // What the connection start-up sequence drives, taken from the root page's objects.
     static ConnectionInitializerEnvironment connectionEnvironment(RootPage& root);
+    // The step grouping of the drawn scans: the canvases and the measurement drawing take
+    // it together; a value below 1 changes nothing.
+    static void setGrouping(RootPage& root, qint64 grouping);
     // The pages whose data is read from and written to the sensor, in the order area
     // editor, reference area, region parameters, sensor parameters (those in place).
     static std::vector<IEditorPageNotifierBase*> getEditPageList(RootPage& root);
