@@ -86,7 +86,7 @@ TEST(TextTreeLocale, LocaleNamesAndSupportedLocales) {
 
 TEST(TextTree, EveryKeyPathHasATextInBothLanguages) {
     const QStringList paths = Translations::keyPaths();
-    EXPECT_EQ(paths.size(), 380);
+    EXPECT_EQ(paths.size(), 378);
     EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
     for (const QString& path : paths) {
         for (const Translations* tree : {&en(), &ja()}) {
@@ -110,13 +110,13 @@ TEST(TextTree, TheRootGroupsAreInOrder) {
                                    "simulation", "vnt"}));
 }
 
-TEST(TextTree, TheTreeHas161NodesRootIncluded) {
+TEST(TextTree, TheTreeHas160NodesRootIncluded) {
     QSet<QString> nodes{QString()};
     for (const QString& path : Translations::keyPaths()) {
         const QStringList segments = path.split(QLatin1Char('.'));
         for (qsizetype n = 1; n < segments.size(); ++n) nodes.insert(segments.mid(0, n).join(QLatin1Char('.')));
     }
-    EXPECT_EQ(nodes.size(), 161);
+    EXPECT_EQ(nodes.size(), 160);
 }
 
 TEST(TextTree, TellingRowsDifferInFormBetweenLanguages) {
