@@ -10,6 +10,7 @@
 
 #include "Common/Signal.h"
 #include "Page/Main/ContentView/Editable/IEditorPageNotifier.h"
+#include "Page/Main/ContentView/ParameterMode/NotificationHold.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterModeEnvironment.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterRecord.h"
 #include "SettingItem/Model/SettingItemModelBase.h"
@@ -80,36 +81,18 @@ public:
 private:
     ParameterEntries collect(const std::function<bool(const ParameterRecord&)>& keep) const;
     void notify() const {
-        if (_holds > 0) {
-            _changedWhileHeld = true;
-            return;
-        }
-        _changed.notify();
+        if (!_hold.absorbs()) _changed.notify();
     }
-    // Runs a change of many values with the notifications it causes held back, then
-    // notifies once when any was held. A whole file's values would otherwise rebuild
-    // the page once per value.
+    // Runs a change of many values, then notifies once when any notification was held.
     template <class Change>
     void withOneNotification(Change&& change) {
-        struct Hold {
-            int& holds;
-            ~Hold() { --holds; }
-        };
-        const bool outer = _holds == 0;
-        if (outer) _changedWhileHeld = false;
-        {
-            ++_holds;
-            const Hold hold{_holds};
-            change();
-        }
-        if (outer && _changedWhileHeld) notify();
+        if (_hold.run(change)) notify();
     }
 
     ParameterModeEnvironment _environment;
     qor::OrderedMap<ParameterRecord> _records;
     qor::Signal<> _changed;
-    int _holds = 0;
-    mutable bool _changedWhileHeld = false;
+    mutable NotificationHold _hold;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
 public:

@@ -338,13 +338,13 @@ QCoro::Task<bool> RegionParameterPageNotifier::writeToSensor(QWidget* context, b
 }
 
 void RegionParameterPageNotifier::apply(QWidget* context, const qor::AreaParameterData& data) {
-    holdingNotifications([&] { RegionParameterPageLogic::apply(*this, context, data); });
+    _hold.run([&] { RegionParameterPageLogic::apply(*this, context, data); });
     notifyListeners();
 }
 
 void RegionParameterPageNotifier::setDefault(QWidget* context) {
     if (!hasOwnRegionParameters()) return;
-    if (holdingNotifications([&] { RegionParameterPageLogic::setDefault(*this, context); })) notifyListeners();
+    if (_hold.run([&] { RegionParameterPageLogic::setDefault(*this, context); })) notifyListeners();
 }
 
 }  // namespace app

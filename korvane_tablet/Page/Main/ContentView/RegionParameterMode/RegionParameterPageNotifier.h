@@ -12,6 +12,7 @@
 
 #include "Common/Signal.h"
 #include "Page/Main/ContentView/Editable/IEditorPageNotifier.h"
+#include "Page/Main/ContentView/ParameterMode/NotificationHold.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterModeEnvironment.h"
 #include "Page/Main/ContentView/RegionParameterMode/EditRegionParameterRecord.h"
 #include "Page/Model/SensorModelBase.h"
@@ -100,33 +101,10 @@ public:
     void setDefault(QWidget* context) override;
 
     void notifyListeners() const {
-        if (_holds > 0) {
-            _changedWhileHeld = true;
-            return;
-        }
-        _changed.notify();
+        if (!_hold.absorbs()) _changed.notify();
     }
 
 private:
-    // Runs a change of many values with the notifications it causes held back; true
-    // when any was. A whole file's values would otherwise rebuild the page once per
-    // value.
-    template <class Change>
-    bool holdingNotifications(Change&& change) {
-        struct Hold {
-            int& holds;
-            ~Hold() { --holds; }
-        };
-        const bool outer = _holds == 0;
-        if (outer) _changedWhileHeld = false;
-        {
-            ++_holds;
-            const Hold hold{_holds};
-            change();
-        }
-        return outer && _changedWhileHeld;
-    }
-
     bool hasOwnRegionParameters() const;
     EditRegionParameterRecord* regionAt(int area, int region);
     qor::AreaParameterData buildData(bool dirtyOnly) const;
@@ -137,8 +115,7 @@ private:
     std::optional<std::vector<RegionEditValues>> _copied;
     int _scrollPosition = 0;
     qor::Signal<> _changed;
-    int _holds = 0;
-    mutable bool _changedWhileHeld = false;
+    mutable NotificationHold _hold;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
 public:
