@@ -3,11 +3,11 @@
 #include <QColor>
 
 #include "Extension/ActionBarColors.h"
-#include "Extension/CanvasColors.h"
-#include "Extension/MeasurementWaveColors.h"
+#include "Page/Main/ContentView/MeasurementCanvas/CanvasColors.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementWaveColors.h"
 #include "Extension/ModeColors.h"
-#include "Extension/OutputColors.h"
-#include "Extension/RegionEditColors.h"
+#include "Page/Main/ContentView/MeasurementCanvas/OutputColors.h"
+#include "Page/Main/ContentView/MeasurementCanvas/RegionEditColors.h"
 #include "Extension/ThemeColorScheme.h"
 
 namespace app {

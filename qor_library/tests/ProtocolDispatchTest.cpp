@@ -14,7 +14,6 @@
 using namespace qor;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
-using ::testing::Pair;
 
 namespace {
 
@@ -73,12 +72,12 @@ TEST(WaitingListTest, SameHeaderIsAnsweredInSendOrder) {
     WaitingList list;
     list.setWaitingHeader("#CR");
     list.setWaitingHeader("#CR");
-    EXPECT_THAT(list.checkReceived("#CR"), Pair(ReceiveStatusType::unreceived, ""));
+    EXPECT_THAT(list.checkReceived("#CR"), ::testing::Pair(ReceiveStatusType::unreceived, ""));
     list.setReceivedFlag("#CR", "00");
     list.setReceivedFlag("#CR", "12");
-    EXPECT_THAT(list.checkReceived("#CR"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(list.checkReceived("#CR"), Pair(ReceiveStatusType::received, "12"));
-    EXPECT_THAT(list.checkReceived("#CR"), Pair(ReceiveStatusType::unreceived, ""));
+    EXPECT_THAT(list.checkReceived("#CR"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(list.checkReceived("#CR"), ::testing::Pair(ReceiveStatusType::received, "12"));
+    EXPECT_THAT(list.checkReceived("#CR"), ::testing::Pair(ReceiveStatusType::unreceived, ""));
     EXPECT_TRUE(list.flags().empty());
 }
 
@@ -88,8 +87,8 @@ TEST(WaitingListTest, PollLooksOnlyAtTheFirstEntryOfItsHeader) {
     list.setWaitingHeader("#CW");
     list.setWaitingHeader("#CR");
     list.setReceivedFlag("#CW", "00");
-    EXPECT_THAT(list.checkReceived("#CR"), Pair(ReceiveStatusType::unreceived, ""));
-    EXPECT_THAT(list.checkReceived("#CW"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(list.checkReceived("#CR"), ::testing::Pair(ReceiveStatusType::unreceived, ""));
+    EXPECT_THAT(list.checkReceived("#CW"), ::testing::Pair(ReceiveStatusType::received, "00"));
     EXPECT_EQ(list.flags().size(), 2u);
 }
 
@@ -107,7 +106,7 @@ TEST(WaitingListTest, ChecksumErrorIsSeenByThePoll) {
     WaitingList list;
     list.setWaitingHeader("#IN");
     list.setReceivedFlag("#IN", "00", ReceiveStatusType::crcError);
-    EXPECT_THAT(list.checkReceived("#IN"), Pair(ReceiveStatusType::crcError, "00"));
+    EXPECT_THAT(list.checkReceived("#IN"), ::testing::Pair(ReceiveStatusType::crcError, "00"));
 }
 
 TEST(WaitingListTest, ClearAndRemoveDropEntries) {

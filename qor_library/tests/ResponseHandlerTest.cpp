@@ -6,7 +6,6 @@
 
 using namespace qor;
 using ::testing::ElementsAre;
-using ::testing::Pair;
 
 namespace {
 
@@ -52,7 +51,7 @@ TEST_F(HandlerFixture, InformationReplyReplacesInformationAndSetsState) {
     EXPECT_EQ(told, 1);
     EXPECT_EQ(information.value()->rangeResolution(), 2);
     EXPECT_EQ(state.value(), SensorState::noProtectionMode);
-    EXPECT_THAT(handler.checkReceived("#IN"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(handler.checkReceived("#IN"), ::testing::Pair(ReceiveStatusType::received, "00"));
 }
 
 TEST_F(HandlerFixture, FailedInformationReplyRepublishesAndMarks) {
@@ -65,7 +64,7 @@ TEST_F(HandlerFixture, FailedInformationReplyRepublishesAndMarks) {
     EXPECT_EQ(told, 1);
     EXPECT_NE(information.value(), before);
     EXPECT_EQ(information.value()->rangeResolution(), 2);
-    EXPECT_THAT(handler.checkReceived("#IN"), Pair(ReceiveStatusType::received, "11"));
+    EXPECT_THAT(handler.checkReceived("#IN"), ::testing::Pair(ReceiveStatusType::received, "11"));
 }
 
 TEST_F(HandlerFixture, ChecksumFailedInformationLeavesHolderAndPollSeesCrcError) {
@@ -74,7 +73,7 @@ TEST_F(HandlerFixture, ChecksumFailedInformationLeavesHolderAndPollSeesCrcError)
     handler.setWaitingHeader("#IN");
     tcp.receive("#IN00:range_resolution,1=30000\n");
     EXPECT_EQ(information.value(), before);
-    EXPECT_THAT(handler.checkReceived("#IN"), Pair(ReceiveStatusType::crcError, "00"));
+    EXPECT_THAT(handler.checkReceived("#IN"), ::testing::Pair(ReceiveStatusType::crcError, "00"));
 }
 
 TEST_F(HandlerFixture, StatusReplyMergesKnownKeysSilently) {
@@ -95,7 +94,7 @@ TEST_F(HandlerFixture, ScanWithErrorStatusStillReplacesTheLatestScanAndUsesResol
     EXPECT_EQ(measurement.value().type, MeasurementType::distanceIntensity);
     EXPECT_THAT(std::vector<int>(measurement.range().begin(), measurement.range().end()), ElementsAre(2000));
     EXPECT_THAT(std::vector<int>(measurement.intensity().begin(), measurement.intensity().end()), ElementsAre(5));
-    EXPECT_THAT(handler.checkReceived("#GT"), Pair(ReceiveStatusType::received, "01"));
+    EXPECT_THAT(handler.checkReceived("#GT"), ::testing::Pair(ReceiveStatusType::received, "01"));
     reply("#cGR00:000000000011:0120003:0001");
     EXPECT_EQ(measurement.value().type, MeasurementType::distance);
     EXPECT_EQ(measurement.layerId(), 2);
@@ -129,8 +128,8 @@ TEST_F(HandlerFixture, TwoParameterReadsInARowAreAnsweredInOrder) {
     handler.setWaitingHeader("#CR");
     reply("#CR00:meas_mode=3");
     reply("#CR12");
-    EXPECT_THAT(handler.checkReceived("#CR"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(handler.checkReceived("#CR"), Pair(ReceiveStatusType::received, "12"));
+    EXPECT_THAT(handler.checkReceived("#CR"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(handler.checkReceived("#CR"), ::testing::Pair(ReceiveStatusType::received, "12"));
     EXPECT_THAT(sensorParameters.parameter().details(), ElementsAre(ParameterDetail{"meas_mode", "3"}));
 }
 
@@ -145,7 +144,7 @@ TEST_F(HandlerFixture, AreaFailureFlagsAndAreaTexts) {
     handler.setWaitingHeader("#AF");
     reply("#AF00:0010");
     EXPECT_THAT(handler.regionOkFlags, ElementsAre(true, true, false, true));
-    EXPECT_THAT(handler.checkReceived("#AF"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(handler.checkReceived("#AF"), ::testing::Pair(ReceiveStatusType::received, "00"));
     reply("#AF12:1");
     EXPECT_EQ(handler.regionOkFlags.size(), 4u);
     handler.setWaitingHeader("#AR");
@@ -187,7 +186,7 @@ TEST_F(HandlerFixture, RegionParameterValuesGoToTheirPosition) {
     reply("#cHR00:031,on_delay=5,off_delay=7");
     EXPECT_EQ(regionParameters.areaData()[3][1].parameters.find("on_delay")->value, "5");
     EXPECT_EQ(regionParameters.areaData()[3][1].parameters.find("off_delay")->value, "7");
-    EXPECT_THAT(handler.checkReceived("#cHR"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(handler.checkReceived("#cHR"), ::testing::Pair(ReceiveStatusType::received, "00"));
 }
 
 TEST_F(HandlerFixture, MalformedRegionParameterReplyIsDroppedWithoutMark) {
@@ -196,7 +195,7 @@ TEST_F(HandlerFixture, MalformedRegionParameterReplyIsDroppedWithoutMark) {
     for (const char* data : {"03", "x31,on_delay=5", "0x1,on_delay=5"}) {
         handler.setWaitingHeader("#cHR");
         reply(std::string("#cHR00:") + data);
-        EXPECT_THAT(handler.checkReceived("#cHR"), Pair(ReceiveStatusType::unreceived, "")) << data;
+        EXPECT_THAT(handler.checkReceived("#cHR"), ::testing::Pair(ReceiveStatusType::unreceived, "")) << data;
         handler.clearWaitingHeader();
     }
 }
@@ -206,12 +205,12 @@ TEST_F(HandlerFixture, RegionParameterForAPositionOutsideTheDataIsDropped) {
     reply("#cHL00:on_delay,104U");
     handler.setWaitingHeader("#cHR");
     reply("#cHR00:319,on_delay=5");
-    EXPECT_THAT(handler.checkReceived("#cHR"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(handler.checkReceived("#cHR"), ::testing::Pair(ReceiveStatusType::received, "00"));
 }
 
 TEST_F(HandlerFixture, UnknownHeaderIsDroppedAndFormatErrorsMarkNothing) {
     handler.setWaitingHeader("#IN");
     reply("#QQ00:x");
     tcp.receive("garbage\n");
-    EXPECT_THAT(handler.checkReceived("#IN"), Pair(ReceiveStatusType::unreceived, ""));
+    EXPECT_THAT(handler.checkReceived("#IN"), ::testing::Pair(ReceiveStatusType::unreceived, ""));
 }

@@ -13,7 +13,6 @@
 
 using namespace qor;
 using namespace std::chrono_literals;
-using ::testing::Pair;
 
 namespace {
 
@@ -62,33 +61,33 @@ struct WaitingFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(WaitingFixture, InformationRoundTrip) {
-    EXPECT_THAT(run("IN", "#IN"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("IN", "#IN"), ::testing::Pair(ReceiveStatusType::received, "00"));
     EXPECT_EQ(information.value()->productName(), "EMU-2D");
     EXPECT_EQ(state.value(), SensorState::protectionMode);
-    EXPECT_THAT(run("PD", "#PD"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(run("IN", "#IN"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("PD", "#PD"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("IN", "#IN"), ::testing::Pair(ReceiveStatusType::received, "00"));
     EXPECT_EQ(state.value(), SensorState::noProtectionMode);
-    EXPECT_THAT(run("sIN", "#sIN"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("sIN", "#sIN"), ::testing::Pair(ReceiveStatusType::received, "00"));
 }
 
 TEST_F(WaitingFixture, ParameterListReadAndWrite) {
-    EXPECT_THAT(run("CL", "#CL"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("CL", "#CL"), ::testing::Pair(ReceiveStatusType::received, "00"));
     EXPECT_EQ(sensorParameters.parameter().definitions().size(), 3u);
-    EXPECT_THAT(run("CWresponse_time=45", "#CW"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(run("CRresponse_time", "#CR"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("CWresponse_time=45", "#CW"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("CRresponse_time", "#CR"), ::testing::Pair(ReceiveStatusType::received, "00"));
     EXPECT_THAT(sensorParameters.parameter().details(), ::testing::Contains(ParameterDetail{"response_time", "45"}));
-    EXPECT_THAT(run("CRno_such", "#CR"), Pair(ReceiveStatusType::received, "12"));
-    EXPECT_THAT(run("ZL", "#ZL"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(run("ZW,ref_margin=7", "#ZW"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(run("ZR,ref_margin", "#ZR"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("CRno_such", "#CR"), ::testing::Pair(ReceiveStatusType::received, "12"));
+    EXPECT_THAT(run("ZL", "#ZL"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("ZW,ref_margin=7", "#ZW"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("ZR,ref_margin", "#ZR"), ::testing::Pair(ReceiveStatusType::received, "00"));
     EXPECT_THAT(referenceParameters.parameter().details(), ::testing::Contains(ParameterDetail{"ref_margin", "7"}));
 }
 
 TEST_F(WaitingFixture, RegionParameterReadAndWrite) {
     regionParameters.initializeData(32, 3);
-    EXPECT_THAT(run("cHL", "#cHL"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(run("cHW031,on_delay=5,off_delay=0", "#cHW"), Pair(ReceiveStatusType::received, "00"));
-    EXPECT_THAT(run("cHR031,on_delay,off_delay", "#cHR"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("cHL", "#cHL"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("cHW031,on_delay=5,off_delay=0", "#cHW"), ::testing::Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("cHR031,on_delay,off_delay", "#cHR"), ::testing::Pair(ReceiveStatusType::received, "00"));
     EXPECT_EQ(regionParameters.areaData()[3][1].parameters.find("on_delay")->value, "5");
 }
 
@@ -97,15 +96,15 @@ TEST_F(WaitingFixture, StatusCodeFaultReachesThePoll) {
     fault.status = "33";
     fault.times = 1;
     sensor.setFault("CR", fault);
-    EXPECT_THAT(run("CRmeas_mode", "#CR"), Pair(ReceiveStatusType::received, "33"));
-    EXPECT_THAT(run("CRmeas_mode", "#CR"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("CRmeas_mode", "#CR"), ::testing::Pair(ReceiveStatusType::received, "33"));
+    EXPECT_THAT(run("CRmeas_mode", "#CR"), ::testing::Pair(ReceiveStatusType::received, "00"));
 }
 
 TEST_F(WaitingFixture, ChecksumFaultIsSeenAsCrcError) {
     emulator::Fault fault;
     fault.corruptChecksum = true;
     sensor.setFault("IN", fault);
-    EXPECT_THAT(run("IN", "#IN"), Pair(ReceiveStatusType::crcError, "00"));
+    EXPECT_THAT(run("IN", "#IN"), ::testing::Pair(ReceiveStatusType::crcError, "00"));
     EXPECT_EQ(information.value()->productName(), "Not set");
 }
 
@@ -115,7 +114,7 @@ TEST_F(WaitingFixture, SilentSensorGivesUpAfterThePollsAndRemovesTheEntry) {
     sensor.setFault("CW", fault);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_THAT(run("CWmeas_mode=1", "#CW"), Pair(ReceiveStatusType::unreceived, ""));
+    EXPECT_THAT(run("CWmeas_mode=1", "#CW"), ::testing::Pair(ReceiveStatusType::unreceived, ""));
     EXPECT_GE(clock.elapsed(), 90);  // 10 ms, then 10 polls 10 ms apart
     EXPECT_TRUE(handler->waitingFlags().empty());
     EXPECT_EQ(sensor.linesWithHeader("CW").size(), 1u);
@@ -132,7 +131,7 @@ TEST_F(WaitingFixture, TimedWaitsNeverEndEarly) {
         const auto waitStart = Clock::now();
         const ReplyTiming timing{std::chrono::milliseconds(121), std::chrono::milliseconds(43), 2};
         EXPECT_THAT(QCoro::waitFor(ReplyWaiter::waitForReply(*handler, *protocol, "#XX", timing)),
-                    Pair(ReceiveStatusType::unreceived, ""));
+                    ::testing::Pair(ReceiveStatusType::unreceived, ""));
         EXPECT_GE(Clock::now() - waitStart, 164ms) << round;
     }
 }
@@ -142,7 +141,7 @@ TEST_F(WaitingFixture, LateReplyUpdatesHolderButIsNotTakenForTheNextRequest) {
     slow.delay = 800ms;
     slow.times = 1;
     sensor.setFault("CL", slow);
-    EXPECT_THAT(run("CL", "#CL"), Pair(ReceiveStatusType::unreceived, ""));
+    EXPECT_THAT(run("CL", "#CL"), ::testing::Pair(ReceiveStatusType::unreceived, ""));
     EXPECT_TRUE(sensorParameters.parameter().definitions().empty());
     QCoro::waitFor([]() -> QCoro::Task<> { co_await QCoro::sleepFor(900ms); }());
     EXPECT_EQ(sensorParameters.parameter().definitions().size(), 3u);
@@ -154,5 +153,5 @@ TEST_F(WaitingFixture, UnsolicitedLineBeforeTheReplyDoesNotConfuseMatching) {
     fault.unsolicitedBefore = {"#CR00:meas_mode=9"};
     fault.times = 1;
     sensor.setFault("PE", fault);
-    EXPECT_THAT(run("PE", "#PE"), Pair(ReceiveStatusType::received, "00"));
+    EXPECT_THAT(run("PE", "#PE"), ::testing::Pair(ReceiveStatusType::received, "00"));
 }
