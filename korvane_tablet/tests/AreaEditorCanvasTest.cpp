@@ -59,7 +59,7 @@ std::shared_ptr<const qor::VntInformation> editorInformation(int maxRange, bool 
     return std::make_shared<const qor::VntInformation>(records);
 }
 
-qor::RegionPtr polygon(int id, std::vector<qor::IntPoint> vertices) {
+qor::RegionPtr areaEditorCanvasPolygon(int id, std::vector<qor::IntPoint> vertices) {
     return std::make_shared<qor::RegionPolygonRecord>(qor::RegionRecord(id), std::move(vertices));
 }
 
@@ -82,7 +82,7 @@ struct EditorRig {
         model.connectHost(regionClipboard);
         model.bindServices(&services);
         model.initialize(20000, false, 1, 3, 1);
-        model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
+        model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
                                                          qor::RegionPolygonRecord::empty(2)}));
         model.clearAllHistory();
         provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
@@ -427,7 +427,7 @@ TEST(AreaEditorCanvas, ThirtyPointWarningWhenTheTrailingPointOfAThirtyPointPolyg
     std::vector<qor::IntPoint> points;
     for (int i = 0; i < 29; ++i) points.push_back({-14000 + i * 1000, 10000 + (i % 2) * 500});
     points.push_back({0, 0});
-    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, points), qor::RegionPolygonRecord::empty(1),
+    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, points), qor::RegionPolygonRecord::empty(1),
                                                          qor::RegionPolygonRecord::empty(2)}));
     rig.flush();
     rig.drag({0, 0}, {0, 4000});
@@ -438,7 +438,7 @@ TEST(AreaEditorCanvas, ThirtyPointWarningWhenTheTrailingPointOfAThirtyPointPolyg
 }
 
 TEST(AreaEditorCanvas, CompleteCollisionAreaCoversPolygonRectangleAndArcOnly) {
-    const auto square = polygon(0, {{-1000, 1000}, {1000, 1000}, {1000, 3000}, {-1000, 3000}});
+    const auto square = areaEditorCanvasPolygon(0, {{-1000, 1000}, {1000, 1000}, {1000, 3000}, {-1000, 3000}});
     auto box = canvas::CollisionRectangle{-1000, 3000, 1000, 0};
     EXPECT_EQ(CompleteCollisionArea::perform(*square, QPoint(0, 0), 0), box);
     // A half turn about the sensor puts the square behind it, measured from the origin.
@@ -452,7 +452,7 @@ TEST(AreaEditorCanvas, CompleteCollisionAreaCoversPolygonRectangleAndArcOnly) {
     EXPECT_TRUE(CompleteCollisionArea::perform(*arc, QPoint(0, 0), 0).has_value());
     std::vector<qor::IntPoint> many;
     for (int i = 0; i < 31; ++i) many.push_back({i * 10, 1000});
-    EXPECT_FALSE(CompleteCollisionArea::perform(*polygon(0, many), QPoint(0, 0), 0));
+    EXPECT_FALSE(CompleteCollisionArea::perform(*areaEditorCanvasPolygon(0, many), QPoint(0, 0), 0));
     EXPECT_FALSE(CompleteCollisionArea::perform(*qor::RegionFanRecord::empty(1), QPoint(0, 0), 0));
 }
 
@@ -466,7 +466,7 @@ TEST(AreaEditorCanvas, EditorPageMakesItsCanvasEditAreas) {
     model.connectHost(history);
     model.bindServices(&services);
     model.initialize(20000, false, 1, 3, 1);
-    model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
+    model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
                                                      qor::RegionPolygonRecord::empty(2)}));
     model.clearAllHistory();
     AreaPreviewNotifier previews;
@@ -543,7 +543,7 @@ TEST(AreaEditorCanvas, OriginShiftDragThroughTheEditorObjects) {
     EXPECT_EQ(rig.region0(), kQuad);
     EXPECT_FALSE(rig.history.canUndo(0));
     // A dependent region has no origin-shift marker.
-    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {polygon(0, kQuad), qor::RegionFanRecord::empty(1),
+    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionFanRecord::empty(1),
                                                          qor::RegionPolygonRecord::empty(2)}));
     rig.canvases->setCurrentRegionId(1);
     rig.services.page.setCurrentRegionId(1);

@@ -54,7 +54,7 @@ public:
     bool zooms = true;
 };
 
-QPainterPath square(double half, QPointF centre) {
+QPainterPath displayActionSquare(double half, QPointF centre) {
     QPainterPath path;
     path.addRect(QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half));
     return path;
@@ -127,7 +127,7 @@ TEST_F(DisplayActionTest, ZoomFitScalesTheFarthestAreaPointToTheRange) {
 
     QPainterPath triangle;
     triangle.addPolygon(QPolygonF{{QPointF(0, 10000), QPointF(1000, 5000), QPointF(-1000, 5000), QPointF(0, 10000)}});
-    canvases.paths = {square(1000, {0, 3000}), triangle};  // farthest point (0, 10000)
+    canvases.paths = {displayActionSquare(1000, {0, 3000}), triangle};  // farthest point (0, 10000)
     logic.zoomFit(&screen);
     const double s = 30000.0 / 11000.0;
     EXPECT_NEAR(canvases.matrix->scale, s, 1e-3);
@@ -135,7 +135,7 @@ TEST_F(DisplayActionTest, ZoomFitScalesTheFarthestAreaPointToTheRange) {
     EXPECT_NEAR(canvases.matrix->ty, std::min(3000 - 500 * s, 0.0), 1e-3);
     EXPECT_EQ(canvases.calls, (std::vector<std::string>{"area!", "background"}));
 
-    canvases.paths = {square(14000, {0, 14000})};  // beyond the range / 1.1
+    canvases.paths = {displayActionSquare(14000, {0, 14000})};  // beyond the range / 1.1
     logic.zoomFit(&screen);
     EXPECT_NEAR(canvases.matrix->scale, 1.0, 1e-12);
 }

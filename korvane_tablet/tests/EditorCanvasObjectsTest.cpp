@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::shared_ptr<const qor::VntInformation> editorInformation() {
+std::shared_ptr<const qor::VntInformation> editorCanvasObjectsEditorInformation() {
     std::vector<qor::InformationRecord> records;
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"max_range", "60000"},
                                                                                       {"area_max_range", "30000"},
@@ -44,7 +44,7 @@ std::shared_ptr<const qor::VntInformation> editorInformation() {
     return std::make_shared<const qor::VntInformation>(records);
 }
 
-qor::RegionPtr polygon(int id, std::vector<qor::IntPoint> vertices, int shiftX = 0, int shiftY = 0) {
+qor::RegionPtr editorCanvasObjectsPolygon(int id, std::vector<qor::IntPoint> vertices, int shiftX = 0, int shiftY = 0) {
     qor::RegionRecord base({.id = id, .shiftX = shiftX, .shiftY = shiftY});
     return std::make_shared<qor::RegionPolygonRecord>(base, std::move(vertices));
 }
@@ -78,7 +78,7 @@ void sendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton butto
 // band, the origin-shift marker and the direction guide over an edit model with a history.
 struct EditorCanvasRig {
     EditorCanvasRig() {
-        services.info = editorInformation();
+        services.info = editorCanvasObjectsEditorInformation();
         model.connectHost(history);
         model.connectHost(layerClipboard);
         model.connectHost(regionClipboard);
@@ -186,7 +186,7 @@ const std::vector<qor::IntPoint> kSquare = {{-2500, 3000}, {-1000, 3000}, {500, 
 
 TEST(RubberBand, ADragRemovesTheVerticesInsideAsOneUndoStep) {
     EditorCanvasRig rig;
-    rig.setLayer({polygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
     auto table = std::make_shared<DataTableController>([](CellPosition, std::optional<QSizeF>) {});
     for (const char* label : {"1", "2", "3", "4", "+"}) table->addRow(RowElement({}, QString::fromLatin1(label)));
     rig.services.page.tableController = table;
@@ -230,7 +230,7 @@ TEST(RubberBand, OnlyTheBandButtonDrawsIt) {
                           {false, Qt::LeftButton, false}};
     for (const auto& c : cases) {
         EditorCanvasRig rig;
-        rig.setLayer({polygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+        rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
         EditorCanvasObjects::setBandButton(*rig.band, c.leftBand ? canvas::ButtonKind::left : canvas::ButtonKind::right);
         rig.show();
         rig.drag(c.button, {{-6600, 1900}, {-2600, 1900}, {-1500, 3000}, {600, 4100}});
@@ -242,7 +242,7 @@ TEST(RubberBand, OnlyTheBandButtonDrawsIt) {
 
 TEST(RubberBand, LowerEdgesBelongToTheBandUpperEdgesAndTheAddPointDoNot) {
     EditorCanvasRig rig;
-    rig.setLayer({polygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
     auto& band = rig.bandService();
     band.tapDown(nullptr, canvas::ButtonKind::right);
     band.dragStart(nullptr, {-2500, -1000}, {}, canvas::ButtonKind::right);
@@ -255,7 +255,7 @@ TEST(RubberBand, LowerEdgesBelongToTheBandUpperEdgesAndTheAddPointDoNot) {
 
 TEST(RubberBand, NothingIsRemovedWhilePlacingTeachingCorners) {
     EditorCanvasRig rig;
-    rig.setLayer({polygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
     rig.show();
     rig.services.page.setIsInTeachingSetting(true);
     rig.drag(Qt::RightButton, {{-7000, 2000}, {-3000, 2000}, {0, 3000}, {3000, 6000}});
@@ -269,7 +269,7 @@ TEST(RubberBand, NothingIsRemovedWhilePlacingTeachingCorners) {
 
 struct DetachRig : EditorCanvasRig {
     DetachRig() {
-        setLayer({polygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+        setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
         show();
     }
     // The handle lies 2000 mm behind the origin (maxRangeScale 1).
@@ -334,7 +334,7 @@ TEST(Detach, AShortPressOnTheHandleLeavesTheHistoryUsable) {
 
 TEST(Detach, ARightPressResetsTheShift) {
     DetachRig rig;
-    rig.setLayer({polygon(0, kSquare, 1000, 500), qor::RegionPolygonRecord::empty(1),
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare, 1000, 500), qor::RegionPolygonRecord::empty(1),
                   qor::RegionPolygonRecord::empty(2)});
     rig.flush();
     QTest::mouseClick(rig.view(), Qt::RightButton, Qt::NoModifier, rig.at(rig.handle()).toPoint(), 20);
@@ -349,7 +349,7 @@ TEST(Detach, InALayerWithAFreeRegionMovesComeAtMostEvery33Ms) {
     for (int i = 0; i < 31; ++i) free.push_back({i * 10, 20000});
     for (const bool withFree : {false, true}) {
         DetachRig rig;
-        rig.setLayer({polygon(0, kSquare), withFree ? polygon(1, free) : qor::RegionPolygonRecord::empty(1),
+        rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), withFree ? editorCanvasObjectsPolygon(1, free) : qor::RegionPolygonRecord::empty(1),
                       qor::RegionPolygonRecord::empty(2)});
         auto& service = rig.detachService();
         service.tapDown(nullptr, canvas::ButtonKind::left);
@@ -414,7 +414,7 @@ TEST(DirectionGuide, ItsCrossSpansTheMaximumRangeAndKeepsTwoScreenPixels) {
 
 TEST(EditorCanvasObjects, TheCanvasShowsBandMarkerAndGuide) {
     DetachRig rig;
-    rig.setLayer({polygon(0, kSquare, 3000, -4000), qor::RegionPolygonRecord::empty(1),
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare, 3000, -4000), qor::RegionPolygonRecord::empty(1),
                   qor::RegionPolygonRecord::empty(2)});
     rig.flush();
     // A band held open in the middle of a drag.

@@ -39,7 +39,7 @@ struct SlotDepth {
     int redo;
 };
 
-struct HistoryCase {
+struct FeatureChannelsHistoryCase {
     const char* name;
     std::vector<Step> steps;
     std::vector<SlotDepth> finalDepths;  // per slot, in slot order
@@ -91,8 +91,8 @@ struct DragCase {
     int expectedSteps;       // undo steps the drag adds
 };
 
-const std::vector<HistoryCase>& historyCases() {
-    static const std::vector<HistoryCase> cases = {
+const std::vector<FeatureChannelsHistoryCase>& historyCases() {
+    static const std::vector<FeatureChannelsHistoryCase> cases = {
         {"a new host has no slot: nothing happens and nobody is told",
          {commit(0, 1, false), undo(0, 2, std::nullopt, false), redo(0, 2, std::nullopt, false), clear(0, false),
           clearAll()},
@@ -134,14 +134,14 @@ const std::vector<HistoryCase>& historyCases() {
     return cases;
 }
 
-void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FeatureChannelsHistoryCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
-class HistoryOperations : public ::testing::TestWithParam<HistoryCase> {};
+class HistoryOperations : public ::testing::TestWithParam<FeatureChannelsHistoryCase> {};
 
 TEST_P(HistoryOperations, Sequence) {
     HistoryFixture f;
-    const HistoryCase& c = GetParam();
+    const FeatureChannelsHistoryCase& c = GetParam();
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
         const int before = f.notifications;
@@ -163,7 +163,7 @@ TEST_P(HistoryOperations, Sequence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HistoryOperations, ::testing::ValuesIn(historyCases()),
-                         [](const ::testing::TestParamInfo<HistoryCase>& info) {
+                         [](const ::testing::TestParamInfo<FeatureChannelsHistoryCase>& info) {
                              return "case" + std::to_string(info.index);
                          });
 

@@ -59,7 +59,7 @@ struct NoShell : ILogLoadTarget {
 
 // The model's information with `outputs` area outputs, optionally multi-layer and
 // with or without its auxiliary output.
-std::vector<qor::InformationRecord> information(int outputs, bool multiLayer, bool auxiliary) {
+std::vector<qor::InformationRecord> logPlayerPanelInformation(int outputs, bool multiLayer, bool auxiliary) {
     std::vector<qor::InformationRecord> records = PluginFactory::make("KRX-62TBN")->information().records();
     for (auto it = records.begin(); it != records.end();) {
         if ((it->key == "auxiliary_outputs" && !auxiliary) || (it->key == "supports_multi_layer" && !multiLayer)) {
@@ -176,12 +176,12 @@ TEST_F(LogPlayerPanelTest, FileNameSliderAndTimeShowTheShownRecord) {
 TEST_F(LogPlayerPanelTest, TableColumnsFollowTheSensorInformation) {
     const auto& t = LocaleSettings::instance().currentTranslations().monitor().logPlayer().table();
     EXPECT_EQ(headers(), (QStringList{t.timestamp(), t.area(), t.output()}));  // no records: output shown
-    info.update(information(3, true, true));
+    info.update(logPlayerPanelInformation(3, true, true));
     load(4);
     EXPECT_EQ(headers(), (QStringList{t.timestamp(), t.area(), t.layer(), t.output()}));
     EXPECT_EQ(view()->model()->index(1, 2).data().toString(), QStringLiteral("2"));  // layer 1 shows 2
     EXPECT_EQ(view()->model()->index(1, 0).data().toString(), QStringLiteral("1025"));
-    info.update(information(0, false, false));
+    info.update(logPlayerPanelInformation(0, false, false));
     EXPECT_EQ(headers(), (QStringList{t.timestamp(), t.area()}));
 }
 
@@ -264,7 +264,7 @@ TEST_F(LogPlayerPanelTest, JumpDialogMovesToTheClosestTimestampOrNowhereOnCancel
 // A row's output cell shows the monitor panel's icons in the panel's order: black-edged
 // squares, output 3 at the left and output 1 at the right end, then the auxiliary output.
 TEST_F(LogPlayerPanelTest, OutputIconsAreThePanelsWithOutputOneAtTheRight) {
-    info.update(information(3, true, true));
+    info.update(logPlayerPanelInformation(3, true, true));
     load(6);  // rows 0-2 detect output 1; rows 3-5 outputs 1 and 2 and the auxiliary output
     QTableView* table = panel->findChild<QTableView*>(LogPlayerKey::table());
     ASSERT_NE(table, nullptr);
@@ -308,7 +308,7 @@ TEST_F(LogPlayerPanelTest, OutputIconsAreThePanelsWithOutputOneAtTheRight) {
 
 TEST_F(LogPlayerPanelTest, PanelGrabsInEnglishAndJapanese) {
     const QByteArray folder = qgetenv("LOGPLAYER_GRAB_DIR");
-    info.update(information(3, true, true));
+    info.update(logPlayerPanelInformation(3, true, true));
     for (const AppLocale locale : {AppLocale::en, AppLocale::ja}) {
         LocaleSettings::instance().useLocale(locale);
         build();

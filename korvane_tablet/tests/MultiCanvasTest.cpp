@@ -50,14 +50,14 @@ public:
     bool active = false;
 };
 
-std::shared_ptr<const qor::VntInformation> information(std::vector<std::pair<std::string, std::string>> values) {
+std::shared_ptr<const qor::VntInformation> multiCanvasInformation(std::vector<std::pair<std::string, std::string>> values) {
     std::vector<qor::InformationRecord> records;
     for (const auto& [key, value] : values) records.push_back({key, qor::ParameterType::unsignedDecimal, value});
     return std::make_shared<const qor::VntInformation>(records);
 }
 
 std::shared_ptr<const qor::VntInformation> standardInformation() {
-    return information({{"num_steps", "2880"},
+    return multiCanvasInformation({{"num_steps", "2880"},
                         {"front_step", "1080"},
                         {"max_range", "30000"},
                         {"area_max_range", "20000"},
@@ -188,7 +188,7 @@ TEST(MeasurementGenerator, FanFillOutlineIsThinnedToAboutAPixelKeepingItsEnds) {
 }
 
 TEST(MeasurementGenerator, NoPositiveMaximumRangeDrawsNothing) {
-    Rig rig(information({{"max_range", "0"}}));
+    Rig rig(multiCanvasInformation({{"max_range", "0"}}));
     rig.show(0);
     EXPECT_TRUE(rig.controller->measurementPaintControllerOf(0)->items().empty());
 }
@@ -353,10 +353,10 @@ TEST(DrawablePath, DetectableAreaAndTeachingArea) {
     EXPECT_TRUE(wide.contains(QPointF(0, -10000)));
     EXPECT_TRUE(wide.contains(QPointF(10000, 1000)));
     EXPECT_FALSE(wide.contains(QPointF(0, 10000)));
-    const auto half = DrawablePath::maxArea(*information({{"field_of_view", "180"}, {"area_max_range", "20000"}}));
+    const auto half = DrawablePath::maxArea(*multiCanvasInformation({{"field_of_view", "180"}, {"area_max_range", "20000"}}));
     EXPECT_TRUE(half.contains(QPointF(0, -10000)));
     EXPECT_FALSE(half.contains(QPointF(10000, 1000)));
-    const auto ring = DrawablePath::maxArea(*information({{"min_range", "500"}, {"area_max_range", "20000"}}));
+    const auto ring = DrawablePath::maxArea(*multiCanvasInformation({{"min_range", "500"}, {"area_max_range", "20000"}}));
     EXPECT_FALSE(ring.contains(QPointF(0, -100)));
     EXPECT_TRUE(DrawablePath::teachingArea({{0, 0}, {0, 0}, {0, 0}, {0, 0}}).isEmpty());
     EXPECT_FALSE(DrawablePath::teachingArea({{0, 0}, {100, 0}, {0, 100}}).isEmpty());

@@ -16,7 +16,7 @@ using app::testing_support::ParameterModeHarness;
 
 namespace {
 
-qor::ParameterValue num(std::int64_t v) { return qor::ParameterValue{v}; }
+qor::ParameterValue parameterPageStateNum(std::int64_t v) { return qor::ParameterValue{v}; }
 
 TEST(ParameterPageStateTest, DisplayOrderIsHighestOrderFirstModelOrderAmongEquals) {
     ParameterPageNotifier page{ParameterModeEnvironment{}};
@@ -39,10 +39,10 @@ TEST(ParameterPageStateTest, ApplyClampsAndChoosesTheDestination) {
     auto& regions = *h.regionPage;
 
     // Connected, no write-all: edit values, clamped, flagged.
-    page.apply(nullptr, {{"scan_skip_count", num(9)}, {"layer_mode", num(1)}});
-    EXPECT_EQ(page.editValue("scan_skip_count"), num(5));
+    page.apply(nullptr, {{"scan_skip_count", parameterPageStateNum(9)}, {"layer_mode", parameterPageStateNum(1)}});
+    EXPECT_EQ(page.editValue("scan_skip_count"), parameterPageStateNum(5));
     EXPECT_TRUE(page.hasIncompatibleData());
-    page.apply(nullptr, {{"scan_skip_count", num(3)}});
+    page.apply(nullptr, {{"scan_skip_count", parameterPageStateNum(3)}});
     EXPECT_FALSE(page.hasIncompatibleData());
 
     qor::AreaParameterData data({qor::AreaParameterRecord{{qor::RegionParameterRecord(1, 2)}}});
@@ -66,8 +66,8 @@ TEST(ParameterPageStateTest, ApplyClampsAndChoosesTheDestination) {
     EXPECT_NO_THROW(regions.apply(nullptr, outside));
     // Importing a project: edit values even without a sensor.
     h.isImporting = true;
-    page.apply(nullptr, {{"layer_mode", num(2)}});
-    EXPECT_EQ(page.editValue("layer_mode"), num(2));
+    page.apply(nullptr, {{"layer_mode", parameterPageStateNum(2)}});
+    EXPECT_EQ(page.editValue("layer_mode"), parameterPageStateNum(2));
 }
 
 TEST(ParameterPageStateTest, RegionValuesArrivalAndUnification) {
@@ -156,7 +156,7 @@ TEST(ParameterPageStateTest, AFilesValuesReachEachPageWithOneNotification) {
     } cases[] = {
         {"region values", [&] { regions.apply(nullptr, qor::AreaParameterData(areas)); }, &regionNotes},
         {"region defaults", [&] { regions.setDefault(nullptr); }, &regionNotes},
-        {"sensor values", [&] { page.apply(nullptr, {{"scan_skip_count", num(3)}, {"layer_mode", num(1)}}); }, &pageNotes},
+        {"sensor values", [&] { page.apply(nullptr, {{"scan_skip_count", parameterPageStateNum(3)}, {"layer_mode", parameterPageStateNum(1)}}); }, &pageNotes},
         {"sensor defaults", [&] { page.setDefault(nullptr); }, &pageNotes},
     };
     for (const auto& c : cases) {
@@ -169,8 +169,8 @@ TEST(ParameterPageStateTest, AFilesValuesReachEachPageWithOneNotification) {
     regions.apply(nullptr, qor::AreaParameterData(areas));
     const int lastArea = regions.areaCount() - 1;
     EXPECT_EQ(regions.region(lastArea, regions.regionCount(lastArea) - 1)->params.find("off_delay")->original, 4);
-    page.apply(nullptr, {{"scan_skip_count", num(3)}});
-    EXPECT_EQ(page.record("scan_skip_count")->original(), num(3));
+    page.apply(nullptr, {{"scan_skip_count", parameterPageStateNum(3)}});
+    EXPECT_EQ(page.record("scan_skip_count")->original(), parameterPageStateNum(3));
 }
 
 // What connecting leaves on the region page when nothing was read into it: the edits

@@ -111,7 +111,7 @@ void holdNonDefaultValues(emulator::SensorEmulator& sensor) {
 }
 
 // The sensor refuses the writes of one parameter.
-void refuseSensorParameter(emulator::SensorEmulator& sensor, const std::string& refused) {
+void parameterPagesRoundTripRefuseSensorParameter(emulator::SensorEmulator& sensor, const std::string& refused) {
     sensor.setHandler("CW", [&sensor, refused](const std::string& body) {
         const auto eq = body.find('=');
         const std::string name = body.substr(0, eq);
@@ -372,7 +372,7 @@ TEST_P(ParameterPagesRoundTripTest, WriteAllLeavesThePagesOnTheWrittenValues) {
 TEST_P(ParameterPagesRoundTripTest, RefusedParameterKeepsTheUsersValueAndItsErrorMark) {
     connect();
     show(ViewMode::sensorParameter);
-    refuseSensorParameter(sensor, "echo_select");
+    parameterPagesRoundTripRefuseSensorParameter(sensor, "echo_select");
     const qor::ParameterValue before = sensorValue("echo_select");
     const qor::ParameterValue wanted = otherThan(before);
     sensorPage().updateEditValue("rain_filter_n", qor::ParameterValue{std::int64_t{3}});

@@ -91,7 +91,7 @@ ReadProject readIndependently(const QByteArray& bytes) {
 }
 
 // A reference layer with a bump of steps at distance 3000 and the bounds the tolerance gives.
-std::string referenceLayerText(int id, int steps, int tolerance) {
+std::string projectFileRoundTripReferenceLayerText(int id, int steps, int tolerance) {
     static const char* kHex = "0123456789ABCDEF";
     const auto hex4 = [](int value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper().toStdString(); };
     std::string text(1, kHex[id]);
@@ -167,7 +167,7 @@ protected:
         }
         const int layers = profile.multiLayer ? 3 : 1;
         for (int id = 0; id < layers; ++id) {
-            defaults.reference().layers[id] = referenceLayerText(id, defaults.reference().stepCount, 200);
+            defaults.reference().layers[id] = projectFileRoundTripReferenceLayerText(id, defaults.reference().stepCount, 200);
         }
     }
 

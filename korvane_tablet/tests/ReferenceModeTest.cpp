@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 using qor::ComStatus;
 using qor::ReferenceVertexState;
 
-std::vector<int> verticesOf(const qor::ReferenceLayerRecord& layer) { return layer.editedIndices().indices(); }
+std::vector<int> referenceModeVerticesOf(const qor::ReferenceLayerRecord& layer) { return layer.editedIndices().indices(); }
 
 // --- edit model -----------------------------------------------------------------------------------
 
@@ -60,7 +60,7 @@ TEST_F(ReferenceEditModel, DeleteKeepsTheStepCountCutCopiesAndPasteReappliesTheT
     page->updateEditParameter("tolerance", 250);
     page->paste(0);
     const auto pasted = page->layer(EditableObjectType::edit, 0);
-    EXPECT_THAT(verticesOf(pasted), ElementsAre(2, 6));
+    EXPECT_THAT(referenceModeVerticesOf(pasted), ElementsAre(2, 6));
     EXPECT_EQ(pasted[4].min, 750);  // 1000 − 250 from the tolerance, not the copied 900
     EXPECT_EQ(pasted[4].max, 1250);
 }
@@ -117,7 +117,7 @@ TEST_F(ReferenceEditModel, ApplyLimitsParametersAndKeepsLayersOverTheLimitOut) {
     const auto near = layerWith(0, {2, 6});
     page->apply(screen.get(), ReferenceAreaEditRecord({near}, ReferenceParameterRecord()));
     EXPECT_FALSE(page->hasIncompatibleData());
-    EXPECT_THAT(verticesOf(page->layer(EditableObjectType::edit, 0)), ElementsAre(2, 6));
+    EXPECT_THAT(referenceModeVerticesOf(page->layer(EditableObjectType::edit, 0)), ElementsAre(2, 6));
 }
 
 // --- sensor --------------------------------------------------------------------------------------------
@@ -292,7 +292,7 @@ struct ReferenceVertices : ReferenceModeFixture {
 TEST_F(ReferenceVertices, AddPlacesTheNewVertexNextToTheCurrentOne) {
     ReferenceRegionLogic logic(*page, screen.get());
     logic.addVertex();
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(0));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(0));
     EXPECT_EQ(edit()[0].distance, 10);  // the minimum range
     EXPECT_EQ(edit()[0].min, 10);
     EXPECT_EQ(edit()[0].max, 110);
@@ -300,13 +300,13 @@ TEST_F(ReferenceVertices, AddPlacesTheNewVertexNextToTheCurrentOne) {
     page->updateEditLayer(0, layerWith(0, {2, 10}));
     page->setCurrentVertex(2);
     logic.addVertex();
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(2, 6, 10));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(2, 6, 10));
     EXPECT_EQ(page->currentVertex(), 6);
 
     page->updateEditLayer(0, layerWith(0, {4, 5, 6}));
     page->setCurrentVertex(6);
     logic.addVertex();  // every step of the run is a vertex: the run grows by one step
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(4, 5, 6, 7));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(4, 5, 6, 7));
     EXPECT_EQ(edit()[7].distance, 1000);
     EXPECT_GT(previewRepaints, 0);
 }
@@ -318,13 +318,13 @@ TEST_F(ReferenceVertices, DeleteTrimsOrReDerivesTheRun) {
     page->updateEditLayer(0, layer);
     page->setCurrentVertex(6);
     logic.removeVertex();  // inner vertex: the run keeps its extent, along the line 2–10
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(2, 10));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(2, 10));
     EXPECT_EQ(page->currentVertex(), 10);
     EXPECT_LT(edit()[6].distance, 1100);
     EXPECT_FALSE(edit()[6].isEmpty());
 
     logic.removeVertex();  // last vertex of the run
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(2));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(2));
     EXPECT_TRUE(edit()[3].isEmpty());
     EXPECT_EQ(page->currentVertex(), 2);
     logic.removeVertex();
@@ -374,7 +374,7 @@ TEST_F(ReferenceDrag, ADragIsOneUndoStepAndUndoRestoresTheStart) {
     EXPECT_EQ(history.undoDepth(0), before + 1);
     // Towards higher steps inside the run the vertex lands one step before the pointer.
     EXPECT_EQ(page->currentVertex(), 7);
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(2, 7, 10));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(2, 7, 10));
     EXPECT_EQ(edit()[7].distance, 2000);
     page->undo(0);
     EXPECT_EQ(edit(), start);
@@ -394,7 +394,7 @@ TEST_F(ReferenceDrag, DraggingTheLastVertexBeforeTheRunJoinsItToTheRunStart) {
     ReferenceVertexDrag drag;
     drag.dragStart(*page, 12);
     drag.dragEnd(*page, at(4, 1000));
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(4, 8));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(4, 8));
     EXPECT_TRUE(edit()[9].isEmpty());
     EXPECT_FALSE(edit()[6].isEmpty());
     EXPECT_EQ(history.undoDepth(0), 2);
@@ -408,7 +408,7 @@ TEST_F(ReferenceDrag, PointerBeyondTheLimitsIsSnappedAndARightTapRemoves) {
     drag.dragEnd(*page, at(6, 90000));  // beyond the area maximum range
     EXPECT_EQ(edit()[6].distance, page->information()->areaMaxRange());
     ReferenceVertexDrag::removeVertex(*page, 2);
-    EXPECT_THAT(verticesOf(edit()), ElementsAre(6));
+    EXPECT_THAT(referenceModeVerticesOf(edit()), ElementsAre(6));
     EXPECT_TRUE(edit()[3].isEmpty());
 }
 

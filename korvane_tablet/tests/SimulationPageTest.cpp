@@ -27,10 +27,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr QRgb kGrey = 0xFF9E9E9E;
-constexpr QRgb kGreen = 0xFF81C784;
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kRed = 0xFFFF5252;
+constexpr QRgb kSimulationPageGrey = 0xFF9E9E9E;
+constexpr QRgb kSimulationPageGreen = 0xFF81C784;
+constexpr QRgb kSimulationPageYellow = 0xFFFFFF00;
+constexpr QRgb kSimulationPageRed = 0xFFFF5252;
 
 struct SimulationPageFixture : ServiceFixture {
     void SetUp() override {
@@ -135,10 +135,10 @@ TEST_F(SimulationWithAuxiliary, BitsPressedOnThePageAreSentWhilePausedWithoutSto
     EXPECT_FALSE(state.isInputSimulationChecked());
     EXPECT_EQ(state.outputValue(), 5);
     EXPECT_EQ(state.auxOutputValue(), 0x8000);
-    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(1)), kYellow);
-    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(2)), kGrey);
-    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(3)), kRed);
-    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(16)), kGreen);
+    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(1)), kSimulationPageYellow);
+    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(2)), kSimulationPageGrey);
+    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(3)), kSimulationPageRed);
+    EXPECT_EQ(bitColour(SimulationPageKey::outputBit(16)), kSimulationPageGreen);
     EXPECT_FALSE(find<QAbstractButton>(SimulationPageKey::inputBit(1))->isEnabled());
 
     apply();
@@ -158,7 +158,7 @@ TEST_F(SimulationWithAuxiliary, BitsPressedOnThePageAreSentWhilePausedWithoutSto
     EXPECT_EQ(state.outputValue(), 5);
     click(SimulationPageKey::outputCheck());
     for (int bit : {1, 3, 16}) {
-        EXPECT_EQ(bitColour(SimulationPageKey::outputBit(bit)), kGrey) << bit;
+        EXPECT_EQ(bitColour(SimulationPageKey::outputBit(bit)), kSimulationPageGrey) << bit;
         EXPECT_FALSE(find<QAbstractButton>(SimulationPageKey::outputBit(bit))->isEnabled()) << bit;
     }
 }

@@ -27,12 +27,12 @@ QStringList lines(const Translations& tree, const char* path) {
 }
 
 // Restores the process-wide language after a test that forces one.
-class ForcedLocale {
+class TextTreeForcedLocale {
 public:
-    explicit ForcedLocale(AppLocale locale) : _previous(LocaleSettings::instance().currentLocale()) {
+    explicit TextTreeForcedLocale(AppLocale locale) : _previous(LocaleSettings::instance().currentLocale()) {
         LocaleSettings::instance().useLocale(locale);
     }
-    ~ForcedLocale() { LocaleSettings::instance().useLocale(_previous); }
+    ~TextTreeForcedLocale() { LocaleSettings::instance().useLocale(_previous); }
 
 private:
     AppLocale _previous;
@@ -56,7 +56,7 @@ TEST(TextTreeLocale, JapaneseForAnyJapaneseLocaleEnglishOtherwise) {
 
 TEST(TextTreeLocale, ForcedLocaleIsTheCurrentTreeForScreensAndCode) {
     {
-        ForcedLocale forced(AppLocale::ja);
+        TextTreeForcedLocale forced(AppLocale::ja);
         EXPECT_EQ(&LocaleSettings::instance().currentTranslations(), &ja());
         EXPECT_EQ(TranslationProvider::of(nullptr).locale(), AppLocale::ja);
         EXPECT_EQ(TranslationProvider::of(nullptr).translations().common().sideMenu().mode(), QStringLiteral("モード"));
@@ -65,7 +65,7 @@ TEST(TextTreeLocale, ForcedLocaleIsTheCurrentTreeForScreensAndCode) {
         EXPECT_EQ(canvas::Translations::current().layer(), QStringLiteral("レイヤ"));
         EXPECT_EQ(canvas::Translations::current().areaPreview().laserOff(), QStringLiteral("発光停止"));
     }
-    ForcedLocale forced(AppLocale::en);
+    TextTreeForcedLocale forced(AppLocale::en);
     EXPECT_EQ(&Translations::current(), &en());
     EXPECT_EQ(Translations::current().common().sideMenu().mode(), QStringLiteral(" Mode"));
     EXPECT_EQ(canvas::Translations::current().layer(), QStringLiteral("Layer"));

@@ -28,7 +28,7 @@ VntInformation info(int resolution = 1, bool multi = false) {
     });
 }
 
-RegionRecord base(int id, int shiftX = 0, int shiftY = 0) {
+RegionRecord areaCommandTextBase(int id, int shiftX = 0, int shiftY = 0) {
     return RegionRecord(RegionRecord::Fields{.id = id, .hysteresis = 2, .offDelay = 16, .onDelay = 5,
                                              .range = {{0, 1500}, {0, 1600}}, .shiftX = shiftX, .shiftY = shiftY});
 }
@@ -36,24 +36,24 @@ RegionRecord base(int id, int shiftX = 0, int shiftY = 0) {
 // Every shape type, unshifted and shifted where the type allows it.
 std::vector<MutableRegionPtr> everyShape() {
     return {
-        std::make_shared<RegionRectRecord>(base(0), IntPoint{-100, 200}, IntPoint{300, 400}),
-        std::make_shared<RegionPolygonRecord>(base(1, 120, -80), std::vector<IntPoint>{{0, 0}, {500, 900}, {-700, 1200}, {-10, 40}}),
-        std::make_shared<RegionArcRecord>(base(2, 50, 60), 1000.0, -45.0, 45.0),
-        std::make_shared<RegionStraightRecord>(base(0), 250),
-        std::make_shared<RegionFanRecord>(base(1), 4000),
-        std::make_shared<RegionRatioRecord>(base(2), 65530),
+        std::make_shared<RegionRectRecord>(areaCommandTextBase(0), IntPoint{-100, 200}, IntPoint{300, 400}),
+        std::make_shared<RegionPolygonRecord>(areaCommandTextBase(1, 120, -80), std::vector<IntPoint>{{0, 0}, {500, 900}, {-700, 1200}, {-10, 40}}),
+        std::make_shared<RegionArcRecord>(areaCommandTextBase(2, 50, 60), 1000.0, -45.0, 45.0),
+        std::make_shared<RegionStraightRecord>(areaCommandTextBase(0), 250),
+        std::make_shared<RegionFanRecord>(areaCommandTextBase(1), 4000),
+        std::make_shared<RegionRatioRecord>(areaCommandTextBase(2), 65530),
     };
 }
 
 }  // namespace
 
 TEST(AreaCommandText, RectangleIsWrittenExactly) {
-    const RegionRectRecord rect(base(0), IntPoint{-100, 200}, IntPoint{300, 400});
+    const RegionRectRecord rect(areaCommandTextBase(0), IntPoint{-100, 200}, IntPoint{300, 400});
     EXPECT_EQ(RegionParser::merge(rect, 1), "0050100200000000R-006400C8012C0190:X05DC0640");
 }
 
 TEST(AreaCommandText, ShiftedRegionWritesNearAndFar) {
-    auto rect = std::make_shared<RegionRectRecord>(base(0, -16, 255), IntPoint{1, 2}, IntPoint{3, 4});
+    auto rect = std::make_shared<RegionRectRecord>(areaCommandTextBase(0, -16, 255), IntPoint{1, 2}, IntPoint{3, 4});
     rect->setRange({{100, 1500}});
     EXPECT_EQ(RegionParser::merge(*rect, 1), "00501002-001000FFR0001000200030004:Y006405DC");
 }
@@ -118,7 +118,7 @@ TEST(AreaCommandText, EveryShapeReadsBackIdentical) {
 
 TEST(AreaCommandText, LengthsAreWrittenInSensorUnits) {
     // Resolution 10: every length on the wire is a tenth, rounded half away.
-    auto rect = std::make_shared<RegionRectRecord>(base(0, 25, -15), IntPoint{-105, 200}, IntPoint{300, 404});
+    auto rect = std::make_shared<RegionRectRecord>(areaCommandTextBase(0, 25, -15), IntPoint{-105, 200}, IntPoint{300, 404});
     rect->setRange({{95, 1500}});
     EXPECT_EQ(RegionParser::merge(*rect, 10), "00501002" "0003" "-0002" "R" "-000B0014001E0028" ":Y" "000A0096");
     const RegionArcRecord arc(RegionRecord(0), 1004.0, 0.0, 90.0);
@@ -131,15 +131,15 @@ TEST(AreaCommandText, FieldsThatDoNotFitAreRefused) {
     delayed.setOnDelay(0x1000);
     const Case cases[] = {
         {"on delay", std::make_shared<RegionRectRecord>(delayed)},
-        {"shift", std::make_shared<RegionRectRecord>(base(0, 0x10000, 0))},
-        {"corner", std::make_shared<RegionRectRecord>(base(0), IntPoint{70000, 0}, IntPoint{0, 0})},
-        {"vertex", std::make_shared<RegionPolygonRecord>(base(0), std::vector<IntPoint>{{0, -65536}})},
-        {"offset", std::make_shared<RegionStraightRecord>(base(0), 65536)},
-        {"radius", std::make_shared<RegionArcRecord>(base(0), 65536.0)},
+        {"shift", std::make_shared<RegionRectRecord>(areaCommandTextBase(0, 0x10000, 0))},
+        {"corner", std::make_shared<RegionRectRecord>(areaCommandTextBase(0), IntPoint{70000, 0}, IntPoint{0, 0})},
+        {"vertex", std::make_shared<RegionPolygonRecord>(areaCommandTextBase(0), std::vector<IntPoint>{{0, -65536}})},
+        {"offset", std::make_shared<RegionStraightRecord>(areaCommandTextBase(0), 65536)},
+        {"radius", std::make_shared<RegionArcRecord>(areaCommandTextBase(0), 65536.0)},
     };
     for (const auto& c : cases) EXPECT_FALSE(RegionParser::merge(*c.region, 1)) << c.what;
 
-    auto farRange = std::make_shared<RegionRectRecord>(base(0));
+    auto farRange = std::make_shared<RegionRectRecord>(areaCommandTextBase(0));
     farRange->setRange({{0, 65536}});
     EXPECT_FALSE(RegionParser::merge(*farRange, 1));
     EXPECT_TRUE(RegionParser::merge(*farRange, 2));  // 32768 sensor units fit

@@ -34,7 +34,7 @@ BluetoothPasswordCipher::CounterBlock counterFromHex(const std::string& hex) {
 }
 
 // A key for tests only; sensors hold another one.
-const BluetoothPasswordKey kTestKey = *BluetoothPasswordKey::parse("000102030405060708090a0b0c0d0e0f");
+const BluetoothPasswordKey kBluetoothPasswordTestKey = *BluetoothPasswordKey::parse("000102030405060708090a0b0c0d0e0f");
 
 // Counter-mode decryption, done here with the cipher library's ECB mode and a
 // hand-made counter, so that it does not share the code under test.
@@ -84,9 +84,9 @@ TEST(BluetoothPasswordCipher, MatchesThePublishedCounterModeVector) {
 TEST(BluetoothPasswordCipher, CounterRunsOverAllHundredTwentyEightBits) {
     const std::string plain(40, 'p');
     for (const std::string counter : {"ffffffffffffffffffffffffffffffff", "0000000000000000ffffffffffffffff"}) {
-        const auto cipher = BluetoothPasswordCipher::encrypt(plain, counterFromHex(counter), kTestKey);
+        const auto cipher = BluetoothPasswordCipher::encrypt(plain, counterFromHex(counter), kBluetoothPasswordTestKey);
         ASSERT_TRUE(cipher);
-        EXPECT_EQ(decrypt(fromHex(*cipher), counterFromHex(counter), kTestKey), plain) << counter;
+        EXPECT_EQ(decrypt(fromHex(*cipher), counterFromHex(counter), kBluetoothPasswordTestKey), plain) << counter;
     }
 }
 
@@ -101,19 +101,19 @@ TEST(BluetoothPasswordCipher, RequestDecryptsBackToThePlainText) {
     const std::string plain = BluetoothPasswordCipher::plainText(0x1A2B, "AB", "pw");
     const auto block = BluetoothPasswordCipher::newCounterBlock();
     ASSERT_TRUE(block);
-    const auto command = BluetoothPasswordCipher::command(plain, *block, kTestKey);
+    const auto command = BluetoothPasswordCipher::command(plain, *block, kBluetoothPasswordTestKey);
     ASSERT_TRUE(command);
     ASSERT_EQ(command->size(), 3u + 64u);
     EXPECT_EQ(command->substr(0, 3), "#PA");
     EXPECT_EQ(command->find_first_not_of("0123456789abcdef", 3), std::string::npos);
     EXPECT_EQ(counterFromHex(command->substr(3, 32)), *block);
-    EXPECT_EQ(decrypt(fromHex(command->substr(35)), *block, kTestKey), "000000001A2BABpw");
+    EXPECT_EQ(decrypt(fromHex(command->substr(35)), *block, kBluetoothPasswordTestKey), "000000001A2BABpw");
 }
 
 TEST(BluetoothPasswordKey, ParsesHexDigitsOrSixteenCharacters) {
     const auto hex = BluetoothPasswordKey::parse("000102030405060708090A0B0C0D0E0F");
     ASSERT_TRUE(hex);
-    EXPECT_EQ(hex->bytes(), kTestKey.bytes());
+    EXPECT_EQ(hex->bytes(), kBluetoothPasswordTestKey.bytes());
     const auto letters = BluetoothPasswordKey::parse("abcdefghijklmnop");
     ASSERT_TRUE(letters);
     EXPECT_EQ(letters->bytes()[0], 'a');
@@ -131,7 +131,7 @@ TEST(BluetoothPasswordKey, ComesFromTheEnvironmentOnly) {
     const auto key = BluetoothPasswordKey::fromEnvironment();
     ::unsetenv(BluetoothPasswordKey::kEnvironmentVariable);
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->bytes(), kTestKey.bytes());
+    EXPECT_EQ(key->bytes(), kBluetoothPasswordTestKey.bytes());
 }
 
 // --- the step
@@ -170,7 +170,7 @@ InformationRecord record(const std::string& key, ParameterType type, const std::
 }
 
 struct PasswordStep : ::testing::Test {
-    BluetoothPasswordStep step{[] { return std::optional<BluetoothPasswordKey>(kTestKey); }};
+    BluetoothPasswordStep step{[] { return std::optional<BluetoothPasswordKey>(kBluetoothPasswordTestKey); }};
     FakeSensor sensor;
     std::vector<std::string> statuses;
 
@@ -180,7 +180,7 @@ struct PasswordStep : ::testing::Test {
     }
     std::string decryptedPlainText(std::size_t index) const {
         const std::string& command = sensor.commands.at(index);
-        return decrypt(fromHex(command.substr(35)), counterFromHex(command.substr(3, 32)), kTestKey);
+        return decrypt(fromHex(command.substr(35)), counterFromHex(command.substr(3, 32)), kBluetoothPasswordTestKey);
     }
 };
 

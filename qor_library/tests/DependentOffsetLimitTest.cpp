@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxRange = 30000;
 constexpr int kFar = 9000;  // an offset beyond every limit below
 
-RegionPtr polygon(std::vector<IntPoint> points, int shiftX = 0) {
+RegionPtr dependentOffsetLimitPolygon(std::vector<IntPoint> points, int shiftX = 0) {
     return std::make_shared<RegionPolygonRecord>(RegionRecord({.id = 0, .shiftX = shiftX}), std::move(points));
 }
 RegionPtr arc(double radius, double start, double end) {
@@ -58,23 +58,23 @@ const std::vector<IntPoint> kPolygon2000 = {{-2000, 2000}, {2000, 2000}, {0, 0}}
 TEST(DependentOffsetLimit, PointsAreCutToTheLimitOfTheRegionsBefore) {
     struct Case { const char* what; std::vector<RegionPtr> layer; int y; };
     const std::vector<Case> cases = {
-        {"straight after polygon: largest y", {polygon(kPolygon3000), straight(5000)}, 3000},
-        {"fan after polygon: largest distance", {polygon(kPolygon3000), fan(kFar)}, 3162},
+        {"straight after polygon: largest y", {dependentOffsetLimitPolygon(kPolygon3000), straight(5000)}, 3000},
+        {"fan after polygon: largest distance", {dependentOffsetLimitPolygon(kPolygon3000), fan(kFar)}, 3162},
         {"ratio after arc 0..60: larger y", {arc(2000, 0, 60), ratio(5000)}, 1732},
         {"ratio after arc 0..180: larger distance", {arc(2000, 0, 180), ratio(5000)}, 2000},
         {"fan after arc 0..180: end-point distance", {arc(2000, 0, 180), fan(kFar)}, 2000},
         {"fan after arc 0..180 and straight 1000", {arc(2000, 0, 180), straight(1000), fan(kFar)}, 2000},
-        {"fan after polygon and straight 1000: cut outline", {polygon(kPolygon2000), straight(1000), fan(kFar)}, 1414},
+        {"fan after polygon and straight 1000: cut outline", {dependentOffsetLimitPolygon(kPolygon2000), straight(1000), fan(kFar)}, 1414},
         {"fan after polygon and ratio 1000: outline scaled by the ratio",
-         {polygon(kPolygon2000), ratio(1000), fan(kFar)}, 1414},
-        {"fan after fan", {polygon(kPolygon3000), fan(3000), fan(kFar)}, 3000},
-        {"fan after ratio after fan", {polygon(kPolygon3000), fan(3000), ratio(2500), fan(kFar)}, 2500},
+         {dependentOffsetLimitPolygon(kPolygon2000), ratio(1000), fan(kFar)}, 1414},
+        {"fan after fan", {dependentOffsetLimitPolygon(kPolygon3000), fan(3000), fan(kFar)}, 3000},
+        {"fan after ratio after fan", {dependentOffsetLimitPolygon(kPolygon3000), fan(3000), ratio(2500), fan(kFar)}, 2500},
         {"fan after ratio after arc: scaled end-point length", {arc(2000, 0, 60), ratio(1000), fan(kFar)}, 1155},
         {"fan after arc 30..150 and straight 500: boundary cuts the arc", {arc(2000, 30, 150), straight(500), fan(kFar)},
          1000},
         {"fan after arc behind the sensor and straight", {arc(2000, 200, 340), straight(1000), fan(kFar)}, 0},
-        {"polygon limit capped at the maximum range", {polygon({{0, 40000}, {0, 0}}), straight(50000)}, kMaxRange},
-        {"straight after polygon below the sensor", {polygon({{0, -100}, {100, -100}}), straight(50)}, 0},
+        {"polygon limit capped at the maximum range", {dependentOffsetLimitPolygon({{0, 40000}, {0, 0}}), straight(50000)}, kMaxRange},
+        {"straight after polygon below the sensor", {dependentOffsetLimitPolygon({{0, -100}, {100, -100}}), straight(50)}, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lastPointY(c.layer), c.y) << c.what;
@@ -82,17 +82,17 @@ TEST(DependentOffsetLimit, PointsAreCutToTheLimitOfTheRegionsBefore) {
 }
 
 TEST(DependentOffsetLimit, EditorLimitIsZeroAfterADetachedOrMissingRegion) {
-    EXPECT_EQ(editorLimit({polygon(kPolygon3000), straight(5000)}), 3000);
-    EXPECT_EQ(editorLimit({polygon(kPolygon3000, 100), straight(5000)}), 0);
+    EXPECT_EQ(editorLimit({dependentOffsetLimitPolygon(kPolygon3000), straight(5000)}), 3000);
+    EXPECT_EQ(editorLimit({dependentOffsetLimitPolygon(kPolygon3000, 100), straight(5000)}), 0);
     EXPECT_EQ(editorLimit({straight(5000)}), 0);
-    EXPECT_EQ(editorLimit({polygon(kPolygon3000), fan(10)}), 3162);
+    EXPECT_EQ(editorLimit({dependentOffsetLimitPolygon(kPolygon3000), fan(10)}), 3162);
     // The vertex lists ignore the detachment of the region before.
-    EXPECT_EQ(lastPointY({polygon(kPolygon3000, 100), straight(5000)}), 3000);
+    EXPECT_EQ(lastPointY({dependentOffsetLimitPolygon(kPolygon3000, 100), straight(5000)}), 3000);
 }
 
 TEST(DependentOffsetLimit, FanLimitIsZeroWhenTheBoundaryLiesAboveTheOutline) {
     // Unclamped lists let the straight's point stand above the polygon.
-    const std::vector<RegionPtr> layer = {polygon({{-1000, 500}, {1000, 500}, {0, 0}}), straight(5000), fan(kFar)};
+    const std::vector<RegionPtr> layer = {dependentOffsetLimitPolygon({{-1000, 500}, {1000, 500}, {0, 0}}), straight(5000), fan(kFar)};
     const auto lists = CreateRegionVertex::layer(kMaxRange, layer, false);
     const LayerMeta meta(kMaxRange, 2, layer, lists);
     EXPECT_EQ(LayerMetaUtility::maxDependentOffset(meta), 0);
@@ -123,7 +123,7 @@ TEST(LayerMeta, ContextListsTheAncestorsNearestFirst) {
 }
 
 TEST(LayerMeta, PlainLimitOfAnIndependentRegionRaises) {
-    const std::vector<RegionPtr> layer = {polygon(kPolygon3000), arc(1000, 0, 90)};
+    const std::vector<RegionPtr> layer = {dependentOffsetLimitPolygon(kPolygon3000), arc(1000, 0, 90)};
     const auto lists = CreateRegionVertex::layer(kMaxRange, layer, true);
     const LayerMeta meta(kMaxRange, 1, layer, lists);
     try {
@@ -135,7 +135,7 @@ TEST(LayerMeta, PlainLimitOfAnIndependentRegionRaises) {
 }
 
 TEST(LayerMeta, BuildsFromALayerRecordAsFromItsRegions) {
-    const FakeLayer layer{{polygon(kPolygon2000), straight(1000), fan(kFar)}};
+    const FakeLayer layer{{dependentOffsetLimitPolygon(kPolygon2000), straight(1000), fan(kFar)}};
     const auto lists = CreateRegionVertex::layer(kMaxRange, layer, true);
     ASSERT_EQ(lists.size(), 3u);
     EXPECT_EQ(lists[2], (std::vector<IntPoint>{{0, 1414}}));

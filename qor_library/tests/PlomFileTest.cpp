@@ -42,7 +42,7 @@ InformationRecord flag(std::string key, bool on) {
     return {std::move(key), ParameterType::binDigit, on ? "1" : "0"};
 }
 
-RegionRecord base(int id, int onDelay, int offDelay, int hysteresis, int shiftX = 0, int shiftY = 0) {
+RegionRecord plomFileBase(int id, int onDelay, int offDelay, int hysteresis, int shiftX = 0, int shiftY = 0) {
     return RegionRecord({.id = id, .hysteresis = hysteresis, .offDelay = offDelay, .onDelay = onDelay,
                          .shiftX = shiftX, .shiftY = shiftY});
 }
@@ -60,14 +60,14 @@ std::vector<IntPoint> circle(int count) {
 LayerRecord everyRegion(int layerId, int parameterBase) {
     const int p = parameterBase;
     std::vector<RegionPtr> regions = {
-        std::make_shared<RegionRectRecord>(base(0, p, p + 1, p + 2), IntPoint{-1000, 500}, IntPoint{1000, 3000}),
-        std::make_shared<RegionFanRecord>(base(1, p, p + 1, p + 2), 200),
-        std::make_shared<RegionArcRecord>(base(2, p, p + 1, p + 2, 100, -50), 2500.0, -12.5, 191.25),
-        std::make_shared<RegionRatioRecord>(base(3, p, p + 1, p + 2), 300),
-        std::make_shared<RegionPolygonRecord>(base(4, p, p + 1, p + 2),
+        std::make_shared<RegionRectRecord>(plomFileBase(0, p, p + 1, p + 2), IntPoint{-1000, 500}, IntPoint{1000, 3000}),
+        std::make_shared<RegionFanRecord>(plomFileBase(1, p, p + 1, p + 2), 200),
+        std::make_shared<RegionArcRecord>(plomFileBase(2, p, p + 1, p + 2, 100, -50), 2500.0, -12.5, 191.25),
+        std::make_shared<RegionRatioRecord>(plomFileBase(3, p, p + 1, p + 2), 300),
+        std::make_shared<RegionPolygonRecord>(plomFileBase(4, p, p + 1, p + 2),
                                               std::vector<IntPoint>{{-1000, 3000}, {1000, 3000}, {0, 0}}),
-        std::make_shared<RegionStraightRecord>(base(5, p, p + 1, p + 2), 2000),
-        std::make_shared<RegionPolygonRecord>(base(6, p, p + 1, p + 2), circle(31)),
+        std::make_shared<RegionStraightRecord>(plomFileBase(5, p, p + 1, p + 2), 2000),
+        std::make_shared<RegionPolygonRecord>(plomFileBase(6, p, p + 1, p + 2), circle(31)),
         RegionPolygonRecord::empty(7),
     };
     return LayerRecord(layerId, regions);

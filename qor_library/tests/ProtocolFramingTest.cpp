@@ -13,9 +13,9 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class FakeConnector : public IConnector {
+class ProtocolFramingFakeConnector : public IConnector {
 public:
-    explicit FakeConnector(ConnectingNotifier& flag) : IConnector(flag) {}
+    explicit ProtocolFramingFakeConnector(ConnectingNotifier& flag) : IConnector(flag) {}
     bool send(const std::string& line) override {
         sent.push_back(line);
         return result;
@@ -24,12 +24,12 @@ public:
     bool result = true;
 };
 
-std::string framed(const std::string& text) { return text + VntProtocol::calculateCRC(text) + "\n"; }
+std::string protocolFramingFramed(const std::string& text) { return text + VntProtocol::calculateCRC(text) + "\n"; }
 
 struct ProtocolFixture : ::testing::Test {
     ConnectingNotifier flag;
-    FakeConnector tcp{flag};
-    FakeConnector ble{flag};
+    ProtocolFramingFakeConnector tcp{flag};
+    ProtocolFramingFakeConnector ble{flag};
     VntProtocol protocol{tcp, ble};
     std::vector<ResponseMessage> received;
     std::vector<ResponseMessage> errors;
@@ -89,7 +89,7 @@ TEST_F(ProtocolFixture, LinkTypeChoosesConnectorAndItsResultIsPassedOn) {
     protocol.setCommType(CommType::bluetooth);
     ble.result = false;
     EXPECT_FALSE(protocol.sendCommand("CRon_delay"));
-    EXPECT_THAT(ble.sent, ElementsAre(framed("#CRon_delay")));
+    EXPECT_THAT(ble.sent, ElementsAre(protocolFramingFramed("#CRon_delay")));
     EXPECT_TRUE(tcp.sent.empty());
     protocol.setCommType(CommType::ethernet);
     EXPECT_TRUE(protocol.sendCommand("PD"));
@@ -160,7 +160,7 @@ TEST(CheckResponseFormatCase, LowerCaseChecksumDigitsFailTheCheck) {
 }
 
 TEST_F(ProtocolFixture, ReplyInThreePiecesGivesOneMessageAtTheEnd) {
-    const std::string line = framed("#IN00:range_resolution,1=1");
+    const std::string line = protocolFramingFramed("#IN00:range_resolution,1=1");
     tcp.receive(line.substr(0, 4));
     tcp.receive(line.substr(4, 10));
     EXPECT_TRUE(received.empty());
@@ -171,8 +171,8 @@ TEST_F(ProtocolFixture, ReplyInThreePiecesGivesOneMessageAtTheEnd) {
 }
 
 TEST_F(ProtocolFixture, SeveralRepliesInOnePieceAndAStartedThird) {
-    const std::string third = framed("#CR00:x=3");
-    tcp.receive(framed("#CR00:x=1") + framed("#CR00:x=2") + third.substr(0, 5));
+    const std::string third = protocolFramingFramed("#CR00:x=3");
+    tcp.receive(protocolFramingFramed("#CR00:x=1") + protocolFramingFramed("#CR00:x=2") + third.substr(0, 5));
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].data, "x=1");
     EXPECT_EQ(received[1].data, "x=2");
@@ -191,7 +191,7 @@ TEST_F(ProtocolFixture, BlankLinesAreDropped) {
 }
 
 TEST_F(ProtocolFixture, BadLinesGoToErrorListenersAndLaterLinesStillCount) {
-    tcp.receive("#ST00AB\n" + std::string("#IN00:abc0000\n") + framed("#ST00"));
+    tcp.receive("#ST00AB\n" + std::string("#IN00:abc0000\n") + protocolFramingFramed("#ST00"));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], (ResponseMessage{"", "", "", ProtocolErrorType::formatError}));
     EXPECT_EQ(errors[1], (ResponseMessage{"#IN", "00", "abc", ProtocolErrorType::sumCheckError}));
@@ -203,7 +203,7 @@ TEST_F(ProtocolFixture, ConnectOfEitherLinkDiscardsHalfReceivedLine) {
     tcp.receive("#IN00:par");
     ble.connectedListeners.notify();
     EXPECT_EQ(protocol.receiveBuffer(), "");
-    tcp.receive(framed("#ST00"));
+    tcp.receive(protocolFramingFramed("#ST00"));
     ASSERT_EQ(received.size(), 1u);
     EXPECT_TRUE(errors.empty());
     tcp.receive("#IN0");
@@ -227,7 +227,7 @@ TEST_F(ProtocolFixture, OverlongUnfinishedLineIsDroppedAndReportedOnce) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].errorType, ProtocolErrorType::formatError);
     // The rest of the dropped line ends at its line feed; the next line is whole again.
-    tcp.receive(chunk + "\n" + framed("#ST00"));
+    tcp.receive(chunk + "\n" + protocolFramingFramed("#ST00"));
     EXPECT_EQ(errors.size(), 1u);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].header, "#ST");
@@ -248,15 +248,15 @@ TEST_F(ProtocolFixture, ListenersRunInTheOrderTheyWereAdded) {
     std::vector<int> order;
     auto a = protocol.onResponseReceived.listen([&](const ResponseMessage&) { order.push_back(1); });
     auto b = protocol.onResponseReceived.listen([&](const ResponseMessage&) { order.push_back(2); });
-    tcp.receive(framed("#ST00"));
+    tcp.receive(protocolFramingFramed("#ST00"));
     EXPECT_THAT(order, ElementsAre(1, 2));
 }
 
 TEST_F(ProtocolFixture, ListenerClearingTheBufferWhileALineIsHandledIsSafe) {
     auto clear = protocol.onResponseReceived.listen([&](const ResponseMessage&) { protocol.clearBuffer(); });
-    const std::string first = framed("#CR00:x=1");
+    const std::string first = protocolFramingFramed("#CR00:x=1");
     tcp.receive(first.substr(0, 3));
-    tcp.receive(first.substr(3) + framed("#CR00:x=2") + "#CR");
+    tcp.receive(first.substr(3) + protocolFramingFramed("#CR00:x=2") + "#CR");
     EXPECT_EQ(received.size(), 2u);
     EXPECT_EQ(protocol.receiveBuffer(), "#CR");
 }

@@ -51,7 +51,7 @@ const char* kHeader =
     "[areaRecord]\r\n\r\n"
     "[settingRecord]\r\nmeas_mode=1\r\n\r\n";
 
-std::string record(int timestamp, std::string_view scan, int area, int detection,
+std::string qlxParserRecord(int timestamp, std::string_view scan, int area, int detection,
                    std::string_view extra = "") {
     std::string text = "[timestamp]\r\n" + std::to_string(timestamp) + "\r\n";
     text += "[logtime]\r\n2024-05-01 09:03:07.045\r\n";
@@ -107,8 +107,8 @@ TEST(QlxHeader, GettersFallBackToTheReaderDefaults) {
 TEST(QlxParser, ReadsRecordsAndClosesEachWhenATagRepeats) {
     QlxParser parser;
     feed(parser, kHeader);
-    feed(parser, record(2000, "10|5;11|6;12|7;13|8", 3, 5));
-    feed(parser, record(2025, "20;21;22;23", 4, 6));
+    feed(parser, qlxParserRecord(2000, "10|5;11|6;12|7;13|8", 3, 5));
+    feed(parser, qlxParserRecord(2025, "20;21;22;23", 4, 6));
     EXPECT_TRUE(parser.inRecords());
     // The first record closed at the second [timestamp]; the second waits for finish.
     EXPECT_TRUE(parser.hasRecords());
@@ -151,8 +151,8 @@ TEST(QlxParser, ARecordWithoutScanIsNeverProducedAndLendsNoValuesToTheNext) {
     // so record 2 keeps its own area number and detection.
     std::string text = "[timestamp]\r\n1000\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n"
                        "[areaNumber]\r\n7\r\n[layer]\r\n1\r\n[detection]\r\n1\r\n";
-    text += record(1025, "5;6;7;8", 8, 2);
-    text += record(1050, "9;9;9;9", 9, 4);
+    text += qlxParserRecord(1025, "5;6;7;8", 8, 2);
+    text += qlxParserRecord(1050, "9;9;9;9", 9, 4);
     feed(parser, text);
     parser.finish();
     const auto records = drain(parser);
@@ -169,7 +169,7 @@ TEST(QlxParser, ARecordWithoutScanIsNeverProducedAndLendsNoValuesToTheNext) {
     // A last record without [scan] is not produced.
     QlxParser tail;
     feed(tail, kHeader);
-    feed(tail, record(10, "1;2;3;4", 0, 0));
+    feed(tail, qlxParserRecord(10, "1;2;3;4", 0, 0));
     feed(tail, "[timestamp]\r\n11\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n[areaNumber]\r\n1\r\n");
     tail.finish();
     ASSERT_EQ(drain(tail).size(), 1u);
@@ -189,7 +189,7 @@ TEST(QlxParser, AValueLineThatReadsLikeATagIsStillTheValue) {
 }
 
 TEST(QlxParser, AuxiliaryIsTakenOnlyWhenTheHeaderNamesAuxiliaryOutputs) {
-    const std::string body = record(1, "1;2;3;4", 0, 5, "[auxiliary]\r\n49152\r\n");
+    const std::string body = qlxParserRecord(1, "1;2;3;4", 0, 5, "[auxiliary]\r\n49152\r\n");
     QlxParser with;
     feed(with, kHeader);
     feed(with, body);
@@ -206,7 +206,7 @@ TEST(QlxParser, AuxiliaryIsTakenOnlyWhenTheHeaderNamesAuxiliaryOutputs) {
 TEST(QlxParser, RecordValuesThatAreNotNumbersStoreZero) {
     QlxParser parser;
     feed(parser, kHeader);
-    feed(parser, record(1, "x|y;2|z;+3|-4; 5 |6", 0, 0));
+    feed(parser, qlxParserRecord(1, "x|y;2|z;+3|-4; 5 |6", 0, 0));
     feed(parser, "[timestamp]\r\nabc\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n[scan]\r\n1;2;3;4\r\n"
                  "[areaNumber]\r\n9999999999\r\n[layer]\r\n2\r\n");
     parser.finish();
@@ -238,7 +238,7 @@ TEST(QlxParser, ScanFieldsReadAlikeWhereverTheyStandInTheLine) {
     auto scanOf = [](const std::string& line) {
         QlxParser parser;
         feed(parser, kHeader);
-        feed(parser, record(1, line, 0, 0));
+        feed(parser, qlxParserRecord(1, line, 0, 0));
         parser.finish();
         const auto records = drain(parser);
         return records.size() == 1 ? values(records[0].measurementData.range) : std::vector<int>{};
@@ -251,7 +251,7 @@ TEST(QlxParser, ScanFieldsReadAlikeWhereverTheyStandInTheLine) {
         EXPECT_EQ(scanOf("8;" + c.field + ";44444444;6"), (std::vector<int>{8, c.value, 44444444, 6}));
         QlxParser parser;
         feed(parser, kHeader);
-        feed(parser, record(1, "3|" + c.field + ";55555555|9", 0, 0));
+        feed(parser, qlxParserRecord(1, "3|" + c.field + ";55555555|9", 0, 0));
         parser.finish();
         const auto records = drain(parser);
         ASSERT_EQ(records.size(), 1u);
@@ -338,7 +338,7 @@ TEST(QlxParser, ScansLongerOrShorterThanTheHeaderPromisesAreReadWholeWithOrWitho
     };
     std::string text = kHeader;
     for (std::size_t i = 0; i < scans.size(); ++i) {
-        text += record(static_cast<int>(1000 + i), scans[i], 1, 0);
+        text += qlxParserRecord(static_cast<int>(1000 + i), scans[i], 1, 0);
     }
     const auto parse = [&text](ScanStorageSupply* supply) {
         QlxParser parser;

@@ -43,7 +43,7 @@ private:
 InformationRecord decimal(std::string key, std::string value) {
     return {std::move(key), ParameterType::unsignedDecimal, std::move(value)};
 }
-InformationRecord flag(std::string key, bool on) {
+InformationRecord qlxWriterFlag(std::string key, bool on) {
     return {std::move(key), ParameterType::binDigit, on ? "1" : "0"};
 }
 InformationRecord text(std::string key, std::string value) {
@@ -52,7 +52,7 @@ InformationRecord text(std::string key, std::string value) {
 
 const LocalDateTime kLogTime{2024, 5, 1, 9, 3, 7, 45};
 
-void feed(QlxParser& parser, std::string_view text) {
+void qlxWriterFeed(QlxParser& parser, std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find("\r\n", start);
@@ -84,7 +84,7 @@ TEST(QlxWriter, SingleLayerHeaderIsByteExact) {
 }
 
 TEST(QlxWriter, MultiLayerHeaderCarriesGroupingLayersAndAuxiliaryNames) {
-    const VntInformation information({flag("supports_multi_layer", true),
+    const VntInformation information({qlxWriterFlag("supports_multi_layer", true),
                                       decimal("number_of_layers", "3"), decimal("layer_mode", "2"),
                                       text("auxiliary_outputs", ";AUX1;;AUX2;"),
                                       decimal("range_resolution", "2"), decimal("min_range", "20")});
@@ -97,7 +97,7 @@ TEST(QlxWriter, MultiLayerHeaderCarriesGroupingLayersAndAuxiliaryNames) {
         << header;
 
     QlxParser parser;
-    feed(parser, header);
+    qlxWriterFeed(parser, header);
     EXPECT_EQ(parser.header().grouping(), 4);
     EXPECT_EQ(parser.header().layerMode(), 2);
     EXPECT_EQ(parser.header().startStep(), 0);
@@ -141,7 +141,7 @@ TEST(QlxWriter, AuxiliaryBitsAreTheTopBitsOfTheDetectionWord) {
 }
 
 TEST(QlxWriter, WrittenRecordsReadBackAsTheyWere) {
-    const VntInformation information({flag("supports_multi_layer", true),
+    const VntInformation information({qlxWriterFlag("supports_multi_layer", true),
                                       text("auxiliary_outputs", "A;B")});
     std::string file = GetQlx::header("Korvane Ostrel", "1.0.0", information, 1, {});
     std::vector<int> distances(2161);
@@ -154,7 +154,7 @@ TEST(QlxWriter, WrittenRecordsReadBackAsTheyWere) {
     file += GetQlx::body(3, 0x0001, {}, true, 2, 2, distances, true, 50000, kLogTime);
 
     QlxParser parser;
-    feed(parser, file);
+    qlxWriterFeed(parser, file);
     parser.finish();
     auto first = parser.removeFirstRecord();
     auto second = parser.removeFirstRecord();
@@ -251,7 +251,7 @@ TEST(QlxInformation, FormQlxTakesTheFieldOfViewFromTheSteps) {
 }
 
 TEST(QlxWriter, HeaderBlocksLoadBackAsSettings) {
-    const VntInformation information({flag("supports_multi_layer", true), flag("supports_reference_area", true)});
+    const VntInformation information({qlxWriterFlag("supports_multi_layer", true), qlxWriterFlag("supports_reference_area", true)});
     std::vector<RegionPtr> regions = {
         std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .onDelay = 30, .shiftX = 10, .shiftY = 20}),
                                           1500.0, 10.0, 100.0),
@@ -276,7 +276,7 @@ TEST(QlxWriter, HeaderBlocksLoadBackAsSettings) {
          {HeaderTags::referenceArea, &reference}});
 
     QlxParser parser;
-    feed(parser, header);
+    qlxWriterFeed(parser, header);
     QlxContents contents;
     contents.setHeader(parser.header());
     EXPECT_EQ(contents.grouping(), 2);

@@ -7,14 +7,14 @@
 #include "VntLib/Data/Notifier/RegionParameterNotifier.h"
 
 using namespace qor;
-using PT = ParameterType;
+using RegionParameterPT = ParameterType;
 
 namespace {
 
 std::vector<ParameterDefinition> regionDefinitions() {
-    return {{"on_delay", PT::unsignedHexadecimal, 4, AccessType::user},
-            {"hysteresis", PT::unsignedHexadecimal, 2, AccessType::user},
-            {"label", PT::asciiString, 4, AccessType::user}};
+    return {{"on_delay", RegionParameterPT::unsignedHexadecimal, 4, AccessType::user},
+            {"hysteresis", RegionParameterPT::unsignedHexadecimal, 2, AccessType::user},
+            {"label", RegionParameterPT::asciiString, 4, AccessType::user}};
 }
 
 struct Listeners {
@@ -79,9 +79,9 @@ TEST(RegionParameterNotifier, DefinitionsAccumulateWhileValuesAreEmptied) {
     RegionParameterNotifier notifier;
     notifier.initializeData(2, 2);
     Listeners listeners(notifier);
-    notifier.setDefinitions({{"on_delay", PT::unsignedHexadecimal, 4, AccessType::user}});
+    notifier.setDefinitions({{"on_delay", RegionParameterPT::unsignedHexadecimal, 4, AccessType::user}});
     notifier.setDetail(RegionParameterDetail("on_delay", "1F4", 1, 1));
-    notifier.setDefinitions({{"off_delay", PT::unsignedDecimal, 4, AccessType::user}});
+    notifier.setDefinitions({{"off_delay", RegionParameterPT::unsignedDecimal, 4, AccessType::user}});
     EXPECT_EQ(listeners.changes, 2);
     EXPECT_EQ(listeners.definitionChanges, 2);
     EXPECT_TRUE(notifier.definitions().contains("on_delay"));
@@ -104,8 +104,8 @@ TEST(RegionParameterNotifier, BulkSettersSkipUndefinedNamesAndKeepWhatWasStored)
 
     RegionParameterNotifier source;
     source.initializeData(3, 2);  // one area more than the target holds
-    source.setDefinitions({{"hysteresis", PT::unsignedHexadecimal, 2, AccessType::user},
-                           {"other", PT::unsignedDecimal, 2, AccessType::user}});
+    source.setDefinitions({{"hysteresis", RegionParameterPT::unsignedHexadecimal, 2, AccessType::user},
+                           {"other", RegionParameterPT::unsignedDecimal, 2, AccessType::user}});
     source.setDetailForAllRegion({"hysteresis", "05"});
     source.setDetail(RegionParameterDetail("other", "7", 0, 0));
     EXPECT_THROW(notifier.setDetailValues(source.areaData()), IndexOutOfRangeError);

@@ -17,7 +17,7 @@ using namespace qor;
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-RegionPath polygon(const std::vector<Offset>& points) {
+RegionPath regionPathGeometryPolygon(const std::vector<Offset>& points) {
     RegionPath p;
     p.moveTo(points.front());
     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -99,7 +99,7 @@ TEST(CircularListTest, IndicesWrapBothWays) {
 }
 
 TEST(RegionPathInside, PolygonUnderNonZeroRuleWithClosedBoundary) {
-    const RegionPath triangle = polygon({{0, 0}, {100, 0}, {0, 100}});
+    const RegionPath triangle = regionPathGeometryPolygon({{0, 0}, {100, 0}, {0, 100}});
     EXPECT_TRUE(triangle.contains({10, 10}));
     EXPECT_FALSE(triangle.contains({60, 60}));
     EXPECT_TRUE(triangle.contains({50, 50}));   // on the slanted edge
@@ -108,7 +108,7 @@ TEST(RegionPathInside, PolygonUnderNonZeroRuleWithClosedBoundary) {
     EXPECT_FALSE(triangle.contains({-1e-3, 40}));
 
     // Two squares of the same orientation overlap with winding 2: inside under non-zero.
-    RegionPath twice = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    RegionPath twice = regionPathGeometryPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     twice.moveTo({5, 5});
     twice.lineTo({15, 5});
     twice.lineTo({15, 15});
@@ -117,7 +117,7 @@ TEST(RegionPathInside, PolygonUnderNonZeroRuleWithClosedBoundary) {
     EXPECT_TRUE(twice.contains({7, 7}));
     EXPECT_TRUE(twice.contains({12, 12}));
     // Opposite orientations cancel where they overlap.
-    RegionPath cancel = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    RegionPath cancel = regionPathGeometryPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     cancel.moveTo({5, 5});
     cancel.lineTo({5, 15});
     cancel.lineTo({15, 15});

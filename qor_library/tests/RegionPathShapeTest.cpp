@@ -35,7 +35,7 @@ std::vector<Offset> arcEnds(Offset origin, double radius, double startDeg, doubl
     return ends;
 }
 
-RegionRecord base(int id) { return RegionRecord(id); }
+RegionRecord regionPathShapeBase(int id) { return RegionRecord(id); }
 
 std::vector<RegionPath> layerPaths(const std::vector<RegionPtr>& regions) {
     const LayerRecord layer(0, regions);
@@ -160,44 +160,44 @@ TEST(RectPathShape, CornerOrderPerQuadrantCase) {
 
 TEST(DependentPathShape, StraightFanAndRatioComeFromTheRegionBefore) {
     const RegionPtr square = std::make_shared<RegionPolygonRecord>(
-        base(0), std::vector<IntPoint>{{0, 0}, {4000, 4000}, {-4000, 4000}});
+        regionPathShapeBase(0), std::vector<IntPoint>{{0, 0}, {4000, 4000}, {-4000, 4000}});
     {
-        const auto paths = layerPaths({square, std::make_shared<RegionStraightRecord>(base(1), 1000)});
+        const auto paths = layerPaths({square, std::make_shared<RegionStraightRecord>(regionPathShapeBase(1), 1000)});
         EXPECT_TRUE(paths[1].contains({0, 900}));
         EXPECT_FALSE(paths[1].contains({0, 1100}));
         EXPECT_FALSE(paths[1].contains({1000, 500}));   // outside the region before
     }
     {
-        const auto paths = layerPaths({square, std::make_shared<RegionFanRecord>(base(1), 2000)});
+        const auto paths = layerPaths({square, std::make_shared<RegionFanRecord>(regionPathShapeBase(1), 2000)});
         EXPECT_TRUE(paths[1].contains({1400, 1400}));
         EXPECT_FALSE(paths[1].contains({1500, 1500}));
     }
     // Offset 0, and a dependent region in the first slot, are empty.
-    EXPECT_TRUE(layerPaths({square, std::make_shared<RegionStraightRecord>(base(1), 0)})[1].isEmpty());
-    EXPECT_TRUE(layerPaths({std::make_shared<RegionFanRecord>(base(0), 2000)})[0].isEmpty());
-    EXPECT_TRUE(layerPaths({std::make_shared<RegionRatioRecord>(base(0), 2000)})[0].isEmpty());
+    EXPECT_TRUE(layerPaths({square, std::make_shared<RegionStraightRecord>(regionPathShapeBase(1), 0)})[1].isEmpty());
+    EXPECT_TRUE(layerPaths({std::make_shared<RegionFanRecord>(regionPathShapeBase(0), 2000)})[0].isEmpty());
+    EXPECT_TRUE(layerPaths({std::make_shared<RegionRatioRecord>(regionPathShapeBase(0), 2000)})[0].isEmpty());
 
     // A ratio after an arc from 0 to 45 degrees: scaled by offset / largest end-point y.
     {
-        const auto paths = layerPaths({std::make_shared<RegionArcRecord>(base(0), 4000, 0, 45),
-                                       std::make_shared<RegionRatioRecord>(base(1), 1414)});
+        const auto paths = layerPaths({std::make_shared<RegionArcRecord>(regionPathShapeBase(0), 4000, 0, 45),
+                                       std::make_shared<RegionRatioRecord>(regionPathShapeBase(1), 1414)});
         // y of the 45-degree end point is 2828.4: factor 0.5.
         EXPECT_TRUE(paths[1].contains({1990, 10}));
         EXPECT_FALSE(paths[1].contains({2010, 10}));
     }
     // From 45 to 135 degrees (spanning the front): by offset / the farther end point's distance.
     {
-        const auto paths = layerPaths({std::make_shared<RegionArcRecord>(base(0), 4000, 45, 135),
-                                       std::make_shared<RegionRatioRecord>(base(1), 1000)});
+        const auto paths = layerPaths({std::make_shared<RegionArcRecord>(regionPathShapeBase(0), 4000, 45, 135),
+                                       std::make_shared<RegionRatioRecord>(regionPathShapeBase(1), 1000)});
         EXPECT_TRUE(paths[1].contains({0, 990}));
         EXPECT_FALSE(paths[1].contains({0, 1010}));
     }
     // A ratio after ratios takes the nearest region before them that is not a ratio.
     {
-        const auto paths = layerPaths({std::make_shared<RegionRectRecord>(base(0), IntPoint{-1000, 2000},
+        const auto paths = layerPaths({std::make_shared<RegionRectRecord>(regionPathShapeBase(0), IntPoint{-1000, 2000},
                                                                           IntPoint{1000, 4000}),
-                                       std::make_shared<RegionRatioRecord>(base(1), 3000),
-                                       std::make_shared<RegionRatioRecord>(base(2), 2000)});
+                                       std::make_shared<RegionRatioRecord>(regionPathShapeBase(1), 3000),
+                                       std::make_shared<RegionRatioRecord>(regionPathShapeBase(2), 2000)});
         EXPECT_TRUE(paths[2].contains({0, 1990}));
         EXPECT_FALSE(paths[2].contains({0, 2010}));
     }

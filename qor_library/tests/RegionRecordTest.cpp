@@ -27,7 +27,7 @@ std::vector<IntPoint> ring(std::size_t count) {
     return points;
 }
 
-std::shared_ptr<RegionArcRecord> arc(double radius, double start, double end, int id = 0) {
+std::shared_ptr<RegionArcRecord> regionRecordArc(double radius, double start, double end, int id = 0) {
     return std::make_shared<RegionArcRecord>(RegionRecord(id), radius, start, end);
 }
 
@@ -187,10 +187,10 @@ TEST(RegionRecord, EqualsComparesShapeIdParametersAndShiftButNotRange) {
     RegionRecord withSize(1);
     withSize.setRegionParam(RegionParameterEnum::minDetectSize, 0);
     const std::vector<Case> cases = {
-        {"arc start at three decimals", arc(1000, 45.0, 90, 1), arc(1000, 45.0004, 90, 1), true},
-        {"arc start beyond three decimals", arc(1000, 45.0, 90, 1), arc(1000, 45.0006, 90, 1), false},
-        {"arc radii round alike", arc(1000.4, 0, 90, 1), arc(999.6, 0, 90, 1), true},
-        {"arc radii round apart", arc(1000.4, 0, 90, 1), arc(1000.5, 0, 90, 1), false},
+        {"arc start at three decimals", regionRecordArc(1000, 45.0, 90, 1), regionRecordArc(1000, 45.0004, 90, 1), true},
+        {"arc start beyond three decimals", regionRecordArc(1000, 45.0, 90, 1), regionRecordArc(1000, 45.0006, 90, 1), false},
+        {"arc radii round alike", regionRecordArc(1000.4, 0, 90, 1), regionRecordArc(999.6, 0, 90, 1), true},
+        {"arc radii round apart", regionRecordArc(1000.4, 0, 90, 1), regionRecordArc(1000.5, 0, 90, 1), false},
         {"fan against ratio", std::make_shared<RegionFanRecord>(base, 5), std::make_shared<RegionRatioRecord>(base, 5), false},
         {"offsets differ", std::make_shared<RegionStraightRecord>(base, 5), std::make_shared<RegionStraightRecord>(base, 6), false},
         {"plain dependent equals nothing", std::make_shared<RegionDependentRecord>(base, 5), std::make_shared<RegionDependentRecord>(base, 5), false},

@@ -9,18 +9,18 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class FakeConnector : public IConnector {
+class ResponseHandlerFakeConnector : public IConnector {
 public:
     using IConnector::IConnector;
     bool send(const std::string&) override { return true; }
 };
 
-std::string framed(const std::string& text) { return text + VntProtocol::calculateCRC(text) + "\n"; }
+std::string responseHandlerFramed(const std::string& text) { return text + VntProtocol::calculateCRC(text) + "\n"; }
 
 struct HandlerFixture : ::testing::Test {
     ConnectingNotifier flag;
-    FakeConnector tcp{flag};
-    FakeConnector ble{flag};
+    ResponseHandlerFakeConnector tcp{flag};
+    ResponseHandlerFakeConnector ble{flag};
     VntProtocol protocol{tcp, ble};
     SensorStateNotifier state;
     SensorInformationNotifier information;
@@ -31,7 +31,7 @@ struct HandlerFixture : ::testing::Test {
     ResponseHandler handler{protocol,           state, information, measurement, referenceParameters,
                             regionParameters, sensorParameters};
 
-    void reply(const std::string& text) { tcp.receive(framed(text)); }
+    void reply(const std::string& text) { tcp.receive(responseHandlerFramed(text)); }
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class IdleConnector : public IConnector {
+class ResponseWaitingIdleConnector : public IConnector {
 public:
     using IConnector::IConnector;
     bool send(const std::string&) override { return false; }
@@ -46,7 +46,7 @@ struct WaitingFixture : ::testing::Test {
 
     emulator::SensorEmulator sensor;
     ConnectingNotifier flag;
-    IdleConnector idle{flag};
+    ResponseWaitingIdleConnector idle{flag};
     std::unique_ptr<TcpConnector> connector;
     std::unique_ptr<VntProtocol> protocol;
     SensorStateNotifier state;

@@ -57,7 +57,7 @@ std::string readAheadLog(std::uint32_t seed) {
     return text;
 }
 
-std::vector<std::string_view> linesOf(std::string_view text) {
+std::vector<std::string_view> scanReadAheadLinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -140,7 +140,7 @@ void expectSame(const Outcome& expected, const Outcome& actual) {
 TEST(ScanReadAhead, RecordsAndErrorsAreTheSameAsReadingAlone) {
     for (const std::uint32_t seed : {1u, 2u, 3u}) {
         const std::string text = readAheadLog(seed);
-        const std::vector<std::string_view> lines = linesOf(text);
+        const std::vector<std::string_view> lines = scanReadAheadLinesOf(text);
         const Outcome alone = readAlone(lines);
         // The log is meant to hold every kind of record and a rejected scan.
         ASSERT_GT(alone.records.size(), 30u);

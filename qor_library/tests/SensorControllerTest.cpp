@@ -14,7 +14,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const BluetoothPasswordKey::Bytes kTestKey = {'t', 'e', 's', 't', 'k', 'e', 'y', 'f',
+const BluetoothPasswordKey::Bytes kSensorControllerTestKey = {'t', 'e', 's', 't', 'k', 'e', 'y', 'f',
                                               'o', 'r', 'l', 'o', 'o', 'p', 'b', 'k'};
 
 }  // namespace
@@ -166,13 +166,13 @@ struct SensorControllerAuthentication : ControllerFixture {
     void SetUp() override {
         ControllerFixture::SetUp();
         emulator::EmulatorAes128::Block key{};
-        std::copy(kTestKey.begin(), kTestKey.end(), key.begin());
+        std::copy(kSensorControllerTestKey.begin(), kSensorControllerTestKey.end(), key.begin());
         auth = std::make_unique<emulator::EmulatorBluetoothAuth>(sensor, key, "pw");
         // A controller whose password step knows the same key.
         QCoro::waitFor(controller->disconnect());
         SensorController::Options options;
         options.tcpPort = sensor.port();
-        options.bleKeySource = [] { return std::optional<BluetoothPasswordKey>(BluetoothPasswordKey(kTestKey)); };
+        options.bleKeySource = [] { return std::optional<BluetoothPasswordKey>(BluetoothPasswordKey(kSensorControllerTestKey)); };
         controller = std::make_unique<SensorController>(std::move(options));
         ASSERT_TRUE(QCoro::waitFor(controller->connect("127.0.0.1", CommType::ethernet)));
         ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));

@@ -8,13 +8,13 @@
 #include "VntLib/Data/Notifier/SensorInformationNotifier.h"
 
 using namespace qor;
-using PT = ParameterType;
+using SensorInformationPT = ParameterType;
 
 namespace {
 
-InformationRecord dec(std::string key, std::string value) { return {std::move(key), PT::unsignedDecimal, std::move(value)}; }
-InformationRecord bin(std::string key, std::string value) { return {std::move(key), PT::binDigit, std::move(value)}; }
-InformationRecord text(std::string key, std::string value) { return {std::move(key), PT::asciiString, std::move(value)}; }
+InformationRecord dec(std::string key, std::string value) { return {std::move(key), SensorInformationPT::unsignedDecimal, std::move(value)}; }
+InformationRecord bin(std::string key, std::string value) { return {std::move(key), SensorInformationPT::binDigit, std::move(value)}; }
+InformationRecord sensorInformationText(std::string key, std::string value) { return {std::move(key), SensorInformationPT::asciiString, std::move(value)}; }
 
 }  // namespace
 
@@ -59,11 +59,11 @@ TEST(VntInformation, WrongTypesAndUnparsableTextsGiveDefaults) {
         bin("supports_detached", "1"),
         bin("supports_reference_area", "2"),
         dec("supports_laser_off_area", "0"),        // not a binary digit: default true
-        text("front_step", "900"),                  // text type: default
+        sensorInformationText("front_step", "900"),                  // text type: default
         dec("num_steps", " 1440 "),                 // blanks around the digits are ignored
-        {"first_step", PT::unsignedHexadecimal, "1A"},
+        {"first_step", SensorInformationPT::unsignedHexadecimal, "1A"},
         dec("last_step", "12x"),
-        {"motor_speed", PT::unknown, "3000"},
+        {"motor_speed", SensorInformationPT::unknown, "3000"},
     });
     EXPECT_FALSE(info.supportsMultiLayer());
     EXPECT_TRUE(info.supportsDetached());
@@ -93,10 +93,10 @@ TEST(VntInformation, ValuesBeyondTheirLimitsAreHeldAndNamed) {
         int (VntInformation::*getter)() const;
         int held;
     };
-    const InformationRecord hexHuge{"range_resolution", PT::unsignedHexadecimal, "FFFFFFFF"};
+    const InformationRecord hexHuge{"range_resolution", SensorInformationPT::unsignedHexadecimal, "FFFFFFFF"};
     const std::vector<Case> cases = {
         {dec("last_step", "2147483647"), &VntInformation::lastStep, 65535},
-        {{"first_step", PT::signedDecimal, "-2147483648"}, &VntInformation::firstStep, 0},
+        {{"first_step", SensorInformationPT::signedDecimal, "-2147483648"}, &VntInformation::firstStep, 0},
         {dec("num_steps", "0"), &VntInformation::totalSteps, 1},
         {dec("num_steps", "99999999999"), &VntInformation::totalSteps, 65536},
         {hexHuge, &VntInformation::rangeResolution, 100},
@@ -159,18 +159,18 @@ TEST(VntInformation, InputAndOutputCounts) {
 TEST(VntInformation, TextGettersBluetoothAndAuxiliaryOutputs) {
     const VntInformation info({
         dec("product_name", "KV-1"),  // text getters ignore the type
-        text("comm_interfaces", "LAN;BLUETOOTH"),
-        text("auxiliary_outputs", ";;AUX1;;AUX2;"),
+        sensorInformationText("comm_interfaces", "LAN;BLUETOOTH"),
+        sensorInformationText("auxiliary_outputs", ";;AUX1;;AUX2;"),
     });
     EXPECT_EQ(info.productName(), "KV-1");
     EXPECT_TRUE(info.supportsBluetooth());
     EXPECT_EQ(info.auxiliaryOutputs(), (std::vector<std::string>{"AUX1", "AUX2"}));
-    EXPECT_FALSE(VntInformation({text("comm_interfaces", "lan;bluetooth")}).supportsBluetooth());
+    EXPECT_FALSE(VntInformation({sensorInformationText("comm_interfaces", "lan;bluetooth")}).supportsBluetooth());
 }
 
 TEST(VntInformation, UpdateReplacesOnlyPresentKeys) {
-    VntInformation info({text("current_state", "booting"), dec("front_step", "1000")});
-    info.update({text("current_state", "protection mode"), dec("new_key", "1")});
+    VntInformation info({sensorInformationText("current_state", "booting"), dec("front_step", "1000")});
+    info.update({sensorInformationText("current_state", "protection mode"), dec("new_key", "1")});
     EXPECT_EQ(info.currentState(), "protection mode");
     EXPECT_FALSE(info.containsKey("new_key"));
     EXPECT_EQ(info.records().size(), 2u);
@@ -190,11 +190,11 @@ TEST(SensorInformationNotifier, PublishesNewObjectsAndMergesStatusSilently) {
     auto subscription = notifier.listen([&] { ++calls; });
     EXPECT_EQ(notifier.value()->frontStep(), 1080);
 
-    notifier.update({text("current_state", "booting")});
+    notifier.update({sensorInformationText("current_state", "booting")});
     EXPECT_EQ(calls, 1);
     const auto first = notifier.value();
 
-    notifier.partialUpdate({text("current_state", "protection mode")});
+    notifier.partialUpdate({sensorInformationText("current_state", "protection mode")});
     EXPECT_EQ(calls, 0 + 1);
     EXPECT_EQ(first->currentState(), "protection mode");  // changed in place
     EXPECT_EQ(notifier.value(), first);

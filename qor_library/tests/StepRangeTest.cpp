@@ -29,22 +29,22 @@ VntInformation defaultInformation() {
     return VntInformation({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
 }
 
-RegionRecord base(int id, int shiftX = 0, int shiftY = 0) {
+RegionRecord stepRangeBase(int id, int shiftX = 0, int shiftY = 0) {
     return RegionRecord(RegionRecord::Fields{.id = id, .shiftX = shiftX, .shiftY = shiftY});
 }
 
-RegionPtr polygon(int id, std::vector<IntPoint> vertices, int shiftX = 0, int shiftY = 0) {
-    return std::make_shared<RegionPolygonRecord>(base(id, shiftX, shiftY), std::move(vertices));
+RegionPtr stepRangePolygon(int id, std::vector<IntPoint> vertices, int shiftX = 0, int shiftY = 0) {
+    return std::make_shared<RegionPolygonRecord>(stepRangeBase(id, shiftX, shiftY), std::move(vertices));
 }
 RegionPtr rect(int id, IntPoint v1, IntPoint v2, int shiftX = 0, int shiftY = 0) {
-    return std::make_shared<RegionRectRecord>(base(id, shiftX, shiftY), v1, v2);
+    return std::make_shared<RegionRectRecord>(stepRangeBase(id, shiftX, shiftY), v1, v2);
 }
-RegionPtr arc(int id, double radius, double start, double end, int shiftX = 0, int shiftY = 0) {
-    return std::make_shared<RegionArcRecord>(base(id, shiftX, shiftY), radius, start, end);
+RegionPtr stepRangeArc(int id, double radius, double start, double end, int shiftX = 0, int shiftY = 0) {
+    return std::make_shared<RegionArcRecord>(stepRangeBase(id, shiftX, shiftY), radius, start, end);
 }
 template <class T>
 RegionPtr dependent(int id, int offset) {
-    return std::make_shared<T>(base(id), offset);
+    return std::make_shared<T>(stepRangeBase(id), offset);
 }
 
 std::vector<RangeList> layerRanges(const std::vector<RegionPtr>& regions,
@@ -78,7 +78,7 @@ int nonEmptyCount(const RangeList& ranges) {
 }  // namespace
 
 TEST(StepRangePolygon, UnshiftedTriangleFollowsItsTopEdgeWithTheVertexRuleAtFortyFive) {
-    const auto ranges = layerRanges({polygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}})})[0];
+    const auto ranges = layerRanges({stepRangePolygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}})})[0];
     // (0, round(5000 / sin theta)) from 45 to 135 degrees; the 45-degree ends come from the vertex.
     expectEntries(ranges, {{719, 0, 0},
                            {720, 0, 7071},
@@ -97,7 +97,7 @@ TEST(StepRangePolygon, UnshiftedTriangleFollowsItsTopEdgeWithTheVertexRuleAtFort
 
 TEST(StepRangePolygon, ShiftedTriangleGetsItsNearEdgeAndSpan) {
     // The triangle (0, 0), (1000, 2000), (-1000, 2000) moved 2000 forward.
-    const auto ranges = layerRanges({polygon(0, {{0, 2000}, {1000, 4000}, {-1000, 4000}}, 2000, 0)})[0];
+    const auto ranges = layerRanges({stepRangePolygon(0, {{0, 2000}, {1000, 4000}, {-1000, 4000}}, 2000, 0)})[0];
     expectEntries(ranges, {{967, 0, 0},
                            {968, 4111, 4122},
                            {1000, 3137, 4062},
@@ -110,15 +110,15 @@ TEST(StepRangePolygon, ShiftedTriangleGetsItsNearEdgeAndSpan) {
 
 TEST(StepRangePolygon, FarIsCutAtMaximumRangeAndShortFarIsDropped) {
     // Reaches to y = 40000: straight ahead the far end is pulled back to 30000.
-    const auto far = layerRanges({polygon(0, {{0, 0}, {2000, 40000}, {-2000, 40000}})})[0];
+    const auto far = layerRanges({stepRangePolygon(0, {{0, 0}, {2000, 40000}, {-2000, 40000}})})[0];
     EXPECT_EQ(far[1080], (RangePair{0, 30000}));
     // A far edge below the 10 mm minimum is not written; the 45-degree vertex rule has no minimum.
-    const auto tiny = layerRanges({polygon(0, {{0, 0}, {8, 8}, {-8, 8}})})[0];
+    const auto tiny = layerRanges({stepRangePolygon(0, {{0, 0}, {8, 8}, {-8, 8}})})[0];
     EXPECT_EQ(tiny[1080], (RangePair{0, 0}));
     EXPECT_EQ(tiny[720], (RangePair{0, 11}));
     EXPECT_EQ(tiny[760], (RangePair{0, 10}));   // 50 degrees: 8 / sin 50 = 10.4
     // Too few vertices.
-    EXPECT_EQ(nonEmptyCount(layerRanges({polygon(0, {{0, 0}, {100, 100}})})[0]), 0);
+    EXPECT_EQ(nonEmptyCount(layerRanges({stepRangePolygon(0, {{0, 0}, {100, 100}})})[0]), 0);
 }
 
 TEST(StepRangeRectangle, UnshiftedRectangleCoversTheSpaceToTheSensor) {
@@ -143,25 +143,25 @@ TEST(StepRangeRectangle, ShiftedRectangleAroundItsOriginKeepsItsNearSide) {
 }
 
 TEST(StepRangeArc, UnshiftedArcFillsItsStepsWithItsRadius) {
-    const auto quarter = layerRanges({arc(0, 3000, 0, 90)})[0];
+    const auto quarter = layerRanges({stepRangeArc(0, 3000, 0, 90)})[0];
     expectEntries(quarter, {{359, 0, 0}, {360, 0, 3000}, {700, 0, 3000}, {1080, 0, 3000}, {1081, 0, 0}});
     EXPECT_EQ(nonEmptyCount(quarter), 721);
 
     // Half a step past 0 and short of 90: the halves round away from zero, 360.5 -> 361, 1079.5 -> 1080.
-    const auto half = layerRanges({arc(0, 3000.4, 0.0625, 89.9375)})[0];
+    const auto half = layerRanges({stepRangeArc(0, 3000.4, 0.0625, 89.9375)})[0];
     expectEntries(half, {{360, 0, 0}, {361, 0, 3000}, {1080, 0, 3000}, {1081, 0, 0}});
 
     // To straight behind: clipped to the last entry; no maximum or minimum range applies.
-    const auto back = layerRanges({arc(0, 45000, 0, 270)})[0];
+    const auto back = layerRanges({stepRangeArc(0, 45000, 0, 270)})[0];
     expectEntries(back, {{359, 0, 0}, {360, 0, 45000}, {2160, 0, 45000}});
     // Fewer than three steps: nothing.
-    EXPECT_EQ(nonEmptyCount(layerRanges({arc(0, 3000, 10, 10.1)})[0]), 0);
-    EXPECT_EQ(nonEmptyCount(layerRanges({arc(0, 3000, 10, 10.2)})[0]), 3);
+    EXPECT_EQ(nonEmptyCount(layerRanges({stepRangeArc(0, 3000, 10, 10.1)})[0]), 0);
+    EXPECT_EQ(nonEmptyCount(layerRanges({stepRangeArc(0, 3000, 10, 10.2)})[0]), 3);
 }
 
 TEST(StepRangeArc, FullCircleIsWrittenAsTheDiscItIsDrawnAs) {
     for (const auto& [start, end] : std::vector<std::pair<double, double>>{{45, 45}, {-90, 270}}) {
-        const auto ranges = layerRanges({arc(0, 2500, start, end)})[0];
+        const auto ranges = layerRanges({stepRangeArc(0, 2500, start, end)})[0];
         EXPECT_EQ(nonEmptyCount(ranges), 2161) << start << ".." << end;
         EXPECT_EQ(ranges[0], (RangePair{0, 2500}));
         EXPECT_EQ(ranges[2160], (RangePair{0, 2500}));
@@ -170,7 +170,7 @@ TEST(StepRangeArc, FullCircleIsWrittenAsTheDiscItIsDrawnAs) {
 
 TEST(StepRangeArc, DetachedArcGivesNearAndFarAlongTheRay) {
     // Upper half disc of radius 1000 around (0, 5000).
-    const auto ranges = layerRanges({arc(0, 1000, 0, 180, 5000, 0)})[0];
+    const auto ranges = layerRanges({stepRangeArc(0, 1000, 0, 180, 5000, 0)})[0];
     expectEntries(ranges, {{970, 0, 0},
                            {989, 0, 0},  // meets the circle below the diameter only
                            {1000, 5077, 5420},
@@ -178,7 +178,7 @@ TEST(StepRangeArc, DetachedArcGivesNearAndFarAlongTheRay) {
                            {1080, 5000, 6000},
                            {1160, 5077, 5420}});
     // A detached arc behind-left of the sensor: nothing on the steps that point away from it.
-    const auto behind = layerRanges({arc(0, 1000, 90, 180, 0, 3000)})[0];  // centre (-3000, 0)
+    const auto behind = layerRanges({stepRangeArc(0, 1000, 90, 180, 0, 3000)})[0];  // centre (-3000, 0)
     EXPECT_EQ(behind[360], (RangePair{0, 0}));
     EXPECT_EQ(behind[1080], (RangePair{0, 0}));
     // 170 degrees: in through the edge x = -3000, out through the arc.
@@ -186,7 +186,7 @@ TEST(StepRangeArc, DetachedArcGivesNearAndFarAlongTheRay) {
 }
 
 TEST(StepRangeDependent, FanRatioAndStraightDeriveFromTheListBefore) {
-    const RegionPtr triangle = polygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}});
+    const RegionPtr triangle = stepRangePolygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}});
     {
         const auto ranges = layerRanges({triangle, dependent<RegionFanRecord>(1, 6000)});
         EXPECT_EQ(ranges[1][1080], (RangePair{0, 5000}));   // far 5000 within the offset: unchanged
@@ -207,7 +207,7 @@ TEST(StepRangeDependent, FanRatioAndStraightDeriveFromTheListBefore) {
         EXPECT_EQ(ranges[2][1000], (RangePair{0, 1016}));   // round(1000 * 2539 / 2500)
     }
     {
-        const auto ranges = layerRanges({arc(0, 3000, 0, 90), dependent<RegionRatioRecord>(1, 1500)});
+        const auto ranges = layerRanges({stepRangeArc(0, 3000, 0, 90), dependent<RegionRatioRecord>(1, 1500)});
         EXPECT_EQ(ranges[1][700], (RangePair{0, 1500}));
         EXPECT_EQ(ranges[1][1081], (RangePair{0, 0}));
     }
@@ -234,7 +234,7 @@ TEST(StepRangeFree, InterpolatesBetweenNeighboursAndNeverOutgrowsTheArea) {
         const double a = i * 6.0 * 3.141592653589793 / 180.0;
         outline.push_back(IntPoint::rounded(4000 * std::cos(a), 4000 * std::sin(a)));
     }
-    const auto ranges = layerRanges({polygon(0, outline)})[0];
+    const auto ranges = layerRanges({stepRangePolygon(0, outline)})[0];
     ASSERT_EQ(ranges.size(), 2161u);
     EXPECT_EQ(ranges[1080], (RangePair{0, 4000}));          // a vertex straight ahead
     EXPECT_EQ(ranges[1104], (RangePair{0, 3994}));          // 93 degrees: the chord between 90 and 96
@@ -246,13 +246,13 @@ TEST(StepRangeFree, InterpolatesBetweenNeighboursAndNeverOutgrowsTheArea) {
                            {"first_step", ParameterType::unsignedDecimal, "1056"},
                            {"last_step", ParameterType::unsignedDecimal, "1104"},
                            {"field_of_view", ParameterType::unsignedDecimal, "6"}});
-    EXPECT_EQ(layerRanges({polygon(0, outline)}, narrow)[0][48], (RangePair{0, 3994}));
+    EXPECT_EQ(layerRanges({stepRangePolygon(0, outline)}, narrow)[0][48], (RangePair{0, 3994}));
     std::vector<IntPoint> dense;   // 61 vertices, 3 degrees apart: more than the 49 steps
     for (int i = 0; i <= 60; ++i) {
         const double a = i * 3.0 * 3.141592653589793 / 180.0;
         dense.push_back(IntPoint::rounded(4000 * std::cos(a), 4000 * std::sin(a)));
     }
-    const auto few = layerRanges({polygon(0, dense)}, narrow)[0];
+    const auto few = layerRanges({stepRangePolygon(0, dense)}, narrow)[0];
     ASSERT_EQ(few.size(), 49u);
     EXPECT_EQ(few[24], (RangePair{0, 4000}));
     for (const RangePair& p : few) {
@@ -266,7 +266,7 @@ TEST(StepRangeFree, InterpolatesBetweenNeighboursAndNeverOutgrowsTheArea) {
     for (int k = 0; k < 49; ++k) {
         perStep.push_back({-2400 + 100 * k, 3000});
     }
-    const auto echoed = layerRanges({polygon(0, perStep)}, narrow)[0];
+    const auto echoed = layerRanges({stepRangePolygon(0, perStep)}, narrow)[0];
     ASSERT_EQ(echoed.size(), 49u);
     EXPECT_EQ(echoed[0], (RangePair{0, 3842}));    // (2400, 3000) comes first by angle
     EXPECT_EQ(echoed[24], (RangePair{0, 3000}));   // (0, 3000)
@@ -297,7 +297,7 @@ TEST(StepRangeHelpers, IntersectionInsideTestAndSpan) {
 }
 
 TEST(StepRangeCompletion, FillsMissingRangesOnceAndRenumbers) {
-    const LayerRecord layer(7, std::vector<RegionPtr>{polygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}}),
+    const LayerRecord layer(7, std::vector<RegionPtr>{stepRangePolygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}}),
                                                       dependent<RegionFanRecord>(1, 2000)});
     AreaData data(std::vector<AreaRecord>{AreaRecord(5, {layer})});
     const auto completed = ParseAreaPath::calcAreaRange(data, defaultInformation());
@@ -343,12 +343,12 @@ TEST(StepRangeLimits, InformationBeyondItsLimitsIsHeldWithoutOverflow) {
     };
     for (const auto& records : reports) {
         const VntInformation information(records);
-        const auto ranges = layerRanges({polygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}}),
-                                         arc(1, 3000, 0, 180), rect(2, {-500, 100}, {500, 900})},
+        const auto ranges = layerRanges({stepRangePolygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}}),
+                                         stepRangeArc(1, 3000, 0, 180), rect(2, {-500, 100}, {500, 900})},
                                         information);
         ASSERT_EQ(ranges.size(), 3u) << records.front().key;
         EXPECT_LE(ranges[0].size(), 65536u) << records.front().key;
-        const LayerRecord layer(0, std::vector<RegionPtr>{polygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}})});
+        const LayerRecord layer(0, std::vector<RegionPtr>{stepRangePolygon(0, {{0, 0}, {5000, 5000}, {-5000, 5000}})});
         const auto completed = ParseAreaPath::calcAreaRange(AreaData(std::vector<AreaRecord>{AreaRecord(1, {layer})}),
                                                             information);
         ASSERT_TRUE(completed.has_value()) << records.front().key;
@@ -360,7 +360,7 @@ TEST(StepRangePolygon, ShiftedSquareWithADentAroundTheSensorIsNotWrittenEverywhe
     // The square (-1000, -300) to (1000, 1700) dented up to (0, 400) around the sensor, origin
     // (-3000, -1500): the sensor lies outside, so the steps that point behind it stay empty.
     const auto ranges = layerRanges(
-        {polygon(0, {{-1000, -300}, {0, 400}, {1000, -300}, {1000, 1700}, {-1000, 1700}}, -1500, 3000)})[0];
+        {stepRangePolygon(0, {{-1000, -300}, {0, 400}, {1000, -300}, {1000, 1700}, {-1000, 1700}}, -1500, 3000)})[0];
     ASSERT_EQ(ranges.size(), 2161u);
     EXPECT_LT(nonEmptyCount(ranges), 2161);
     EXPECT_EQ(ranges[0], (RangePair{0, 0}));
@@ -427,18 +427,18 @@ TEST(StepRangePolygon, ConvexPolygonAroundItsShiftedOriginIsWrittenAsItsOutline)
                                        {-2120, 9392},  {-3308, 8248},  {-3934, 6722}, {-3891, 5073}, {-3186, 3582},
                                        {-1939, 2502},  {-363, 2016},   {1276, 2209},  {2697, 3046},  {3660, 4386}};
     const std::vector<Case> cases = {
-        {"circle ahead", polygon(0, circle, 6000, 0)},
-        {"circle ahead, rotated 50 degrees", std::make_shared<RegionPolygonRecord>(base(0, 6000, 0), circle)->rotate(50)},
-        {"circle ahead, rotated -70 degrees", std::make_shared<RegionPolygonRecord>(base(0, 6000, 0), circle)->rotate(-70)},
+        {"circle ahead", stepRangePolygon(0, circle, 6000, 0)},
+        {"circle ahead, rotated 50 degrees", std::make_shared<RegionPolygonRecord>(stepRangeBase(0, 6000, 0), circle)->rotate(50)},
+        {"circle ahead, rotated -70 degrees", std::make_shared<RegionPolygonRecord>(stepRangeBase(0, 6000, 0), circle)->rotate(-70)},
         // A pentagon around the origin (3000, 4000), the origin off its centre.
-        {"pentagon ahead right", polygon(0, {{1500, 2500}, {5500, 3000}, {6000, 6000}, {3000, 7500}, {1000, 5500}},
+        {"pentagon ahead right", stepRangePolygon(0, {{1500, 2500}, {5500, 3000}, {6000, 6000}, {3000, 7500}, {1000, 5500}},
                                          4000, -3000)},
         // A square of side 4000 turned 30 degrees about its centre, the origin (-3000, 5000).
-        {"turned square ahead left", polygon(0, {{-3732, 2268}, {-268, 4268}, {-2268, 7732}, {-5732, 5732}}, 5000, 3000)},
+        {"turned square ahead left", stepRangePolygon(0, {{-3732, 2268}, {-268, 4268}, {-2268, 7732}, {-5732, 5732}}, 5000, 3000)},
         // A hexagon around the origin (0, 1000) that also holds the sensor.
-        {"hexagon around the sensor", polygon(0, circleOutline(6, 3000, {0, 1000}, 10), 1000, 0)},
+        {"hexagon around the sensor", stepRangePolygon(0, circleOutline(6, 3000, {0, 1000}, 10), 1000, 0)},
         // A triangle with a vertex straight behind its origin (0, 5000), towards the sensor.
-        {"triangle pointing at the sensor", polygon(0, {{0, 2000}, {3000, 7000}, {-3000, 7000}}, 5000, 0)},
+        {"triangle pointing at the sensor", stepRangePolygon(0, {{0, 2000}, {3000, 7000}, {-3000, 7000}}, 5000, 0)},
     };
     for (const Case& c : cases) {
         const auto& record = static_cast<const RegionPolygonRecord&>(*c.region);

@@ -41,7 +41,7 @@ void settle(int ms) {
 }
 
 // A Bluetooth stand-in: the protocol needs a second link.
-class IdleConnector : public IConnector {
+class TcpConnectorIdleConnector : public IConnector {
 public:
     using IConnector::IConnector;
     bool send(const std::string&) override { return false; }
@@ -84,7 +84,7 @@ struct ProtocolOverTcp : TcpFixture {
         TcpFixture::TearDown();
         protocol.reset();
     }
-    IdleConnector idle{flag};
+    TcpConnectorIdleConnector idle{flag};
     std::unique_ptr<VntProtocol> protocol;
     std::vector<ResponseMessage> replies;
     std::vector<ResponseMessage> failures;

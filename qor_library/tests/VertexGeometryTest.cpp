@@ -16,7 +16,7 @@ using namespace qor;
 
 namespace {
 constexpr double kRadPerStep = 2 * std::numbers::pi / 2880;
-constexpr double kPi = std::numbers::pi;
+constexpr double kVertexGeometryPi = std::numbers::pi;
 }  // namespace
 
 TEST(VntLibUtility, StepsAndPlanePointsConvertAroundTheFrontStep) {
@@ -29,8 +29,8 @@ TEST(VntLibUtility, StepsAndPlanePointsConvertAroundTheFrontStep) {
             << c.step;
     }
     const RealPoint raw = VntLibUtility::toXY(1000, 1081, kRadPerStep, 1080);
-    EXPECT_DOUBLE_EQ(raw.x, 1000 * std::cos(kRadPerStep + kPi / 2));
-    EXPECT_DOUBLE_EQ(raw.y, 1000 * std::sin(kRadPerStep + kPi / 2));
+    EXPECT_DOUBLE_EQ(raw.x, 1000 * std::cos(kRadPerStep + kVertexGeometryPi / 2));
+    EXPECT_DOUBLE_EQ(raw.y, 1000 * std::sin(kRadPerStep + kVertexGeometryPi / 2));
     EXPECT_EQ(VntLibUtility::toPoint(0, 17, kRadPerStep, 1080), (IntPoint{0, 0}));
 }
 
@@ -48,8 +48,8 @@ TEST(VntLibUtility, FromXYPutsTheSeamAtTheBack) {
 TEST(PointExtension, AngleCoversMinusQuarterToThreeQuartersTurn) {
     struct Case { IntPoint p; double angle; };
     const std::vector<Case> cases = {
-        {{0, 0}, kPi / 2}, {{0, 7}, kPi / 2},      {{0, -5}, 3 * kPi / 2}, {{-5, 0}, kPi},
-        {{5, -5}, -kPi / 4}, {{5, 5}, kPi / 4},    {{-5, -5}, 5 * kPi / 4}, {{-5, 5}, 3 * kPi / 4},
+        {{0, 0}, kVertexGeometryPi / 2}, {{0, 7}, kVertexGeometryPi / 2},      {{0, -5}, 3 * kVertexGeometryPi / 2}, {{-5, 0}, kVertexGeometryPi},
+        {{5, -5}, -kVertexGeometryPi / 4}, {{5, 5}, kVertexGeometryPi / 4},    {{-5, -5}, 5 * kVertexGeometryPi / 4}, {{-5, 5}, 3 * kVertexGeometryPi / 4},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(PointExtension::angle(c.p), c.angle) << c.p.toString();
     EXPECT_EQ(PointExtension::distance({3, 4}), 5);

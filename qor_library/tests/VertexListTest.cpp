@@ -19,14 +19,14 @@ using namespace qor;
 
 namespace {
 
-RegionPtr polygon(std::vector<IntPoint> points) {
+RegionPtr vertexListPolygon(std::vector<IntPoint> points) {
     return std::make_shared<RegionPolygonRecord>(RegionRecord(0), std::move(points));
 }
-RegionPtr rect(IntPoint a, IntPoint b) { return std::make_shared<RegionRectRecord>(RegionRecord(0), a, b); }
-RegionPtr arc(double radius, double start = 0, double end = 90) {
+RegionPtr vertexListRect(IntPoint a, IntPoint b) { return std::make_shared<RegionRectRecord>(RegionRecord(0), a, b); }
+RegionPtr vertexListArc(double radius, double start = 0, double end = 90) {
     return std::make_shared<RegionArcRecord>(RegionRecord(0), radius, start, end);
 }
-RegionPtr straight(int offset) { return std::make_shared<RegionStraightRecord>(RegionRecord(1), offset); }
+RegionPtr vertexListStraight(int offset) { return std::make_shared<RegionStraightRecord>(RegionRecord(1), offset); }
 
 struct StepGeometry {
     int areaTotalSteps() const { return 4; }
@@ -60,8 +60,8 @@ TEST(FreePoints, OutlineDropsRepeatsAndEndsWithTheOrigin) {
 }
 
 TEST(CreateRegionVertex, EachShapeGivesItsOwnList) {
-    const std::vector<RegionPtr> layer = {polygon({{-1000, 3000}, {1000, 3000}, {0, 0}}),
-                                          rect({0, 0}, {100, 50}), arc(1000)};
+    const std::vector<RegionPtr> layer = {vertexListPolygon({{-1000, 3000}, {1000, 3000}, {0, 0}}),
+                                          vertexListRect({0, 0}, {100, 50}), vertexListArc(1000)};
     const auto lists = CreateRegionVertex::layer(30000, layer, true);
     ASSERT_EQ(lists.size(), 3u);
     EXPECT_EQ(lists[0], (std::vector<IntPoint>{{-1000, 3000}, {1000, 3000}, {0, 0}}));
@@ -77,7 +77,7 @@ TEST(CreateRegionVertex, DependentPointIsCutToItsLimitOnlyWhenClamping) {
         {-5, true, {0, 0}},      {5000, false, {0, 5000}}, {-5, false, {0, 0}},
     };
     for (const auto& c : cases) {
-        const std::vector<RegionPtr> layer = {polygon({{-1000, 3000}, {1000, 3000}, {0, 0}}), straight(c.offset)};
+        const std::vector<RegionPtr> layer = {vertexListPolygon({{-1000, 3000}, {1000, 3000}, {0, 0}}), vertexListStraight(c.offset)};
         const auto lists = CreateRegionVertex::layer(30000, layer, c.clamp);
         EXPECT_EQ(lists[1], (std::vector<IntPoint>{c.point})) << c.offset << " " << c.clamp;
     }
@@ -85,7 +85,7 @@ TEST(CreateRegionVertex, DependentPointIsCutToItsLimitOnlyWhenClamping) {
 
 TEST(CreateRegionVertex, DependentRegionsWithoutAnIndependentOneBeforeThemStayDrawable) {
     const std::vector<RegionPtr> layer = {
-        straight(500), std::make_shared<RegionFanRecord>(RegionRecord(1), 700),
+        vertexListStraight(500), std::make_shared<RegionFanRecord>(RegionRecord(1), 700),
         std::make_shared<RegionRatioRecord>(RegionRecord(2), 900),
         std::make_shared<RegionFanRecord>(RegionRecord(3), 300)};
     const auto clamped = CreateRegionVertex::layer(30000, layer, true);
@@ -99,7 +99,7 @@ TEST(CreateRegionVertex, DependentRegionsWithoutAnIndependentOneBeforeThemStayDr
 }
 
 TEST(CreateRegionVertex, RegionIndexOutsideTheLayerRaisesTheIndexError) {
-    const std::vector<RegionPtr> layer = {arc(1000)};
+    const std::vector<RegionPtr> layer = {vertexListArc(1000)};
     EXPECT_THROW(CreateRegionVertex::region(layer, 1, {}, true, 30000), IndexOutOfRangeError);
     EXPECT_THROW(CreateRegionVertex::region(layer, -1, {}, true, 30000), IndexOutOfRangeError);
     EXPECT_THROW(CreateRegionVertex::region({}, 0, {}, true, 30000), IndexOutOfRangeError);
@@ -108,15 +108,15 @@ TEST(CreateRegionVertex, RegionIndexOutsideTheLayerRaisesTheIndexError) {
 TEST(CreateRegionVertex, OverRangeIsStrictlyBeyondTheMaximum) {
     struct Case { const char* what; RegionPtr region; bool over; };
     const std::vector<Case> cases = {
-        {"arc at the maximum", arc(30000), false},
-        {"arc beyond", arc(30000.5), true},
-        {"rectangle corner at the maximum", rect({0, 0}, {30000, -30000}), false},
-        {"rectangle corner beyond on x", rect({0, 0}, {-30001, 0}), true},
-        {"polygon beyond on y", polygon({{0, 0}, {0, -30001}}), true},
-        {"dependent point is clamped", straight(90000), false},
+        {"arc at the maximum", vertexListArc(30000), false},
+        {"arc beyond", vertexListArc(30000.5), true},
+        {"rectangle corner at the maximum", vertexListRect({0, 0}, {30000, -30000}), false},
+        {"rectangle corner beyond on x", vertexListRect({0, 0}, {-30001, 0}), true},
+        {"polygon beyond on y", vertexListPolygon({{0, 0}, {0, -30001}}), true},
+        {"dependent point is clamped", vertexListStraight(90000), false},
     };
     for (const auto& c : cases) {
-        const std::vector<RegionPtr> layer = {polygon({{0, 0}, {0, 100}}), c.region};
+        const std::vector<RegionPtr> layer = {vertexListPolygon({{0, 0}, {0, 100}}), c.region};
         EXPECT_EQ(CreateRegionVertex::isOverRange(layer, 30000), c.over) << c.what;
     }
     EXPECT_FALSE(CreateRegionVertex::isOverRange({}, 30000));
