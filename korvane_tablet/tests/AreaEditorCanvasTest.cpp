@@ -82,8 +82,10 @@ struct EditorRig {
         model.connectHost(regionClipboard);
         model.bindServices(&services);
         model.initialize(20000, false, 1, 3, 1);
-        model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
-                                                         qor::RegionPolygonRecord::empty(2)}));
+        model.updateEditLayer(
+            0, 0,
+            qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
+                                 qor::RegionPolygonRecord::empty(2)}));
         model.clearAllHistory();
         provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
                                                                RegionEditColors{});
@@ -427,8 +429,10 @@ TEST(AreaEditorCanvas, ThirtyPointWarningWhenTheTrailingPointOfAThirtyPointPolyg
     std::vector<qor::IntPoint> points;
     for (int i = 0; i < 29; ++i) points.push_back({-14000 + i * 1000, 10000 + (i % 2) * 500});
     points.push_back({0, 0});
-    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, points), qor::RegionPolygonRecord::empty(1),
-                                                         qor::RegionPolygonRecord::empty(2)}));
+    rig.model.updateEditLayer(
+        0, 0,
+        qor::LayerRecord(0, {areaEditorCanvasPolygon(0, points), qor::RegionPolygonRecord::empty(1),
+                             qor::RegionPolygonRecord::empty(2)}));
     rig.flush();
     rig.drag({0, 0}, {0, 4000});
     ASSERT_EQ(rig.warnings.size(), 1u);
@@ -466,8 +470,9 @@ TEST(AreaEditorCanvas, EditorPageMakesItsCanvasEditAreas) {
     model.connectHost(history);
     model.bindServices(&services);
     model.initialize(20000, false, 1, 3, 1);
-    model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
-                                                     qor::RegionPolygonRecord::empty(2)}));
+    model.updateEditLayer(0, 0,
+                          qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
+                                               qor::RegionPolygonRecord::empty(2)}));
     model.clearAllHistory();
     AreaPreviewNotifier previews;
     auto provider = std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
@@ -543,8 +548,9 @@ TEST(AreaEditorCanvas, OriginShiftDragThroughTheEditorObjects) {
     EXPECT_EQ(rig.region0(), kQuad);
     EXPECT_FALSE(rig.history.canUndo(0));
     // A dependent region has no origin-shift marker.
-    rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionFanRecord::empty(1),
-                                                         qor::RegionPolygonRecord::empty(2)}));
+    rig.model.updateEditLayer(0, 0,
+                              qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionFanRecord::empty(1),
+                                                   qor::RegionPolygonRecord::empty(2)}));
     rig.canvases->setCurrentRegionId(1);
     rig.services.page.setCurrentRegionId(1);
     rig.flush();

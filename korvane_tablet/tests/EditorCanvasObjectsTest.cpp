@@ -186,7 +186,8 @@ const std::vector<qor::IntPoint> kSquare = {{-2500, 3000}, {-1000, 3000}, {500, 
 
 TEST(RubberBand, ADragRemovesTheVerticesInsideAsOneUndoStep) {
     EditorCanvasRig rig;
-    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1),
+                  qor::RegionPolygonRecord::empty(2)});
     auto table = std::make_shared<DataTableController>([](CellPosition, std::optional<QSizeF>) {});
     for (const char* label : {"1", "2", "3", "4", "+"}) table->addRow(RowElement({}, QString::fromLatin1(label)));
     rig.services.page.tableController = table;
@@ -230,7 +231,8 @@ TEST(RubberBand, OnlyTheBandButtonDrawsIt) {
                           {false, Qt::LeftButton, false}};
     for (const auto& c : cases) {
         EditorCanvasRig rig;
-        rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+        rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1),
+                      qor::RegionPolygonRecord::empty(2)});
         EditorCanvasObjects::setBandButton(*rig.band, c.leftBand ? canvas::ButtonKind::left : canvas::ButtonKind::right);
         rig.show();
         rig.drag(c.button, {{-6600, 1900}, {-2600, 1900}, {-1500, 3000}, {600, 4100}});
@@ -242,7 +244,8 @@ TEST(RubberBand, OnlyTheBandButtonDrawsIt) {
 
 TEST(RubberBand, LowerEdgesBelongToTheBandUpperEdgesAndTheAddPointDoNot) {
     EditorCanvasRig rig;
-    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1),
+                  qor::RegionPolygonRecord::empty(2)});
     auto& band = rig.bandService();
     band.tapDown(nullptr, canvas::ButtonKind::right);
     band.dragStart(nullptr, {-2500, -1000}, {}, canvas::ButtonKind::right);
@@ -255,7 +258,8 @@ TEST(RubberBand, LowerEdgesBelongToTheBandUpperEdgesAndTheAddPointDoNot) {
 
 TEST(RubberBand, NothingIsRemovedWhilePlacingTeachingCorners) {
     EditorCanvasRig rig;
-    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+    rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1),
+                  qor::RegionPolygonRecord::empty(2)});
     rig.show();
     rig.services.page.setIsInTeachingSetting(true);
     rig.drag(Qt::RightButton, {{-7000, 2000}, {-3000, 2000}, {0, 3000}, {3000, 6000}});
@@ -269,7 +273,8 @@ TEST(RubberBand, NothingIsRemovedWhilePlacingTeachingCorners) {
 
 struct DetachRig : EditorCanvasRig {
     DetachRig() {
-        setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1), qor::RegionPolygonRecord::empty(2)});
+        setLayer({editorCanvasObjectsPolygon(0, kSquare), qor::RegionPolygonRecord::empty(1),
+                  qor::RegionPolygonRecord::empty(2)});
         show();
     }
     // The handle lies 2000 mm behind the origin (maxRangeScale 1).
@@ -349,7 +354,8 @@ TEST(Detach, InALayerWithAFreeRegionMovesComeAtMostEvery33Ms) {
     for (int i = 0; i < 31; ++i) free.push_back({i * 10, 20000});
     for (const bool withFree : {false, true}) {
         DetachRig rig;
-        rig.setLayer({editorCanvasObjectsPolygon(0, kSquare), withFree ? editorCanvasObjectsPolygon(1, free) : qor::RegionPolygonRecord::empty(1),
+        rig.setLayer({editorCanvasObjectsPolygon(0, kSquare),
+                      withFree ? editorCanvasObjectsPolygon(1, free) : qor::RegionPolygonRecord::empty(1),
                       qor::RegionPolygonRecord::empty(2)});
         auto& service = rig.detachService();
         service.tapDown(nullptr, canvas::ButtonKind::left);

@@ -114,8 +114,7 @@ const std::vector<FeatureChannelsHistoryCase>& historyCases() {
          {resize(2), commit(0, 1), commit(1, 10), undo(0, 2, 1), undo(1, 11, 10), commit(0, 3)},
          {{1, 0}, {0, 1}}},
         {"clear empties one slot and notifies; clearAll empties all and keeps the slots",
-         {resize(3), commit(0, 1), commit(1, 2), commit(2, 3), undo(2, 4, 3), clear(1), clear(5, false),
-          clearAll()},
+         {resize(3), commit(0, 1), commit(1, 2), commit(2, 3), undo(2, 4, 3), clear(1), clear(5, false), clearAll()},
          {{0, 0}, {0, 0}, {0, 0}}},
         {"clear and clearAll work while blocked",
          {resize(2), commit(0, 1), commit(1, 2), block(), clear(0), unblock()},
@@ -127,9 +126,7 @@ const std::vector<FeatureChannelsHistoryCase>& historyCases() {
          {resize(2), commit(-1, 1, false), commit(2, 1, false), undo(-1, 1, std::nullopt, false),
           redo(2, 1, std::nullopt, false), clear(-1, false)},
          {{0, 0}, {0, 0}}},
-        {"a negative count leaves no slot",
-         {resize(2), resize(-3), commit(0, 1, false)},
-         {}},
+        {"a negative count leaves no slot", {resize(2), resize(-3), commit(0, 1, false)}, {}},
     };
     return cases;
 }

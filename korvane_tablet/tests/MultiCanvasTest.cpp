@@ -50,7 +50,8 @@ public:
     bool active = false;
 };
 
-std::shared_ptr<const qor::VntInformation> multiCanvasInformation(std::vector<std::pair<std::string, std::string>> values) {
+std::shared_ptr<const qor::VntInformation> multiCanvasInformation(
+    std::vector<std::pair<std::string, std::string>> values) {
     std::vector<qor::InformationRecord> records;
     for (const auto& [key, value] : values) records.push_back({key, qor::ParameterType::unsignedDecimal, value});
     return std::make_shared<const qor::VntInformation>(records);
@@ -58,14 +59,14 @@ std::shared_ptr<const qor::VntInformation> multiCanvasInformation(std::vector<st
 
 std::shared_ptr<const qor::VntInformation> standardInformation() {
     return multiCanvasInformation({{"num_steps", "2880"},
-                        {"front_step", "1080"},
-                        {"max_range", "30000"},
-                        {"area_max_range", "20000"},
-                        {"min_range", "0"},
-                        {"field_of_view", "270"},
-                        {"area_first_step", "0"},
-                        {"area_last_step", "2160"},
-                        {"max_outputs", "3"}});
+                                   {"front_step", "1080"},
+                                   {"max_range", "30000"},
+                                   {"area_max_range", "20000"},
+                                   {"min_range", "0"},
+                                   {"field_of_view", "270"},
+                                   {"area_first_step", "0"},
+                                   {"area_last_step", "2160"},
+                                   {"max_outputs", "3"}});
 }
 
 struct Rig {
@@ -353,10 +354,12 @@ TEST(DrawablePath, DetectableAreaAndTeachingArea) {
     EXPECT_TRUE(wide.contains(QPointF(0, -10000)));
     EXPECT_TRUE(wide.contains(QPointF(10000, 1000)));
     EXPECT_FALSE(wide.contains(QPointF(0, 10000)));
-    const auto half = DrawablePath::maxArea(*multiCanvasInformation({{"field_of_view", "180"}, {"area_max_range", "20000"}}));
+    const auto half =
+        DrawablePath::maxArea(*multiCanvasInformation({{"field_of_view", "180"}, {"area_max_range", "20000"}}));
     EXPECT_TRUE(half.contains(QPointF(0, -10000)));
     EXPECT_FALSE(half.contains(QPointF(10000, 1000)));
-    const auto ring = DrawablePath::maxArea(*multiCanvasInformation({{"min_range", "500"}, {"area_max_range", "20000"}}));
+    const auto ring =
+        DrawablePath::maxArea(*multiCanvasInformation({{"min_range", "500"}, {"area_max_range", "20000"}}));
     EXPECT_FALSE(ring.contains(QPointF(0, -100)));
     EXPECT_TRUE(DrawablePath::teachingArea({{0, 0}, {0, 0}, {0, 0}, {0, 0}}).isEmpty());
     EXPECT_FALSE(DrawablePath::teachingArea({{0, 0}, {100, 0}, {0, 100}}).isEmpty());

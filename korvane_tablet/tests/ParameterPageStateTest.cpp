@@ -156,7 +156,12 @@ TEST(ParameterPageStateTest, AFilesValuesReachEachPageWithOneNotification) {
     } cases[] = {
         {"region values", [&] { regions.apply(nullptr, qor::AreaParameterData(areas)); }, &regionNotes},
         {"region defaults", [&] { regions.setDefault(nullptr); }, &regionNotes},
-        {"sensor values", [&] { page.apply(nullptr, {{"scan_skip_count", parameterPageStateNum(3)}, {"layer_mode", parameterPageStateNum(1)}}); }, &pageNotes},
+        {"sensor values",
+         [&] {
+             page.apply(nullptr,
+                        {{"scan_skip_count", parameterPageStateNum(3)}, {"layer_mode", parameterPageStateNum(1)}});
+         },
+         &pageNotes},
         {"sensor defaults", [&] { page.setDefault(nullptr); }, &pageNotes},
     };
     for (const auto& c : cases) {

@@ -167,7 +167,8 @@ protected:
         }
         const int layers = profile.multiLayer ? 3 : 1;
         for (int id = 0; id < layers; ++id) {
-            defaults.reference().layers[id] = projectFileRoundTripReferenceLayerText(id, defaults.reference().stepCount, 200);
+            defaults.reference().layers[id] =
+                projectFileRoundTripReferenceLayerText(id, defaults.reference().stepCount, 200);
         }
     }
 

@@ -21,7 +21,9 @@ using ::testing::ElementsAre;
 using qor::ComStatus;
 using qor::ReferenceVertexState;
 
-std::vector<int> referenceModeVerticesOf(const qor::ReferenceLayerRecord& layer) { return layer.editedIndices().indices(); }
+std::vector<int> referenceModeVerticesOf(const qor::ReferenceLayerRecord& layer) {
+    return layer.editedIndices().indices();
+}
 
 // --- edit model -----------------------------------------------------------------------------------
 

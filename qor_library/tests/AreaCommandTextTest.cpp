@@ -37,7 +37,8 @@ RegionRecord areaCommandTextBase(int id, int shiftX = 0, int shiftY = 0) {
 std::vector<MutableRegionPtr> everyShape() {
     return {
         std::make_shared<RegionRectRecord>(areaCommandTextBase(0), IntPoint{-100, 200}, IntPoint{300, 400}),
-        std::make_shared<RegionPolygonRecord>(areaCommandTextBase(1, 120, -80), std::vector<IntPoint>{{0, 0}, {500, 900}, {-700, 1200}, {-10, 40}}),
+        std::make_shared<RegionPolygonRecord>(areaCommandTextBase(1, 120, -80),
+                                              std::vector<IntPoint>{{0, 0}, {500, 900}, {-700, 1200}, {-10, 40}}),
         std::make_shared<RegionArcRecord>(areaCommandTextBase(2, 50, 60), 1000.0, -45.0, 45.0),
         std::make_shared<RegionStraightRecord>(areaCommandTextBase(0), 250),
         std::make_shared<RegionFanRecord>(areaCommandTextBase(1), 4000),
@@ -118,7 +119,8 @@ TEST(AreaCommandText, EveryShapeReadsBackIdentical) {
 
 TEST(AreaCommandText, LengthsAreWrittenInSensorUnits) {
     // Resolution 10: every length on the wire is a tenth, rounded half away.
-    auto rect = std::make_shared<RegionRectRecord>(areaCommandTextBase(0, 25, -15), IntPoint{-105, 200}, IntPoint{300, 404});
+    auto rect =
+        std::make_shared<RegionRectRecord>(areaCommandTextBase(0, 25, -15), IntPoint{-105, 200}, IntPoint{300, 404});
     rect->setRange({{95, 1500}});
     EXPECT_EQ(RegionParser::merge(*rect, 10), "00501002" "0003" "-0002" "R" "-000B0014001E0028" ":Y" "000A0096");
     const RegionArcRecord arc(RegionRecord(0), 1004.0, 0.0, 90.0);

@@ -64,17 +64,27 @@ TEST(DependentOffsetLimit, PointsAreCutToTheLimitOfTheRegionsBefore) {
         {"ratio after arc 0..180: larger distance", {arc(2000, 0, 180), ratio(5000)}, 2000},
         {"fan after arc 0..180: end-point distance", {arc(2000, 0, 180), fan(kFar)}, 2000},
         {"fan after arc 0..180 and straight 1000", {arc(2000, 0, 180), straight(1000), fan(kFar)}, 2000},
-        {"fan after polygon and straight 1000: cut outline", {dependentOffsetLimitPolygon(kPolygon2000), straight(1000), fan(kFar)}, 1414},
+        {"fan after polygon and straight 1000: cut outline",
+         {dependentOffsetLimitPolygon(kPolygon2000), straight(1000), fan(kFar)},
+         1414},
         {"fan after polygon and ratio 1000: outline scaled by the ratio",
-         {dependentOffsetLimitPolygon(kPolygon2000), ratio(1000), fan(kFar)}, 1414},
+         {dependentOffsetLimitPolygon(kPolygon2000), ratio(1000), fan(kFar)},
+         1414},
         {"fan after fan", {dependentOffsetLimitPolygon(kPolygon3000), fan(3000), fan(kFar)}, 3000},
-        {"fan after ratio after fan", {dependentOffsetLimitPolygon(kPolygon3000), fan(3000), ratio(2500), fan(kFar)}, 2500},
+        {"fan after ratio after fan",
+         {dependentOffsetLimitPolygon(kPolygon3000), fan(3000), ratio(2500), fan(kFar)},
+         2500},
         {"fan after ratio after arc: scaled end-point length", {arc(2000, 0, 60), ratio(1000), fan(kFar)}, 1155},
-        {"fan after arc 30..150 and straight 500: boundary cuts the arc", {arc(2000, 30, 150), straight(500), fan(kFar)},
+        {"fan after arc 30..150 and straight 500: boundary cuts the arc",
+         {arc(2000, 30, 150), straight(500), fan(kFar)},
          1000},
         {"fan after arc behind the sensor and straight", {arc(2000, 200, 340), straight(1000), fan(kFar)}, 0},
-        {"polygon limit capped at the maximum range", {dependentOffsetLimitPolygon({{0, 40000}, {0, 0}}), straight(50000)}, kMaxRange},
-        {"straight after polygon below the sensor", {dependentOffsetLimitPolygon({{0, -100}, {100, -100}}), straight(50)}, 0},
+        {"polygon limit capped at the maximum range",
+         {dependentOffsetLimitPolygon({{0, 40000}, {0, 0}}), straight(50000)},
+         kMaxRange},
+        {"straight after polygon below the sensor",
+         {dependentOffsetLimitPolygon({{0, -100}, {100, -100}}), straight(50)},
+         0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lastPointY(c.layer), c.y) << c.what;
@@ -92,7 +102,8 @@ TEST(DependentOffsetLimit, EditorLimitIsZeroAfterADetachedOrMissingRegion) {
 
 TEST(DependentOffsetLimit, FanLimitIsZeroWhenTheBoundaryLiesAboveTheOutline) {
     // Unclamped lists let the straight's point stand above the polygon.
-    const std::vector<RegionPtr> layer = {dependentOffsetLimitPolygon({{-1000, 500}, {1000, 500}, {0, 0}}), straight(5000), fan(kFar)};
+    const std::vector<RegionPtr> layer = {dependentOffsetLimitPolygon({{-1000, 500}, {1000, 500}, {0, 0}}),
+                                          straight(5000), fan(kFar)};
     const auto lists = CreateRegionVertex::layer(kMaxRange, layer, false);
     const LayerMeta meta(kMaxRange, 2, layer, lists);
     EXPECT_EQ(LayerMetaUtility::maxDependentOffset(meta), 0);

@@ -60,7 +60,8 @@ std::vector<IntPoint> circle(int count) {
 LayerRecord everyRegion(int layerId, int parameterBase) {
     const int p = parameterBase;
     std::vector<RegionPtr> regions = {
-        std::make_shared<RegionRectRecord>(plomFileBase(0, p, p + 1, p + 2), IntPoint{-1000, 500}, IntPoint{1000, 3000}),
+        std::make_shared<RegionRectRecord>(plomFileBase(0, p, p + 1, p + 2), IntPoint{-1000, 500},
+                                           IntPoint{1000, 3000}),
         std::make_shared<RegionFanRecord>(plomFileBase(1, p, p + 1, p + 2), 200),
         std::make_shared<RegionArcRecord>(plomFileBase(2, p, p + 1, p + 2, 100, -50), 2500.0, -12.5, 191.25),
         std::make_shared<RegionRatioRecord>(plomFileBase(3, p, p + 1, p + 2), 300),

@@ -52,7 +52,7 @@ const char* kHeader =
     "[settingRecord]\r\nmeas_mode=1\r\n\r\n";
 
 std::string qlxParserRecord(int timestamp, std::string_view scan, int area, int detection,
-                   std::string_view extra = "") {
+                            std::string_view extra = "") {
     std::string text = "[timestamp]\r\n" + std::to_string(timestamp) + "\r\n";
     text += "[logtime]\r\n2024-05-01 09:03:07.045\r\n";
     text += "[scan]\r\n" + std::string(scan) + "\r\n";

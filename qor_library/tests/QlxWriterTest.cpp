@@ -84,9 +84,8 @@ TEST(QlxWriter, SingleLayerHeaderIsByteExact) {
 }
 
 TEST(QlxWriter, MultiLayerHeaderCarriesGroupingLayersAndAuxiliaryNames) {
-    const VntInformation information({qlxWriterFlag("supports_multi_layer", true),
-                                      decimal("number_of_layers", "3"), decimal("layer_mode", "2"),
-                                      text("auxiliary_outputs", ";AUX1;;AUX2;"),
+    const VntInformation information({qlxWriterFlag("supports_multi_layer", true), decimal("number_of_layers", "3"),
+                                      decimal("layer_mode", "2"), text("auxiliary_outputs", ";AUX1;;AUX2;"),
                                       decimal("range_resolution", "2"), decimal("min_range", "20")});
     const std::string header = GetQlx::header("Korvane Ostrel", "1.0.0", information, 4, {});
     EXPECT_NE(header.find("[minDistance]\r\n40\r\n"), std::string::npos);
@@ -141,8 +140,7 @@ TEST(QlxWriter, AuxiliaryBitsAreTheTopBitsOfTheDetectionWord) {
 }
 
 TEST(QlxWriter, WrittenRecordsReadBackAsTheyWere) {
-    const VntInformation information({qlxWriterFlag("supports_multi_layer", true),
-                                      text("auxiliary_outputs", "A;B")});
+    const VntInformation information({qlxWriterFlag("supports_multi_layer", true), text("auxiliary_outputs", "A;B")});
     std::string file = GetQlx::header("Korvane Ostrel", "1.0.0", information, 1, {});
     std::vector<int> distances(2161);
     std::vector<int> intensities(2161);
@@ -251,7 +249,8 @@ TEST(QlxInformation, FormQlxTakesTheFieldOfViewFromTheSteps) {
 }
 
 TEST(QlxWriter, HeaderBlocksLoadBackAsSettings) {
-    const VntInformation information({qlxWriterFlag("supports_multi_layer", true), qlxWriterFlag("supports_reference_area", true)});
+    const VntInformation information(
+        {qlxWriterFlag("supports_multi_layer", true), qlxWriterFlag("supports_reference_area", true)});
     std::vector<RegionPtr> regions = {
         std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .onDelay = 30, .shiftX = 10, .shiftY = 20}),
                                           1500.0, 10.0, 100.0),

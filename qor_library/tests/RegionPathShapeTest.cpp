@@ -194,10 +194,10 @@ TEST(DependentPathShape, StraightFanAndRatioComeFromTheRegionBefore) {
     }
     // A ratio after ratios takes the nearest region before them that is not a ratio.
     {
-        const auto paths = layerPaths({std::make_shared<RegionRectRecord>(regionPathShapeBase(0), IntPoint{-1000, 2000},
-                                                                          IntPoint{1000, 4000}),
-                                       std::make_shared<RegionRatioRecord>(regionPathShapeBase(1), 3000),
-                                       std::make_shared<RegionRatioRecord>(regionPathShapeBase(2), 2000)});
+        const auto paths = layerPaths(
+            {std::make_shared<RegionRectRecord>(regionPathShapeBase(0), IntPoint{-1000, 2000}, IntPoint{1000, 4000}),
+             std::make_shared<RegionRatioRecord>(regionPathShapeBase(1), 3000),
+             std::make_shared<RegionRatioRecord>(regionPathShapeBase(2), 2000)});
         EXPECT_TRUE(paths[2].contains({0, 1990}));
         EXPECT_FALSE(paths[2].contains({0, 2010}));
     }

@@ -15,7 +15,7 @@ using ::testing::IsEmpty;
 namespace {
 
 const BluetoothPasswordKey::Bytes kSensorControllerTestKey = {'t', 'e', 's', 't', 'k', 'e', 'y', 'f',
-                                              'o', 'r', 'l', 'o', 'o', 'p', 'b', 'k'};
+                                                              'o', 'r', 'l', 'o', 'o', 'p', 'b', 'k'};
 
 }  // namespace
 
@@ -172,7 +172,9 @@ struct SensorControllerAuthentication : ControllerFixture {
         QCoro::waitFor(controller->disconnect());
         SensorController::Options options;
         options.tcpPort = sensor.port();
-        options.bleKeySource = [] { return std::optional<BluetoothPasswordKey>(BluetoothPasswordKey(kSensorControllerTestKey)); };
+        options.bleKeySource = [] {
+            return std::optional<BluetoothPasswordKey>(BluetoothPasswordKey(kSensorControllerTestKey));
+        };
         controller = std::make_unique<SensorController>(std::move(options));
         ASSERT_TRUE(QCoro::waitFor(controller->connect("127.0.0.1", CommType::ethernet)));
         ASSERT_TRUE(QCoro::waitFor(controller->loadInformation()));

@@ -12,9 +12,15 @@ using SensorInformationPT = ParameterType;
 
 namespace {
 
-InformationRecord dec(std::string key, std::string value) { return {std::move(key), SensorInformationPT::unsignedDecimal, std::move(value)}; }
-InformationRecord bin(std::string key, std::string value) { return {std::move(key), SensorInformationPT::binDigit, std::move(value)}; }
-InformationRecord sensorInformationText(std::string key, std::string value) { return {std::move(key), SensorInformationPT::asciiString, std::move(value)}; }
+InformationRecord dec(std::string key, std::string value) {
+    return {std::move(key), SensorInformationPT::unsignedDecimal, std::move(value)};
+}
+InformationRecord bin(std::string key, std::string value) {
+    return {std::move(key), SensorInformationPT::binDigit, std::move(value)};
+}
+InformationRecord sensorInformationText(std::string key, std::string value) {
+    return {std::move(key), SensorInformationPT::asciiString, std::move(value)};
+}
 
 }  // namespace
 
@@ -55,12 +61,12 @@ TEST(VntInformation, LaterRecordOfAKeyWinsAtTheFirstPosition) {
 
 TEST(VntInformation, WrongTypesAndUnparsableTextsGiveDefaults) {
     const VntInformation info({
-        dec("supports_multi_layer", "1"),           // only a binary digit counts for a flag
+        dec("supports_multi_layer", "1"),  // only a binary digit counts for a flag
         bin("supports_detached", "1"),
         bin("supports_reference_area", "2"),
-        dec("supports_laser_off_area", "0"),        // not a binary digit: default true
-        sensorInformationText("front_step", "900"),                  // text type: default
-        dec("num_steps", " 1440 "),                 // blanks around the digits are ignored
+        dec("supports_laser_off_area", "0"),         // not a binary digit: default true
+        sensorInformationText("front_step", "900"),  // text type: default
+        dec("num_steps", " 1440 "),                  // blanks around the digits are ignored
         {"first_step", SensorInformationPT::unsignedHexadecimal, "1A"},
         dec("last_step", "12x"),
         {"motor_speed", SensorInformationPT::unknown, "3000"},

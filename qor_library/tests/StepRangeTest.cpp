@@ -428,13 +428,16 @@ TEST(StepRangePolygon, ConvexPolygonAroundItsShiftedOriginIsWrittenAsItsOutline)
                                        {-1939, 2502},  {-363, 2016},   {1276, 2209},  {2697, 3046},  {3660, 4386}};
     const std::vector<Case> cases = {
         {"circle ahead", stepRangePolygon(0, circle, 6000, 0)},
-        {"circle ahead, rotated 50 degrees", std::make_shared<RegionPolygonRecord>(stepRangeBase(0, 6000, 0), circle)->rotate(50)},
-        {"circle ahead, rotated -70 degrees", std::make_shared<RegionPolygonRecord>(stepRangeBase(0, 6000, 0), circle)->rotate(-70)},
+        {"circle ahead, rotated 50 degrees",
+         std::make_shared<RegionPolygonRecord>(stepRangeBase(0, 6000, 0), circle)->rotate(50)},
+        {"circle ahead, rotated -70 degrees",
+         std::make_shared<RegionPolygonRecord>(stepRangeBase(0, 6000, 0), circle)->rotate(-70)},
         // A pentagon around the origin (3000, 4000), the origin off its centre.
-        {"pentagon ahead right", stepRangePolygon(0, {{1500, 2500}, {5500, 3000}, {6000, 6000}, {3000, 7500}, {1000, 5500}},
-                                         4000, -3000)},
+        {"pentagon ahead right",
+         stepRangePolygon(0, {{1500, 2500}, {5500, 3000}, {6000, 6000}, {3000, 7500}, {1000, 5500}}, 4000, -3000)},
         // A square of side 4000 turned 30 degrees about its centre, the origin (-3000, 5000).
-        {"turned square ahead left", stepRangePolygon(0, {{-3732, 2268}, {-268, 4268}, {-2268, 7732}, {-5732, 5732}}, 5000, 3000)},
+        {"turned square ahead left",
+         stepRangePolygon(0, {{-3732, 2268}, {-268, 4268}, {-2268, 7732}, {-5732, 5732}}, 5000, 3000)},
         // A hexagon around the origin (0, 1000) that also holds the sensor.
         {"hexagon around the sensor", stepRangePolygon(0, circleOutline(6, 3000, {0, 1000}, 10), 1000, 0)},
         // A triangle with a vertex straight behind its origin (0, 5000), towards the sensor.

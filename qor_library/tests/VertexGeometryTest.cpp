@@ -48,8 +48,10 @@ TEST(VntLibUtility, FromXYPutsTheSeamAtTheBack) {
 TEST(PointExtension, AngleCoversMinusQuarterToThreeQuartersTurn) {
     struct Case { IntPoint p; double angle; };
     const std::vector<Case> cases = {
-        {{0, 0}, kVertexGeometryPi / 2}, {{0, 7}, kVertexGeometryPi / 2},      {{0, -5}, 3 * kVertexGeometryPi / 2}, {{-5, 0}, kVertexGeometryPi},
-        {{5, -5}, -kVertexGeometryPi / 4}, {{5, 5}, kVertexGeometryPi / 4},    {{-5, -5}, 5 * kVertexGeometryPi / 4}, {{-5, 5}, 3 * kVertexGeometryPi / 4},
+        {{0, 0}, kVertexGeometryPi / 2},       {{0, 7}, kVertexGeometryPi / 2},
+        {{0, -5}, 3 * kVertexGeometryPi / 2},  {{-5, 0}, kVertexGeometryPi},
+        {{5, -5}, -kVertexGeometryPi / 4},     {{5, 5}, kVertexGeometryPi / 4},
+        {{-5, -5}, 5 * kVertexGeometryPi / 4}, {{-5, 5}, 3 * kVertexGeometryPi / 4},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(PointExtension::angle(c.p), c.angle) << c.p.toString();
     EXPECT_EQ(PointExtension::distance({3, 4}), 5);

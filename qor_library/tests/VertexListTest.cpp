@@ -77,17 +77,18 @@ TEST(CreateRegionVertex, DependentPointIsCutToItsLimitOnlyWhenClamping) {
         {-5, true, {0, 0}},      {5000, false, {0, 5000}}, {-5, false, {0, 0}},
     };
     for (const auto& c : cases) {
-        const std::vector<RegionPtr> layer = {vertexListPolygon({{-1000, 3000}, {1000, 3000}, {0, 0}}), vertexListStraight(c.offset)};
+        const std::vector<RegionPtr> layer = {vertexListPolygon({{-1000, 3000}, {1000, 3000}, {0, 0}}),
+                                              vertexListStraight(c.offset)};
         const auto lists = CreateRegionVertex::layer(30000, layer, c.clamp);
         EXPECT_EQ(lists[1], (std::vector<IntPoint>{c.point})) << c.offset << " " << c.clamp;
     }
 }
 
 TEST(CreateRegionVertex, DependentRegionsWithoutAnIndependentOneBeforeThemStayDrawable) {
-    const std::vector<RegionPtr> layer = {
-        vertexListStraight(500), std::make_shared<RegionFanRecord>(RegionRecord(1), 700),
-        std::make_shared<RegionRatioRecord>(RegionRecord(2), 900),
-        std::make_shared<RegionFanRecord>(RegionRecord(3), 300)};
+    const std::vector<RegionPtr> layer = {vertexListStraight(500),
+                                          std::make_shared<RegionFanRecord>(RegionRecord(1), 700),
+                                          std::make_shared<RegionRatioRecord>(RegionRecord(2), 900),
+                                          std::make_shared<RegionFanRecord>(RegionRecord(3), 300)};
     const auto clamped = CreateRegionVertex::layer(30000, layer, true);
     EXPECT_TRUE(clamped[0].empty());
     EXPECT_EQ(clamped[1], (std::vector<IntPoint>{{0, 0}}));
