@@ -1,6 +1,8 @@
 #include "Page/Main/Icons/MaterialIcon.h"
 
 #include <QFontDatabase>
+#include <QHash>
+#include <QPair>
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
@@ -41,6 +43,11 @@ QFont MaterialIcon::font(int pixelSize) {
 QIcon MaterialIcon::icon(char16_t glyph, const QColor& color) {
     QIcon result;
     if (!isAvailable()) return result;
+    // Menus are rebuilt whenever what they offer changes, with the same glyphs and colours:
+    // each is drawn once (icons are made on the interface thread only; a QIcon is shared).
+    static QHash<QPair<char16_t, QRgb>, QIcon> made;
+    const QPair<char16_t, QRgb> key(glyph, color.rgba());
+    if (const auto it = made.constFind(key); it != made.constEnd()) return it.value();
     const QString text(QChar(static_cast<ushort>(glyph)));
     for (const int size : {12, 16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
@@ -61,17 +68,25 @@ QIcon MaterialIcon::icon(char16_t glyph, const QColor& color) {
         fader.end();
         result.addPixmap(faded, QIcon::Disabled);
     }
+    made.insert(key, result);
     return result;
 }
 
 bool MaterialIcon::hasGlyph(const QString& name) {
     if (!isAvailable() || name.isEmpty()) return false;
+    // Shaping a name is costly and menus and bars ask for the same names on every rebuild;
+    // icons are made on the interface thread only.
+    static QHash<QString, bool> known;
+    if (const auto it = known.constFind(name); it != known.constEnd()) return it.value();
     QTextLayout layout(name, font(24));
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    return runs.size() == 1 && runs.first().glyphIndexes().size() == 1 && runs.first().glyphIndexes().first() != 0;
+    const bool found =
+        runs.size() == 1 && runs.first().glyphIndexes().size() == 1 && runs.first().glyphIndexes().first() != 0;
+    known.insert(name, found);
+    return found;
 }
 
 QIcon MaterialIcon::icon(const QString& name, bool mirrored) {

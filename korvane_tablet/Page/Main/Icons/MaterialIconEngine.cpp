@@ -1,6 +1,7 @@
 #include "Page/Main/Icons/MaterialIconEngine.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <QTextLayout>
@@ -43,13 +44,24 @@ QPixmap MaterialIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::S
 
 QPixmap MaterialIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) {
     const QSize device = (QSizeF(size) * scale).toSize();
-    QPixmap pixmap(device);
+    // Bars and menus are rebuilt often with the same icons: a glyph is drawn once per look.
+    const QString key = QStringLiteral("ko-material:%1:%2:%3x%4:%5:%6")
+                            .arg(_name)
+                            .arg(_mirrored ? 1 : 0)
+                            .arg(device.width())
+                            .arg(device.height())
+                            .arg(static_cast<int>(mode))
+                            .arg(scale);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    pixmap = QPixmap(device);
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
         paint(&painter, QRect(QPoint(0, 0), device), mode, state);
     }
     pixmap.setDevicePixelRatio(scale);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
