@@ -45,9 +45,10 @@ QIcon MaterialIcon::icon(char16_t glyph, const QColor& color) {
     if (!isAvailable()) return result;
     // Menus are rebuilt whenever what they offer changes, with the same glyphs and colours:
     // each is drawn once (icons are made on the interface thread only; a QIcon is shared).
-    static QHash<QPair<char16_t, QRgb>, QIcon> made;
+    // Kept for the life of the process: no pixmap outlives the application object at exit.
+    static auto* const made = new QHash<QPair<char16_t, QRgb>, QIcon>();
     const QPair<char16_t, QRgb> key(glyph, color.rgba());
-    if (const auto it = made.constFind(key); it != made.constEnd()) return it.value();
+    if (const auto it = made->constFind(key); it != made->constEnd()) return it.value();
     const QString text(QChar(static_cast<ushort>(glyph)));
     for (const int size : {12, 16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
@@ -68,7 +69,7 @@ QIcon MaterialIcon::icon(char16_t glyph, const QColor& color) {
         fader.end();
         result.addPixmap(faded, QIcon::Disabled);
     }
-    made.insert(key, result);
+    made->insert(key, result);
     return result;
 }
 
