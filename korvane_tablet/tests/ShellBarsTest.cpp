@@ -397,7 +397,8 @@ TEST_F(ShellBarsTest, AReplayedLogShowsTheFieldOfViewOfItsSteps) {
     ASSERT_NE(monitor, nullptr);
     auto* canvasWidget = monitor->findChild<canvas::MeasurementCanvas*>();
     ASSERT_NE(canvasWidget, nullptr);
-    shelltest::spinEvents();
+    // The canvas carries out repaint requests on its next tick: wait for the log's to be done.
+    ASSERT_TRUE(shelltest::runUntil([&] { return canvasWidget->controller()->pendingCount() == 0; }, 5000));
     QWidget* viewPort = canvasWidget->viewPort();
     QImage image(viewPort->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
