@@ -203,11 +203,13 @@ void BM_LoadScanLog(benchmark::State& state) {
         (loads++ == 0 ? firstLoadMs : laterLoadsMs) += loadMs;
         state.SetIterationTime(loadMs / 1000);
     }
+    // The player belongs to the window's page: read it before the page goes.
+    const auto records = static_cast<double>(player.data().length());
     delete window.takeCentralWidget();
     QCoreApplication::processEvents();
     if (failed) return;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * size);
-    state.counters["records"] = static_cast<double>(player.data().length());
+    state.counters["records"] = records;
     state.counters["maxUiGapMs"] = maxGapMs;
     state.counters["firstLoadMs"] = firstLoadMs;
     if (loads > 1) state.counters["laterLoadMs"] = laterLoadsMs / (loads - 1);
