@@ -3,12 +3,13 @@
 #include <QColor>
 
 #include "Extension/ActionBarColors.h"
+#include "Extension/ModeColors.h"
+#include "Extension/ThemeColorScheme.h"
+// The canvas colour records are the measurement canvas's own.
 #include "Page/Main/ContentView/MeasurementCanvas/CanvasColors.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementWaveColors.h"
-#include "Extension/ModeColors.h"
 #include "Page/Main/ContentView/MeasurementCanvas/OutputColors.h"
 #include "Page/Main/ContentView/MeasurementCanvas/RegionEditColors.h"
-#include "Extension/ThemeColorScheme.h"
 
 namespace app {
 
