@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace qor {
+
+// A few threads of the process that share long runs of independent work with the thread that
+// asks for it. The caller takes runs itself too, so the work ends even when every worker is busy
+// with another caller's.
+class StepWorkers {
+public:
+    // Splits [from, to] into `runs` consecutive runs of about the same length and calls
+    // work(first, last) once for each, on the calling thread and the workers; returns when every
+    // run has returned. The first exception thrown by a run is thrown again here, once all runs
+    // have ended.
+    static void forEachRun(int from, int to, int runs, const std::function<void(int, int)>& work);
+
+    // How many threads besides the caller may take runs (none on a machine with one core).
+    static unsigned helpers();
+};
+
+}  // namespace qor
