@@ -59,7 +59,7 @@ std::uint16_t computeSliced(const unsigned char* p, std::size_t n, std::uint16_t
     return crc;
 }
 
-#if KO_CRC16_CLMUL
+#ifdef KO_CRC16_CLMUL
 // x^n modulo the polynomial, for the folding below.
 constexpr std::uint64_t powerModulo(unsigned n) {
     std::uint32_t r = 1;
@@ -142,7 +142,7 @@ std::uint16_t Crc16::computeBytewise(std::string_view bytes, std::uint16_t crc) 
 
 std::uint16_t Crc16::compute(std::string_view bytes, std::uint16_t crc) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-#if KO_CRC16_CLMUL
+#ifdef KO_CRC16_CLMUL
     // Below a few blocks the tables are as fast.
     if (bytes.size() >= 128 && canFold()) return computeFolded(p, bytes.size(), crc);
 #endif
