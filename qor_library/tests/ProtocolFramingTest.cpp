@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VntLib/Protocol/Crc16.h"
@@ -59,11 +60,18 @@ TEST(Crc16Test, SlicedFormEqualsBitwiseDefinitionForAnyLengthAndByte) {
         return reg;
     };
     std::mt19937 random(7);
-    for (std::size_t length = 0; length < 70; ++length) {
+    // Long texts are reduced 64 and 16 bytes at a time before the tables take the rest: the
+    // lengths run past several such blocks with every remainder, and a text checked in two
+    // parts, the first part's register carried into the second, reads as a whole.
+    for (std::size_t length = 0; length < 330; ++length) {
         std::string bytes(length, '\0');
         for (auto& c : bytes) c = static_cast<char>(random() & 0xFF);
         EXPECT_EQ(Crc16::compute(bytes), bitwise(bytes)) << "length " << length;
         EXPECT_EQ(Crc16::computeBytewise(bytes), bitwise(bytes)) << "length " << length;
+        const std::size_t cut = random() % (length + 1);
+        const std::string_view text(bytes);
+        EXPECT_EQ(Crc16::compute(text.substr(cut), Crc16::compute(text.substr(0, cut))), bitwise(bytes))
+            << "length " << length << " cut at " << cut;
     }
 }
 

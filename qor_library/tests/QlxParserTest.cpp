@@ -259,6 +259,54 @@ TEST(QlxParser, ScanFieldsReadAlikeWhereverTheyStandInTheLine) {
     }
 }
 
+// The separators of a scan line are looked for a block of characters at a time. Shifting the
+// same items along the line by one character at a time puts every separator, every field and
+// the line's end on each place of a block and across the border of two blocks.
+TEST(QlxScanData, ItemsReadAlikeWhereverTheBlocksOfTheLineBegin) {
+    for (const bool withIntensity : {false, true}) {
+        for (std::size_t shift = 0; shift < 140; ++shift) {
+            // A first distance of 5 after `shift` blanks, which the field's reading skips.
+            std::string line = std::string(shift, ' ') + "5";
+            std::vector<int> distances = {5};
+            std::vector<int> intensities = {1};
+            if (withIntensity) {
+                line += "|1";
+            }
+            for (int i = 1; i < 40; ++i) {
+                // Fields of one to eight digits; every seventh item carries one field more,
+                // which is passed over.
+                const int distance = (i * 7919) % (i % 8 == 0 ? 100000000 : 100000);
+                const int intensity = (i * 104729) % 10000000 / (i % 5 + 1);
+                line += ";" + std::to_string(distance);
+                distances.push_back(distance);
+                if (withIntensity) {
+                    line += "|" + std::to_string(intensity);
+                    intensities.push_back(intensity);
+                }
+                if (i % 7 == 0) {
+                    line += "|77";
+                }
+            }
+            if (shift % 2 == 1) {
+                // An empty field more: the line ends in a separator.
+                line += "|";
+            }
+            SCOPED_TRACE(line);
+            // The steps match the items: no padding.
+            const int lastStep = static_cast<int>(distances.size()) - 1;
+            Body body(StepInfo{0, lastStep, lastStep / 2, lastStep + 1}, false, 1);
+            std::vector<int> readDistances;
+            std::vector<int> readIntensities;
+            // Copied to an array of its own, so that a read past the line's end is caught.
+            const std::vector<char> characters(line.begin(), line.end());
+            body._parseScanData(std::string_view(characters.data(), characters.size()), readDistances,
+                                readIntensities);
+            EXPECT_EQ(readDistances, distances);
+            EXPECT_EQ(readIntensities, withIntensity ? intensities : std::vector<int>{});
+        }
+    }
+}
+
 TEST(QlxParser, ABadLogTimeOrScanRaisesAndTheNextLinesAreReadNormally) {
     QlxParser parser;
     feed(parser, kHeader);

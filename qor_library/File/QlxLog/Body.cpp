@@ -16,6 +16,10 @@
 #include <tuple>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qor {
 
 namespace {
@@ -149,52 +153,106 @@ void Body::_store(BodyTags tag, std::string_view value) {
 
 namespace {
 
-// Reads one field of a scan item up to stopA, stopB or the end of the line and
-// leaves p on the character that stopped it. Plain digits take the short path;
-// anything else is read as a whole by intOrZero.
-inline int scanField(const char*& p, const char* end, char stopA, char stopB) {
-    // The usual field, one to seven digits and its stop within the next eight characters, is
-    // read eight characters at once: the digits found by their bytes, converted together.
-    if (std::endian::native == std::endian::little && end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
+// The places of the separators (';' and '|') of a scan line, found 64 characters at a
+// time as a bit mask and handed out in order. Which characters lie between two
+// separators then no longer waits for the field before to be read, so the fields of a
+// line are converted independently of one another.
+class Separators {
+public:
+    Separators(const char* begin, const char* end) : _block(begin), _end(end) {
+        _mask = blockMask(_block, _end);
+    }
+
+    // The next separator, or the end of the line once there is none.
+    const char* next() {
+        while (_mask == 0) {
+            if (_end - _block <= kBlock) {
+                return _end;
+            }
+            _block += kBlock;
+            _mask = blockMask(_block, _end);
+        }
+        const char* const at = _block + std::countr_zero(_mask);
+        _mask &= _mask - 1;
+        return at;
+    }
+
+private:
+    static constexpr std::ptrdiff_t kBlock = 64;
+
+    // Bit i is set when the character at block + i is a separator.
+    static std::uint64_t blockMask(const char* block, const char* end) {
+        if (end - block < kBlock) {
+            // The last, shorter block from a copy padded with zeros, which are no separators.
+            char padded[kBlock] = {};
+            if (end > block) {
+                std::memcpy(padded, block, static_cast<std::size_t>(end - block));
+            }
+            return fullBlockMask(padded);
+        }
+        return fullBlockMask(block);
+    }
+
+    static std::uint64_t fullBlockMask(const char* block) {
+#if defined(__SSE2__)
+        const __m128i semicolon = _mm_set1_epi8(';');
+        const __m128i bar = _mm_set1_epi8('|');
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, bar));
+            mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        }
+        return mask;
+#else
+        std::uint64_t mask = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            mask |= static_cast<std::uint64_t>(block[i] == ';' || block[i] == '|') << i;
+        }
+        return mask;
+#endif
+    }
+
+    const char* _block;
+    const char* const _end;
+    std::uint64_t _mask;
+};
+
+// The value of one scan field, the characters from `start` up to `stop` (its separator or
+// the end of the line at `end`). One to eight plain digits are converted together from one
+// eight-byte word; anything else is read as a whole by intOrZero.
+inline int fieldValue(const char* start, const char* stop, const char* end) {
+    const std::size_t length = static_cast<std::size_t>(stop - start);
+    if (std::endian::native == std::endian::little && length - 1 < 8) {
+        std::uint64_t word = 0;
+        if (end - start >= 8) {
+            std::memcpy(&word, start, sizeof word);
+        } else {
+            std::memcpy(&word, start, length);
+        }
         // '0'..'9' become 0..9 and no other character does; a byte is no digit when its low
-        // seven bits reach 10 or its top bit is set.
+        // seven bits reach 10 or its top bit is set. Only the field's own bytes count.
         const std::uint64_t values = word ^ 0x3030303030303030ULL;
         const std::uint64_t notDigit =
             (((values & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | values) & 0x8080808080808080ULL;
-        if (notDigit != 0) {
-            const int digits = std::countr_zero(notDigit) / 8;
-            const char stop = p[digits];
-            if (digits > 0 && (stop == stopA || stop == stopB)) {
-                // The digits to the top bytes (the first one the most significant), zeros before.
-                std::uint64_t v = values << (8 * (8 - digits));
-                v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
-                v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
-                v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFULL;
-                p += digits;
-                return static_cast<int>(v);
-            }
+        const unsigned unused = static_cast<unsigned>(8 * (8 - length));
+        if ((notDigit << unused) == 0) {
+            // The digits to the top bytes (the first one the most significant), zeros before.
+            std::uint64_t v = values << unused;
+            v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+            v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+            v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFULL;
+            return static_cast<int>(v);
         }
     }
-    const char* const start = p;
-    int value = 0;
-    int digits = 0;
-    while (p < end && digits < 9 && *p >= '0' && *p <= '9') {
-        value = value * 10 + (*p - '0');
-        ++p;
-        ++digits;
-    }
-    if (digits > 0 && (p == end || *p == stopA || *p == stopB)) {
-        return value;
-    }
-    while (p < end && *p != stopA && *p != stopB) {
-        ++p;
-    }
-    return intOrZero(std::string_view(start, static_cast<std::size_t>(p - start)));
+    return intOrZero(std::string_view(start, length));
 }
 
 inline const char* find(const char* p, const char* end, char c) {
+    if (p == end) {
+        // An empty view may have no characters at all to point at.
+        return end;
+    }
     const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
     return hit != nullptr ? static_cast<const char*>(hit) : end;
 }
@@ -248,23 +306,28 @@ std::size_t Body::readScan(std::string_view line, std::vector<int>& distances,
         intensities.assign(static_cast<std::size_t>(leading), 0);
     }
 
+    // Items are split by ';', the fields of an item by '|': the distance, the intensity
+    // when the first item has one, and any further fields, which are passed over.
+    Separators separators(p, end);
     while (true) {
-        distances.push_back(scanField(p, end, ';', '|'));
+        const char* stop = separators.next();
+        distances.push_back(fieldValue(p, stop, end));
         if (withIntensity) {
-            if (p == end || *p == ';') {
+            if (stop == end || *stop == ';') {
                 // The first item had an intensity; this one has none.
                 throw IndexOutOfRangeError();
             }
-            ++p;
-            intensities.push_back(scanField(p, end, ';', '|'));
+            p = stop + 1;
+            stop = separators.next();
+            intensities.push_back(fieldValue(p, stop, end));
         }
-        if (p != end && *p == '|') {
-            p = find(p, end, ';');
+        while (stop != end && *stop == '|') {
+            stop = separators.next();
         }
-        if (p == end) {
+        if (stop == end) {
             break;
         }
-        ++p;
+        p = stop + 1;
     }
 
     const std::size_t itemsRead = distances.size() - static_cast<std::size_t>(leading);

@@ -7,8 +7,9 @@
 namespace qor {
 
 // CRC-16/CCITT-FALSE (polynomial 0x1021, initial 0xFFFF, not reflected, no
-// final XOR) over the bytes of a text, most significant bit first. Uses
-// table slicing over 16 bytes at a time; the result equals the bit-by-bit
+// final XOR) over the bytes of a text, most significant bit first. Long texts
+// are reduced by carry-less multiplication where the processor has it, the rest
+// by table slicing over 16 bytes at a time; the result equals the bit-by-bit
 // definition for every input.
 class Crc16 {
 public:
