@@ -37,7 +37,7 @@ public:
     static constexpr const char* kErrorMarker = "\n";
     using Sleep = std::function<void(std::chrono::milliseconds)>;
 
-    static constexpr std::size_t kDefaultBatchBytes = 512 * 1024;
+    static constexpr std::size_t kDefaultBatchBytes = 1024 * 1024;
     // A few of the longest lines a file may hold (TextModeReader::kMaxLineBytes); a
     // longer line ends the reading with the error marker.
     static constexpr std::size_t kMaxWaitingBytes = std::size_t{16} << 20;
