@@ -530,6 +530,55 @@ TEST(MonitorRegions, RegionsRepaintedFromTheKeptDrawingLookLikeTheShapesAndFollo
     EXPECT_LE(largestDifference(moved, drawn(true)), 2);
 }
 
+// A pan draws the regions from the kept drawing moved by the whole pixels of the pan: after a run
+// of view moves (whole and part pixels, within and beyond the kept margin, on a device of one and
+// of two pixels per logical pixel) the regions look as when drawn afresh for the view.
+int largestDifference(const QImage& a, const QImage& b);
+
+TEST(MonitorRegions, RegionsAfterAPanLookAsDrawnAfreshForTheView) {
+    using namespace qor;
+    Rig rig;
+    const qor::LayerRecord layer(
+        0, std::vector<RegionPtr>{
+               std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
+               std::make_shared<RegionRectRecord>(RegionRecord(1), IntPoint{-1000, 2000}, IntPoint{3000, 6000}),
+               std::make_shared<RegionArcRecord>(RegionRecord(2), 4000, 60, 120)});
+    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
+    rig.show(0);
+    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    ASSERT_EQ(merged->screenPaths().size(), 3u);
+    const QSize size(400, 300);
+    const auto drawn = [&](double zoom, QPointF shift, qreal ratio) {
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(250, 250, 250));
+        QPainter painter(&image);
+        painter.setTransform(QTransform(zoom, 0, 0, zoom, shift.x(), shift.y()));
+        merged->paint(nullptr, painter, QSizeF(size));
+        return image;
+    };
+    // The regions are much larger than the view at this zoom.
+    const double zoom = 30;
+    const QPointF pans[] = {{-11800, -7800},       {-11801, -7800}, {-11803, -7797}, {-11803.25, -7797.5},
+                            {-11805.25, -7796.5},  {-12200, -7800}, {-12201, -8120}, {-11640.75, -7650.25},
+                            {-11641.75, -7651.25}, {-11400, -7300}, {-11399, -7299}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "pixel ratio " << ratio);
+        std::vector<QImage> panned;
+        for (const QPointF& pan : pans) panned.push_back(drawn(zoom, pan, ratio));
+        QImage blank(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        blank.setDevicePixelRatio(ratio);
+        blank.fill(QColor(250, 250, 250));
+        for (std::size_t i = 0; i < std::size(pans); ++i) {
+            SCOPED_TRACE(testing::Message() << "pan to " << pans[i].x() << ", " << pans[i].y());
+            drawn(zoom / 2, pans[i], ratio);  // another zoom: the next drawing is made anew
+            const QImage afresh = drawn(zoom, pans[i], ratio);
+            EXPECT_EQ(largestDifference(panned[i], afresh), 0);
+            EXPECT_NE(afresh, blank) << "the regions show";
+        }
+    }
+}
+
 // ---- The picture of a canvas ----------------------------------------------------------------
 
 int largestDifference(const QImage& a, const QImage& b) {
