@@ -1,5 +1,6 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -34,6 +35,34 @@ QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
     return result;
 }
 
+QPolygonF PolygonView::culled(const QPolygonF& polygon, const QTransform& toPixels, const QRectF& shown) {
+    enum : unsigned { left = 1, right = 2, above = 4, below = 8 };
+    const auto side = [&](const QPointF& point) {
+        const QPointF p = toPixels.map(point);
+        return (p.x() < shown.left() ? left : 0u) | (p.x() > shown.right() ? right : 0u) |
+               (p.y() < shown.top() ? above : 0u) | (p.y() > shown.bottom() ? below : 0u);
+    };
+    QPolygonF result;
+    if (polygon.isEmpty()) return result;
+    result.reserve(polygon.size());
+    result.append(polygon.front());
+    qsizetype runStart = 0;
+    unsigned runSides = side(polygon.front());
+    for (qsizetype i = 1; i < polygon.size(); ++i) {
+        const unsigned sides = side(polygon[i]);
+        if (runSides & sides) {
+            runSides &= sides;
+            continue;
+        }
+        if (i - 1 != runStart) result.append(polygon[i - 1]);
+        result.append(polygon[i]);
+        runStart = i;
+        runSides = sides;
+    }
+    if (polygon.size() - 1 != runStart) result.append(polygon.back());
+    return result;
+}
+
 void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix) {
     auto& model = *_service->model();
     // The scene matrix changes with the canvas size and rotation: map again then too.
@@ -41,8 +70,35 @@ void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix
     _matrix = sceneMatrix;
     _screen = sceneMatrix.map(modelPolygon(model));
     _fillOutlineZoom = -1;
+    _shownFillValid = false;
     _shownRunsValid = false;
     model.dirty = false;
+}
+
+const QPolygonF& PolygonView::shownFill(const QPainter& painter) {
+    // The rasterizer of a pixel device gives every pixel the winding number of the outline
+    // around its centre, with the edges in fixed point: an edge is kept whole or left out, never
+    // cut. A run of edges wholly above or below the device crosses none of its pixel rows; one
+    // wholly to the left of it adds the same winding to every pixel of a row as the single edge
+    // from its first to its last point, and one wholly to the right adds none. A margin of some
+    // pixels stays well clear of the rounding of the fixed-point coordinates.
+    constexpr double kMargin = 4;
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform toPixels = painter.deviceTransform();
+    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image ||
+        !toPixels.isAffine()) {
+        _shownFillValid = false;
+        return _fillOutline;
+    }
+    const QSize pixels = static_cast<const QImage*>(device)->size();
+    if (_shownFillValid && _shownFillPixels == toPixels && _shownFillDevice == pixels) return _shownFill;
+    const QRectF shown = QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    _shownFill = culled(_fillOutline, toPixels, shown);
+    _shownFillPixels = toPixels;
+    _shownFillDevice = pixels;
+    _shownFillValid = true;
+    return _shownFill;
 }
 
 const std::vector<QPolygonF>& PolygonView::shownRuns(const QPainter& painter, QSizeF size) {
@@ -95,8 +151,9 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
             if (zoom != _fillOutlineZoom) {
                 _fillOutline = zoom > 0 ? reduced(_screen, 1 / zoom) : _screen;
                 _fillOutlineZoom = zoom;
+                _shownFillValid = false;
             }
-            painter.drawPolygon(_fillOutline, Qt::WindingFill);
+            painter.drawPolygon(shownFill(painter), Qt::WindingFill);
         } else {
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(ScreenPen::pen(paint, painter));

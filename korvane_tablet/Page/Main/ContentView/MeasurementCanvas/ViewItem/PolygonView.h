@@ -34,6 +34,10 @@ public:
     // The polygon without the points that lie less than `step` (Manhattan) from the last kept
     // one; the first and last points are kept.
     static QPolygonF reduced(const QPolygonF& polygon, double step);
+    // The polygon without the points inside runs of consecutive points that all lie on one side
+    // of `shown` (left of it, right of it, above or below): each such run keeps its first and
+    // last point. An unsmoothed fill colours the same pixels of `shown` with either polygon.
+    static QPolygonF culled(const QPolygonF& polygon, const QTransform& toPixels, const QRectF& shown);
 
 private:
     std::shared_ptr<Service> _service;
@@ -43,6 +47,14 @@ private:
     // grows with the number of edges, and a 2880-point fan has many edges per pixel.
     QPolygonF _fillOutline;
     double _fillOutlineZoom = -1;
+    // The fill outline as drawn on a pixel device: without the edges that stay out of sight
+    // (most of a zoomed fan), made again when the outline, the painter's transformation to
+    // device pixels or the device's size changes.
+    QPolygonF _shownFill;
+    QTransform _shownFillPixels;
+    QSize _shownFillDevice;
+    bool _shownFillValid = false;
+    const QPolygonF& shownFill(const QPainter& painter);
     // The outline in runs of the segments that reach the part of the scene the painter shows
     // (a zoomed view shows a few of the 2880 segments); made again when the outline or the
     // painter's transformation changes.
