@@ -24,6 +24,7 @@
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorMergedRegionGroupService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorSelectRegionService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillPolygonModel.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/HitTestRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
@@ -186,6 +187,76 @@ TEST(MeasurementGenerator, FanFillOutlineIsThinnedToAboutAPixelKeepingItsEnds) {
     const QPolygonF fan{{0, 0}, {10, 0}, {10.3, 0.2}, {10.6, 0.5}, {11.2, 0.5}, {20, 5}, {20.1, 5}, {0, 0.2}};
     const QPolygonF thinned = PolygonView::reduced(fan, 1.0);
     EXPECT_EQ(thinned, (QPolygonF{{0, 0}, {10, 0}, {10.6, 0.5}, {20, 5}, {0, 0.2}}));
+}
+
+// On a pixel device a filled fan leaves out the edges out of sight and, when its rows hold many
+// short spans, is filled in bands of rows: it colours the pixels the whole outline filled at once
+// colours (a recording keeps the whole outline), also where its edges leave the device on every
+// side, under rotation and mirroring.
+int largestDifference(const QImage& a, const QImage& b);
+
+TEST(MeasurementGenerator, AFanFilledOnAPixelDeviceColoursThePixelsOfTheWholeOutline) {
+    std::vector<QPointF> trace;
+    for (int s = 0; s < 2880; ++s) {
+        const double a = 2 * std::numbers::pi * (s - 1080) / 2880 + std::numbers::pi / 2;
+        // A jagged trace: many short spans in each row it crosses.
+        const double r = 120 + 25 * std::sin(s / 37.0) + (s % 2 == 0 ? 4 : -4);
+        trace.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    auto model = std::make_shared<FillPolygonModel>(std::make_shared<const std::vector<QPointF>>(trace),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)));
+    model->paints.resize(1);
+    PolygonView view(std::make_shared<PolygonView::Service>(std::shared_ptr<AbstPolygonModel>(model)));
+    view.transform(nullptr, QTransform::fromTranslate(200, 150));
+    const QSize size(400, 300);
+    const struct {
+        double zoom;
+        double rotationDeg;
+        bool flip;
+        QPointF shift;
+    } cases[] = {
+        {1, 0, false, {0, 0}},
+        {1, 30, false, {40, -20}},
+        {2.5, 0, false, {-300, -200}},
+        {4, 0, true, {-400, -450}},
+        {8, 75, false, {-1500, -900}},
+        {3, 200, true, {-150, 80}},
+        // Rows wholly inside the fan, its sides beyond both sides of the device.
+        {8, 0, false, {-1400, -140}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", rotation " << c.rotationDeg << ", flip " << c.flip);
+        QTransform world = QTransform::fromTranslate(c.shift.x(), c.shift.y());
+        world.scale(c.zoom, c.zoom);
+        world.translate(200, 150);
+        world.rotate(c.rotationDeg);
+        if (c.flip) world.scale(-1, 1);
+        world.translate(-200, -150);
+        QImage direct(size, QImage::Format_ARGB32_Premultiplied);
+        QImage replayed(size, QImage::Format_ARGB32_Premultiplied);
+        direct.fill(QColor(215, 215, 215));
+        replayed.fill(QColor(215, 215, 215));
+        {
+            QPainter painter(&direct);
+            painter.setTransform(world);
+            view.paint(nullptr, painter, QSizeF(size));
+        }
+        QPicture picture;
+        {
+            QPainter recorder(&picture);
+            recorder.setTransform(world);
+            view.paint(nullptr, recorder, QSizeF(size));
+        }
+        {
+            QPainter painter(&replayed);
+            picture.play(&painter);
+        }
+        EXPECT_EQ(largestDifference(direct, replayed), 0);
+        QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(QColor(215, 215, 215));
+        EXPECT_NE(direct, blank) << "the fan shows";
+    }
 }
 
 TEST(MeasurementGenerator, NoPositiveMaximumRangeDrawsNothing) {
@@ -533,8 +604,6 @@ TEST(MonitorRegions, RegionsRepaintedFromTheKeptDrawingLookLikeTheShapesAndFollo
 // A pan draws the regions from the kept drawing moved by the whole pixels of the pan: after a run
 // of view moves (whole and part pixels, within and beyond the kept margin, on a device of one and
 // of two pixels per logical pixel) the regions look as when drawn afresh for the view.
-int largestDifference(const QImage& a, const QImage& b);
-
 TEST(MonitorRegions, RegionsAfterAPanLookAsDrawnAfreshForTheView) {
     using namespace qor;
     Rig rig;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QPolygonF>
+#include <QRect>
+#include <QSize>
 #include <QTransform>
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AbstPolygonModel.h"
@@ -38,6 +40,8 @@ public:
     // of `shown` (left of it, right of it, above or below): each such run keeps its first and
     // last point. An unsmoothed fill colours the same pixels of `shown` with either polygon.
     static QPolygonF culled(const QPolygonF& polygon, const QTransform& toPixels, const QRectF& shown);
+    // The same with the polygon's points already in device pixels.
+    static QPolygonF culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown);
 
 private:
     std::shared_ptr<Service> _service;
@@ -47,14 +51,21 @@ private:
     // grows with the number of edges, and a 2880-point fan has many edges per pixel.
     QPolygonF _fillOutline;
     double _fillOutlineZoom = -1;
-    // The fill outline as drawn on a pixel device: without the edges that stay out of sight
-    // (most of a zoomed fan), made again when the outline, the painter's transformation to
-    // device pixels or the device's size changes.
-    QPolygonF _shownFill;
+    // The fill outline as drawn on a pixel device: in bands of pixel rows, each under its clip
+    // rectangle in the painter's coordinates without its transformation (a null rectangle: the
+    // whole outline at once), without the edges that stay out of sight of the band. Made again
+    // when the outline, the painter's transformations or the device's size change.
+    struct FillBand {
+        QRect clip;
+        QPolygonF outline;
+    };
+    static constexpr int kMostSpansPerBand = 80;
+    std::vector<FillBand> _shownFill;
     QTransform _shownFillPixels;
+    QTransform _shownFillWorld;
     QSize _shownFillDevice;
     bool _shownFillValid = false;
-    const QPolygonF& shownFill(const QPainter& painter);
+    const std::vector<FillBand>& shownFill(const QPainter& painter);
     // The outline in runs of the segments that reach the part of the scene the painter shows
     // (a zoomed view shows a few of the 2880 segments); made again when the outline or the
     // painter's transformation changes.
