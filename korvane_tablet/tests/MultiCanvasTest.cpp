@@ -648,6 +648,60 @@ TEST(MonitorRegions, RegionsAfterAPanLookAsDrawnAfreshForTheView) {
     }
 }
 
+// At a high zoom the region outlines run far beyond the device and are cut to it before they are
+// stroked; on the device they look as the whole outlines drawn one by one (a picture keeps them
+// whole), straight edges and arcs, whatever part of them the view shows.
+TEST(MonitorRegions, OutlinesFarLargerThanTheDeviceLookAsTheWholeOutlines) {
+    using namespace qor;
+    Rig rig;
+    const qor::LayerRecord layer(
+        0, std::vector<RegionPtr>{
+               std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
+               std::make_shared<RegionArcRecord>(RegionRecord(1), 4000, 30, 150)});
+    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
+    rig.show(0);
+    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    ASSERT_EQ(merged->screenPaths().size(), 2u);
+    const QSize size(400, 300);
+    const auto image = [&] {
+        QImage result(size, QImage::Format_ARGB32_Premultiplied);
+        result.fill(QColor(250, 250, 250));
+        return result;
+    };
+    const QRectF bounds = merged->screenPaths()[0].boundingRect();
+    // Views at zoom 100 onto a corner of the rectangle, the middle of its edge, the arc, and the
+    // rectangle's inside; and one at zoom 8, where the outlines are still drawn whole.
+    const struct {
+        double zoom;
+        QPointF at;
+    } views[] = {{100, bounds.topLeft()}, {100, {bounds.center().x(), bounds.top()}},
+                 {100, merged->screenPaths()[1].pointAtPercent(0.3)}, {100, bounds.center()}, {8, bounds.center()}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << "zoom " << v.zoom << " at " << v.at.x() << ", " << v.at.y());
+        const QTransform world(v.zoom, 0, 0, v.zoom, size.width() / 2.0 - v.zoom * v.at.x(),
+                               size.height() / 2.0 - v.zoom * v.at.y());
+        QImage direct = image();
+        {
+            QPainter painter(&direct);
+            painter.setTransform(world);
+            merged->paint(nullptr, painter, QSizeF(size));
+        }
+        QPicture picture;
+        {
+            QPainter recorder(&picture);
+            recorder.setTransform(world);
+            merged->paint(nullptr, recorder, QSizeF(size));
+        }
+        QImage whole = image();
+        {
+            QPainter painter(&whole);
+            picture.play(&painter);
+        }
+        EXPECT_LE(largestDifference(direct, whole), 2);
+        EXPECT_NE(direct, image()) << "the regions show";
+    }
+}
+
 // ---- The picture of a canvas ----------------------------------------------------------------
 
 int largestDifference(const QImage& a, const QImage& b) {

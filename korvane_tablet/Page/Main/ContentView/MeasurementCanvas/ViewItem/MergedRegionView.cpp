@@ -13,6 +13,9 @@ namespace app {
 namespace merged_region_view_detail {
 // Translations beyond this many pixels are not split into whole and fractional pixels.
 constexpr double kMostShift = 1 << 24;
+// An outline whose bounds are this many times the device's width or height is cut to the device
+// before its edges are stroked.
+constexpr double kCutBeyond = 4;
 }  // namespace merged_region_view_detail
 
 using namespace merged_region_view_detail;
@@ -33,8 +36,34 @@ void MergedRegionView::paintRegions(QPainter& painter, std::size_t count) const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
+    // Only where the drawing lands straight in pixels: a recording keeps the whole outlines.
+    const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const QPaintDevice* device = painter.device();
+    const QTransform world = painter.worldTransform();
     for (std::size_t i = 0; i < count; ++i) {
-        painter.setPen(ScreenPen::pen(members[i]->model()->edgePaint, painter));
+        const QPen pen = ScreenPen::pen(members[i]->model()->edgePaint, painter);
+        painter.setPen(pen);
+        // A stroke walks every edge at its full length on the device, inside the painted part or
+        // not: at a high zoom a region's edges run for hundreds of thousands of pixels and one
+        // stroke took a tenth of a second. An outline far larger than the device is cut to the
+        // device and a margin wider than any stroke and its mitred corners first; within the
+        // device it has the same edges, and the cut runs where no stroke reaches.
+        if (raster && device != nullptr && world.isAffine()) {
+            const double margin = 4 * std::max(pen.widthF(), 1.0) + 8;
+            const QRectF keep =
+                QRectF(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin);
+            const QRectF bounds = world.mapRect(_screen[i].controlPointRect());
+            if (bounds.width() > kCutBeyond * keep.width() || bounds.height() > kCutBeyond * keep.height()) {
+                QPainterPath kept;
+                kept.addRect(keep);
+                const QPainterPath cut = world.map(_screen[i]).intersected(kept);
+                painter.save();
+                painter.resetTransform();
+                painter.drawPath(cut);
+                painter.restore();
+                continue;
+            }
+        }
         painter.drawPath(_screen[i]);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
