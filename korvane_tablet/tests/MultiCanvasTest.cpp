@@ -24,6 +24,7 @@
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorMergedRegionGroupService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/EditorSelectRegionService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillPolygonModel.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/HitTestRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
@@ -186,6 +187,76 @@ TEST(MeasurementGenerator, FanFillOutlineIsThinnedToAboutAPixelKeepingItsEnds) {
     const QPolygonF fan{{0, 0}, {10, 0}, {10.3, 0.2}, {10.6, 0.5}, {11.2, 0.5}, {20, 5}, {20.1, 5}, {0, 0.2}};
     const QPolygonF thinned = PolygonView::reduced(fan, 1.0);
     EXPECT_EQ(thinned, (QPolygonF{{0, 0}, {10, 0}, {10.6, 0.5}, {20, 5}, {0, 0.2}}));
+}
+
+// On a pixel device a filled fan leaves out the edges out of sight and, when its rows hold many
+// short spans, is filled in bands of rows: it colours the pixels the whole outline filled at once
+// colours (a recording keeps the whole outline), also where its edges leave the device on every
+// side, under rotation and mirroring.
+int largestDifference(const QImage& a, const QImage& b);
+
+TEST(MeasurementGenerator, AFanFilledOnAPixelDeviceColoursThePixelsOfTheWholeOutline) {
+    std::vector<QPointF> trace;
+    for (int s = 0; s < 2880; ++s) {
+        const double a = 2 * std::numbers::pi * (s - 1080) / 2880 + std::numbers::pi / 2;
+        // A jagged trace: many short spans in each row it crosses.
+        const double r = 120 + 25 * std::sin(s / 37.0) + (s % 2 == 0 ? 4 : -4);
+        trace.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    auto model = std::make_shared<FillPolygonModel>(std::make_shared<const std::vector<QPointF>>(trace),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)));
+    model->paints.resize(1);
+    PolygonView view(std::make_shared<PolygonView::Service>(std::shared_ptr<AbstPolygonModel>(model)));
+    view.transform(nullptr, QTransform::fromTranslate(200, 150));
+    const QSize size(400, 300);
+    const struct {
+        double zoom;
+        double rotationDeg;
+        bool flip;
+        QPointF shift;
+    } cases[] = {
+        {1, 0, false, {0, 0}},
+        {1, 30, false, {40, -20}},
+        {2.5, 0, false, {-300, -200}},
+        {4, 0, true, {-400, -450}},
+        {8, 75, false, {-1500, -900}},
+        {3, 200, true, {-150, 80}},
+        // Rows wholly inside the fan, its sides beyond both sides of the device.
+        {8, 0, false, {-1400, -140}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", rotation " << c.rotationDeg << ", flip " << c.flip);
+        QTransform world = QTransform::fromTranslate(c.shift.x(), c.shift.y());
+        world.scale(c.zoom, c.zoom);
+        world.translate(200, 150);
+        world.rotate(c.rotationDeg);
+        if (c.flip) world.scale(-1, 1);
+        world.translate(-200, -150);
+        QImage direct(size, QImage::Format_ARGB32_Premultiplied);
+        QImage replayed(size, QImage::Format_ARGB32_Premultiplied);
+        direct.fill(QColor(215, 215, 215));
+        replayed.fill(QColor(215, 215, 215));
+        {
+            QPainter painter(&direct);
+            painter.setTransform(world);
+            view.paint(nullptr, painter, QSizeF(size));
+        }
+        QPicture picture;
+        {
+            QPainter recorder(&picture);
+            recorder.setTransform(world);
+            view.paint(nullptr, recorder, QSizeF(size));
+        }
+        {
+            QPainter painter(&replayed);
+            picture.play(&painter);
+        }
+        EXPECT_EQ(largestDifference(direct, replayed), 0);
+        QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(QColor(215, 215, 215));
+        EXPECT_NE(direct, blank) << "the fan shows";
+    }
 }
 
 TEST(MeasurementGenerator, NoPositiveMaximumRangeDrawsNothing) {
@@ -528,6 +599,107 @@ TEST(MonitorRegions, RegionsRepaintedFromTheKeptDrawingLookLikeTheShapesAndFollo
     const QImage moved = drawn(false);
     EXPECT_NE(moved, recoloured);
     EXPECT_LE(largestDifference(moved, drawn(true)), 2);
+}
+
+// A pan draws the regions from the kept drawing moved by the whole pixels of the pan: after a run
+// of view moves (whole and part pixels, within and beyond the kept margin, on a device of one and
+// of two pixels per logical pixel) the regions look as when drawn afresh for the view.
+TEST(MonitorRegions, RegionsAfterAPanLookAsDrawnAfreshForTheView) {
+    using namespace qor;
+    Rig rig;
+    const qor::LayerRecord layer(
+        0, std::vector<RegionPtr>{
+               std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
+               std::make_shared<RegionRectRecord>(RegionRecord(1), IntPoint{-1000, 2000}, IntPoint{3000, 6000}),
+               std::make_shared<RegionArcRecord>(RegionRecord(2), 4000, 60, 120)});
+    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
+    rig.show(0);
+    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    ASSERT_EQ(merged->screenPaths().size(), 3u);
+    const QSize size(400, 300);
+    const auto drawn = [&](double zoom, QPointF shift, qreal ratio) {
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(250, 250, 250));
+        QPainter painter(&image);
+        painter.setTransform(QTransform(zoom, 0, 0, zoom, shift.x(), shift.y()));
+        merged->paint(nullptr, painter, QSizeF(size));
+        return image;
+    };
+    // The regions are much larger than the view at this zoom.
+    const double zoom = 30;
+    const QPointF pans[] = {{-11800, -7800},       {-11801, -7800}, {-11803, -7797}, {-11803.25, -7797.5},
+                            {-11805.25, -7796.5},  {-12200, -7800}, {-12201, -8120}, {-11640.75, -7650.25},
+                            {-11641.75, -7651.25}, {-11400, -7300}, {-11399, -7299}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "pixel ratio " << ratio);
+        std::vector<QImage> panned;
+        for (const QPointF& pan : pans) panned.push_back(drawn(zoom, pan, ratio));
+        QImage blank(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        blank.setDevicePixelRatio(ratio);
+        blank.fill(QColor(250, 250, 250));
+        for (std::size_t i = 0; i < std::size(pans); ++i) {
+            SCOPED_TRACE(testing::Message() << "pan to " << pans[i].x() << ", " << pans[i].y());
+            drawn(zoom / 2, pans[i], ratio);  // another zoom: the next drawing is made anew
+            const QImage afresh = drawn(zoom, pans[i], ratio);
+            EXPECT_EQ(largestDifference(panned[i], afresh), 0);
+            EXPECT_NE(afresh, blank) << "the regions show";
+        }
+    }
+}
+
+// At a high zoom the region outlines run far beyond the device and are cut to it before they are
+// stroked; on the device they look as the whole outlines drawn one by one (a picture keeps them
+// whole), straight edges and arcs, whatever part of them the view shows.
+TEST(MonitorRegions, OutlinesFarLargerThanTheDeviceLookAsTheWholeOutlines) {
+    using namespace qor;
+    Rig rig;
+    const qor::LayerRecord layer(
+        0, std::vector<RegionPtr>{
+               std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
+               std::make_shared<RegionArcRecord>(RegionRecord(1), 4000, 30, 150)});
+    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
+    rig.show(0);
+    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    ASSERT_EQ(merged->screenPaths().size(), 2u);
+    const QSize size(400, 300);
+    const auto image = [&] {
+        QImage result(size, QImage::Format_ARGB32_Premultiplied);
+        result.fill(QColor(250, 250, 250));
+        return result;
+    };
+    const QRectF bounds = merged->screenPaths()[0].boundingRect();
+    // Views at zoom 100 onto a corner of the rectangle, the middle of its edge, the arc, and the
+    // rectangle's inside; and one at zoom 8, where the outlines are still drawn whole.
+    const struct {
+        double zoom;
+        QPointF at;
+    } views[] = {{100, bounds.topLeft()}, {100, {bounds.center().x(), bounds.top()}},
+                 {100, merged->screenPaths()[1].pointAtPercent(0.3)}, {100, bounds.center()}, {8, bounds.center()}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << "zoom " << v.zoom << " at " << v.at.x() << ", " << v.at.y());
+        const QTransform world(v.zoom, 0, 0, v.zoom, size.width() / 2.0 - v.zoom * v.at.x(),
+                               size.height() / 2.0 - v.zoom * v.at.y());
+        QImage direct = image();
+        {
+            QPainter painter(&direct);
+            painter.setTransform(world);
+            merged->paint(nullptr, painter, QSizeF(size));
+        }
+        QPicture picture;
+        {
+            QPainter recorder(&picture);
+            recorder.setTransform(world);
+            merged->paint(nullptr, recorder, QSizeF(size));
+        }
+        QImage whole = image();
+        {
+            QPainter painter(&whole);
+            picture.play(&painter);
+        }
+        EXPECT_LE(largestDifference(direct, whole), 2);
+        EXPECT_NE(direct, image()) << "the regions show";
+    }
 }
 
 // ---- The picture of a canvas ----------------------------------------------------------------

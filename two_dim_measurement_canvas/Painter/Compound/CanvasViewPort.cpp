@@ -120,7 +120,8 @@ void CanvasViewPort::interactionUpdate(int pointerCount, double gestureRotation)
     if (std::abs(_lastZoom - s) > 1e-11) {
         _lastZoom = s;
         const auto all = [](const AbstViewItemService&) { return true; };
-        for (const auto& service : _controller->areaPaintController()->filterObjects(all)) service->setShouldScale(true);
+        for (const auto& service : _controller->areaPaintController()->filterObjects(all))
+            service->setShouldScale(true);
         for (const auto& service : _controller->measurementPaintController()->filterObjects(all)) {
             service->setShouldScale(true);
         }
@@ -193,8 +194,12 @@ void CanvasViewPort::paintUnderScans(QPainter& painter) {
                           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
                           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
                           painter.opacity() == 1.0 && painter.worldTransform().isIdentity();
-    if (!keepable) {
-        _under = QImage();
+    // While the view moves (a pan, a zoom or a glide), each frame has a transformation of its
+    // own: the layers are painted straight onto the device, and kept once the view rests.
+    const bool moving = world != _lastWorld;
+    _lastWorld = world;
+    if (!keepable || (moving && _underWorld != world)) {
+        if (!keepable) _under = QImage();
         painter.save();
         paintLayers(painter);
         painter.restore();

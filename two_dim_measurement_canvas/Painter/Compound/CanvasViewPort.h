@@ -93,6 +93,8 @@ private:
     std::uint64_t _underDrawnVersion = 0;
     QTransform _underWorld;
     bool _underWithArea = false;
+    // The view's transformation at the last paint.
+    QTransform _lastWorld;
 
     // Mouse pan
     bool _panCandidate = false;

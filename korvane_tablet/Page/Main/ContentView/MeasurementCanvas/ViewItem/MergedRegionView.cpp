@@ -10,6 +10,16 @@
 
 namespace app {
 
+namespace merged_region_view_detail {
+// Translations beyond this many pixels are not split into whole and fractional pixels.
+constexpr double kMostShift = 1 << 24;
+// An outline whose bounds are this many times the device's width or height is cut to the device
+// before its edges are stroked.
+constexpr double kCutBeyond = 4;
+}  // namespace merged_region_view_detail
+
+using namespace merged_region_view_detail;
+
 void MergedRegionView::rebuilt() {
     // Member i fills its outline minus the union of the later outlines.
     _fills.assign(_screen.size(), QPainterPath());
@@ -26,8 +36,34 @@ void MergedRegionView::paintRegions(QPainter& painter, std::size_t count) const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
+    // Only where the drawing lands straight in pixels: a recording keeps the whole outlines.
+    const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const QPaintDevice* device = painter.device();
+    const QTransform world = painter.worldTransform();
     for (std::size_t i = 0; i < count; ++i) {
-        painter.setPen(ScreenPen::pen(members[i]->model()->edgePaint, painter));
+        const QPen pen = ScreenPen::pen(members[i]->model()->edgePaint, painter);
+        painter.setPen(pen);
+        // A stroke walks every edge at its full length on the device, inside the painted part or
+        // not: at a high zoom a region's edges run for hundreds of thousands of pixels and one
+        // stroke took a tenth of a second. An outline far larger than the device is cut to the
+        // device and a margin wider than any stroke and its mitred corners first; within the
+        // device it has the same edges, and the cut runs where no stroke reaches.
+        if (raster && device != nullptr && world.isAffine()) {
+            const double margin = 4 * std::max(pen.widthF(), 1.0) + 8;
+            const QRectF keep =
+                QRectF(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin);
+            const QRectF bounds = world.mapRect(_screen[i].controlPointRect());
+            if (bounds.width() > kCutBeyond * keep.width() || bounds.height() > kCutBeyond * keep.height()) {
+                QPainterPath kept;
+                kept.addRect(keep);
+                const QPainterPath cut = world.map(_screen[i]).intersected(kept);
+                painter.save();
+                painter.resetTransform();
+                painter.drawPath(cut);
+                painter.restore();
+                continue;
+            }
+        }
         painter.drawPath(_screen[i]);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -52,30 +88,49 @@ void MergedRegionView::paint(canvas::CanvasContext, QPainter& painter, QSizeF) {
         return;
     }
 
+    const QTransform world = painter.worldTransform();
+    const qreal ratio = device->devicePixelRatioF();
+    // Shapes moved by whole device pixels are the same pixels moved: the drawing is made for the
+    // painter's transformation without the whole pixels of its translation, and placed where
+    // they put it. The translation is split only where whole logical pixels are whole device
+    // pixels and a translation moves every point alike.
+    QPoint whole(0, 0);
+    if (world.isAffine() && ratio == std::floor(ratio) && std::abs(world.dx()) < kMostShift &&
+        std::abs(world.dy()) < kMostShift) {
+        whole = QPoint(static_cast<int>(std::floor(world.dx())), static_cast<int>(std::floor(world.dy())));
+    }
+    const QTransform base(world.m11(), world.m12(), world.m13(), world.m21(), world.m22(), world.m23(),
+                          world.dx() - whole.x(), world.dy() - whole.y(), world.m33());
+
     Paints paints;
     paints.reserve(n);
     double widest = 0;
-    const QTransform world = painter.worldTransform();
     QRectF covered;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& model = *members[i]->model();
         paints.emplace_back(model.edgePaint, model.fillPaint);
         widest = std::max(widest, ScreenPen::pen(model.edgePaint, painter).widthF());
-        covered |= world.mapRect(_screen[i].controlPointRect());
+        covered |= base.mapRect(_screen[i].controlPointRect());
     }
     // Room for the edge width, its mitred corners and antialiasing.
     const double margin = 2 * std::max(widest, 1.0) + 2;
-    const QRect rect = covered.adjusted(-margin, -margin, margin, margin).toAlignedRect() &
-                       QRect(0, 0, device->width(), device->height());
-    const qreal ratio = device->devicePixelRatioF();
+    const QRect shapes = covered.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    // The part of the device the painter shows, in the drawing's coordinates.
+    const QRect shown = QRect(0, 0, device->width(), device->height()).translated(-whole);
+    const QRect needed = shapes & shown;
+    if (needed.isEmpty()) return;
 
-    const bool same = _drawnValid && _drawnVersion == _outlineVersion && _drawnRect == rect &&
-                      _drawnWorld == world && _drawnPixelRatio == ratio && _drawnPaints == paints;
-    if (!same) {
+    const bool same = _drawnValid && _drawnVersion == _outlineVersion && _drawnWorld == base &&
+                      _drawnPixelRatio == ratio && _drawnPaints == paints;
+    if (!same || !_drawnRect.contains(needed)) {
+        // A pan keeps drawing from the same image while the view stays within a margin around
+        // the part of the device it showed when drawn.
+        const QRect rect =
+            shapes & shown.adjusted(-shown.width() / 4, -shown.height() / 4, shown.width() / 4, shown.height() / 4);
         _drawnValid = true;
         _drawnVersion = _outlineVersion;
         _drawnRect = rect;
-        _drawnWorld = world;
+        _drawnWorld = base;
         _drawnPixelRatio = ratio;
         _drawnPaints = std::move(paints);
         _drawn = QImage();
@@ -86,14 +141,24 @@ void MergedRegionView::paint(canvas::CanvasContext, QPainter& painter, QSizeF) {
             _drawn.setDevicePixelRatio(ratio);
             _drawn.fill(Qt::transparent);
             QPainter drawer(&_drawn);
-            drawer.setTransform(world * QTransform::fromTranslate(-rect.x(), -rect.y()));
+            drawer.setTransform(base * QTransform::fromTranslate(-rect.x(), -rect.y()));
             paintRegions(drawer, n);
         }
     }
     if (_drawn.isNull()) return;
+    // The part needed, read in place from the drawing.
+    const QRect source = needed.translated(-_drawnRect.topLeft());
+    const QRect pixels(static_cast<int>(source.x() * ratio), static_cast<int>(source.y() * ratio),
+                       static_cast<int>(std::ceil(source.width() * ratio)),
+                       static_cast<int>(std::ceil(source.height() * ratio)));
+    const QRect part = pixels & _drawn.rect();
+    if (part.isEmpty()) return;
+    QImage piece(_drawn.constScanLine(part.y()) + part.x() * 4, part.width(), part.height(), _drawn.bytesPerLine(),
+                 _drawn.format());
+    piece.setDevicePixelRatio(ratio);
     painter.save();
     painter.resetTransform();
-    painter.drawImage(rect.topLeft(), _drawn);
+    painter.drawImage(needed.topLeft() + whole, piece);
     painter.restore();
 }
 

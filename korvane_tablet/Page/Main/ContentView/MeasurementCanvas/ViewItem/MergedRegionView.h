@@ -19,8 +19,9 @@ namespace app {
 // The regions of a layer: every edge first, then each region filled where no later region lies,
 // so translucent fills never add up. Fills are drawn without antialiasing; the edges are smooth.
 // On a raster device the drawing is kept as an image of the part of the device the regions
-// cover, and drawn again from it while outlines, paints and the painter's transformation stay
-// the same (a live scan repaints the canvas many times a second; the regions rarely change).
+// cover, with a margin around it, and drawn again from it while outlines, paints and the
+// painter's transformation stay the same up to a translation by whole pixels (a live scan
+// repaints the canvas many times a second and a pan moves it; the regions rarely change).
 class MergedRegionView : public AbstRegionGroupView {
 public:
     explicit MergedRegionView(std::shared_ptr<MergedRegionGroupService> service)
@@ -45,7 +46,8 @@ private:
     std::vector<QPainterPath> _fills;
     std::uint64_t _outlineVersion = 0;
 
-    // The last drawing and what it was drawn from.
+    // The last drawing and what it was drawn from: the painter's transformation less the whole
+    // pixels of its translation, and the rectangle the image covers under it.
     QImage _drawn;
     QRect _drawnRect;
     QTransform _drawnWorld;

@@ -1,5 +1,6 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -34,6 +35,40 @@ QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
     return result;
 }
 
+QPolygonF PolygonView::culled(const QPolygonF& polygon, const QTransform& toPixels, const QRectF& shown) {
+    std::vector<QPointF> pixels;
+    pixels.reserve(static_cast<std::size_t>(polygon.size()));
+    for (const QPointF& p : polygon) pixels.push_back(toPixels.map(p));
+    return culled(polygon, pixels, shown);
+}
+
+QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown) {
+    enum : unsigned { left = 1, right = 2, above = 4, below = 8 };
+    const auto side = [&](qsizetype i) {
+        const QPointF& p = pixels[static_cast<std::size_t>(i)];
+        return (p.x() < shown.left() ? left : 0u) | (p.x() > shown.right() ? right : 0u) |
+               (p.y() < shown.top() ? above : 0u) | (p.y() > shown.bottom() ? below : 0u);
+    };
+    QPolygonF result;
+    if (polygon.isEmpty()) return result;
+    result.append(polygon.front());
+    qsizetype runStart = 0;
+    unsigned runSides = side(0);
+    for (qsizetype i = 1; i < polygon.size(); ++i) {
+        const unsigned sides = side(i);
+        if (runSides & sides) {
+            runSides &= sides;
+            continue;
+        }
+        if (i - 1 != runStart) result.append(polygon[i - 1]);
+        result.append(polygon[i]);
+        runStart = i;
+        runSides = sides;
+    }
+    if (polygon.size() - 1 != runStart) result.append(polygon.back());
+    return result;
+}
+
 void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix) {
     auto& model = *_service->model();
     // The scene matrix changes with the canvas size and rotation: map again then too.
@@ -41,8 +76,102 @@ void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix
     _matrix = sceneMatrix;
     _screen = sceneMatrix.map(modelPolygon(model));
     _fillOutlineZoom = -1;
+    _shownFillValid = false;
     _shownRunsValid = false;
     model.dirty = false;
+}
+
+const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter& painter) {
+    // The rasterizer of a pixel device gives every pixel the winding number of the outline
+    // around its centre, with the edges in fixed point: an edge is kept whole or left out, never
+    // cut. A run of edges wholly above or below the part of the device painted crosses none of
+    // its pixel rows; one wholly to the left of it adds the same winding to every pixel of a row
+    // as the single edge from its first to its last point, and one wholly to the right adds
+    // none. A margin of some pixels stays well clear of the rounding of the fixed-point
+    // coordinates.
+    constexpr double kMargin = 4;
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform toPixels = painter.deviceTransform();
+    const QTransform world = painter.worldTransform();
+    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image ||
+        !toPixels.isAffine()) {
+        _shownFillValid = false;
+        _shownFill.assign(1, FillBand{QRect(), _fillOutline});
+        return _shownFill;
+    }
+    const QSize size = static_cast<const QImage*>(device)->size();
+    if (_shownFillValid && _shownFillPixels == toPixels && _shownFillWorld == world && _shownFillDevice == size) {
+        return _shownFill;
+    }
+    _shownFillPixels = toPixels;
+    _shownFillWorld = world;
+    _shownFillDevice = size;
+    _shownFillValid = true;
+    _shownFill.clear();
+    std::vector<QPointF> pixels;
+    pixels.reserve(static_cast<std::size_t>(_fillOutline.size()));
+    for (const QPointF& p : _fillOutline) pixels.push_back(toPixels.map(p));
+
+    // Rows of pixels are filled in bands of few spans each where the painter's own coordinates
+    // are device pixels moved by whole pixels: a fill of many spans is handed out to worker
+    // threads in small batches, each waking a thread, which costs more than the spans.
+    const QPointF offset(toPixels.dx() - world.dx(), toPixels.dy() - world.dy());
+    const bool bandable = toPixels.m11() == world.m11() && toPixels.m12() == world.m12() &&
+                          toPixels.m21() == world.m21() && toPixels.m22() == world.m22() &&
+                          offset.x() == std::floor(offset.x()) && offset.y() == std::floor(offset.y()) &&
+                          world.isAffine();
+    const int rows = size.height();
+    const QRectF whole = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    QPolygonF outline = culled(_fillOutline, pixels, whole);
+    std::vector<int> crossings;
+    if (bandable && rows > 0) {
+        // Edges crossing each pixel row (a row no edge crosses has no pixel inside the outline);
+        // a row of a simple outline has about half as many spans.
+        std::vector<int> starts(static_cast<std::size_t>(rows) + 1, 0);
+        const qsizetype n = outline.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = toPixels.map(outline[i]);
+            const QPointF b = toPixels.map(outline[(i + 1) % n]);
+            const int first = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()))));
+            const int last = std::min(rows - 1, static_cast<int>(std::floor(std::max(a.y(), b.y()))));
+            if (first > last) continue;
+            ++starts[static_cast<std::size_t>(first)];
+            --starts[static_cast<std::size_t>(last) + 1];
+        }
+        crossings.resize(static_cast<std::size_t>(rows));
+        int running = 0;
+        for (int y = 0; y < rows; ++y) {
+            running += starts[static_cast<std::size_t>(y)];
+            crossings[static_cast<std::size_t>(y)] = running;
+        }
+    }
+    int total = 0;
+    int covered = 0;
+    for (const int c : crossings) {
+        total += c;
+        covered += c > 0 ? 1 : 0;
+    }
+    // Long spans (few per row) are worth the threads: the outline is filled at once then.
+    if (crossings.empty() || total / 2 <= kMostSpansPerBand || total / 2 < 3 * covered / 2) {
+        _shownFill.push_back(FillBand{QRect(), std::move(outline)});
+        return _shownFill;
+    }
+    int y = 0;
+    while (y < rows) {
+        while (y < rows && crossings[static_cast<std::size_t>(y)] == 0) ++y;
+        if (y == rows) break;
+        const int top = y;
+        int spans = 0;
+        while (y < rows && (y == top || spans + crossings[static_cast<std::size_t>(y)] / 2 <= kMostSpansPerBand)) {
+            spans += crossings[static_cast<std::size_t>(y)] / 2;
+            ++y;
+        }
+        const QRect band(0, top, size.width(), y - top);
+        const QRectF shown = QRectF(band).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        _shownFill.push_back(FillBand{band.translated(-offset.toPoint()), culled(_fillOutline, pixels, shown)});
+    }
+    return _shownFill;
 }
 
 const std::vector<QPolygonF>& PolygonView::shownRuns(const QPainter& painter, QSizeF size) {
@@ -95,8 +224,22 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
             if (zoom != _fillOutlineZoom) {
                 _fillOutline = zoom > 0 ? reduced(_screen, 1 / zoom) : _screen;
                 _fillOutlineZoom = zoom;
+                _shownFillValid = false;
             }
-            painter.drawPolygon(_fillOutline, Qt::WindingFill);
+            const auto& bands = shownFill(painter);
+            if (bands.size() == 1 && bands.front().clip.isNull()) {
+                painter.drawPolygon(bands.front().outline, Qt::WindingFill);
+            } else {
+                const QTransform world = painter.worldTransform();
+                for (const FillBand& band : bands) {
+                    painter.save();
+                    painter.resetTransform();
+                    painter.setClipRect(band.clip, Qt::IntersectClip);
+                    painter.setTransform(world);
+                    painter.drawPolygon(band.outline, Qt::WindingFill);
+                    painter.restore();
+                }
+            }
         } else {
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(ScreenPen::pen(paint, painter));

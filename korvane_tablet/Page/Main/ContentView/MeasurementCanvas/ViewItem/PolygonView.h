@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QPolygonF>
+#include <QRect>
+#include <QSize>
 #include <QTransform>
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AbstPolygonModel.h"
@@ -34,6 +36,12 @@ public:
     // The polygon without the points that lie less than `step` (Manhattan) from the last kept
     // one; the first and last points are kept.
     static QPolygonF reduced(const QPolygonF& polygon, double step);
+    // The polygon without the points inside runs of consecutive points that all lie on one side
+    // of `shown` (left of it, right of it, above or below): each such run keeps its first and
+    // last point. An unsmoothed fill colours the same pixels of `shown` with either polygon.
+    static QPolygonF culled(const QPolygonF& polygon, const QTransform& toPixels, const QRectF& shown);
+    // The same with the polygon's points already in device pixels.
+    static QPolygonF culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown);
 
 private:
     std::shared_ptr<Service> _service;
@@ -43,6 +51,21 @@ private:
     // grows with the number of edges, and a 2880-point fan has many edges per pixel.
     QPolygonF _fillOutline;
     double _fillOutlineZoom = -1;
+    // The fill outline as drawn on a pixel device: in bands of pixel rows, each under its clip
+    // rectangle in the painter's coordinates without its transformation (a null rectangle: the
+    // whole outline at once), without the edges that stay out of sight of the band. Made again
+    // when the outline, the painter's transformations or the device's size change.
+    struct FillBand {
+        QRect clip;
+        QPolygonF outline;
+    };
+    static constexpr int kMostSpansPerBand = 80;
+    std::vector<FillBand> _shownFill;
+    QTransform _shownFillPixels;
+    QTransform _shownFillWorld;
+    QSize _shownFillDevice;
+    bool _shownFillValid = false;
+    const std::vector<FillBand>& shownFill(const QPainter& painter);
     // The outline in runs of the segments that reach the part of the scene the painter shows
     // (a zoomed view shows a few of the 2880 segments); made again when the outline or the
     // painter's transformation changes.
