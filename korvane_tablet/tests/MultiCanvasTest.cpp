@@ -98,6 +98,12 @@ struct Rig {
         for (const auto& c : controller->canvases()) c->flush();
         QApplication::processEvents();
     }
+    // Shows canvas 0 with the layer as the sensor's and gives its merged region view.
+    MergedRegionView& showRegions(const qor::LayerRecord& layer) {
+        controller->environment().originalLayer = [layer](int, int) { return std::optional<qor::LayerRecord>(layer); };
+        show(0);
+        return *static_cast<MergedRegionView*>(controller->areaPaintControllerOf(0)->items()[0].get());
+    }
     MeasurementViewItemGenerator& generator(int index = 0) {
         return *controller->measurementPaintControllerOf(index)->generator();
     }
@@ -537,9 +543,7 @@ TEST(MonitorRegions, RegionsRepaintedFromTheKeptDrawingLookLikeTheShapesAndFollo
     const qor::LayerRecord layer(0, std::vector<RegionPtr>{
         std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
         std::make_shared<RegionRectRecord>(RegionRecord(1), IntPoint{-1000, 2000}, IntPoint{3000, 6000})});
-    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
-    rig.show(0);
-    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    MergedRegionView* merged = &rig.showRegions(layer);
     ASSERT_EQ(merged->screenPaths().size(), 2u);
     const QSize size(800, 600);
     // A picture is no pixel device: played back, it shows the shapes drawn one by one.
@@ -612,9 +616,7 @@ TEST(MonitorRegions, RegionsAfterAPanLookAsDrawnAfreshForTheView) {
                std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
                std::make_shared<RegionRectRecord>(RegionRecord(1), IntPoint{-1000, 2000}, IntPoint{3000, 6000}),
                std::make_shared<RegionArcRecord>(RegionRecord(2), 4000, 60, 120)});
-    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
-    rig.show(0);
-    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    MergedRegionView* merged = &rig.showRegions(layer);
     ASSERT_EQ(merged->screenPaths().size(), 3u);
     const QSize size(400, 300);
     const auto drawn = [&](double zoom, QPointF shift, qreal ratio) {
@@ -658,9 +660,7 @@ TEST(MonitorRegions, OutlinesFarLargerThanTheDeviceLookAsTheWholeOutlines) {
         0, std::vector<RegionPtr>{
                std::make_shared<RegionRectRecord>(RegionRecord(0), IntPoint{-3000, 1000}, IntPoint{1000, 5000}),
                std::make_shared<RegionArcRecord>(RegionRecord(1), 4000, 30, 150)});
-    rig.controller->environment().originalLayer = [&](int, int) { return std::optional<qor::LayerRecord>(layer); };
-    rig.show(0);
-    auto* merged = static_cast<MergedRegionView*>(rig.controller->areaPaintControllerOf(0)->items()[0].get());
+    MergedRegionView* merged = &rig.showRegions(layer);
     ASSERT_EQ(merged->screenPaths().size(), 2u);
     const QSize size(400, 300);
     const auto image = [&] {

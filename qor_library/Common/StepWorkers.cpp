@@ -9,11 +9,18 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qor {
 
 namespace {
+
+// Steps [first, last] of run `run` of `runs` over [from, to]; first > last for an empty run.
+std::pair<int, int> runSteps(int from, int to, int runs, int run) {
+    const long long span = static_cast<long long>(to) - from + 1;
+    return {from + static_cast<int>(span * run / runs), from + static_cast<int>(span * (run + 1) / runs) - 1};
+}
 
 struct Job {
     int from = 0;
@@ -32,9 +39,7 @@ struct Job {
         if (run >= runs) {
             return false;
         }
-        const long long span = static_cast<long long>(to) - from + 1;
-        const int first = from + static_cast<int>(span * run / runs);
-        const int last = from + static_cast<int>(span * (run + 1) / runs) - 1;
+        const auto [first, last] = runSteps(from, to, runs, run);
         std::exception_ptr thrown;
         if (first <= last) {
             try {
@@ -147,10 +152,8 @@ void StepWorkers::forEachRun(int from, int to, int runs, const std::function<voi
     runs = std::max(1, runs);
     if (runs == 1 || pool().size() == 0) {
         // The same runs, one after the other.
-        const long long span = static_cast<long long>(to) - from + 1;
         for (int run = 0; run < runs; ++run) {
-            const int first = from + static_cast<int>(span * run / runs);
-            const int last = from + static_cast<int>(span * (run + 1) / runs) - 1;
+            const auto [first, last] = runSteps(from, to, runs, run);
             if (first <= last) {
                 work(first, last);
             }

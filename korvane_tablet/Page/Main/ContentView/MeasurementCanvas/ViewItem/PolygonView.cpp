@@ -35,13 +35,6 @@ QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
     return result;
 }
 
-QPolygonF PolygonView::culled(const QPolygonF& polygon, const QTransform& toPixels, const QRectF& shown) {
-    std::vector<QPointF> pixels;
-    pixels.reserve(static_cast<std::size_t>(polygon.size()));
-    for (const QPointF& p : polygon) pixels.push_back(toPixels.map(p));
-    return culled(polygon, pixels, shown);
-}
-
 QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown) {
     enum : unsigned { left = 1, right = 2, above = 4, below = 8 };
     const auto side = [&](qsizetype i) {

@@ -37,10 +37,9 @@ public:
     // one; the first and last points are kept.
     static QPolygonF reduced(const QPolygonF& polygon, double step);
     // The polygon without the points inside runs of consecutive points that all lie on one side
-    // of `shown` (left of it, right of it, above or below): each such run keeps its first and
-    // last point. An unsmoothed fill colours the same pixels of `shown` with either polygon.
-    static QPolygonF culled(const QPolygonF& polygon, const QTransform& toPixels, const QRectF& shown);
-    // The same with the polygon's points already in device pixels.
+    // of `shown` (left of it, right of it, above or below; `pixels` are the points in device
+    // pixels): each such run keeps its first and last point. An unsmoothed fill colours the same
+    // pixels of `shown` with either polygon.
     static QPolygonF culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown);
 
 private:
