@@ -7,7 +7,7 @@
 #include "File/QlxLog/QlxParser.h"
 #include "File/QlxLog/ScanReadAhead.h"
 #include "File/QlxLog/ScanStorageSupply.h"
-#include "Isolate/LargePageMemory.h"
+#include "Isolate/KeptScanMemory.h"
 #include "Isolate/ParseIsolatePacket.h"
 
 namespace app {
@@ -42,7 +42,7 @@ private:
     void takeOldestRecord();
 
     // Declared before the parser, so that it outlives it.
-    qor::ScanStorageSupply _storage{LargePageMemory::memory()};
+    qor::ScanStorageSupply _storage{KeptScanMemory::memory()};
     qor::ScanReadAhead _readAhead{readAheadHelpers()};
     qor::QlxParser _parser;
     ParseIsolatePacket::Results _results;

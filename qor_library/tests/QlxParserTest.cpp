@@ -277,10 +277,10 @@ TEST(QlxScanData, ItemsReadAlikeWhereverTheBlocksOfTheLineBegin) {
                 // which is passed over.
                 const int distance = (i * 7919) % (i % 8 == 0 ? 100000000 : 100000);
                 const int intensity = (i * 104729) % 10000000 / (i % 5 + 1);
-                line += ";" + std::to_string(distance);
+                line.append(";").append(std::to_string(distance));
                 distances.push_back(distance);
                 if (withIntensity) {
-                    line += "|" + std::to_string(intensity);
+                    line.append("|").append(std::to_string(intensity));
                     intensities.push_back(intensity);
                 }
                 if (i % 7 == 0) {

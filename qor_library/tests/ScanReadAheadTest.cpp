@@ -39,7 +39,7 @@ std::string readAheadLog(std::uint32_t seed) {
     std::mt19937 random(seed);
     std::string text = kReadAheadHeader;
     for (int r = 0; r < 60; ++r) {
-        text += "[timestamp]\r\n" + std::to_string(1000 + 25 * r) + "\r\n";
+        text.append("[timestamp]\r\n").append(std::to_string(1000 + 25 * r)).append("\r\n");
         text += "[logtime]\r\n2024-05-01 09:03:07.045\r\n";
         text += "[scan]\r\n";
         switch (random() % 7) {

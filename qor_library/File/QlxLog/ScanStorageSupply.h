@@ -24,7 +24,7 @@ class ScanStorageSupply {
 public:
     // Where blocks come from and where they go back. Without `allocate` (or when it
     // gives null) a block comes from the free store. A platform can hand out memory
-    // that maps faster, for example backed by large pages.
+    // that maps faster, or keep blocks given back for the next log.
     struct Memory {
         std::function<void*(std::size_t bytes)> allocate;
         std::function<void(void* block, std::size_t bytes)> release;

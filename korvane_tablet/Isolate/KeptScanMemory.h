@@ -7,16 +7,14 @@
 
 namespace app {
 
-// Memory for the scan storage of a loaded log, asked of the system in large-page
-// aligned blocks marked for large pages: mapping a block then takes a few faults
-// instead of one per small page. Where the system gives no large pages the blocks are
-// ordinary memory.
+// Memory for the scan storage of a loaded log, mapped from the system in whole
+// blocks (page aligned, small pages).
 //
 // A block given back is kept for a while (up to kKeptBytes in all) and handed out
 // again before new memory is mapped: the log loaded next, which usually follows the
 // one just dropped, then finds its storage already mapped. What is kept goes back to
 // the system once no block has been given back for kKeptFor.
-class LargePageMemory {
+class KeptScanMemory {
 public:
     static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
     static constexpr std::chrono::milliseconds kKeptFor{10000};

@@ -1,4 +1,4 @@
-#include "Isolate/LargePageMemory.h"
+#include "Isolate/KeptScanMemory.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -17,31 +17,24 @@ namespace app {
 namespace {
 
 #ifdef __linux__
-constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
-
-void* largePageMap(std::size_t bytes) {
-    // Map a large page more than asked and trim both ends, so the block starts on a
-    // large-page boundary.
-    const std::size_t mapped = bytes + kLargePageBytes;
-    void* const region = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (region == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(region);
-    const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(std::uintptr_t{kLargePageBytes} - 1);
-    if (aligned > start) ::munmap(region, aligned - start);
-    const std::uintptr_t end = start + mapped;
-    if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
-    void* const block = reinterpret_cast<void*>(aligned);
-    // Only advice: without large pages the block is ordinary memory.
-    ::madvise(block, bytes, MADV_HUGEPAGE);
+void* scanBlockMap(std::size_t bytes) {
+    void* const block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    // Small pages, even where the system would give large ones by itself: memory a
+    // process touches for the first time in a long while must often be handed to it
+    // anew (a virtual machine gives free memory back to its host), and a large page
+    // then costs several times more per byte than small ones. Blocks are kept for
+    // reuse, so only the first load of a process pays for mapping at all.
+    ::madvise(block, bytes, MADV_NOHUGEPAGE);
     return block;
 }
 
 // Blocks given back and kept for reuse. Used from any thread.
-class LargePageKept {
+class KeptScanBlocks {
 public:
-    static LargePageKept& instance() {
+    static KeptScanBlocks& instance() {
         // Never destroyed: blocks may come back while the program ends.
-        static LargePageKept* kept = new LargePageKept;
+        static KeptScanBlocks* kept = new KeptScanBlocks;
         return *kept;
     }
 
@@ -62,14 +55,14 @@ public:
         bool schedule = false;
         {
             std::lock_guard lock(_mutex);
-            if (_bytes + bytes > LargePageMemory::kKeptBytes) return false;
+            if (_bytes + bytes > KeptScanMemory::kKeptBytes) return false;
             _blocks.emplace_back(block, bytes);
             _bytes += bytes;
             _lastKept = std::chrono::steady_clock::now();
             schedule = !_trimScheduled;
             _trimScheduled = true;
         }
-        if (schedule) scheduleTrim(LargePageMemory::kKeptFor);
+        if (schedule) scheduleTrim(KeptScanMemory::kKeptFor);
         return true;
     }
 
@@ -113,12 +106,12 @@ private:
         {
             std::lock_guard lock(_mutex);
             const auto quiet = std::chrono::steady_clock::now() - _lastKept;
-            if (_blocks.empty() || quiet >= LargePageMemory::kKeptFor) {
+            if (_blocks.empty() || quiet >= KeptScanMemory::kKeptFor) {
                 _bytes = 0;
                 blocks = std::exchange(_blocks, {});
                 _trimScheduled = false;
             } else {
-                left = std::chrono::ceil<std::chrono::milliseconds>(LargePageMemory::kKeptFor - quiet);
+                left = std::chrono::ceil<std::chrono::milliseconds>(KeptScanMemory::kKeptFor - quiet);
             }
         }
         release(blocks);
@@ -132,35 +125,35 @@ private:
     bool _trimScheduled = false;
 };
 
-void* largePageAllocate(std::size_t bytes) {
-    if (void* const kept = LargePageKept::instance().take(bytes)) return kept;
-    return largePageMap(bytes);
+void* keptScanAllocate(std::size_t bytes) {
+    if (void* const kept = KeptScanBlocks::instance().take(bytes)) return kept;
+    return scanBlockMap(bytes);
 }
 
-void largePageRelease(void* block, std::size_t bytes) {
-    if (!LargePageKept::instance().keep(block, bytes)) ::munmap(block, bytes);
+void keptScanRelease(void* block, std::size_t bytes) {
+    if (!KeptScanBlocks::instance().keep(block, bytes)) ::munmap(block, bytes);
 }
 #endif
 
 }  // namespace
 
-qor::ScanStorageSupply::Memory LargePageMemory::memory() {
+qor::ScanStorageSupply::Memory KeptScanMemory::memory() {
 #ifdef __linux__
-    return {largePageAllocate, largePageRelease};
+    return {keptScanAllocate, keptScanRelease};
 #else
     return {};
 #endif
 }
 
-void LargePageMemory::trim() {
+void KeptScanMemory::trim() {
 #ifdef __linux__
-    LargePageKept::instance().trim();
+    KeptScanBlocks::instance().trim();
 #endif
 }
 
-std::size_t LargePageMemory::keptBytes() {
+std::size_t KeptScanMemory::keptBytes() {
 #ifdef __linux__
-    return LargePageKept::instance().bytes();
+    return KeptScanBlocks::instance().bytes();
 #else
     return 0;
 #endif

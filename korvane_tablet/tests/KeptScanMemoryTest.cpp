@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Isolate/LargePageMemory.h"
+#include "Isolate/KeptScanMemory.h"
 
-using app::LargePageMemory;
+using app::KeptScanMemory;
 
 namespace {
 
@@ -13,15 +13,15 @@ constexpr std::size_t kBlock = std::size_t{8} << 20;
 
 }  // namespace
 
-TEST(LargePageMemory, ABlockGivenBackIsHandedOutAgainWithItsContents) {
-    LargePageMemory::trim();
-    const auto memory = LargePageMemory::memory();
+TEST(KeptScanMemory, ABlockGivenBackIsHandedOutAgainWithItsContents) {
+    KeptScanMemory::trim();
+    const auto memory = KeptScanMemory::memory();
     auto* block = static_cast<unsigned char*>(memory.allocate(kBlock));
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2u << 20), 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 64, 0u);
     std::memset(block, 0x5A, kBlock);
     memory.release(block, kBlock);
-    EXPECT_EQ(LargePageMemory::keptBytes(), kBlock);
+    EXPECT_EQ(KeptScanMemory::keptBytes(), kBlock);
 
     // Another size does not take it.
     void* other = memory.allocate(kBlock / 2);
@@ -33,20 +33,20 @@ TEST(LargePageMemory, ABlockGivenBackIsHandedOutAgainWithItsContents) {
     EXPECT_EQ(again, block);
     EXPECT_EQ(again[kBlock - 1], 0x5A);
     memory.release(again, kBlock);
-    LargePageMemory::trim();
-    EXPECT_EQ(LargePageMemory::keptBytes(), 0u);
+    KeptScanMemory::trim();
+    EXPECT_EQ(KeptScanMemory::keptBytes(), 0u);
 }
 
-TEST(LargePageMemory, KeepsNoMoreThanItsLimit) {
-    LargePageMemory::trim();
-    const auto memory = LargePageMemory::memory();
+TEST(KeptScanMemory, KeepsNoMoreThanItsLimit) {
+    KeptScanMemory::trim();
+    const auto memory = KeptScanMemory::memory();
     std::vector<void*> blocks;
-    for (std::size_t i = 0; i < LargePageMemory::kKeptBytes / kBlock + 4; ++i) {
+    for (std::size_t i = 0; i < KeptScanMemory::kKeptBytes / kBlock + 4; ++i) {
         blocks.push_back(memory.allocate(kBlock));
         ASSERT_NE(blocks.back(), nullptr);
     }
     for (void* block : blocks) memory.release(block, kBlock);
-    EXPECT_EQ(LargePageMemory::keptBytes(), LargePageMemory::kKeptBytes);
-    LargePageMemory::trim();
-    EXPECT_EQ(LargePageMemory::keptBytes(), 0u);
+    EXPECT_EQ(KeptScanMemory::keptBytes(), KeptScanMemory::kKeptBytes);
+    KeptScanMemory::trim();
+    EXPECT_EQ(KeptScanMemory::keptBytes(), 0u);
 }
