@@ -27,6 +27,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillPolygonModel.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/HitTestRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PointCloudView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/SelectedStepService.h"
@@ -195,26 +196,11 @@ TEST(MeasurementGenerator, FanFillOutlineIsThinnedToAboutAPixelKeepingItsEnds) {
     EXPECT_EQ(thinned, (QPolygonF{{0, 0}, {10, 0}, {10.6, 0.5}, {20, 5}, {0, 0.2}}));
 }
 
-// On a pixel device a filled fan leaves out the edges out of sight and, when its rows hold many
-// short spans, is filled in bands of rows: it colours the pixels the whole outline filled at once
-// colours (a recording keeps the whole outline), also where its edges leave the device on every
-// side, under rotation and mirroring.
 int largestDifference(const QImage& a, const QImage& b);
 
-TEST(MeasurementGenerator, AFanFilledOnAPixelDeviceColoursThePixelsOfTheWholeOutline) {
-    std::vector<QPointF> trace;
-    for (int s = 0; s < 2880; ++s) {
-        const double a = 2 * std::numbers::pi * (s - 1080) / 2880 + std::numbers::pi / 2;
-        // A jagged trace: many short spans in each row it crosses.
-        const double r = 120 + 25 * std::sin(s / 37.0) + (s % 2 == 0 ? 4 : -4);
-        trace.emplace_back(r * std::cos(a), r * std::sin(a));
-    }
-    auto model = std::make_shared<FillPolygonModel>(std::make_shared<const std::vector<QPointF>>(trace),
-                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)),
-                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)));
-    model->paints.resize(1);
-    PolygonView view(std::make_shared<PolygonView::Service>(std::shared_ptr<AbstPolygonModel>(model)));
-    view.transform(nullptr, QTransform::fromTranslate(200, 150));
+// What `view` paints on an image is what a recording of it (which leaves nothing out) paints
+// when played back, in views that zoom, rotate, mirror and push the drawing past every side.
+void expectPixelsAsRecorded(canvas::AbstViewItem& view) {
     const QSize size(400, 300);
     const struct {
         double zoom;
@@ -226,9 +212,9 @@ TEST(MeasurementGenerator, AFanFilledOnAPixelDeviceColoursThePixelsOfTheWholeOut
         {1, 30, false, {40, -20}},
         {2.5, 0, false, {-300, -200}},
         {4, 0, true, {-400, -450}},
-        {8, 75, false, {-1500, -900}},
+        {8, 75, false, {-2360, -900}},
         {3, 200, true, {-150, 80}},
-        // Rows wholly inside the fan, its sides beyond both sides of the device.
+        // Rows wholly inside the drawing, its sides beyond both sides of the device.
         {8, 0, false, {-1400, -140}},
     };
     for (const auto& c : cases) {
@@ -261,7 +247,70 @@ TEST(MeasurementGenerator, AFanFilledOnAPixelDeviceColoursThePixelsOfTheWholeOut
         EXPECT_EQ(largestDifference(direct, replayed), 0);
         QImage blank(size, QImage::Format_ARGB32_Premultiplied);
         blank.fill(QColor(215, 215, 215));
-        EXPECT_NE(direct, blank) << "the fan shows";
+        EXPECT_NE(direct, blank) << "the drawing shows";
+    }
+}
+
+// A jagged trace around (200, 150): many short spans in each row it crosses.
+std::vector<QPointF> jaggedTrace() {
+    std::vector<QPointF> trace;
+    for (int s = 0; s < 2880; ++s) {
+        const double a = 2 * std::numbers::pi * (s - 1080) / 2880 + std::numbers::pi / 2;
+        const double r = 120 + 25 * std::sin(s / 37.0) + (s % 2 == 0 ? 4 : -4);
+        trace.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return trace;
+}
+
+// On a pixel device a filled fan leaves out the edges out of sight and, when its rows hold many
+// short spans, is filled in bands of rows: it colours the pixels the whole outline filled at once
+// colours (a recording keeps the whole outline), also where its edges leave the device on every
+// side, under rotation and mirroring.
+TEST(MeasurementGenerator, AFanFilledOnAPixelDeviceColoursThePixelsOfTheWholeOutline) {
+    auto model = std::make_shared<FillPolygonModel>(std::make_shared<const std::vector<QPointF>>(jaggedTrace()),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)));
+    model->paints.resize(1);
+    PolygonView view(std::make_shared<PolygonView::Service>(std::shared_ptr<AbstPolygonModel>(model)));
+    view.transform(nullptr, QTransform::fromTranslate(200, 150));
+    expectPixelsAsRecorded(view);
+}
+
+// The squares of a dense cloud, filled in bands of rows on a pixel device, colour each pixel
+// the whole cloud colours, once (the colour is translucent: a pixel coloured twice shows).
+TEST(MeasurementGenerator, ADotCloudOnAPixelDeviceColoursThePixelsOfTheWholeCloud) {
+    auto model = std::make_shared<PointCloudModel>(PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)));
+    model->setPoints(std::make_shared<const std::vector<QPointF>>(jaggedTrace()));
+    model->dotSize = 1.5;
+    PointCloudView view(std::make_shared<PointCloudView::Service>(model));
+    view.transform(nullptr, QTransform::fromTranslate(200, 150));
+    expectPixelsAsRecorded(view);
+
+    // The same view on a device, then on a taller one: the lower rows are filled too.
+    const QTransform world = QTransform::fromTranslate(0, 40);
+    std::vector<QImage> direct;
+    for (const int height : {300, 340}) {
+        direct.emplace_back(400, height, QImage::Format_ARGB32_Premultiplied);
+        direct.back().fill(Qt::white);
+        QPainter painter(&direct.back());
+        painter.setTransform(world);
+        view.paint(nullptr, painter, QSizeF(direct.back().size()));
+    }
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        recorder.setTransform(world);
+        view.paint(nullptr, recorder, QSizeF(400, 340));
+    }
+    for (const QImage& shown : direct) {
+        SCOPED_TRACE(testing::Message() << "height " << shown.height());
+        QImage replayed(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        replayed.fill(Qt::white);
+        {
+            QPainter painter(&replayed);
+            picture.play(&painter);
+        }
+        EXPECT_EQ(largestDifference(shown, replayed), 0);
     }
 }
 

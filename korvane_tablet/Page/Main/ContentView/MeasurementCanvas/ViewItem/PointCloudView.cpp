@@ -5,7 +5,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillBands.h"
 
 namespace app {
 
@@ -29,8 +34,10 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
     }
     const QRectF shown = invertible ? toScene.mapRect(device.adjusted(-4, -4, 4, 4)) : QRectF();
     const QTransform toPixels = painter.deviceTransform();
+    const std::optional<FillBands::PixelDevice> pixels = invertible ? FillBands::pixelDevice(painter) : std::nullopt;
+    const QSize pixelRows = pixels ? pixels->size : QSize();
     if (model.dirty || !_cached || world != _squaresWorld || toPixels != _squaresPixels ||
-        !_squaresShown.contains(shown)) {
+        !_squaresShown.contains(shown) || pixelRows != _squaresDevice) {
         // An unsmoothed fill colours the pixels whose centres lie inside the squares: a square
         // around no pixel centre, or around centres other squares surely colour, changes no
         // pixel and is left out too (a zoomed-out scan has many squares smaller than a pixel).
@@ -42,10 +49,14 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         const auto key = [](int x, int y) {
             return (static_cast<quint64>(static_cast<quint32>(x)) << 32) | static_cast<quint32>(y);
         };
-        QPainterPath squares;
-        squares.setFillRule(Qt::WindingFill);
+        struct Square {
+            QPointF a, b, c, d;
+            // Pixel rows whose centres it may hold.
+            int firstRow, lastRow;
+        };
+        std::vector<Square> kept;
         const auto& points = *model.points();
-        squares.reserve(static_cast<int>(points.size()) * 5);
+        kept.reserve(points.size());
         const double h = model.dotSize;
         // Each corner mapped by the scene matrix, as mapping the square as one polygon does.
         for (const QPointF& p : points) {
@@ -53,6 +64,8 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
             const QPointF b = _matrix.map(QPointF(p.x() + h, p.y() - h));
             const QPointF c = _matrix.map(QPointF(p.x() + h, p.y() + h));
             const QPointF d = _matrix.map(QPointF(p.x() - h, p.y() + h));
+            int y0 = 0;
+            int y1 = -1;
             if (invertible) {
                 const double left = std::min({a.x(), b.x(), c.x(), d.x()});
                 const double right = std::max({a.x(), b.x(), c.x(), d.x()});
@@ -65,8 +78,8 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
                 // Centres k + 0.5 that may lie inside, and those that surely do.
                 const int x0 = static_cast<int>(std::ceil(box.left() - kMargin - 0.5));
                 const int x1 = static_cast<int>(std::floor(box.right() + kMargin - 0.5));
-                const int y0 = static_cast<int>(std::ceil(box.top() - kMargin - 0.5));
-                const int y1 = static_cast<int>(std::floor(box.bottom() + kMargin - 0.5));
+                y0 = static_cast<int>(std::ceil(box.top() - kMargin - 0.5));
+                y1 = static_cast<int>(std::floor(box.bottom() + kMargin - 0.5));
                 if (x1 < x0 || y1 < y0) continue;
                 if (upright && (x1 - x0 + 1) * (y1 - y0 + 1) <= kMostCentresChecked) {
                     bool covered = true;
@@ -83,16 +96,75 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
                     }
                 }
             }
-            squares.moveTo(a);
-            squares.lineTo(b);
-            squares.lineTo(c);
-            squares.lineTo(d);
-            squares.lineTo(a);
-            squares.closeSubpath();
+            kept.push_back(Square{a, b, c, d, y0, y1});
         }
-        _squares = std::move(squares);
+        const auto addSquare = [](QPainterPath& path, const Square& square) {
+            path.moveTo(square.a);
+            path.lineTo(square.b);
+            path.lineTo(square.c);
+            path.lineTo(square.d);
+            path.lineTo(square.a);
+            path.closeSubpath();
+        };
+        const auto newPath = [](std::size_t squares) {
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            path.reserve(static_cast<int>(squares) * 5);
+            return path;
+        };
+
+        // Squares in their pixel rows: the rasterizer gives the pixels under a square's edges
+        // spans of their own, so a row holds about two spans for each square that reaches it.
+        _bands.clear();
+        std::vector<std::pair<int, int>> rows;
+        if (pixels && pixels->size.height() > 0) {
+            const int height = pixels->size.height();
+            std::vector<int> starts(static_cast<std::size_t>(height) + 1, 0);
+            for (const Square& square : kept) {
+                const int first = std::max(square.firstRow, 0);
+                const int last = std::min(square.lastRow, height - 1);
+                if (first > last) continue;
+                ++starts[static_cast<std::size_t>(first)];
+                --starts[static_cast<std::size_t>(last) + 1];
+            }
+            std::vector<int> spans(static_cast<std::size_t>(height));
+            int running = 0;
+            for (int y = 0; y < height; ++y) {
+                running += starts[static_cast<std::size_t>(y)];
+                spans[static_cast<std::size_t>(y)] = 2 * running;
+            }
+            rows = FillBands::rows(spans);
+        }
+        if (rows.empty()) {
+            QPainterPath squares = newPath(kept.size());
+            for (const Square& square : kept) addSquare(squares, square);
+            _bands.push_back(SquareBand{QRect(), std::move(squares)});
+        } else {
+            // Each square goes to every band its rows reach; the band's clip keeps each pixel
+            // to one band.
+            std::vector<int> bandOfRow(static_cast<std::size_t>(pixels->size.height()), -1);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                for (int y = rows[i].first; y < rows[i].second; ++y) {
+                    bandOfRow[static_cast<std::size_t>(y)] = static_cast<int>(i);
+                }
+                const QRect clip(0, rows[i].first, pixels->size.width(), rows[i].second - rows[i].first);
+                _bands.push_back(SquareBand{clip.translated(-pixels->offset), newPath(0)});
+            }
+            for (const Square& square : kept) {
+                const int first = std::max(square.firstRow, 0);
+                const int last = std::min(square.lastRow, pixels->size.height() - 1);
+                int previous = -1;
+                for (int y = first; y <= last; ++y) {
+                    const int band = bandOfRow[static_cast<std::size_t>(y)];
+                    if (band < 0 || band == previous) continue;
+                    addSquare(_bands[static_cast<std::size_t>(band)].squares, square);
+                    previous = band;
+                }
+            }
+        }
         _squaresWorld = world;
         _squaresPixels = toPixels;
+        _squaresDevice = pixelRows;
         _squaresShown = invertible ? toScene.mapRect(device.adjusted(-64, -64, 64, 64)) : QRectF();
         _cached = true;
     }
@@ -100,7 +172,18 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
     if (!visible()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(_squares, model.paint.brush());
+    if (_bands.size() == 1 && _bands.front().clip.isNull()) {
+        painter.fillPath(_bands.front().squares, model.paint.brush());
+    } else {
+        for (const SquareBand& band : _bands) {
+            painter.save();
+            painter.resetTransform();
+            painter.setClipRect(band.clip, Qt::IntersectClip);
+            painter.setTransform(world);
+            painter.fillPath(band.squares, model.paint.brush());
+            painter.restore();
+        }
+    }
     painter.restore();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QPainterPath>
+#include <QRect>
+#include <QSize>
 #include <QTransform>
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PointCloudModel.h"
@@ -13,7 +16,8 @@
 namespace app {
 
 // One square per point, side 2 x dot size in millimetres, all filled as one path (overlapping
-// squares are coloured once).
+// squares are coloured once); on a pixel device, a cloud of many short spans is filled in
+// bands of rows, each band with the squares that reach its rows.
 class PointCloudView : public canvas::AbstViewItem, public canvas::ITransform {
 public:
     using Service = SimpleService<PointCloudModel>;
@@ -22,7 +26,6 @@ public:
 
     canvas::AbstViewItemService::Ptr service() const override { return _service; }
     const std::shared_ptr<Service>& cloudService() const { return _service; }
-    const QPainterPath& squares() const { return _squares; }
 
     void transform(canvas::CanvasContext context, const QTransform& sceneMatrix) override;
     void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
@@ -30,12 +33,19 @@ public:
 private:
     std::shared_ptr<Service> _service;
     QTransform _matrix;
-    QPainterPath _squares;
+    struct SquareBand {
+        // In the painter's coordinates without its transformation; null: no clip.
+        QRect clip;
+        QPainterPath squares;
+    };
+    std::vector<SquareBand> _bands;
     bool _cached = false;
     // What the squares were made for: the painter's transformation and the part of the scene
     // it shows (squares wholly outside it are left out: they would colour no pixel).
     QTransform _squaresWorld;
     QTransform _squaresPixels;
+    // The size of the pixel device the bands were cut for (invalid: no bands).
+    QSize _squaresDevice;
     QRectF _squaresShown;
 };
 

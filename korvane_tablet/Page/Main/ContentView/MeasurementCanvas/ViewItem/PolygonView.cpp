@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillBands.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ScreenPen.h"
 
 namespace app {
@@ -106,18 +107,11 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
     pixels.reserve(static_cast<std::size_t>(_fillOutline.size()));
     for (const QPointF& p : _fillOutline) pixels.push_back(toPixels.map(p));
 
-    // Rows of pixels are filled in bands of few spans each where the painter's own coordinates
-    // are device pixels moved by whole pixels: a fill of many spans is handed out to worker
-    // threads in small batches, each waking a thread, which costs more than the spans.
-    const QPointF offset(toPixels.dx() - world.dx(), toPixels.dy() - world.dy());
-    const bool bandable = toPixels.m11() == world.m11() && toPixels.m12() == world.m12() &&
-                          toPixels.m21() == world.m21() && toPixels.m22() == world.m22() &&
-                          offset.x() == std::floor(offset.x()) && offset.y() == std::floor(offset.y()) &&
-                          world.isAffine();
+    const std::optional<FillBands::PixelDevice> bandable = FillBands::pixelDevice(painter);
     const int rows = size.height();
     const QRectF whole = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-kMargin, -kMargin, kMargin, kMargin);
     QPolygonF outline = culled(_fillOutline, pixels, whole);
-    std::vector<int> crossings;
+    std::vector<int> spans;
     if (bandable && rows > 0) {
         // Edges crossing each pixel row (a row no edge crosses has no pixel inside the outline);
         // a row of a simple outline has about half as many spans.
@@ -132,37 +126,22 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
             ++starts[static_cast<std::size_t>(first)];
             --starts[static_cast<std::size_t>(last) + 1];
         }
-        crossings.resize(static_cast<std::size_t>(rows));
-        int running = 0;
+        spans.resize(static_cast<std::size_t>(rows));
+        int crossings = 0;
         for (int y = 0; y < rows; ++y) {
-            running += starts[static_cast<std::size_t>(y)];
-            crossings[static_cast<std::size_t>(y)] = running;
+            crossings += starts[static_cast<std::size_t>(y)];
+            spans[static_cast<std::size_t>(y)] = (crossings + 1) / 2;
         }
     }
-    int total = 0;
-    int covered = 0;
-    for (const int c : crossings) {
-        total += c;
-        covered += c > 0 ? 1 : 0;
-    }
-    // Long spans (few per row) are worth the threads: the outline is filled at once then.
-    if (crossings.empty() || total / 2 <= kMostSpansPerBand || total / 2 < 3 * covered / 2) {
+    const std::vector<std::pair<int, int>> bands = FillBands::rows(spans);
+    if (bands.empty()) {
         _shownFill.push_back(FillBand{QRect(), std::move(outline)});
         return _shownFill;
     }
-    int y = 0;
-    while (y < rows) {
-        while (y < rows && crossings[static_cast<std::size_t>(y)] == 0) ++y;
-        if (y == rows) break;
-        const int top = y;
-        int spans = 0;
-        while (y < rows && (y == top || spans + crossings[static_cast<std::size_t>(y)] / 2 <= kMostSpansPerBand)) {
-            spans += crossings[static_cast<std::size_t>(y)] / 2;
-            ++y;
-        }
-        const QRect band(0, top, size.width(), y - top);
+    for (const auto& [first, end] : bands) {
+        const QRect band(0, first, size.width(), end - first);
         const QRectF shown = QRectF(band).adjusted(-kMargin, -kMargin, kMargin, kMargin);
-        _shownFill.push_back(FillBand{band.translated(-offset.toPoint()), culled(_fillOutline, pixels, shown)});
+        _shownFill.push_back(FillBand{band.translated(-bandable->offset), culled(_fillOutline, pixels, shown)});
     }
     return _shownFill;
 }

@@ -58,7 +58,6 @@ private:
         QRect clip;
         QPolygonF outline;
     };
-    static constexpr int kMostSpansPerBand = 80;
     std::vector<FillBand> _shownFill;
     QTransform _shownFillPixels;
     QTransform _shownFillWorld;

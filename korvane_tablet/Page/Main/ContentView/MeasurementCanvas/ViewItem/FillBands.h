@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QPoint>
+#include <QSize>
+
+class QPainter;
+
+namespace app {
+
+// Unsmoothed fills cut into bands of pixel rows. Qt's raster engine hands a fill of many
+// spans to worker threads in small batches, each waking a thread, which costs more than
+// blending short spans; a band of few spans, clipped to its rows, is blended on the
+// painting thread. Each pixel lies in one band only, and the rasterizer gives it the same
+// colour there as in the whole fill.
+class FillBands {
+public:
+    // Below the batch size at which the engine starts handing spans out.
+    static constexpr int kMostSpansPerBand = 80;
+
+    // The painter paints on an image of the raster engine in coordinates that are its
+    // pixels moved by whole pixels: `offset` is the move (painter coordinates without the
+    // transformation plus offset give image pixels).
+    struct PixelDevice {
+        QSize size;
+        QPoint offset;
+    };
+    static std::optional<PixelDevice> pixelDevice(const QPainter& painter);
+
+    // The bands, as rows [first, end), for the spans each pixel row holds at most; rows without
+    // spans belong to no band, and a band holds at most kMostSpansPerBand spans unless one row
+    // holds more. Empty when filling at once is better: few spans in all, or long ones (fewer
+    // than about one and a half per row).
+    static std::vector<std::pair<int, int>> rows(const std::vector<int>& spansPerRow);
+};
+
+}  // namespace app
