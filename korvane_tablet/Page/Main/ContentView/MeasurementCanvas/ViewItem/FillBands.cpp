@@ -8,7 +8,7 @@
 
 namespace app {
 
-std::optional<FillBands::PixelDevice> FillBands::pixelDevice(const QPainter& painter) {
+FillBands::PixelDevice FillBands::pixelDevice(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image) return {};

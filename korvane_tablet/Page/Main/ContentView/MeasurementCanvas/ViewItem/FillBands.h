@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,12 +22,13 @@ public:
 
     // The painter paints on an image of the raster engine in coordinates that are its
     // pixels moved by whole pixels: `offset` is the move (painter coordinates without the
-    // transformation plus offset give image pixels).
+    // transformation plus offset give image pixels). Elsewhere the size is invalid.
     struct PixelDevice {
         QSize size;
         QPoint offset;
+        bool valid() const { return size.isValid(); }
     };
-    static std::optional<PixelDevice> pixelDevice(const QPainter& painter);
+    static PixelDevice pixelDevice(const QPainter& painter);
 
     // The bands, as rows [first, end), for the spans each pixel row holds at most; rows without
     // spans belong to no band, and a band holds at most kMostSpansPerBand spans unless one row

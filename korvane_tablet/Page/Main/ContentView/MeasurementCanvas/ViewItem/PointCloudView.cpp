@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -34,8 +33,8 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
     }
     const QRectF shown = invertible ? toScene.mapRect(device.adjusted(-4, -4, 4, 4)) : QRectF();
     const QTransform toPixels = painter.deviceTransform();
-    const std::optional<FillBands::PixelDevice> pixels = invertible ? FillBands::pixelDevice(painter) : std::nullopt;
-    const QSize pixelRows = pixels ? pixels->size : QSize();
+    const FillBands::PixelDevice pixels = invertible ? FillBands::pixelDevice(painter) : FillBands::PixelDevice{};
+    const QSize pixelRows = pixels.size;
     if (model.dirty || !_cached || world != _squaresWorld || toPixels != _squaresPixels ||
         !_squaresShown.contains(shown) || pixelRows != _squaresDevice) {
         // An unsmoothed fill colours the pixels whose centres lie inside the squares: a square
@@ -117,8 +116,8 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         // spans of their own, so a row holds about two spans for each square that reaches it.
         _bands.clear();
         std::vector<std::pair<int, int>> rows;
-        if (pixels && pixels->size.height() > 0) {
-            const int height = pixels->size.height();
+        if (pixels.valid() && pixels.size.height() > 0) {
+            const int height = pixels.size.height();
             std::vector<int> starts(static_cast<std::size_t>(height) + 1, 0);
             for (const Square& square : kept) {
                 const int first = std::max(square.firstRow, 0);
@@ -142,17 +141,17 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         } else {
             // Each square goes to every band its rows reach; the band's clip keeps each pixel
             // to one band.
-            std::vector<int> bandOfRow(static_cast<std::size_t>(pixels->size.height()), -1);
+            std::vector<int> bandOfRow(static_cast<std::size_t>(pixels.size.height()), -1);
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 for (int y = rows[i].first; y < rows[i].second; ++y) {
                     bandOfRow[static_cast<std::size_t>(y)] = static_cast<int>(i);
                 }
-                const QRect clip(0, rows[i].first, pixels->size.width(), rows[i].second - rows[i].first);
-                _bands.push_back(SquareBand{clip.translated(-pixels->offset), newPath(0)});
+                const QRect clip(0, rows[i].first, pixels.size.width(), rows[i].second - rows[i].first);
+                _bands.push_back(SquareBand{clip.translated(-pixels.offset), newPath(0)});
             }
             for (const Square& square : kept) {
                 const int first = std::max(square.firstRow, 0);
-                const int last = std::min(square.lastRow, pixels->size.height() - 1);
+                const int last = std::min(square.lastRow, pixels.size.height() - 1);
                 int previous = -1;
                 for (int y = first; y <= last; ++y) {
                     const int band = bandOfRow[static_cast<std::size_t>(y)];

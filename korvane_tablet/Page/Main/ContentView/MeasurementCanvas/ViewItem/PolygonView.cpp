@@ -107,12 +107,12 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
     pixels.reserve(static_cast<std::size_t>(_fillOutline.size()));
     for (const QPointF& p : _fillOutline) pixels.push_back(toPixels.map(p));
 
-    const std::optional<FillBands::PixelDevice> bandable = FillBands::pixelDevice(painter);
+    const FillBands::PixelDevice bandable = FillBands::pixelDevice(painter);
     const int rows = size.height();
     const QRectF whole = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-kMargin, -kMargin, kMargin, kMargin);
     QPolygonF outline = culled(_fillOutline, pixels, whole);
     std::vector<int> spans;
-    if (bandable && rows > 0) {
+    if (bandable.valid() && rows > 0) {
         // Edges crossing each pixel row (a row no edge crosses has no pixel inside the outline);
         // a row of a simple outline has about half as many spans.
         std::vector<int> starts(static_cast<std::size_t>(rows) + 1, 0);
@@ -141,7 +141,7 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
     for (const auto& [first, end] : bands) {
         const QRect band(0, first, size.width(), end - first);
         const QRectF shown = QRectF(band).adjusted(-kMargin, -kMargin, kMargin, kMargin);
-        _shownFill.push_back(FillBand{band.translated(-bandable->offset), culled(_fillOutline, pixels, shown)});
+        _shownFill.push_back(FillBand{band.translated(-bandable.offset), culled(_fillOutline, pixels, shown)});
     }
     return _shownFill;
 }
