@@ -113,8 +113,9 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
     QPolygonF outline = culled(_fillOutline, pixels, whole);
     std::vector<int> spans;
     if (bandable.valid() && rows > 0) {
-        // Edges crossing each pixel row (a row no edge crosses has no pixel inside the outline);
-        // a row of a simple outline has about half as many spans.
+        // Edges reaching each pixel row; a row of a simple outline has about half as many spans.
+        // The line through the row's pixel centres meets an even number of them, so a row that
+        // only one edge reaches has no pixel inside the outline.
         std::vector<int> starts(static_cast<std::size_t>(rows) + 1, 0);
         const qsizetype n = outline.size();
         for (qsizetype i = 0; i < n; ++i) {
@@ -130,7 +131,7 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
         int crossings = 0;
         for (int y = 0; y < rows; ++y) {
             crossings += starts[static_cast<std::size_t>(y)];
-            spans[static_cast<std::size_t>(y)] = (crossings + 1) / 2;
+            spans[static_cast<std::size_t>(y)] = crossings / 2;
         }
     }
     const std::vector<std::pair<int, int>> bands = FillBands::rows(spans);
