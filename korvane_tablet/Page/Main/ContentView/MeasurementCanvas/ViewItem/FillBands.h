@@ -30,10 +30,10 @@ public:
     };
     static PixelDevice pixelDevice(const QPainter& painter);
 
-    // The bands, as rows [first, end), for the spans each pixel row holds at most; rows without
-    // spans belong to no band, and a band holds at most kMostSpansPerBand spans unless one row
-    // holds more. Empty when filling at once is better: few spans in all, or long ones (fewer
-    // than about one and a half per row).
+    // The bands, as rows [first, end), for the spans each pixel row holds at most. A band begins
+    // at a row with spans (rows without any between bands belong to none) and holds at most
+    // kMostSpansPerBand spans unless its first row holds more. Empty when filling at once is
+    // better: few spans in all, or long ones (fewer than about one and a half per row).
     static std::vector<std::pair<int, int>> rows(const std::vector<int>& spansPerRow);
 };
 
