@@ -120,8 +120,9 @@ void CanvasViewPort::interactionUpdate(int pointerCount, double gestureRotation)
     if (std::abs(_lastZoom - s) > 1e-11) {
         _lastZoom = s;
         const auto all = [](const AbstViewItemService&) { return true; };
-        for (const auto& service : _controller->areaPaintController()->filterObjects(all))
+        for (const auto& service : _controller->areaPaintController()->filterObjects(all)) {
             service->setShouldScale(true);
+        }
         for (const auto& service : _controller->measurementPaintController()->filterObjects(all)) {
             service->setShouldScale(true);
         }

@@ -48,4 +48,18 @@ std::vector<std::pair<int, int>> FillBands::rows(const std::vector<int>& spansPe
     return bands;
 }
 
+void FillBands::drawInBand(QPainter& painter, const QRect& clip, const std::function<void()>& draw) {
+    if (clip.isNull()) {
+        draw();
+        return;
+    }
+    const QTransform world = painter.worldTransform();
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    painter.setTransform(world);
+    draw();
+    painter.restore();
+}
+
 }  // namespace app

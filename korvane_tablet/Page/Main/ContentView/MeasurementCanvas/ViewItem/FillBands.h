@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -35,6 +37,10 @@ public:
     // kMostSpansPerBand spans unless its first row holds more. Empty when filling at once is
     // better: few spans in all, or long ones (fewer than about one and a half per row).
     static std::vector<std::pair<int, int>> rows(const std::vector<int>& spansPerRow);
+
+    // Runs `draw` with the painter clipped to a band's `clip`, given in the painter's
+    // coordinates without its transformation; a null clip draws unclipped.
+    static void drawInBand(QPainter& painter, const QRect& clip, const std::function<void()>& draw);
 };
 
 }  // namespace app

@@ -171,17 +171,8 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
     if (!visible()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (_bands.size() == 1 && _bands.front().clip.isNull()) {
-        painter.fillPath(_bands.front().squares, model.paint.brush());
-    } else {
-        for (const SquareBand& band : _bands) {
-            painter.save();
-            painter.resetTransform();
-            painter.setClipRect(band.clip, Qt::IntersectClip);
-            painter.setTransform(world);
-            painter.fillPath(band.squares, model.paint.brush());
-            painter.restore();
-        }
+    for (const SquareBand& band : _bands) {
+        FillBands::drawInBand(painter, band.clip, [&] { painter.fillPath(band.squares, model.paint.brush()); });
     }
     painter.restore();
 }

@@ -199,19 +199,8 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
                 _fillOutlineZoom = zoom;
                 _shownFillValid = false;
             }
-            const auto& bands = shownFill(painter);
-            if (bands.size() == 1 && bands.front().clip.isNull()) {
-                painter.drawPolygon(bands.front().outline, Qt::WindingFill);
-            } else {
-                const QTransform world = painter.worldTransform();
-                for (const FillBand& band : bands) {
-                    painter.save();
-                    painter.resetTransform();
-                    painter.setClipRect(band.clip, Qt::IntersectClip);
-                    painter.setTransform(world);
-                    painter.drawPolygon(band.outline, Qt::WindingFill);
-                    painter.restore();
-                }
+            for (const FillBand& band : shownFill(painter)) {
+                FillBands::drawInBand(painter, band.clip, [&] { painter.drawPolygon(band.outline, Qt::WindingFill); });
             }
         } else {
             painter.setRenderHint(QPainter::Antialiasing, true);
