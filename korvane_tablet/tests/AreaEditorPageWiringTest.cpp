@@ -40,6 +40,7 @@
 #include "i18n/LocaleSettings.h"
 #include "Button/CustomIconButton.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
@@ -53,42 +54,18 @@ std::vector<qor::IntPoint> wiringVertices(const qor::LayerRecord& layer) {
     return p ? p->vertices() : std::vector<qor::IntPoint>{};
 }
 
-class AreaEditorPageWiringTest : public ::testing::TestWithParam<AppLocale> {
+class AreaEditorPageWiringTest : public shelltest::SensorWindowFixture,
+                                 public ::testing::WithParamInterface<AppLocale> {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         LocaleSettings::instance().useLocale(GetParam());
-        ASSERT_TRUE(sensor.start(0));
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
+        openWindow();
     }
-
-    void TearDown() override {
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-        LocaleSettings::instance().useLocale(AppLocale::en);
-    }
-
-    RootPage& root() { return frame->rootPage(); }
 
     // Communication > Connect, the loopback address in the connection dialog.
-    void connectToSensor() {
-        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
-        ASSERT_TRUE(shelltest::waitForNoDialog());
-    }
+    void connectToSensor() { connectByMenu(); }
 
     // The side menu's editor button, and the area editor on screen.
     void openEditorBySideMenu() {
@@ -96,16 +73,8 @@ protected:
             root().findChild<inputs::CustomIconButton*>(WidgetTestKeys::sideMenu().editor().value());
         ASSERT_NE(editorButton, nullptr);
         QTest::mouseClick(editorButton, Qt::LeftButton);
-        ASSERT_TRUE(shelltest::runUntil([&] {
-            return !root().contentView().isSwitching() &&
-                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
-        }, 10000));
+        ASSERT_TRUE(shelltest::waitForViewMode(root(), ViewMode::areaEditor, 10000));
     }
-
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 }  // namespace

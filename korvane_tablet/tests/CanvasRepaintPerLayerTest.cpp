@@ -20,6 +20,7 @@
 #include "Painter/Compound/CanvasViewPort.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
@@ -54,34 +55,13 @@ private:
     std::map<QObject*, int> _layers;
 };
 
-class CanvasRepaintPerLayerTest : public ::testing::Test {
+class CanvasRepaintPerLayerTest : public shelltest::SensorWindowFixture {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
+        openWindow();
     }
-
-    void TearDown() override {
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-    }
-
-    RootPage& root() { return frame->rootPage(); }
 
     // The drawing areas of the canvases on screen, by the layer each shows.
     std::map<int, canvas::CanvasViewPort*> shownCanvases() {
@@ -100,11 +80,6 @@ protected:
     static void settle() {
         shelltest::runUntil([] { return false; }, 200);
     }
-
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 }  // namespace

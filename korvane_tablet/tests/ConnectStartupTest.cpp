@@ -24,6 +24,7 @@
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
@@ -42,33 +43,14 @@ protected:
     }
 };
 
-class ConnectStartupTest : public ::testing::Test {
+class ConnectStartupTest : public shelltest::SensorWindowFixture {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
-
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
+        // As the program starts: the operation dialog follows the first frame.
+        openWindow({.runFirstFrameTask = true});
     }
-
-    void TearDown() override {
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-    }
-
-    RootPage& root() { return frame->rootPage(); }
 
     QDialog* dialogNamed(const QString& name) { return shelltest::waitForDialogNamed(name, 5000); }
 
@@ -85,11 +67,6 @@ protected:
     void connectTo(QDialog* dialog, const QString& address) {
         ASSERT_TRUE(shelltest::answerConnectionDialog(dialog, address));
     }
-
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
 #include "i18n/LocaleSettings.h"
 #include "support/DialogAnswerer.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
@@ -91,54 +92,26 @@ qor::LayerRecord triangleLayer(int layerId, int reach) {
     return qor::LayerRecord(layerId, std::move(regions));
 }
 
-class EditMarksSensorTest : public ::testing::Test {
+class EditMarksSensorTest : public shelltest::SensorWindowFixture {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
         // The sensor already holds a rectangle in area 1, layer 0.
         sensor.defaultSensor()->areas().store[{1, 0, 0}] = "0050100200000000R-006400C8012C0190:X";
 
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
+        openWindow();
         answerer = std::make_unique<test::DialogAnswerer>(&window);
     }
 
     void TearDown() override {
         answerer.reset();
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
+        SensorWindowFixture::TearDown();
     }
 
-    RootPage& root() { return frame->rootPage(); }
     LayerDrawRecordNotifier& areas() { return root().editState().areaModel(); }
 
-    void connect() {
-        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
-        ASSERT_TRUE(shelltest::waitForNoDialog());
-    }
-
-    void switchTo(ViewMode mode) {
-        root().sharedState().rootPageNotifier().setViewMode(mode);
-        ASSERT_TRUE(shelltest::runUntil([&] {
-            return !root().contentView().isSwitching() &&
-                   root().sharedState().contentViewNotifier().currentViewMode() == mode;
-        }, 15000));
-    }
+    void connect() { connectByMenu(); }
 
     // Communication > Write to sensor, answered to its end.
     void writeAll() {
@@ -170,10 +143,6 @@ protected:
         return label ? label->property("editState").toString().toStdString() : "no label";
     }
 
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
     std::unique_ptr<test::DialogAnswerer> answerer;
 };
 

@@ -52,18 +52,17 @@
 #include "SensorEmulator.h"
 #include "app/Translations.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
 
 namespace {
 
-class MenuWiringTest : public ::testing::Test {
+class MenuWiringTest : public shelltest::SensorWindowFixture {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
 
         makeFrame();
@@ -71,28 +70,8 @@ protected:
 
     // The application frame in the window, in the language in effect; with `asAtStart`,
     // the previous settings and the operation dialog follow the first frame.
-    void makeFrame(bool asAtStart = false) {
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = asAtStart;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
-    }
+    void makeFrame(bool asAtStart = false) { openWindow({.runFirstFrameTask = asAtStart}); }
 
-    void TearDown() override {
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-    }
-
-    RootPage& root() { return frame->rootPage(); }
     MenuBarWidget* menuBar() { return root().findChild<MenuBarWidget*>(QStringLiteral("menuBar")); }
     bool connected() { return root().sensorState().connectingNotifier().value(); }
 
@@ -103,22 +82,8 @@ protected:
         return shelltest::waitForDialogNamed(name, timeoutMs);
     }
 
-    // The next message alert (a dialog with message lines).
     // The visible message dialog, also when a progress dialog stands over it.
-    QDialog* message(int timeoutMs = 20000) {
-        QDialog* found = nullptr;
-        shelltest::runUntil([&] {
-            found = nullptr;
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QDialog*>(widget);
-                if (dialog && dialog->isVisible() && dialog->findChild<QLabel*>(QStringLiteral("messageLine"))) {
-                    found = dialog;
-                }
-            }
-            return found != nullptr;
-        }, timeoutMs);
-        return found;
-    }
+    QDialog* message(int timeoutMs = 20000) { return shelltest::waitForMessageDialog(timeoutMs); }
 
     void fillConnectionDialog(const QString& address) {
         QDialog* dialog = dialogNamed(QStringLiteral("connectionDialog"));
@@ -127,13 +92,6 @@ protected:
     }
 
     bool measuring() { return shelltest::waitForMonitorMeasuring(root()); }
-
-    void connectByMenu() {
-        ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.connect")));
-        fillConnectionDialog(QStringLiteral("127.0.0.1"));
-        ASSERT_TRUE(measuring());
-        ASSERT_TRUE(shelltest::waitForNoDialog());
-    }
 
     std::set<std::string> enabledItems() {
         std::set<std::string> keys;
@@ -203,11 +161,6 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         return focus && root().isAncestorOf(focus);
     }
-
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 }  // namespace

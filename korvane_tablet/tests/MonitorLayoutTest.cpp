@@ -20,6 +20,7 @@
 #include "Painter/Compound/Ruler.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
@@ -36,44 +37,17 @@ std::string caseName(const LayoutCase& c) {
            (c.locale == AppLocale::ja ? "_ja" : "_en");
 }
 
-class MonitorLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+class MonitorLayoutTest : public shelltest::SensorWindowFixture, public ::testing::WithParamInterface<LayoutCase> {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         LocaleSettings::instance().useLocale(GetParam().locale);
-        ASSERT_TRUE(sensor.start(0));
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);  // three layers
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(GetParam().window);
-        window.show();
-        shelltest::spinEvents();
+        openWindow({.size = GetParam().window});
     }
-
-    void TearDown() override {
-        if (window.centralWidget()) {
-            qor::SensorController& controller = root().sensorState().sensorController();
-            controller.measurementMonitoringTask().isStopRequested = true;
-            shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-            QCoro::waitFor(controller.disconnect());
-            delete window.takeCentralWidget();
-            shelltest::spinEvents();
-        }
-        LocaleSettings::instance().useLocale(AppLocale::en);
-    }
-
-    RootPage& root() { return frame->rootPage(); }
 
     void switchTo(ViewMode mode) {
-        root().sharedState().rootPageNotifier().setViewMode(mode);
-        ASSERT_TRUE(shelltest::runUntil([&] {
-            return !root().contentView().isSwitching() &&
-                   root().sharedState().contentViewNotifier().currentViewMode() == mode;
-        }, 15000));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::switchTo(mode));
         shelltest::spinEvents(20);
     }
 
@@ -112,11 +86,6 @@ protected:
             EXPECT_GT(main->width(), 2 * area->width()) << name;
         }
     }
-
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 TEST_P(MonitorLayoutTest, EveryLayersCanvasLiesWholeInsideTheWindow) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "support/ParameterModeHarness.h"
+#include "support/ShellTestSupport.h"
 
 using namespace app;
 using app::testing_support::ParameterModeHarness;
@@ -22,16 +23,7 @@ std::string emulatedSensorValue(emulator::SensorEmulator& sensor, const std::str
 
 // The sensor refuses writes of the named parameter with status "01".
 void refuseSensorParameter(emulator::SensorEmulator& sensor, const std::string& refused) {
-    sensor.setHandler("CW", [&sensor, refused](const std::string& body) {
-        const auto eq = body.find('=');
-        if (eq == std::string::npos) return emulator::EmulatorReply{"01", std::nullopt};
-        const std::string name = body.substr(0, eq);
-        if (name == refused) return emulator::EmulatorReply{"01", std::nullopt};
-        auto* p = emulator::EmulatorModel::find(sensor.model().sensorParameters, name);
-        if (!p) return emulator::EmulatorReply{"01", std::nullopt};
-        p->value = body.substr(eq + 1);
-        return emulator::EmulatorReply{};
-    });
+    app::shelltest::refuseSensorParameterWrites(sensor, refused);
 }
 
 // The sensor refuses region writes of one area and region ("AAR" prefix).

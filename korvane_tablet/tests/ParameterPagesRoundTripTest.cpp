@@ -34,6 +34,7 @@
 #include "SettingItem/SettingItemWidget.h"
 #include "app/Translations.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 #include "support/TempFolderHost.h"
 
@@ -112,47 +113,20 @@ void holdNonDefaultValues(emulator::SensorEmulator& sensor) {
 
 // The sensor refuses the writes of one parameter.
 void parameterPagesRoundTripRefuseSensorParameter(emulator::SensorEmulator& sensor, const std::string& refused) {
-    sensor.setHandler("CW", [&sensor, refused](const std::string& body) {
-        const auto eq = body.find('=');
-        const std::string name = body.substr(0, eq);
-        auto* parameter = emulator::EmulatorModel::find(sensor.model().sensorParameters, name);
-        if (eq == std::string::npos || name == refused || !parameter)
-            return emulator::EmulatorReply{"01", std::nullopt};
-        parameter->value = body.substr(eq + 1);
-        return emulator::EmulatorReply{};
-    });
+    shelltest::refuseSensorParameterWrites(sensor, refused);
 }
 
-class ParameterPagesRoundTripTest : public ::testing::TestWithParam<SensorModelKind> {
+class ParameterPagesRoundTripTest : public shelltest::SensorWindowFixture,
+                                    public ::testing::WithParamInterface<SensorModelKind> {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         sensor.installDefaultSensor(GetParam());
         holdNonDefaultValues(sensor);
 
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(&messenger, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
+        openWindow({.messenger = &messenger});
     }
 
-    void TearDown() override {
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-    }
-
-    RootPage& root() { return frame->rootPage(); }
     // Lets what follows a step (the status the measurement start reads back, the sensor's
     // answers still on their way) arrive.
     void settle() {
@@ -166,29 +140,12 @@ protected:
     }
 
     void connect() {
-        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
-        ASSERT_TRUE(shelltest::waitForNoDialog());
+        ASSERT_NO_FATAL_FAILURE(connectByMenu());
         settle();
     }
 
     // The visible message dialog, also when a progress dialog stands over it.
-    QDialog* message(int timeoutMs = 30000) {
-        QDialog* found = nullptr;
-        shelltest::runUntil(
-            [&] {
-                found = nullptr;
-                for (QWidget* widget : QApplication::topLevelWidgets()) {
-                    auto* dialog = qobject_cast<QDialog*>(widget);
-                    if (dialog && dialog->isVisible() && dialog->findChild<QLabel*>(QStringLiteral("messageLine"))) {
-                        found = dialog;
-                    }
-                }
-                return found != nullptr;
-            },
-            timeoutMs);
-        return found;
-    }
+    QDialog* message(int timeoutMs = 30000) { return shelltest::waitForMessageDialog(timeoutMs); }
 
     // Runs Write all and closes its closing message, which must read `expected`.
     void writeAll(const QString& expected) {
@@ -292,13 +249,7 @@ protected:
     }
 
     void show(ViewMode mode) {
-        root().sharedState().rootPageNotifier().setViewMode(mode);
-        ASSERT_TRUE(shelltest::runUntil(
-            [&] {
-                return !root().contentView().isSwitching() &&
-                       root().sharedState().contentViewNotifier().currentViewMode() == mode;
-            },
-            15000));
+        ASSERT_NO_FATAL_FAILURE(switchTo(mode));
         settle();
     }
 
@@ -313,13 +264,9 @@ protected:
         expectReferencePageHolds(when);
     }
 
-    QTemporaryDir dir;
     engine::Messenger messenger;
     TempFolderHost host{messenger};
     HardwareAccessor hardware{&messenger};
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 std::string modelLabel(const ::testing::TestParamInfo<SensorModelKind>& info) {

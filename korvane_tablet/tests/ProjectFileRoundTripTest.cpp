@@ -33,6 +33,7 @@
 #include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
 #include "i18n/LocaleSettings.h"
 #include "support/DialogAnswers.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 #include "support/TempFolderHost.h"
 
@@ -129,16 +130,13 @@ std::vector<std::vector<qor::RegionPtr>> regionSets(int delay) {
     };
 }
 
-class ProjectFileRoundTripTest : public ::testing::TestWithParam<SensorProfile> {
+class ProjectFileRoundTripTest : public shelltest::SensorWindowFixture,
+                                 public ::testing::WithParamInterface<SensorProfile> {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         describeSensor(GetParam());
     }
-
-    void TearDown() override { closeApp(); }
 
     // The emulated sensor: detached regions, non-default sensor, region and reference
     // parameters and a reference area; one layer of 32 areas with a laser-off area 0,
@@ -172,30 +170,9 @@ protected:
         }
     }
 
-    void openApp(bool withSensor) {
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        if (withSensor) setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(&messenger, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
-    }
+    void openApp(bool withSensor) { openWindow({.withSensor = withSensor, .messenger = &messenger}); }
 
-    void closeApp() {
-        if (!frame) return;
-        if (root().sensorState().connectingNotifier().value()) {
-            qor::SensorController& controller = root().sensorState().sensorController();
-            controller.measurementMonitoringTask().isStopRequested = true;
-            shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-            QCoro::waitFor(controller.disconnect());
-        }
-        delete window.takeCentralWidget();
-        frame = nullptr;
-        shelltest::spinEvents();
-    }
+    void closeApp() { closeWindow(); }
 
     // Connects through the menu; a question on the way (the sensor's values against
     // pages that count as edited) is answered by loading the sensor's values.
@@ -209,8 +186,6 @@ protected:
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
     QStringList connectionDialogs;
-
-    RootPage& root() { return frame->rootPage(); }
 
     // The regions of every type go into the first areas after the laser-off one (all
     // layers, the sets turned round from layer to layer), as edits of the area editor.
@@ -258,12 +233,8 @@ protected:
         return lines;
     }
 
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
     engine::Messenger messenger;
     TempFolderHost host{messenger};
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 }  // namespace

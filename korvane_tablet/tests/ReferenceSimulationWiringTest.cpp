@@ -39,13 +39,14 @@
 #include "SensorEmulator.h"
 #include "VntLib/Utility/VntLibUtility.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
 
 namespace {
 
-class ReferenceSimulationWiringTest : public ::testing::Test {
+class ReferenceSimulationWiringTest : public shelltest::SensorWindowFixture {
 protected:
     // The language the program starts in and the window's size.
     virtual AppLocale startLocale() const { return AppLocale::en; }
@@ -53,9 +54,8 @@ protected:
     virtual int layerCount() const { return 1; }
 
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         LocaleSettings::instance().useLocale(startLocale());
-        ASSERT_TRUE(sensor.start(0));
         // A short single-layer sensor: steps 0 to 20 of 80, front step 10, so that the vertices lie far apart.
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn).reference().stepCount = 21;
         auto& model = sensor.model();
@@ -75,58 +75,20 @@ protected:
             {"minimum_detect_size", "1", "04", "U", "0"},
         };
 
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(windowSize());
-        window.show();
-        shelltest::spinEvents();
+        openWindow({.size = windowSize()});
     }
 
-    void TearDown() override {
-        if (!window.centralWidget()) {
-            LocaleSettings::instance().useLocale(AppLocale::en);
-            return;
-        }
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-        LocaleSettings::instance().useLocale(AppLocale::en);
-    }
-
-    RootPage& root() { return frame->rootPage(); }
     MenuBarWidget* menuBar() { return root().findChild<MenuBarWidget*>(QStringLiteral("menuBar")); }
     ReferencePageNotifier& reference() { return root().editState().referencePage(); }
 
     bool choose(MenuBarWidget::Menu menu, const QString& item) { return shelltest::chooseMenuItem(root(), menu, item); }
-
-    void connectByMenu() {
-        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-        const bool started = shelltest::waitForMonitorMeasuring(root());
-        if (!started) {
-            QDialog* open = shelltest::waitForDialog(20);
-            ADD_FAILURE() << "open dialog: " << (open ? open->objectName().toStdString() : std::string("none")) << " "
-                          << (open ? shelltest::messageLines(open).toStdString() : std::string());
-        }
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(shelltest::waitForNoDialog());
-    }
 
     // Presses the visible side-menu button with that key that leads to `mode`.
     void switchTo(const QString& key, ViewMode mode) {
         for (auto* button : root().findChildren<inputs::CustomIconButton*>(key)) {
             if (!button->isVisible() || !button->options().onPressed) continue;
             button->options().onPressed();
-            shelltest::runUntil([&] {
-                return !root().contentView().isSwitching() &&
-                       root().sharedState().contentViewNotifier().currentViewMode() == mode;
-            }, 5000);
+            shelltest::waitForViewMode(root(), mode, 5000);
             if (root().sharedState().contentViewNotifier().currentViewMode() == mode) break;
         }
         ASSERT_EQ(root().sharedState().contentViewNotifier().currentViewMode(), mode);
@@ -196,10 +158,6 @@ protected:
         (void)page;
     }
 
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
     ulong clock = 1000;
 };
 

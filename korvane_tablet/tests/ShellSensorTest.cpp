@@ -16,6 +16,7 @@
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
@@ -23,22 +24,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ShellSensorTest : public ::testing::Test {
+class ShellSensorTest : public shelltest::SensorWindowFixture {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         scans = std::make_unique<emulator::MeasurementCommands>(sensor);
 
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
+        openWindow();
         ASSERT_TRUE(shelltest::runUntil([this] { return !root().contentView().isSwitching(); }));
 
         qor::SensorController& controller = root().sensorState().sensorController();
@@ -48,36 +40,13 @@ protected:
         sensor.clearReceivedLines();
     }
 
-    void TearDown() override {
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-    }
-
-    RootPage& root() { return frame->rootPage(); }
-
-    void switchTo(ViewMode mode) {
-        root().sharedState().rootPageNotifier().setViewMode(mode);
-        ASSERT_TRUE(shelltest::runUntil([&] {
-            return !root().contentView().isSwitching() &&
-                   root().sharedState().contentViewNotifier().currentViewMode() == mode;
-        }, 15000));
-    }
-
     QStringList headers() const {
         QStringList texts;
         for (const auto& line : sensor.receivedLines()) texts << QString::fromStdString(line.header);
         return texts;
     }
 
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
     std::unique_ptr<emulator::MeasurementCommands> scans;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 }  // namespace

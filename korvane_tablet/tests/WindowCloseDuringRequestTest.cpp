@@ -29,6 +29,7 @@
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
@@ -36,12 +37,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class WindowCloseDuringRequestTest : public ::testing::Test {
+class WindowCloseDuringRequestTest : public shelltest::SensorWindowFixture {
 public:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
-        LocaleSettings::instance().useLocale(AppLocale::en);
-        ASSERT_TRUE(sensor.start(0));
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
         sensor.model().setInformation("supports_reference_area", "0", "1");
         makeWindow();
@@ -49,23 +48,12 @@ public:
 
     void TearDown() override {
         sensor.clearFaults();
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
+        SensorWindowFixture::TearDown();
     }
 
-    void makeWindow() {
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
-    }
+    void makeWindow() { openWindow(); }
 
-    RootPage& root() { return frame->rootPage(); }
+    using SensorWindowFixture::root;
     MenuBarWidget* menuBar() { return root().findChild<MenuBarWidget*>(QStringLiteral("menuBar")); }
 
     bool choose(MenuBarWidget::Menu menu, const QString& item) { return shelltest::chooseMenuItem(root(), menu, item); }
@@ -73,12 +61,6 @@ public:
     // Fills in the connection dialog and presses its connect button.
     void startConnecting() {
         ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-    }
-
-    void connectByMenu() {
-        startConnecting();
-        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
-        ASSERT_TRUE(shelltest::waitForNoDialog());
     }
 
     // Holds back every reply to these headers for a while.
@@ -102,11 +84,6 @@ public:
         frame = nullptr;
         shelltest::runUntil([] { return false; }, 2500);
     }
-
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 struct PendingRequest {

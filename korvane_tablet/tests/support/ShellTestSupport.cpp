@@ -1,6 +1,7 @@
 #include "support/ShellTestSupport.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/RootPage.h"
+#include "SensorEmulator.h"
 
 namespace app::shelltest {
 
@@ -137,6 +139,67 @@ bool waitForMonitorMeasuring(RootPage& root, int timeoutMs) {
                !root.contentView().isSwitching() &&
                root.sharedState().contentViewNotifier().currentViewMode() == ViewMode::monitor;
     }, timeoutMs);
+}
+
+bool connectByMenuToMonitor(RootPage& root, const QString& address, int timeoutMs) {
+    if (!startConnectingByMenu(root, address)) return false;
+    if (!waitForMonitorMeasuring(root, timeoutMs)) {
+        QDialog* open = waitForDialog(20);
+        ADD_FAILURE() << "the monitor is not measuring; open dialog: "
+                      << (open ? open->objectName().toStdString() : std::string("none")) << " "
+                      << (open ? messageLines(open).toStdString() : std::string());
+        return false;
+    }
+    if (!waitForNoDialog()) {
+        ADD_FAILURE() << "a dialog stayed open after connecting";
+        return false;
+    }
+    return true;
+}
+
+bool waitForViewMode(RootPage& root, ViewMode mode, int timeoutMs) {
+    return runUntil([&root, mode] {
+        return !root.contentView().isSwitching() &&
+               root.sharedState().contentViewNotifier().currentViewMode() == mode;
+    }, timeoutMs);
+}
+
+bool showViewMode(RootPage& root, ViewMode mode, int timeoutMs) {
+    root.sharedState().rootPageNotifier().setViewMode(mode);
+    return waitForViewMode(root, mode, timeoutMs);
+}
+
+QDialog* waitForMessageDialog(int timeoutMs) {
+    QDialog* found = nullptr;
+    runUntil([&] {
+        found = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (dialog && dialog->isVisible() && dialog->findChild<QLabel*>(QStringLiteral("messageLine"))) {
+                found = dialog;
+            }
+        }
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+void stopMeasuringAndDisconnect(RootPage& root) {
+    qor::SensorController& controller = root.sensorState().sensorController();
+    controller.measurementMonitoringTask().isStopRequested = true;
+    runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+    QCoro::waitFor(controller.disconnect());
+}
+
+void refuseSensorParameterWrites(emulator::SensorEmulator& sensor, const std::string& refused) {
+    sensor.setHandler("CW", [&sensor, refused](const std::string& body) {
+        const auto eq = body.find('=');
+        const std::string name = body.substr(0, eq);
+        auto* parameter = emulator::EmulatorModel::find(sensor.model().sensorParameters, name);
+        if (eq == std::string::npos || name == refused || !parameter) return emulator::EmulatorReply{"01", std::nullopt};
+        parameter->value = body.substr(eq + 1);
+        return emulator::EmulatorReply{};
+    });
 }
 
 void grabIfAsked(QWidget* widget, const QString& name) {

@@ -3,12 +3,18 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootSensorState.h"
+#include "Page/Main/ViewMode.h"
 
 class QDialog;
 class QWidget;
+
+namespace emulator {
+class SensorEmulator;
+}
 
 namespace app {
 class RootPage;
@@ -44,6 +50,22 @@ bool chooseMenuItem(RootPage& root, MenuBarWidget::Menu menu, const QString& ite
 bool startConnectingByMenu(RootPage& root, const QString& address);
 // Waits until the monitor is on screen with the measurement running; true when it is.
 bool waitForMonitorMeasuring(RootPage& root, int timeoutMs = 20000);
+// Communication > Connect to `address`, then waits for the monitor measuring and no dialog left;
+// false (with a test failure naming the dialog still open) when the road stops on the way.
+bool connectByMenuToMonitor(RootPage& root, const QString& address = QStringLiteral("127.0.0.1"),
+                            int timeoutMs = 20000);
+// Waits until `mode` is on screen and the content view has stopped switching.
+bool waitForViewMode(RootPage& root, ViewMode mode, int timeoutMs);
+// Asks the root page for `mode` and waits until it is on screen.
+bool showViewMode(RootPage& root, ViewMode mode, int timeoutMs = 15000);
+// The visible message dialog (one with message lines), also when a progress dialog stands
+// over it, waited for; null when none appears in time.
+QDialog* waitForMessageDialog(int timeoutMs);
+// Stops the live measurement, waits until it has stopped and disconnects from the sensor.
+void stopMeasuringAndDisconnect(RootPage& root);
+// The emulated sensor refuses (status "01") every write of the sensor parameter `refused`,
+// and writes of unknown names; the other writes are stored.
+void refuseSensorParameterWrites(emulator::SensorEmulator& sensor, const std::string& refused);
 // Saves a picture of `widget` to $KO_GRAB_DIR/<name>.png when that variable is set.
 void grabIfAsked(QWidget* widget, const QString& name);
 
