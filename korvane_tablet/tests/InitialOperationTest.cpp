@@ -14,9 +14,9 @@
 #include <ostream>
 
 #include "File/Plom/GetPlom.h"
-#include "Model/CanvasGeometryValues.h"
 #include "Hardware/HardwareAccessor.h"
 #include "Messenger.h"
+#include "Model/CanvasGeometryValues.h"
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
@@ -161,19 +161,11 @@ std::ostream& operator<<(std::ostream& out, const ShownSensor& s) {
                << s.areaRange << " mm, rulers " << s.rulerRange.value_or(-1) << " mm";
 }
 
-// Read once every canvas's background has been drawn for the current values.
+// Read once the first canvas's background has been drawn for the current values.
 ShownSensor shownSensor(RootPage& root) {
     MultiMeasurementCanvasController& canvases = root.canvasController();
-    const auto drawnForNow = [&] {
-        for (const auto& canvas : canvases.canvases()) {
-            if (canvas->backgroundPaintController()->gridMaxRange() != canvas::CanvasGeometryValues::maxRange()) {
-                return false;
-            }
-        }
-        return true;
-    };
-    shelltest::runUntil(drawnForNow, 2000);
     const auto& first = *canvases.canvases().front()->backgroundPaintController();
+    shelltest::runUntil([&] { return first.gridMaxRange() == canvas::CanvasGeometryValues::maxRange(); }, 2000);
     const auto sweep = first.fieldOfViewSector() ? first.fieldOfViewSector()->sweepAngle : 0.0;
     return {canvases.canvasCount(), static_cast<int>(std::lround(sweep * 180 / std::numbers::pi)),
             canvas::CanvasGeometryValues::maxRange(), canvas::CanvasGeometryValues::areaRange(),
