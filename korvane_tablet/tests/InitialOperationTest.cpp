@@ -9,13 +9,19 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <numbers>
+#include <ostream>
+
 #include "File/Plom/GetPlom.h"
 #include "Hardware/HardwareAccessor.h"
 #include "Messenger.h"
+#include "Model/CanvasGeometryValues.h"
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModePage.h"
 #include "Page/Main/RootPage.h"
@@ -134,6 +140,61 @@ TEST_F(InitialOperationTest, NewProjectInstallsTheChosenModelAndOpensTheAreaEdit
     ASSERT_TRUE(settledIn(ViewMode::regionParameter));
     EXPECT_NE(qobject_cast<RegionParameterModePage*>(root().contentView().currentPage()), nullptr);
     shelltest::grabIfAsked(&window, QStringLiteral("new_project_region_parameters"));
+}
+
+namespace {
+
+// What the canvases show of the sensor: how many there are, the reach the background
+// is drawn for (field of view in degrees, maximum and area range in mm) and the range
+// the rulers label.
+struct ShownSensor {
+    int canvases = 0;
+    int fieldOfView = 0;
+    int maxRange = 0;
+    int areaRange = 0;
+    std::optional<int> rulerRange;
+    bool operator==(const ShownSensor&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownSensor& s) {
+    return out << s.canvases << " canvases, " << s.fieldOfView << " deg, " << s.maxRange << " mm, area "
+               << s.areaRange << " mm, rulers " << s.rulerRange.value_or(-1) << " mm";
+}
+
+// Read once the first canvas's background has been drawn for the current values.
+ShownSensor shownSensor(RootPage& root) {
+    MultiMeasurementCanvasController& canvases = root.canvasController();
+    const auto& first = *canvases.canvases().front()->backgroundPaintController();
+    shelltest::runUntil([&] { return first.gridMaxRange() == canvas::CanvasGeometryValues::maxRange(); }, 2000);
+    const auto sweep = first.fieldOfViewSector() ? first.fieldOfViewSector()->sweepAngle : 0.0;
+    return {canvases.canvasCount(), static_cast<int>(std::lround(sweep * 180 / std::numbers::pi)),
+            canvas::CanvasGeometryValues::maxRange(), canvas::CanvasGeometryValues::areaRange(),
+            first.gridMaxRange()};
+}
+
+}  // namespace
+
+// A new project draws the chosen model as opening a project of that model does: its
+// field of view, its ranges and one canvas per layer, not the view the program
+// started with.
+TEST_F(InitialOperationTest, NewProjectShowsTheChosenModelOnTheCanvasesAsAnOpenedProjectOfItDoes) {
+    choose(WidgetTestKeys::initialOperation().createNewProject());
+    ModelSelectDialog* models = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        models = qobject_cast<ModelSelectDialog*>(shelltest::waitForDialog(50));
+        return models != nullptr;
+    }));
+    models->modelBox()->setCurrentIndex(models->modelBox()->findText(QStringLiteral("KRX-62TBN")));
+    models->okButton()->click();
+    ASSERT_TRUE(settledIn(ViewMode::areaEditor));
+    const ShownSensor afterNew = shownSensor(root());
+    EXPECT_EQ(afterNew, (ShownSensor{3, 100, 30000, 10000, 30000}));
+
+    host.dialogAnswer = writeProject(QStringLiteral("same_model.plom"), "KRX-62TBN", "meas_mode=0\n");
+    auto opened = root().editState().fileActions().open(&root());
+    ASSERT_TRUE(shelltest::runUntil([&] { return opened.isReady(); }));
+    ASSERT_EQ(root().editState().plomNotifier().plomFileName(), QStringLiteral("same_model.plom"));
+    EXPECT_EQ(shownSensor(root()), afterNew);
 }
 
 TEST_F(InitialOperationTest, OpenedProjectFileFillsTheParameterPageAndNamesTheWindow) {

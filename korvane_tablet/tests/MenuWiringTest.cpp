@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +31,8 @@
 
 #include "DefaultSensor.h"
 #include "Dialog/SettingsDialog.h"
+#include "Model/CanvasGeometryValues.h"
+#include "Model/GridLineInfo.h"
 #include "Page/Keys/ActionBarKey.h"
 #include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Keys/OptionPageKey.h"
@@ -50,6 +53,7 @@
 #include "Page/Preference/SharedPreferencesProvider.h"
 #include "SettingItem/DropdownBox.h"
 #include "SensorEmulator.h"
+#include "SensorProfile.h"
 #include "app/Translations.h"
 #include "i18n/LocaleSettings.h"
 #include "support/SensorWindowFixture.h"
@@ -245,6 +249,60 @@ TEST_F(MenuWiringTest, ItemEnableStatesFollowConnectionAndViewMode) {
         std::set<std::string> expected = join(c.disconnected, c.connectedExtra);
         expected.erase("connection.connect");
         EXPECT_EQ(enabledItems(), expected) << "connected, view " << static_cast<int>(c.mode);
+    }
+}
+
+// Started with the 60 m view, connected to a single-layer 30 m sensor: the window shows
+// the main canvas's ruler labels at the grid lines of the range its grid is drawn for,
+// with no relayout in between (none comes with a single canvas).
+TEST_F(MenuWiringTest, AfterConnectingTheWindowShowsRulerLabelsOnTheSensorsGrid) {
+    emulator::SensorProfile profile;
+    profile.model = emulator::SensorModelKind::krx62tbm;
+    profile.layout = emulator::SensorProfile::Layout::singleLayer;
+    sensor.installDefaultSensor(profile);
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    const auto drawnFor = [&](int range) {
+        return shelltest::runUntil([&] { return canvases.displayedCanvas()->backgroundPaintController()->gridMaxRange() == range; });
+    };
+    canvas::CanvasGeometryValues::set(270, 60000, 60000, 0);
+    canvases.repaintBackground();
+    ASSERT_TRUE(drawnFor(60000));
+    ASSERT_NO_FATAL_FAILURE(connectByMenu());
+    ASSERT_EQ(canvases.canvasCount(), 1);
+    ASSERT_TRUE(drawnFor(30000));
+    shelltest::spinEvents();
+
+    const auto& state = *canvases.displayedCanvas()->canvasState();
+    const auto grid = canvas::GridLineInfo::compute(state.canvasSize(), state.viewPortTransformation().value(),
+                                                    *canvases.displayedCanvas()->backgroundPaintController()->gridMaxRange());
+    ASSERT_TRUE(grid);
+    const QTransform& view = state.viewPortTransformation().value();
+    std::vector<double> gridLines;
+    for (double x = grid->gridRect.left(); x < grid->gridRect.right(); x += grid->interval) {
+        gridLines.push_back(x * view.m11() + view.dx());
+    }
+    QWidget* ruler = nullptr;
+    for (auto* candidate : root().findChildren<QWidget*>(QStringLiteral("measurementCanvas.0.horizontalRuler"))) {
+        if (candidate->isVisible()) ruler = candidate;
+    }
+    ASSERT_NE(ruler, nullptr);
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage strip = shown.copy(QRect(ruler->mapTo(&window, QPoint(0, 0)), ruler->size()));
+    // A label starts at a column with text after a gap wider than the one between glyphs.
+    std::vector<int> starts;
+    int lastText = -100;
+    for (int x = 0; x < strip.width(); ++x) {
+        bool text = false;
+        for (int y = 0; y < strip.height() && !text; ++y) text = QColor(strip.pixel(x, y)).lightness() < 110;
+        if (!text) continue;
+        if (x - lastText > 6) starts.push_back(x);
+        lastText = x;
+    }
+    EXPECT_GE(starts.size(), 5u);
+    for (const int start : starts) {
+        const bool onALine = std::any_of(gridLines.begin(), gridLines.end(),
+                                         [start](double line) { return start >= line - 1 && start <= line + 3; });
+        EXPECT_TRUE(onALine) << "a label at x " << start << " between the grid lines";
     }
 }
 

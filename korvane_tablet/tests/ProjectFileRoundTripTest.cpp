@@ -19,6 +19,7 @@
 
 #include "DefaultSensor.h"
 #include "Messenger.h"
+#include "Model/CanvasGeometryValues.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
@@ -350,6 +351,40 @@ TEST_P(ProjectFileRoundTripTest, InformationReadAgainKeepsTheSettingsThatAreSave
     for (const char* line : {"invert_outputs=1", "echo_select=0", "irg_filter_on=1"}) {
         EXPECT_TRUE(settings.contains(QString::fromLatin1(line))) << line << " in " << settings.join('|').toStdString();
     }
+}
+
+// New while connected: the canvases show the connected sensor's reach and layers,
+// whatever they showed before (here the program's start-up view with the other number
+// of canvases), not those of the model's built-in description.
+TEST_P(ProjectFileRoundTripTest, NewProjectWhileConnectedShowsTheConnectedSensorOnTheCanvases) {
+    emulator::EmulatorModel& model = sensor.model();
+    model.setInformation("field_of_view", "2", "5A");
+    model.setInformation("max_range", "2", "4E20");
+    model.setInformation("area_max_range", "2", "1388");
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    MultiMeasurementCanvasController& canvases = root().canvasController();
+    const int layers = GetParam().multiLayer ? 3 : 1;
+    if (GetParam().multiLayer) {
+        canvases.shrinkTo(1);
+    } else {
+        canvases.growTo(3);
+    }
+    canvas::CanvasGeometryValues::set(270, 60000, 60000, 0);
+    canvases.repaintBackground();
+
+    const std::vector<ShownDialog> shown = run(root().editState().fileActions().createNew(&root()));
+    EXPECT_TRUE(linesOf(shown).isEmpty()) << linesOf(shown).join('|').toStdString();
+    EXPECT_EQ(canvases.canvasCount(), layers);
+    EXPECT_EQ(canvas::CanvasGeometryValues::fieldOfView(), 90);
+    EXPECT_EQ(canvas::CanvasGeometryValues::maxRange(), 20000);
+    EXPECT_EQ(canvas::CanvasGeometryValues::areaRange(), 5000);
+    EXPECT_TRUE(shelltest::runUntil([&] {
+        for (const auto& canvas : canvases.canvases()) {
+            if (canvas->backgroundPaintController()->gridMaxRange() != 20000) return false;
+        }
+        return true;
+    })) << "every canvas draws its grid for the sensor's range";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sensors, ProjectFileRoundTripTest, ::testing::Values(kThreeLayers, kThreeLayersOtherModel, kSingleLayer),

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "Model/CanvasGeometryValues.h"
@@ -155,6 +156,73 @@ TEST(CanvasPaintTest, RulerLabelsSitAtTheirGridLines) {
     EXPECT_FALSE(anyIn(rows, 296, 299));
 }
 
+// What the window shows: its screen's copy of it, not a fresh paint of the widget.
+QImage shownOnScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// The rows (vertical ruler) or columns (horizontal ruler) of a ruler that hold label
+// text, as the window shows them.
+std::vector<int> shownLabelLines(MeasurementCanvas& canvas, const Ruler& ruler) {
+    const QImage window = shownOnScreen(canvas);
+    const QImage strip = window.copy(QRect(ruler.mapTo(&canvas, QPoint(0, 0)), ruler.size()));
+    return darkLines(strip, ruler.orientation() == Qt::Horizontal);
+}
+
+// Started with the 60 m default and then given a 30 m sensor, the rulers label the
+// 30 m grid (10 m every 100 px from the origin at (400, 300)) as soon as the grid is
+// drawn, with no relayout in between: no label is left at a 60 m grid line.
+TEST(CanvasPaintTest, TheWindowShowsRulerLabelsOfTheRangeTheGridIsDrawnFor) {
+    PaintRig p;
+    CanvasGeometryValues::set(270, 60000, 60000, 0);
+    p.rig.show();
+    p.frame();
+    CanvasGeometryValues::set(270, 30000, 20000, 5000);
+    p.rig.controller->repaintBackground();
+    p.frame();
+    ASSERT_EQ(p.rig.background->gridMaxRange(), std::optional<int>(30000));
+    struct Case { const Ruler* ruler; int gridLine; int oldGridLine; const char* what; };
+    const Case cases[] = {
+        {p.rig.widget->horizontalRuler(), 500, 450, "10m right of the origin"},
+        {p.rig.widget->verticalRuler(), 200, 250, "10m ahead of the origin"},
+    };
+    for (const auto& c : cases) {
+        const auto lines = shownLabelLines(*p.rig.widget, *c.ruler);
+        EXPECT_TRUE(anyIn(lines, c.gridLine, c.gridLine + 3)) << c.what;
+        EXPECT_FALSE(anyIn(lines, c.oldGridLine, c.oldGridLine + 3)) << c.what << ": a label of the 60 m grid";
+    }
+}
+
+// Every label the vertical ruler can show keeps clear of its edges, the longest
+// negative ones included, whichever range the grid is drawn for: 10 m, 10 cm and 1 cm
+// labels at the far end of the sensor's square.
+TEST(CanvasPaintTest, TheVerticalRulerIsWideEnoughForItsLongestLabels) {
+    PaintRig p;
+    p.rig.show();
+    const auto bottom = [](double s) { return QTransform(s, 0, 0, s, 400 * (1 - s), 600 * (1 - s)); };
+    struct Case { int maxRange; QTransform view; const char* what; };
+    const Case cases[] = {
+        {30000, QTransform(), "-20m"},
+        {60000, QTransform(), "-50m"},
+        {60000, bottom(60), "-59.xm"},
+        {60000, bottom(600), "-599xcm"},
+        {120000, bottom(600), "-1199xcm"},
+    };
+    for (const auto& c : cases) {
+        CanvasGeometryValues::set(270, c.maxRange, c.maxRange, 0);
+        p.rig.controller->repaintBackground();
+        p.frame();
+        p.rig.state->viewPortTransformation().set(c.view);
+        p.frame();
+        const QImage ruler = p.rig.widget->verticalRuler()->grab().toImage();
+        const auto columns = darkLines(ruler, true);
+        ASSERT_FALSE(columns.empty()) << c.what << ": no label shown";
+        EXPECT_GT(columns.front(), 0) << c.what << " is cut on the left";
+        EXPECT_LT(columns.back(), ruler.width() - 1) << c.what << " is cut on the right";
+        EXPECT_EQ(p.rig.widget->viewPort()->x(), ruler.width()) << c.what;
+    }
+}
+
 class PreviewController : public AbstAreaPreviewPaintController {
 public:
     using AbstAreaPreviewPaintController::AbstAreaPreviewPaintController;
@@ -206,7 +274,7 @@ TEST(CanvasPaintTest, AFullFrameRenders) {
     p.rig.state->viewPortTransformation().set(QTransform(1.5, 0, 0, 1.5, -150, -100));
     p.frame();
     const QImage image = p.rig.widget->grab().toImage();
-    EXPECT_EQ(image.size(), QSize(820, 620));
+    EXPECT_EQ(p.rig.grabArea().size(), QSize(800, 600));
     const QByteArray path = qgetenv("KO_CANVAS_SCREENSHOT");
     if (!path.isEmpty()) {
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(path)));

@@ -96,7 +96,14 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
             context, contents, _root.sensorState().referenceParameterNotifier().definitionsNotifier().value(),
             plugin.referenceSettings(), false);
     }
-    // One canvas per layer of the sensor now described, the previews drawn anew.
+    showSensorOnCanvases();
+    edit.previews().repaintAll();
+    co_return;
+}
+
+void RootProjectTarget::showSensorOnCanvases() {
+    const auto information = _root.sensorState().sensorInformationNotifier().value();
+    if (!information) return;
     MultiMeasurementCanvasController& canvases = _root.canvasController();
     canvases.updateIN(*information);
     if (information->supportsMultiLayer()) {
@@ -104,8 +111,6 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
     } else {
         canvases.shrinkTo(1);
     }
-    edit.previews().repaintAll();
-    co_return;
 }
 
 namespace {
@@ -189,13 +194,21 @@ void RootProjectTarget::adoptFileDescription(qor::PlomContents& contents, const 
 }
 
 // A new project: the plug-in becomes the sensor when none is connected, then every
-// page goes to its defaults.
+// page goes to its defaults and the canvases show the sensor: the plug-in's, or the
+// connected one's. Offline nothing of the previous project is left to undo.
 void RootProjectTarget::resetToNew(const SensorModelBase& plugin) {
-    if (!isConnected()) installPlugin(plugin);
+    const bool connected = isConnected();
+    if (!connected) installPlugin(plugin);
     RootEditState& edit = _root.editState();
     AreaEditorPageLogic::setDefault(&_root, edit.areaModel());
     edit.regionPage().setDefault(&_root);
     edit.parameterPage().setDefault(&_root);
+    showSensorOnCanvases();
+    if (!connected) edit.areaModel().clearAllHistory();
+    const ViewMode mode = _root.sharedState().rootPageNotifier().viewMode();
+    if (mode == ViewMode::areaEditor || mode == ViewMode::refAreaEditor || mode == ViewMode::regionParameter) {
+        edit.previews().repaintAll();
+    }
 }
 
 // In the file's order: the edited sensor parameters, the edited areas (with the region

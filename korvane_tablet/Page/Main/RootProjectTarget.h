@@ -34,6 +34,9 @@ private:
     // Offline: the information takes what the file tells of the sensor it was saved
     // from: detached regions, and the numbers of areas, layers and regions.
     void adoptFileDescription(qor::PlomContents& contents, const SensorModelBase& plugin);
+    // The canvases draw the sensor now described: its reach, and one canvas per layer
+    // (a single-layer sensor keeps one, surplus canvases of a layered one stay).
+    void showSensorOnCanvases();
 
     RootPage& _root;
 };

@@ -54,6 +54,7 @@ bool BackgroundPaintController::repaint(bool) {
     }
     setItems({std::make_shared<ArcView>(_fieldOfView), std::make_shared<ArcView>(_area),
               std::make_shared<ArcView>(_minimumRange), view});
+    _gridMaxRange = maxRange;
     setPaintFunction([](CanvasContext context, QPainter& painter, QSizeF size, const ViewItems& items) {
         for (const auto& item : items) {
             if (item && item->visible()) item->paint(context, painter, size);

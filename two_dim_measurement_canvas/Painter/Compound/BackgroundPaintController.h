@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "Model/CanvasStateNotifier.h"
 #include "Model/Drawable2DObjectNotifier.h"
@@ -29,12 +30,16 @@ public:
     const std::shared_ptr<ArcService>& fieldOfViewSector() const { return _fieldOfView; }
     const std::shared_ptr<ArcService>& areaSector() const { return _area; }
     const std::shared_ptr<ArcService>& minimumRangeDisc() const { return _minimumRange; }
+    // The maximum range (mm) the grid was last built for; none before the first
+    // repaint. The rulers label the same grid, so they read it here.
+    std::optional<int> gridMaxRange() const { return _gridMaxRange; }
 
 private:
     std::shared_ptr<CanvasStateNotifier> _canvasState;
     std::shared_ptr<ArcService> _fieldOfView;
     std::shared_ptr<ArcService> _area;
     std::shared_ptr<ArcService> _minimumRange;
+    std::optional<int> _gridMaxRange;
 };
 
 }  // namespace canvas

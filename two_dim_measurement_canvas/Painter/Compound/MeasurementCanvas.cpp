@@ -2,8 +2,12 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/Ruler.h"
+#include "Painter/Element/ScaleValuePainter.h"
 
 namespace canvas {
 
@@ -25,6 +29,27 @@ MeasurementCanvas::MeasurementCanvas(std::shared_ptr<MeasurementCanvasController
     _viewPort = new CanvasViewPort(_controller, this);
     _viewPort->setObjectName(key + QStringLiteral(".area"));
     _thicknessSubscription = _controller->internalProvider().rulerThicknessValue.listen([this] { rebuild(); });
+    if (const auto& background = _controller->backgroundPaintController()) {
+        _backgroundSubscription = background->listen([this] { followRulerWidth(); });
+    }
+}
+
+int MeasurementCanvas::verticalRulerWidth() {
+    const int range = _verticalRuler->gridMaxRange();
+    if (range != _labelWidthRange || _labelWidth == 0) {
+        _labelWidthRange = range;
+        _labelWidth = static_cast<int>(std::ceil(ScaleValuePainter::widestLabelWidth(range)));
+    }
+    return std::max(_controller->internalProvider().rulerThickness, _labelWidth + 2 * kLabelPadding);
+}
+
+void MeasurementCanvas::followRulerWidth() {
+    if (_relayoutPending || _verticalRuler->isHidden() || _verticalRuler->width() == verticalRulerWidth()) return;
+    _relayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _relayoutPending = false;
+        rebuild();
+    });
 }
 
 void MeasurementCanvas::registerViewPortListeners() {
@@ -59,16 +84,17 @@ void MeasurementCanvas::rebuild() {
         if (auto c = weak.lock()) c->updateRulers();
     });
     const int t = _controller->internalProvider().rulerThickness;
-    _corner->setGeometry(0, 0, t, t);
-    _verticalRuler->setGeometry(0, t, t, std::max(0, h - t));
-    _horizontalRuler->setGeometry(t, 0, std::max(0, w - t), t);
-    _viewPort->setGeometry(t, t, std::max(0, w - t), std::max(0, h - t));
+    const int v = verticalRulerWidth();
+    _corner->setGeometry(0, 0, v, t);
+    _verticalRuler->setGeometry(0, t, v, std::max(0, h - t));
+    _horizontalRuler->setGeometry(v, 0, std::max(0, w - v), t);
+    _viewPort->setGeometry(v, t, std::max(0, w - v), std::max(0, h - t));
     const bool showLabel = _labelBuilder && _controller->canvasState()->showName;
     if (showLabel && !_label) _label = _labelBuilder(_controller->canvasState()->name(), this);
     if (_label) {
         _label->setVisible(showLabel);
         if (showLabel) {
-            _label->move(t + 4, t + 4);
+            _label->move(v + 4, t + 4);
             _label->raise();
         }
     }

@@ -10,6 +10,8 @@
 namespace canvas {
 
 // A ruler beside the canvas: ticks and labels that follow the view's pan and zoom.
+// It labels the grid the background layer last drew, and paints again whenever that
+// layer does, so a new range or size never leaves labels of the old grid on screen.
 class Ruler : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +21,8 @@ public:
 
     Qt::Orientation orientation() const { return _orientation; }
     const QTransform& rulerTransform() const;
+    // The maximum range (mm) the rulers label: that of the background's grid.
+    int gridMaxRange() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +31,7 @@ private:
     Qt::Orientation _orientation;
     std::shared_ptr<MeasurementCanvasController> _controller;
     qor::Subscription _subscription;
+    qor::Subscription _backgroundSubscription;
 };
 
 }  // namespace canvas

@@ -27,6 +27,24 @@ QFont ScaleValuePainter::labelFont() {
     return font;
 }
 
+double ScaleValuePainter::widestLabelWidth(int maxRange) {
+    const QFontMetricsF metrics(labelFont());
+    double widest = metrics.horizontalAdvance(getScaleText(0, 0));
+    if (maxRange <= 0) return widest;
+    // The grid of level i spans the sensor's square less the part that keeps a line on
+    // the origin: n lines, counted from n / 2 down (vertical) or from -(n / 2) up.
+    const long long range = maxRange;
+    const long long steps[] = {10000, 1000, 100, 10};
+    for (int level = 0; level < 4; ++level) {
+        const long long f = steps[level];
+        const long long n = (2 * range - range % f + f / 2) / f;
+        for (const long long count : {n / 2, n / 2 - n, -(n / 2), n - n / 2}) {
+            widest = std::max(widest, metrics.horizontalAdvance(getScaleText(level, count)));
+        }
+    }
+    return widest;
+}
+
 void ScaleValuePainter::paint(QPainter& painter, QSizeF rulerSize, const GridLineInfo& g, const QTransform& rulerTransform) {
     if (!g.isUsable()) return;
     const double rounded = std::round(g.getNumOfGridOnApp());

@@ -17,6 +17,9 @@ public:
     static QString getScaleText(int levelIndex, long long count);
     static void paint(QPainter& painter, QSizeF rulerSize, const GridLineInfo& grid, const QTransform& rulerTransform);
     static QFont labelFont();
+    // The width in pixels of the widest label the rulers can show for this maximum
+    // range (mm), at any grid level, panned anywhere: a ruler that wide never cuts one.
+    static double widestLabelWidth(int maxRange);
 };
 
 }  // namespace canvas

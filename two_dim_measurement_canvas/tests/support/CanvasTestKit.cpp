@@ -109,7 +109,7 @@ CanvasRig::~CanvasRig() {
 
 MeasurementCanvas& CanvasRig::show(QSize size) {
     widget = std::make_unique<MeasurementCanvas>(controller);
-    widget->resize(size);
+    widget->resize(size + QSize(widget->verticalRulerWidth() - controller->internalProvider().rulerThickness, 0));
     widget->show();
     QApplication::processEvents();
     flush();

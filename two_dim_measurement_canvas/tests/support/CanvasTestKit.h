@@ -135,7 +135,9 @@ struct CanvasRig {
     explicit CanvasRig(int layerIndex = 0);
     ~CanvasRig();
 
-    // Builds the widget at this size and runs the first batch.
+    // Builds the widget at this size, widened by what the vertical ruler takes beyond
+    // the ruler thickness (so the canvas area is the size less the thickness on both
+    // axes), and runs the first batch.
     MeasurementCanvas& show(QSize size = QSize(820, 620));
     void flush();
     QImage grabArea();
