@@ -156,6 +156,7 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
     _parseDone = std::make_shared<IsolateCompletion>();
     _resetDone = false;
     _endDamaged = false;
+    _readFailed = false;
 
     const bool readerStarted = co_await _reader.make(player.logFilePath());
     if (!*alive) co_return false;
@@ -181,6 +182,7 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
             // ends without one, cut off while it was written, counts up to two more.
             const qint64 over = _progress.value() - size;
             if (over < 0) {
+                _readFailed = true;
                 _parser.error();
             } else if (over == 1 || over == 2) {
                 _parser.endInsideLine();
@@ -188,7 +190,10 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                 _parser.parse(QStringLiteral("\n\n"));
             }
         },
-        [this] { _parser.error(); });
+        [this] {
+            _readFailed = true;
+            _parser.error();
+        });
     _parser.listen(
         [this](ParseIsolateWrapper::Result&& result) {
             if (auto* header = std::get_if<qor::Header>(&result)) {
@@ -217,8 +222,9 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
         },
         [this, playerPtr] {
             // Reading stops at the first line that is not valid: the records before it
-            // are whole and stay; without any, the file is refused.
-            if (_contents->hasRecords()) {
+            // are whole and stay; without any, the file is refused. A file that could
+            // not be read to its end is refused as before.
+            if (_contents->hasRecords() && !_readFailed) {
                 _stopAtInvalidContent();
             } else {
                 _fail(playerPtr);

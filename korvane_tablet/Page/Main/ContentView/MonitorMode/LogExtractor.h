@@ -81,6 +81,8 @@ private:
     qor::ObservableValue<qint64> _progress{0};
     bool _hasFailed = false;
     bool _endDamaged = false;
+    // The reader failed or stopped short of the file's size.
+    bool _readFailed = false;
     bool _cancelled = false;
     bool _parseFinished = false;
     std::shared_ptr<IsolateCompletion> _parseDone;
