@@ -19,9 +19,10 @@ namespace host {
 // back on the thread that owns the queue, from its event loop, in the order the
 // tasks ended.
 //
-// The queue holds at most `capacityBytes` of text that is not written yet (a write
-// is always taken when nothing waits): a write that would pass that is refused and
-// answered false, so a writer that falls behind never grows memory without bound.
+// The queue holds at most `capacityBytes` of text that is not written yet, the write
+// under way included (a write of any length is taken when no other is pending): a
+// write that would pass that is refused and answered false, so a writer that falls
+// behind never grows memory without bound.
 //
 // Closing (the destructor) lets the task under way end (a write is never torn), then
 // answers every task still waiting with its failure result, without running it; every
