@@ -4,8 +4,8 @@
 // through the host's real file service.
 //
 // BM_RecordingOnASlowDisk records to a disk that takes 1 s per write (the header and
-// each batch) and reports the longest time the interface thread went without
-// serving a 5 ms timer meanwhile.
+// each batch) and 1 s per free-space query before a batch, and reports the longest
+// time the interface thread went without serving a 5 ms timer meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -54,7 +54,8 @@ void BM_LoggerWritesRecordsThroughTheWorker(benchmark::State& state) {
     QTemporaryDir dir;
     engine::Messenger messenger;
     host::FileAccessorImpl files(nullptr, &messenger, nullptr);
-    host::StorageAccessorImpl storage;
+    // As in the program: the free-space query runs with the writes.
+    host::StorageAccessorImpl storage(files.writeQueue());
     host::FileAccessor::bindChannels(&messenger, &files);
     host::StorageAccessor::bindChannels(&messenger, &storage);
     app::HardwareAccessor hardware(&messenger);
@@ -93,7 +94,11 @@ void BM_RecordingOnASlowDisk(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return host::FileAccessorImpl::writeFile(path, text);
     });
-    host::StorageAccessorImpl storage;
+    // Its volume answers the free-space query as slowly.
+    host::StorageAccessorImpl storage(files.writeQueue(), [](const std::string& path) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return host::StorageAccessorImpl::freeSpaceMB(path);
+    });
     host::FileAccessor::bindChannels(&messenger, &files);
     host::StorageAccessor::bindChannels(&messenger, &storage);
     app::HardwareAccessor hardware(&messenger);

@@ -46,7 +46,8 @@ FileAccessorImpl::FileAccessorImpl(QWidget* owner, engine::Messenger* messenger,
     _writes = std::make_unique<FileWriteQueue>();
 }
 
-// The writes still waiting are finished; the line reader stops and waits for its worker.
+// The write under way ends, the writes still waiting are answered as failed (the file
+// keeps whole texts only); the line reader stops and waits for its worker.
 FileAccessorImpl::~FileAccessorImpl() {
     _writes.reset();
 }
@@ -71,7 +72,10 @@ bool FileAccessorImpl::write(const std::string& path, const std::string& content
 
 void FileAccessorImpl::writeLater(const std::string& path, const std::string& contents,
                                   std::function<void(bool)> done) {
-    _writes->push([writer = _writer, path, contents] { return writer(path, contents); }, std::move(done));
+    const std::size_t bytes = contents.size();
+    const bool queued =
+        _writes->push([writer = _writer, path, contents] { return writer(path, contents); }, std::move(done), bytes);
+    if (!queued) errorLine("Failed to write file: " + path + " (the writes waiting fill the queue)");
 }
 
 bool FileAccessorImpl::writeFile(const std::string& path, const std::string& contents) {

@@ -37,7 +37,8 @@ public:
     bool mvFile() override;
     // Writes at once, on the calling thread.
     bool write(const std::string& path, const std::string& contents) override;
-    // Writes on the writer thread, in the order asked; `done` runs on this thread.
+    // Writes on the writer thread, in the order asked; `done` runs on this thread. A
+    // write that finds the writer too far behind is refused: `done` gets false.
     void writeLater(const std::string& path, const std::string& contents, std::function<void(bool)> done) override;
     void displayFileDialog(const std::string& extension, const std::string& title) override;
     void displaySaveFileDialog() override;
@@ -52,6 +53,10 @@ public:
     // Appends to a scan log (a path ending ".qlx"), replaces any other file; false
     // (with a line on standard error) when the text did not reach the file whole.
     static bool writeFile(const std::string& path, const std::string& contents);
+
+    // The writer thread's queue: other file-system calls that belong with the writes
+    // (the free-space query before a batch) run there too, in order with them.
+    FileWriteQueue* writeQueue() const { return _writes.get(); }
 
 private:
     void replaceLineReader();

@@ -51,7 +51,8 @@ bool HostWindow::onCreated() {
     FileAccessor::bindChannels(messenger, _fileAccessor.get());
     _directoryAccessor = std::make_unique<DirectoryAccessorImpl>(this, messenger, _platform.dialogs.get());
     DirectoryAccessor::bindChannels(messenger, _directoryAccessor.get());
-    _storageAccessor = std::make_unique<StorageAccessorImpl>();
+    // The free-space query before each batch of a recording runs with the writes.
+    _storageAccessor = std::make_unique<StorageAccessorImpl>(_fileAccessor->writeQueue());
     StorageAccessor::bindChannels(messenger, _storageAccessor.get());
     _imeHandler = std::make_unique<ImeHandlerImpl>(this, _platform.inputMethod.get());
     ImeHandler::bindChannels(messenger, _imeHandler.get());

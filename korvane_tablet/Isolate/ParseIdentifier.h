@@ -9,6 +9,7 @@ namespace app {
 //   error  worker: a line could not be parsed
 //   fin    both: end
 //   parsed worker: a batch of lines is parsed; its results went before
-enum class ParseIdentifier { ack, parse, res, error, fin, parsed };
+//   cut    worker: the file ended inside a record, which was left out; before fin
+enum class ParseIdentifier { ack, parse, res, error, fin, parsed, cut };
 
 }  // namespace app

@@ -24,15 +24,21 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
             emit toMain(ParseIsolatePacket{ParseIdentifier::parsed, {}});
             return;
         }
-        if (const QString* line = std::get_if<QString>(&packet.payload); line && *line != kEndMarker) {
-            parseLine(line->toStdString());
+        if (const QString* line = std::get_if<QString>(&packet.payload);
+            line && *line != kEndMarker && *line != kCutEndMarker) {
+            parseHeldLine();
+            _heldLine = line->toStdString();
+            _holding = true;
             sendResults();
             return;
         }
-        finish();
+        {
+            const QString* marker = std::get_if<QString>(&packet.payload);
+            finish(marker && *marker == kCutEndMarker);
+        }
         return;
     case ParseIdentifier::fin:
-        finish();
+        finish(false);
         return;
     default:
         std::printf("ParseIsolate: The enum type isn't available in the isolate.\n");
@@ -47,7 +53,13 @@ unsigned ParseIsolate::readAheadHelpers() {
 }
 
 void ParseIsolate::parseBatch(const LineBatch& batch) {
-    const std::span<const std::string_view> lines(batch.text.lines);
+    std::span<const std::string_view> lines(batch.text.lines);
+    if (lines.empty()) return;
+    parseHeldLine();
+    // The batch's last line waits for what follows it.
+    _heldLine.assign(lines.back());
+    _holding = true;
+    lines = lines.first(lines.size() - 1);
     std::size_t next = 0;
     // The header, which gives the scans their step range, is read line by line.
     while (next < lines.size() && !_parser.inRecords()) parseLine(lines[next++]);
@@ -86,13 +98,28 @@ void ParseIsolate::takeOldestRecord() {
     if (auto record = _parser.removeFirstRecord()) _results->emplace_back(std::move(*record));
 }
 
-void ParseIsolate::finish() {
+void ParseIsolate::parseHeldLine() {
+    if (!_holding) return;
+    _holding = false;
+    const std::string line = std::move(_heldLine);
+    _heldLine.clear();
+    parseLine(line);
+}
+
+void ParseIsolate::finish(bool lastLineCut) {
+    if (lastLineCut) {
+        _holding = false;
+        _heldLine.clear();
+    } else {
+        parseHeldLine();
+    }
     _parser.finish();
     // Every record left goes out: with one record per line at most one waits here,
     // but a record closed by finishing follows one that a failed line left behind.
     if (!_results) _results = std::make_shared<std::vector<ParseIsolatePacket::Result>>();
     while (_parser.hasRecords()) takeOldestRecord();
     sendResults();
+    if (lastLineCut || _parser.endsInsideRecord()) emit toMain(ParseIsolatePacket{ParseIdentifier::cut, {}});
     emit toMain(ParseIsolatePacket{ParseIdentifier::fin, {}});
     _closed = true;
 }

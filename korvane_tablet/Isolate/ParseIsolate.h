@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <string>
 #include <string_view>
 
 #include "File/QlxLog/QlxParser.h"
@@ -19,10 +20,17 @@ namespace app {
 // and `parsed` follows each batch. A line the parser rejects gives `error` after
 // the results before it, and parsing goes on. Once the header is read, the scans of a
 // batch are read on several threads first.
+//
+// The last line received is parsed only once the next line or the end arrives: a
+// file cut off while it was written ends inside a line, and that line, whatever it
+// holds, is left out (kCutEndMarker). When the file ends inside a record, that record
+// is left out as well and `cut` goes before `fin`.
 class ParseIsolate : public QObject {
     Q_OBJECT
 public:
     static inline const QString kEndMarker = QStringLiteral("\n\n");
+    // The end, when the last line had no line end: no line of a file holds a line feed.
+    static inline const QString kCutEndMarker = QStringLiteral("\n\n\n");
 
 public slots:
     void setUp();
@@ -38,7 +46,9 @@ private:
     // this one and the others of a load, at most three.
     static unsigned readAheadHelpers();
     void sendResults();
-    void finish();
+    // Parses the line held back, if any.
+    void parseHeldLine();
+    void finish(bool lastLineCut);
     void takeOldestRecord();
 
     // Declared before the parser, so that it outlives it.
@@ -46,6 +56,8 @@ private:
     qor::ScanReadAhead _readAhead{readAheadHelpers()};
     qor::QlxParser _parser;
     ParseIsolatePacket::Results _results;
+    std::string _heldLine;
+    bool _holding = false;
     bool _closed = false;
 };
 

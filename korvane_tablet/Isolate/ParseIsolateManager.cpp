@@ -103,6 +103,9 @@ void ParseIsolateManager::handlePacket(const ParseIsolatePacket& packet) {
     case ParseIdentifier::error:
         fail();
         return;
+    case ParseIdentifier::cut:
+        _endWasCut = true;
+        return;
     case ParseIdentifier::fin: {
         _streamOpen = false;
         auto onDone = std::move(_onDone);

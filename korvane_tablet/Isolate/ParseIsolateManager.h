@@ -47,6 +47,9 @@ public:
     void detach();
 
     bool isRunning() const { return _thread != nullptr; }
+    // The worker said the file ended inside a record, which it left out (known by
+    // the time the listener's onDone runs).
+    bool endWasCut() const { return _endWasCut; }
 
 signals:
     void toBackground(app::ParseIsolatePacket packet);
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<IsolateCompletion> _start;
     bool _acknowledged = false;
     bool _streamOpen = true;
+    bool _endWasCut = false;
     std::function<void(Result&&)> _onData;
     std::function<void()> _onDone;
     std::function<void()> _onError;

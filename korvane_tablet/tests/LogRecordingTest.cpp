@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -10,7 +11,9 @@
 #include <numeric>
 #include <vector>
 
+#include "ChannelName.h"
 #include "File/QlxLog/QlxParser.h"
+#include "MessageChannel.h"
 #include "Hardware/HardwareAccessor.h"
 #include "Isolate/WriteIsolateManager.h"
 #include "Messenger.h"
@@ -315,4 +318,69 @@ TEST_F(LogRecordingTest, ARefusedFolderShowsTheWriteErrorAndStartsNothing) {
     EXPECT_EQ(notifier.state(), LoggingState::stopped);
     EXPECT_EQ(keepAwake.enables, 0);
     EXPECT_EQ(logger.writers().runningWorkers(), 0);
+}
+
+// A sensor faster than the disk: the writes of the batches are not answered while the
+// disk is busy. The text on its way to the disk stays within the logger's bound: the
+// batch that would pass it is a failed write, which stops the recording with the write
+// error. The batches sent before it are still written, so the file holds the records up
+// to there, each whole, and nothing after them.
+TEST_F(LogRecordingTest, ADiskSlowerThanTheSensorStopsTheRecordingWithinBoundedMemory) {
+    struct Held {
+        QString path;
+        QByteArray text;
+        engine::MessageChannel::Respond respond;
+    };
+    std::vector<Held> held;
+    bool busy = false;
+    const auto append = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::Append) && file.write(text) == text.size();
+    };
+    engine::MessageChannel(&messenger, engine::ChannelName::of("FileAccessor", "write"))
+        .setHandler([&](const engine::MessageChannel::Incoming& in, const engine::MessageChannel::Respond& respond) {
+            const auto& args = in.value->asList();
+            Held write{QString::fromStdString(args.at(0).asString()), QByteArray::fromStdString(args.at(1).asString()),
+                       respond};
+            if (busy) {
+                held.push_back(std::move(write));
+                return;
+            }
+            respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
+        });
+    QCoro::waitFor(preferences.splitMinutes().setValue(-1));
+    QCoro::waitFor(startRecording());
+    ASSERT_EQ(notifier.state(), LoggingState::running);
+    const QString log = notifier.filePath();
+
+    // Records of about 66 000 characters (6000 steps with intensities): two batches of
+    // 100 stay within the bound, a third would pass it.
+    const int steps = 6000;
+    busy = true;
+    for (int i = 0; i < 3 * Logger::kBatchSize; ++i) {
+        scan = qor::MeasurementData{.type = qor::MeasurementType::distanceIntensity,
+                                    .timestamp = i * 1000,
+                                    .range = qor::ReadOnlyList<int>(std::vector<int>(steps, 15000 + i)),
+                                    .intensity = qor::ReadOnlyList<int>(std::vector<int>(steps, 3000))};
+        pending.push_back(recorder.writeScanData(&screen));
+        EXPECT_LE(logger.charactersUnderWay(), Logger::kMaximumCharactersUnderWay);
+    }
+    const auto failed = answerDialog();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->key, "LogFailedToWrite");
+    EXPECT_EQ(failed->lines, QStringList{"Failed to write the measurement log."});
+    EXPECT_EQ(notifier.state(), LoggingState::stopped);
+    EXPECT_FALSE(keepAwake.isEnabled());
+    ASSERT_TRUE(spinUntil([&] { return !held.empty(); }));
+
+    // The disk catches up.
+    busy = false;
+    for (Held& write : held) write.respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
+    settle();
+    EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after a failed write";
+    ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }));
+    EXPECT_EQ(logger.charactersUnderWay(), 0);
+    const QByteArray text = host.contents(log);
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    EXPECT_EQ(timestampsOf(recordsOf(text)), range(0, 2 * Logger::kBatchSize));
 }

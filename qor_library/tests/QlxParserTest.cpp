@@ -175,11 +175,52 @@ TEST(QlxParser, ARecordWithoutScanIsNeverProducedAndLendsNoValuesToTheNext) {
     ASSERT_EQ(drain(tail).size(), 1u);
 }
 
+// A file cut off at a line end inside its last record (the rest of the record never
+// reached the disk): that record lacks fields the records before it carry, or a tag
+// waits for its value. It is left out, never read with zeros for what is missing.
+TEST(QlxParser, ALastRecordCutShortAtALineEndIsLeftOut) {
+    const std::string two = qlxParserRecord(1000, "1|1;2|2;3|3;4|4", 3, 5) + qlxParserRecord(1025, "5|5;6|6;7|7;8|8", 4, 6);
+    const std::string third = qlxParserRecord(1050, "9|9;9|9;9|9;9|9", 7, 1);
+    struct Case {
+        const char* name;
+        std::size_t keep;  // bytes of the third record kept
+        std::size_t records;
+        bool cut;
+    };
+    const std::size_t scanEnd = third.find("[areaNumber]");
+    const std::size_t detectionTagEnd = third.find("[detection]") + std::string_view("[detection]\r\n").size();
+    const Case cases[] = {
+        {"whole", third.size(), 3, false},
+        {"at the record's start", 0, 2, false},
+        {"after its scan", scanEnd, 2, true},
+        {"after a tag line", detectionTagEnd, 2, true},
+        {"after the timestamp tag", std::string_view("[timestamp]\r\n").size(), 2, true},
+    };
+    // The only record: the fields every record has.
+    QlxParser only;
+    feed(only, kHeader);
+    feed(only, third.substr(0, scanEnd));
+    only.finish();
+    EXPECT_FALSE(only.hasRecords());
+    EXPECT_TRUE(only.endsInsideRecord());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QlxParser parser;
+        feed(parser, kHeader);
+        feed(parser, two + third.substr(0, c.keep));
+        parser.finish();
+        const auto records = drain(parser);
+        ASSERT_EQ(records.size(), c.records);
+        EXPECT_EQ(parser.endsInsideRecord(), c.cut);
+        EXPECT_EQ(records.back().measurementData.detection, c.records == 3 ? 1 : 6);
+    }
+}
+
 TEST(QlxParser, AValueLineThatReadsLikeATagIsStillTheValue) {
     QlxParser parser;
     feed(parser, kHeader);
     feed(parser, "[timestamp]\r\n5000\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n"
-                 "[scan]\r\n[areaNumber]\r\n[detection]\r\n3\r\n");
+                 "[scan]\r\n[areaNumber]\r\n[detection]\r\n3\r\n[areaNumber]\r\n4\r\n");
     parser.finish();
     const auto records = drain(parser);
     ASSERT_EQ(records.size(), 1u);
@@ -208,7 +249,7 @@ TEST(QlxParser, RecordValuesThatAreNotNumbersStoreZero) {
     feed(parser, kHeader);
     feed(parser, qlxParserRecord(1, "x|y;2|z;+3|-4; 5 |6", 0, 0));
     feed(parser, "[timestamp]\r\nabc\r\n[logtime]\r\n2024-05-01 09:03:07.000\r\n[scan]\r\n1;2;3;4\r\n"
-                 "[areaNumber]\r\n9999999999\r\n[layer]\r\n2\r\n");
+                 "[areaNumber]\r\n9999999999\r\n[layer]\r\n2\r\n[detection]\r\n0\r\n");
     parser.finish();
     const auto records = drain(parser);
     ASSERT_EQ(records.size(), 2u);
@@ -324,7 +365,7 @@ TEST(QlxParser, ABadLogTimeOrScanRaisesAndTheNextLinesAreReadNormally) {
     parser.add("[scan]");
     EXPECT_THROW(parser.add("1|1;2;3|3"), IndexOutOfRangeError);
     // The failed value line is used up: the next tag is a tag, not a scan value.
-    feed(parser, "[scan]\r\n1|1;2|2;3|3;4|4\r\n[areaNumber]\r\n6\r\n");
+    feed(parser, "[scan]\r\n1|1;2|2;3|3;4|4\r\n[areaNumber]\r\n6\r\n[detection]\r\n0\r\n");
     parser.finish();
     const auto records = drain(parser);
     ASSERT_EQ(records.size(), 1u);
@@ -428,6 +469,7 @@ TEST(QlxParser, LineEndsAreRemovedAndGeometryComesFromTheHeader) {
     parser.add("2024-05-01 09:03:07.000\r");
     parser.add("[scan]");
     parser.add("7;8;9;10");
+    feed(parser, "[areaNumber]\n1\r\n[detection]\r\n0");
     parser.finish();
     const auto records = drain(parser);
     ASSERT_EQ(records.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include <QCoroSignal>
 
+#include <cstdio>
+
 #include "Hardware/HardwareAccessor.h"
 
 namespace app {
@@ -9,6 +11,8 @@ namespace app {
 Logger::Logger(HardwareAccessor& hardware, engine::Messenger* token) : _hardware(hardware), _writer(token) {}
 
 QCoro::Task<bool> Logger::start(QString path, QString header) {
+    // No writer held: a new recording, whatever befell the one before.
+    if (!_writer.hasManager()) _failed = false;
     co_return co_await _writer.make(std::move(path), std::move(header));
 }
 
@@ -45,6 +49,7 @@ QCoro::Task<bool> Logger::stop(QString path) {
     co_await _writer.close();
     const bool moved = co_await _hardware.moveFile();
     _worst.reset();
+    _failed = false;
     co_return written && moved;
 }
 
@@ -53,13 +58,30 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     // meanwhile start the next batch.
     const QString batch = _buffer.join(QString());
     _buffer.clear();
+    if (_failed) {
+        note(WriteResult::failure);
+        co_return WriteResult::failure;
+    }
+    // One batch may always go, however long; more only while the text on its way
+    // stays within the bound.
+    if (_batchesUnderWay > 0 && _charactersUnderWay + batch.size() > kMaximumCharactersUnderWay) {
+        std::printf("Logger: the disk is behind by %lld characters; the batch is not written\n",
+                    static_cast<long long>(_charactersUnderWay));
+        std::fflush(stdout);
+        _failed = true;
+        note(WriteResult::failure);
+        co_return WriteResult::failure;
+    }
     ++_batchesUnderWay;
+    _charactersUnderWay += batch.size();
     const qint64 free = co_await _hardware.getFreeSpace(path);
     const bool short_ = free != -1 && free < kMinimumFreeMiB;
     // The records were accepted: they are written even when space runs short, so
     // the recording ends with every record it took.
     const bool written = co_await _writer.write(path, batch);
     --_batchesUnderWay;
+    _charactersUnderWay -= batch.size();
+    if (!written) _failed = true;
     const WriteResult result = !written ? WriteResult::failure : short_ ? WriteResult::lackOfSpace : WriteResult::success;
     note(result);
     emit batchFinished();

@@ -28,6 +28,10 @@ class Logger : public QObject {
     Q_OBJECT
 public:
     static constexpr int kBatchSize = 100;
+    // At most this many characters of record text may be on their way to the disk (sent
+    // and not yet answered). A batch that would pass it, because the disk is slower than
+    // the sensor, is a failed write: the recording stops instead of growing memory.
+    static constexpr qsizetype kMaximumCharactersUnderWay = qsizetype{16} << 20;
     // Below this many MiB free on the file's drive the recording stops.
     static constexpr qint64 kMinimumFreeMiB = 100;
     // How many counted names createFile tries before it gives up.
@@ -42,7 +46,10 @@ public:
 
     // Adds one record. A full batch is written to `path`: success, failure, or
     // lackOfSpace when the drive is short of space (the batch is still written;
-    // when that fails the answer is failure). Failure without a write worker.
+    // when that fails the answer is failure). Failure without a write worker, and
+    // for a batch that finds the writer too far behind (not written). Once a batch
+    // has failed, no later one of the recording is written, so the file never has a
+    // gap: it holds the records up to the failure, each whole.
     QCoro::Task<WriteResult> write(QString path, QString record);
 
     // Adds a record to the buffer without writing a batch; the next write takes it.
@@ -55,9 +62,9 @@ public:
     // names the worst outcome of those writes: failure, lackOfSpace or success.
     QCoro::Task<WriteResult> forciblyWrite(QString path);
 
-    // Ends the recording's file side: writes any record still buffered to `path`,
-    // ends the write worker once its writes are answered, and asks the host to
-    // move the file. True when all of that succeeded.
+    // Ends the recording's file side: writes any record still buffered to `path`
+    // (dropped after a failed batch), ends the write worker once its writes are
+    // answered, and asks the host to move the file. True when all of that succeeded.
     QCoro::Task<bool> stop(QString path);
 
     // The full path for a new file: `fileName` in `folder` as the host gives it,
@@ -73,6 +80,7 @@ public:
     QCoro::Task<QString> showDirectoryDialog();
 
     int bufferedRecords() const { return static_cast<int>(_buffer.size()); }
+    qsizetype charactersUnderWay() const { return _charactersUnderWay; }
     const WriteIsolateWrapper& writers() const { return _writer; }
 
 signals:
@@ -87,6 +95,9 @@ private:
     WriteIsolateWrapper _writer;
     QStringList _buffer;
     int _batchesUnderWay = 0;
+    qsizetype _charactersUnderWay = 0;
+    // A batch of this recording was not written: the later ones are not either.
+    bool _failed = false;
     // The worst outcome since the last forciblyWrite (failure over lackOfSpace).
     std::optional<WriteResult> _worst;
 };

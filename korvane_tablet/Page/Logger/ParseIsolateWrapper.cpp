@@ -1,5 +1,6 @@
 #include "Page/Logger/ParseIsolateWrapper.h"
 
+#include "Isolate/ParseIsolate.h"
 #include "Isolate/ParseIsolateManager.h"
 
 namespace app {
@@ -15,6 +16,14 @@ QCoro::Task<bool> ParseIsolateWrapper::make() {
 
 void ParseIsolateWrapper::parse(const QString& line) {
     if (_manager) _manager->invoke(line);
+}
+
+void ParseIsolateWrapper::endInsideLine() {
+    if (_manager) _manager->invoke(ParseIsolate::kCutEndMarker);
+}
+
+bool ParseIsolateWrapper::endWasCut() const {
+    return _manager && _manager->endWasCut();
 }
 
 void ParseIsolateWrapper::parse(LineBatchPtr lines) {

@@ -30,6 +30,12 @@ public:
     QCoro::Task<bool> make();
     // One line read, or "\n\n" after the last.
     void parse(const QString& line);
+    // In place of "\n\n" when the file ended without a line end: the last line was
+    // cut off, so it is left out, and with it the record it belongs to.
+    void endInsideLine();
+    // After the listener's onDone: the file ended inside a record, which was left
+    // out (the records before it are whole).
+    bool endWasCut() const;
     // Lines read, shared with the worker.
     void parse(LineBatchPtr lines);
     // Reading failed or stopped short: the listener's onError runs once.

@@ -338,6 +338,25 @@ std::size_t Body::readScan(std::string_view line, std::vector<int>& distances,
     return itemsRead;
 }
 
+void Body::finish() {
+    const bool empty = _buffer.seenTags == 0 && !_buffer.pendingTag;
+    if (empty) {
+        return;
+    }
+    // A record carries the fields the record before it carried; the first one those
+    // written for every record, whatever the sensor.
+    const unsigned always = static_cast<unsigned>(_tagBit(BodyTags::timeStamp) | _tagBit(BodyTags::logTime) |
+                                                  _tagBit(BodyTags::scan) | _tagBit(BodyTags::areaNumber) |
+                                                  _tagBit(BodyTags::detection));
+    const unsigned expected = _recordTags != 0 ? _recordTags : always;
+    if (_buffer.pendingTag || (expected & ~_buffer.seenTags) != 0) {
+        _buffer = BodyBuffer{};
+        _endsInsideRecord = true;
+        return;
+    }
+    _tryEnqueueRecord();
+}
+
 void Body::_tryEnqueueRecord() {
     if (!_buffer.timestamp || !_buffer.logTime || _buffer.distances.empty()) {
         // An incomplete record is dropped whole: keeping its values would hand them
@@ -357,6 +376,7 @@ void Body::_tryEnqueueRecord() {
                                      .intensity = std::move(_buffer.intensities)},
                      *_buffer.logTime};
     _records.push_back(std::move(record));
+    _recordTags = _buffer.seenTags;
     _buffer = BodyBuffer{};
 }
 

@@ -38,7 +38,14 @@ public:
     // filled keeps what it held before the failing line.
     void add(std::string_view line);
 
-    void finish() { _tryEnqueueRecord(); }
+    // Closes the last record. A file cut off inside its last record (a power loss or a
+    // kill while writing) leaves that record short of fields: it is left out, not read
+    // with zeros in their place, and endsInsideRecord() tells so. The last record is
+    // whole when no tag waits for its value and it has every field the record before
+    // it had; the only record, every field written for all records (timestamp, log
+    // time, scan, area number, detection).
+    void finish();
+    bool endsInsideRecord() const { return _endsInsideRecord; }
 
     bool hasRecords() const { return !_records.empty(); }
     std::size_t recordCount() const { return _records.size(); }
@@ -98,6 +105,9 @@ private:
     std::vector<int> _readIntensities;
     BodyBuffer _buffer;
     std::deque<LogRecord> _records;
+    // The tags of the last record produced, 0 before the first.
+    unsigned _recordTags = 0;
+    bool _endsInsideRecord = false;
 };
 
 }  // namespace qor

@@ -16,7 +16,11 @@ class QlxParser {
 public:
     // Raises what Body::add raises; the parser stays usable for the next line.
     void add(std::string_view line);
+    // Closes the last record; one that the end of the file cut short is left out
+    // (see Body::finish).
     void finish();
+    // The file ended inside its last record, which was left out.
+    bool endsInsideRecord() const { return _body && _body->endsInsideRecord(); }
 
     bool hasRecords() const { return _body && _body->hasRecords(); }
     std::optional<LogRecord> removeFirstRecord();

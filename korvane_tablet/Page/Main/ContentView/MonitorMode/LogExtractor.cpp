@@ -107,6 +107,13 @@ QCoro::Task<> LogExtractor::loadAndApply(LogPlayerNotifier& player) {
         co_await LogParserExt::applyLogSettings(_target, player, *_contents, _context);
         if (!*alive) co_return;
         _target.setApplyingLoadedFile(false);
+        // The records before a damaged end are loaded: the user learns that the rest
+        // was left out.
+        if (_endDamaged && _context) {
+            co_await _showError(log_extractor_detail::texts().message().logPlay().readFailed(),
+                                LogExtractorKey().invalidContnt().value());
+            if (!*alive) co_return;
+        }
     } else if (result == std::optional<bool>(false)) {
         co_await _showError(log_extractor_detail::texts().message().logPlay().readFailed(),
                             LogExtractorKey().invalidContnt().value());
@@ -148,6 +155,8 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
     _parseFinished = false;
     _parseDone = std::make_shared<IsolateCompletion>();
     _resetDone = false;
+    _endDamaged = false;
+    _readFailed = false;
 
     const bool readerStarted = co_await _reader.make(player.logFilePath());
     if (!*alive) co_return false;
@@ -169,13 +178,22 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
             _progress.set(_progress.value() + lines->bytes);
         },
         [this, size] {
-            if (_progress.value() < size) {
+            // Every line is counted with a CR LF, as the writer ends each: a file that
+            // ends without one, cut off while it was written, counts up to two more.
+            const qint64 over = _progress.value() - size;
+            if (over < 0) {
+                _readFailed = true;
                 _parser.error();
+            } else if (over == 1 || over == 2) {
+                _parser.endInsideLine();
             } else {
                 _parser.parse(QStringLiteral("\n\n"));
             }
         },
-        [this] { _parser.error(); });
+        [this] {
+            _readFailed = true;
+            _parser.error();
+        });
     _parser.listen(
         [this](ParseIsolateWrapper::Result&& result) {
             if (auto* header = std::get_if<qor::Header>(&result)) {
@@ -190,6 +208,7 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                 if (self->_cancelled) {
                     self->_reset(*player);
                 } else {
+                    if (self->_parser.endWasCut()) self->_endDamaged = true;
                     if (size < 1000) {
                         co_await QCoro::sleepFor(100ms);
                         if (!*alive) co_return;
@@ -201,7 +220,16 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
             };
             complete(this, alive, size, playerPtr);
         },
-        [this, playerPtr] { _fail(playerPtr); });
+        [this, playerPtr] {
+            // Reading stops at the first line that is not valid: the records before it
+            // are whole and stay; without any, the file is refused. A file that could
+            // not be read to its end is refused as before.
+            if (_contents->hasRecords() && !_readFailed) {
+                _stopAtInvalidContent();
+            } else {
+                _fail(playerPtr);
+            }
+        });
     // The reader runs only a few batches ahead of the parser.
     _parser.onBatchParsed([this] { _reader.taken(); });
     _reader.asyncRead();
@@ -248,6 +276,18 @@ QCoro::Task<> LogExtractor::_cancel() {
     // The detached parser reports nothing more: the reset happens here.
     if (_player) _reset(*_player);
     if (_dialog) _dialog->closeWith(false);
+}
+
+QCoro::Task<> LogExtractor::_stopAtInvalidContent() {
+    const std::shared_ptr<bool> alive = _alive;
+    _endDamaged = true;
+    _reader.detach();
+    _parser.detach();
+    co_await _reader.close();
+    if (!*alive) co_return;
+    // A cancel meanwhile has reset the load and closed the dialog.
+    if (!_cancelled && _dialog) _dialog->closeWith(true);
+    _setParseFinished();
 }
 
 QCoro::Task<> LogExtractor::_fail(LogPlayerNotifier* player) {

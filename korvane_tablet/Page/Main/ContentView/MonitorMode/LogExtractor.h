@@ -38,19 +38,25 @@ public:
     LogExtractor(const LogExtractor&) = delete;
     LogExtractor& operator=(const LogExtractor&) = delete;
 
-    // true: a log was read completely and is in contents() (apply it next);
-    // false: the load failed without a message of its own (the caller shows the
-    // read-failed error); none: nothing more to do.
+    // true: a log was read and is in contents() (apply it next), completely or up to
+    // a damaged end (endDamaged()); false: the load failed without a message of its
+    // own (the caller shows the read-failed error); none: nothing more to do.
     QCoro::Task<std::optional<bool>> perform(LogPlayerNotifier& player);
 
     // The whole load as its callers run it (browse button, opening a scan log at
-    // start): file selection refused meanwhile, perform, then apply or report.
+    // start): file selection refused meanwhile, perform, then apply or report. A log
+    // whose end was damaged is applied with the records before the damage, and then
+    // the read-failed error says that the rest was left out.
     QCoro::Task<> loadAndApply(LogPlayerNotifier& player);
 
     qor::QlxContents& contents() { return *_contents; }
     // Bytes of the lines read so far (each line's UTF-8 bytes and its line end).
     const qor::ObservableValue<qint64>& progress() const { return _progress; }
     bool hasFailed() const { return _hasFailed; }
+    // The last read stopped short of the file's end: the file was cut off inside a
+    // record (a power loss or a kill while recording) or holds a line that is not
+    // valid. The whole records before that place were read.
+    bool endDamaged() const { return _endDamaged; }
     ILogLoadTarget& target() { return _target; }
 
 private:
@@ -60,6 +66,7 @@ private:
     QCoro::Task<bool> _showLineProgress(qint64 size);
     QCoro::Task<> _cancel();
     QCoro::Task<> _fail(LogPlayerNotifier* player);
+    QCoro::Task<> _stopAtInvalidContent();
     void _reset(LogPlayerNotifier& player);
     void _setParseFinished();
     void _initialize(LogPlayerNotifier& player);
@@ -73,6 +80,9 @@ private:
     QPointer<QWidget> _context;
     qor::ObservableValue<qint64> _progress{0};
     bool _hasFailed = false;
+    bool _endDamaged = false;
+    // The reader failed or stopped short of the file's size.
+    bool _readFailed = false;
     bool _cancelled = false;
     bool _parseFinished = false;
     std::shared_ptr<IsolateCompletion> _parseDone;
