@@ -1,6 +1,8 @@
 #pragma once
 
 #include <exception>
+#include <functional>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -29,6 +31,16 @@ public:
     // instead of being dropped with the task.
     static QCoro::Task<> guard(QPointer<QWidget> context, QCoro::Task<> task);
 
+    // Starts a task that nobody awaits; every operation started from a handler goes through
+    // here. When the task fails, `restore` first gives back what the operation had taken (a
+    // control it disabled, a busy flag it set), then the failure is reported over the context
+    // (over the program's window when there is none, e.g. on a worker thread).
+    static void start(QWidget* context, QCoro::Task<> task, std::function<void()> restore = {});
+    template <class T>
+    static void start(QWidget* context, QCoro::Task<T> task, std::function<void()> restore = {}) {
+        start(context, withoutResult(std::move(task)), std::move(restore));
+    }
+
     // The text of the exception being handled ("unknown failure" for one that is not a
     // std::exception). Only inside a catch block.
     static QString currentText();
@@ -38,6 +50,12 @@ public:
 
     // Whether an unexpected-error dialog is open.
     static bool isShowing();
+
+private:
+    template <class T>
+    static QCoro::Task<> withoutResult(QCoro::Task<T> task) {
+        co_await std::move(task);
+    }
 };
 
 }  // namespace app

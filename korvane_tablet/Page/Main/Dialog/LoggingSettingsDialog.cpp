@@ -13,6 +13,7 @@
 #include "Page/Main/Dialog/LoggingSettingsNotifier.h"
 #include "Page/Main/Dialog/MirrorInputLogic.h"
 #include "Page/Main/Dialog/ToggleSwitch.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/SettingItemWidget.h"
 #include "app/Translations.h"
@@ -69,7 +70,7 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
     auto* prefixRow = LoggingSettingElement::filePrefix(
         key, state->filePrefix(), [state](const QString& text) { state->setFilePrefix(text); },
         [disableIme] {
-            if (disableIme) disableIme();
+            if (disableIme) UnhandledError::start(nullptr, disableIme());
         },
         220);
     auto splitLogic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
@@ -83,7 +84,7 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
 
     auto* ignoreRow = LoggingSettingElement::ignoreMaxLoggingTime(
         key, state->isIgnoreMaxTime(),
-        [state, showMessage](bool on) { loggingSettingsDialogToggle(state, showMessage, on); });
+        [state, showMessage](bool on) { UnhandledError::start(nullptr, loggingSettingsDialogToggle(state, showMessage, on)); });
     auto* notShowRow = new inputs::NotShowDialogCheckbox(notShow);
     notShowRow->setObjectName(key + QStringLiteral(".notShowDialog"));
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Page/Main/UnhandledError.h"
 #include "SettingItem/SettingNumericUpDown.h"
 #include "app/Translations.h"
 
@@ -49,7 +50,7 @@ QCoro::Task<std::optional<bool>> PlotRotationDialog::show() {
     binding.currentValue = [angle] { return *angle; };
     binding.commit = [angle, operation](double value) {
         *angle = normalizeAngle(value);
-        if (operation) operation(*angle);
+        if (operation) UnhandledError::start(nullptr, operation(*angle));
     };
     auto* field = new inputs::SettingNumericUpDown(binding);
     field->setObjectName(key + QStringLiteral(".angle"));
@@ -69,7 +70,7 @@ QCoro::Task<std::optional<bool>> PlotRotationDialog::show() {
     QObject::connect(zero, &QPushButton::clicked, dialog, [angle, operation, field] {
         *angle = 0.0;
         field->refresh();
-        if (operation) operation(0.0);
+        if (operation) UnhandledError::start(field, operation(0.0));
     });
     _dialog = dialog;
     co_return co_await inputs::SettingsDialog::show(dialog);

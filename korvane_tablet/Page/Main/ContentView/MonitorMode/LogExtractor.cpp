@@ -14,6 +14,7 @@
 #include "Page/Main/ContentView/MonitorMode/LogParserExt.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ContentView/MonitorMode/LogReadProgressDialog.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
 #include "i18n/LocaleSettings.h"
@@ -115,6 +116,11 @@ QCoro::Task<> LogExtractor::loadAndApply(LogPlayerNotifier& player) {
     player.setCanSelectFile(true);
 }
 
+void LogExtractor::giveBackAfterFailure(LogPlayerNotifier& player) {
+    _target.setApplyingLoadedFile(false);
+    player.setCanSelectFile(true);
+}
+
 QCoro::Task<ActivityResult> LogExtractor::_select(LogPlayerNotifier& player) {
     const std::shared_ptr<bool> alive = _alive;
     const QString path = co_await _hardware.selectFile(QStringLiteral("qlx"));
@@ -199,9 +205,18 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                 }
                 self->_setParseFinished();
             };
-            complete(this, alive, size, playerPtr);
+            // Whatever fails in it, the load waiting for the parse's end goes on.
+            UnhandledError::start(_context, complete(this, alive, size, playerPtr), [this, alive] {
+                if (*alive) _setParseFinished();
+            });
         },
-        [this, playerPtr] { _fail(playerPtr); });
+        [this, alive, playerPtr] {
+            UnhandledError::start(_context, _fail(playerPtr), [this, alive] {
+                if (!*alive) return;
+                _hasFailed = true;
+                _setParseFinished();
+            });
+        });
     // The reader runs only a few batches ahead of the parser.
     _parser.onBatchParsed([this] { _reader.taken(); });
     _reader.asyncRead();
@@ -231,7 +246,12 @@ QCoro::Task<bool> LogExtractor::_showLineProgress(qint64 size) {
             _dialog->setProgress(_progress.value(), size);
         }
     });
-    QObject::connect(dialog, &LogReadProgressDialog::canceled, dialog, [this] { _cancel(); });
+    const std::shared_ptr<bool> alive = _alive;
+    QObject::connect(dialog, &LogReadProgressDialog::canceled, dialog, [this, alive] {
+        UnhandledError::start(_context, _cancel(), [this, alive] {
+            if (*alive && _dialog) _dialog->closeWith(false);
+        });
+    });
     // A read that ended before the dialog opened (a tiny or broken file).
     if (_parseFinished) dialog->closeDeferred(!_hasFailed && !_cancelled);
     const std::optional<QVariant> result = co_await inputs::RouteDialog::run(dialog);

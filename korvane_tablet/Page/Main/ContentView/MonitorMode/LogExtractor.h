@@ -46,6 +46,9 @@ public:
     // The whole load as its callers run it (browse button, opening a scan log at
     // start): file selection refused meanwhile, perform, then apply or report.
     QCoro::Task<> loadAndApply(LogPlayerNotifier& player);
+    // After a load that failed unexpectedly: the file selection allowed again and the
+    // applying flag down, so the next load can start.
+    void giveBackAfterFailure(LogPlayerNotifier& player);
 
     qor::QlxContents& contents() { return *_contents; }
     // Bytes of the lines read so far (each line's UTF-8 bytes and its line end).

@@ -10,6 +10,7 @@
 #include "Page/Keys/OptionPageKey.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -70,7 +71,7 @@ RegionParameterSetting::RegionParameterSetting(OptionPageEnvironment& environmen
         QPointer<RegionParameterSetting> self(this);
         OptionPageEnvironment* env = &_environment;
         connect(radio, &QRadioButton::clicked, this,
-                [self, env, value] { RegionParameterSettingChoice::run(self, env, value); });
+                [self, env, value] { UnhandledError::start(self, RegionParameterSettingChoice::run(self, env, value)); });
         return radio;
     };
     _perArea = addRow(OptionPageKey::perArea(), texts.perArea(), true);
