@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include <QCoro/QCoroTask>
@@ -41,6 +42,17 @@ public:
         start(context, withoutResult(std::move(task)), std::move(restore));
     }
 
+    // An operation handed to a control that starts it by itself (a dialog's OK action, a
+    // folder chooser): its failure is reported over the context and the control sees it end
+    // normally (with an empty result), so the control gives back what it had locked for it.
+    template <class Operation>
+    static auto shielded(QWidget* context, Operation operation) {
+        using Result = typename decltype(operation())::value_type;
+        QPointer<QWidget> where(context);
+        return std::function<QCoro::Task<Result>()>(
+            [where, operation = std::move(operation)]() { return guarded<Result>(where, operation()); });
+    }
+
     // The text of the exception being handled ("unknown failure" for one that is not a
     // std::exception). Only inside a catch block.
     static QString currentText();
@@ -52,6 +64,21 @@ public:
     static bool isShowing();
 
 private:
+    template <class T>
+    static QCoro::Task<T> guarded(QPointer<QWidget> context, QCoro::Task<T> task) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                co_return;
+            } else {
+                co_return co_await std::move(task);
+            }
+        } catch (...) {
+            report(context, currentText());
+        }
+        if constexpr (!std::is_void_v<T>) co_return T{};
+    }
+
     template <class T>
     static QCoro::Task<> withoutResult(QCoro::Task<T> task) {
         co_await std::move(task);

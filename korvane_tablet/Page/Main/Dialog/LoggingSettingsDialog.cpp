@@ -101,7 +101,8 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
     };
 
     auto* dialog = new inputs::SettingsDialog(_context, {folderRow, prefixRow, splitRow, maxRow, ignoreRow, notShowRow},
-                                              onOk, Translations::current().dialog().logging().title(), 400);
+                                              UnhandledError::shielded(_context, onOk),
+                                              Translations::current().dialog().logging().title(), 400);
     dialog->setObjectName(key);
     auto* bindings = new LoggingSettingsDialogBindings(dialog);
     QPointer<QPushButton> ok(dialog->okButton());
