@@ -66,9 +66,8 @@ struct NoShell : ILogLoadTarget {
 // A shell whose taking over of a loaded log fails unexpectedly.
 struct FailingShell : NoShell {
     void setApplyingLoadedFile(bool on) override { applying = on; }
-    QCoro::Task<> applyLogSettings(qor::QlxContents&, const SensorModelBase&, const std::optional<qor::AreaData>&,
-                                   int, int, int, const std::vector<qor::InformationRecord>&,
-                                   QPointer<QWidget>) override {
+    QCoro::Task<> applyLogSettings(qor::QlxContents&, const SensorModelBase&, const std::optional<qor::AreaData>&, int,
+                                   int, int, const std::vector<qor::InformationRecord>&, QPointer<QWidget>) override {
         throw std::runtime_error("the areas of the log could not be taken over");
         co_return;
     }
@@ -371,8 +370,10 @@ TEST_F(LogPlayerPanelTest, ALoadThatFailsUnexpectedlyIsShownAndBrowseWorksAgain)
     browse()();
     ASSERT_TRUE(shelltest::runUntil([&] { return errorDialog() != nullptr; }));
     QStringList lines;
-    for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine"))) lines << label->text();
-    EXPECT_TRUE(lines.contains(QStringLiteral("the areas of the log could not be taken over"))) << lines.join('|').toStdString();
+    for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine")))
+        lines << label->text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("the areas of the log could not be taken over")))
+        << lines.join('|').toStdString();
     EXPECT_TRUE(browse());
     EXPECT_FALSE(failing.applying);
     errorDialog()->findChild<QAbstractButton*>()->click();

@@ -1,13 +1,13 @@
 // The plot rotation dialog offscreen: the opening angle, live turning and the set-to-zero button.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QDir>
-#include <QLineEdit>
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <stdexcept>

@@ -183,8 +183,7 @@ struct RecordedLayerRanges {
 
 RecordedLayerRanges layerRanges(const VntInformation& info, const std::vector<RegionPtr>& regions) {
     const LayerRecord layer(0, regions);
-    const auto paths =
-        CreatePath::layer(layer, RegionShapeVertices::layer(layer), RegionShapeVertices::origins(layer));
+    const auto paths = CreatePath::layer(layer, RegionShapeVertices::layer(layer), RegionShapeVertices::origins(layer));
     const RegionPath area = DetectableAreaPath::create(info);
     RecordedLayerRanges result;
     for (const RegionPath& p : paths) {
@@ -235,7 +234,6 @@ std::optional<std::pair<double, double>> marchedSpan(const RegionPath& region, O
     if (!nearest) return std::nullopt;
     return std::make_pair(*nearest, farthest);
 }
-
 
 }  // namespace
 
@@ -300,7 +298,8 @@ TEST(StepRangeRecorded, NonConvexThirtyVertexShapesMatchAMarchAlongEveryStep) {
     const struct {
         const char* name;
         std::size_t index;
-    } shapes[] = {{"star", 0}, {"comb", 5}, {"star beside the sensor", 10}, {"jagged", 20}, {"star with a vertex ahead", 25}};
+    } shapes[] = {
+        {"star", 0}, {"comb", 5}, {"star beside the sensor", 10}, {"jagged", 20}, {"star with a vertex ahead", 25}};
     std::vector<RegionPtr> regions;
     for (const auto& shape : shapes) regions.push_back(all[shape.index]);
     const RecordedLayerRanges made = layerRanges(info, regions);

@@ -254,7 +254,8 @@ QWidget* RootPage::makeAreaEditorPage(QWidget* parent) {
     parts.setCanvasRegion = [canvases](int region) { canvases->setCurrentRegionId(region); };
     parts.region.setCanvasRegion = parts.setCanvasRegion;
     parts.region.startTeaching = [teaching] {
-        UnhandledError::start(nullptr, [](AreaTeachingController* self) -> QCoro::Task<> { co_await self->setTeachingArea(); }(teaching));
+        UnhandledError::start(
+            nullptr, [](AreaTeachingController* self) -> QCoro::Task<> { co_await self->setTeachingArea(); }(teaching));
     };
     parts.region.regionSettings = [&edit] {
         const SensorModelBase* model = edit.selectedModel();
@@ -282,7 +283,8 @@ std::function<void(int, int)> RootPage::previewSlotChanged() {
         const bool bluetooth = state->commType() == qor::CommType::bluetooth;
         service->setCurrentAcquisitionLayerId(bluetooth, layer);
         if (bluetooth && service->isConnecting() && !state->isPausing()) {
-            UnhandledError::start(nullptr, [](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service));
+            UnhandledError::start(
+                nullptr, [](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service));
         }
         if (!areas->isEmpty()) {
             canvases->setCurrentAreaId(area);

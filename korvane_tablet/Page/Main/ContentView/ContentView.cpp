@@ -45,8 +45,9 @@ ContentView::ContentView(RootPageNotifier& root, ContentViewNotifier& contentVie
 
     _windowManager->setPreventClose(true);
     // Queued: the window is still inside its close event when the request comes.
-    connect(_windowManager, &WindowManager::closeRequested, this, [this] { UnhandledError::start(this, onCloseRequested()); },
-            Qt::QueuedConnection);
+    connect(
+        _windowManager, &WindowManager::closeRequested, this,
+        [this] { UnhandledError::start(this, onCloseRequested()); }, Qt::QueuedConnection);
     connect(_windowManager, &WindowManager::resized, this, &ContentView::onResizeStep);
     connect(_windowManager, &WindowManager::resizeEnded, this, &ContentView::onResizeEnded);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,

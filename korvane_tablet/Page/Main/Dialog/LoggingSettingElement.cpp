@@ -63,7 +63,8 @@ std::vector<inputs::SelectItemRecord<inputs::SettingInt>> LoggingSettingElement:
 inputs::SaveDestination* LoggingSettingElement::saveDestination(const QString& screen, const QString& folder,
                                                                 std::function<void(const QString&)> onChanged,
                                                                 Chooser chooser, QWidget* parent) {
-    auto* row = new inputs::SaveDestination(folder, std::move(onChanged), UnhandledError::shielded(parent, std::move(chooser)), parent);
+    auto* row = new inputs::SaveDestination(folder, std::move(onChanged),
+                                            UnhandledError::shielded(parent, std::move(chooser)), parent);
     row->setObjectName(screen + QStringLiteral(".saveDestination"));
     return row;
 }

@@ -82,9 +82,10 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
         [state](const inputs::SettingInt& value) { state->setMaxLoggingTime(value); }, !state->isIgnoreMaxTime());
     auto* maxRow = LoggingSettingElement::maxLoggingTime(key, maxLogic);
 
-    auto* ignoreRow = LoggingSettingElement::ignoreMaxLoggingTime(
-        key, state->isIgnoreMaxTime(),
-        [state, showMessage](bool on) { UnhandledError::start(nullptr, loggingSettingsDialogToggle(state, showMessage, on)); });
+    auto* ignoreRow =
+        LoggingSettingElement::ignoreMaxLoggingTime(key, state->isIgnoreMaxTime(), [state, showMessage](bool on) {
+            UnhandledError::start(nullptr, loggingSettingsDialogToggle(state, showMessage, on));
+        });
     auto* notShowRow = new inputs::NotShowDialogCheckbox(notShow);
     notShowRow->setObjectName(key + QStringLiteral(".notShowDialog"));
 

@@ -65,7 +65,8 @@ QCoro::Task<std::optional<bool>> PlotRotationDialog::show() {
     auto onOk = [angle, operation]() -> QCoro::Task<> {
         if (operation) co_await operation(*angle);
     };
-    auto* dialog = new inputs::SettingsDialog(_context, {row}, UnhandledError::shielded(_context, onOk), texts.title(), 350);
+    auto* dialog =
+        new inputs::SettingsDialog(_context, {row}, UnhandledError::shielded(_context, onOk), texts.title(), 350);
     dialog->setObjectName(key);
     QObject::connect(zero, &QPushButton::clicked, dialog, [angle, operation, field] {
         *angle = 0.0;

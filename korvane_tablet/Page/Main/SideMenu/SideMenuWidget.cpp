@@ -132,7 +132,9 @@ void SideMenuWidget::rebuild() {
         o.badgeColor = badge(state, entry.mode);
         o.badgeSize = 8;
         const ViewMode target = entry.mode;
-        o.onPressed = [this, target] { UnhandledError::start(this, SideMenuLogic::changeMode(QPointer<QWidget>(this), &_env, target)); };
+        o.onPressed = [this, target] {
+            UnhandledError::start(this, SideMenuLogic::changeMode(QPointer<QWidget>(this), &_env, target));
+        };
         if (entry.mode == ViewMode::refAreaEditor) {
             o.overlay = [selected](QPainter& painter, const QRectF& iconRect) {
                 QFont font = painter.font();

@@ -598,9 +598,10 @@ void RegionSettingWidget::buildPointsTable(QVBoxLayout* column) {
                 LocaleSettings::instance().currentTranslations().message().areaEdit().addOver30Points();
             co_await dialog.showWarning(lines);
         };
-        UnhandledError::start(self, [](std::shared_ptr<PointTableLogic> held, std::function<QCoro::Task<>()> w) -> QCoro::Task<> {
-            co_await held->addPoint(std::move(w));
-        }(logic, warn));
+        UnhandledError::start(
+            self, [](std::shared_ptr<PointTableLogic> held, std::function<QCoro::Task<>()> w) -> QCoro::Task<> {
+                co_await held->addPoint(std::move(w));
+            }(logic, warn));
     };
     inputs::CustomIconButtonOptions removeOptions = addOptions;
     removeOptions.key = AreaEditorKeys::removePoint();

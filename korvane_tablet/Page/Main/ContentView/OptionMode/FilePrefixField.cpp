@@ -21,7 +21,9 @@ FilePrefixField::FilePrefixField(OptionPageEnvironment& environment, QWidget* pa
     OptionPageEnvironment* env = &_environment;
     QWidget* row = LoggingSettingElement::filePrefix(
         OptionPageKey::screen(), QString(),
-        [preferences](const QString& text) { UnhandledError::start(nullptr, preferences->qlxFileLabel().setValue(text)); },
+        [preferences](const QString& text) {
+            UnhandledError::start(nullptr, preferences->qlxFileLabel().setValue(text));
+        },
         [env] {
             if (env->disableIme) UnhandledError::start(nullptr, env->disableIme());
         },

@@ -60,7 +60,10 @@ void IpAddressField::showRow(const QString& address) {
     auto model = std::make_shared<const inputs::SettingIpFieldModel>(std::move(fields));
     LocalDatabaseProvider* preferences = _environment.preferences;
     auto logic = std::make_shared<MirrorInputLogic<QString>>(
-        model, address, [preferences](const QString& value) { UnhandledError::start(nullptr, preferences->ipAddress().setValue(value)); },
+        model, address,
+        [preferences](const QString& value) {
+            UnhandledError::start(nullptr, preferences->ipAddress().setValue(value));
+        },
         !connected);
     MirrorLogicFactory<QString> factory(logic);
     inputs::SettingItemWidgetOptions options;

@@ -70,8 +70,9 @@ RegionParameterSetting::RegionParameterSetting(OptionPageEnvironment& environmen
         column->addWidget(line);
         QPointer<RegionParameterSetting> self(this);
         OptionPageEnvironment* env = &_environment;
-        connect(radio, &QRadioButton::clicked, this,
-                [self, env, value] { UnhandledError::start(self, RegionParameterSettingChoice::run(self, env, value)); });
+        connect(radio, &QRadioButton::clicked, this, [self, env, value] {
+            UnhandledError::start(self, RegionParameterSettingChoice::run(self, env, value));
+        });
         return radio;
     };
     _perArea = addRow(OptionPageKey::perArea(), texts.perArea(), true);

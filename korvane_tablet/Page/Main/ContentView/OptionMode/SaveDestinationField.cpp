@@ -43,7 +43,9 @@ SaveDestinationField::SaveDestinationField(OptionPageEnvironment& environment, Q
     LocalDatabaseProvider* preferences = environment.preferences;
     _row = LoggingSettingElement::saveDestination(
         OptionPageKey::screen(), QString(),
-        [preferences](const QString& folder) { UnhandledError::start(nullptr, preferences->qlxFolderPath().setValue(folder)); },
+        [preferences](const QString& folder) {
+            UnhandledError::start(nullptr, preferences->qlxFolderPath().setValue(folder));
+        },
         environment.selectDirectory, this);
     _row->setMinimumWidth(480);
     _row->setStyleSheet(QStringLiteral("QLabel, QLineEdit { font-size: 15px; }"));

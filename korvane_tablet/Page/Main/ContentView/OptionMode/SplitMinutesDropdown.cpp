@@ -16,8 +16,9 @@ SplitMinutesDropdown::SplitMinutesDropdown(OptionPageEnvironment& environment, Q
     : QWidget(parent), _environment(environment) {
     LocalDatabaseProvider* preferences = environment.preferences;
     _logic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
-        LoggingSettingElement::splitMinutesModel(), 10,
-        [preferences](const inputs::SettingInt& value) { UnhandledError::start(nullptr, preferences->splitMinutes().setValue(value)); });
+        LoggingSettingElement::splitMinutesModel(), 10, [preferences](const inputs::SettingInt& value) {
+            UnhandledError::start(nullptr, preferences->splitMinutes().setValue(value));
+        });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _row = LoggingSettingElement::splitMinutes(OptionPageKey::screen(), _logic, this);

@@ -211,12 +211,13 @@ void ReferenceRegionWidget::_generate() {
     refresh();
     QPointer<ReferenceRegionWidget> self(this);
     // A generation that failed no longer holds the button back.
-    UnhandledError::start(this, referenceRegionWidgetGenerate(std::make_shared<ReferenceRegionLogic>(_page, this, _timing), self),
-                          [self] {
-                              if (!self) return;
-                              self->_generating = false;
-                              self->refresh();
-                          });
+    UnhandledError::start(
+        this, referenceRegionWidgetGenerate(std::make_shared<ReferenceRegionLogic>(_page, this, _timing), self),
+        [self] {
+            if (!self) return;
+            self->_generating = false;
+            self->refresh();
+        });
 }
 
 void ReferenceRegionWidget::_afterGenerate() {

@@ -30,7 +30,8 @@ SetByAreaSwitch::SetByAreaSwitch(RegionParameterPageNotifier& page, const Region
     _switch->setObjectName(QStringLiteral("regionParameter.perRegion"));
     row->addWidget(_switch);
     row->addStretch(1);
-    connect(_switch, &QCheckBox::toggled, this, [this](bool checked) { UnhandledError::start(this, onChanged(checked)); });
+    connect(_switch, &QCheckBox::toggled, this,
+            [this](bool checked) { UnhandledError::start(this, onChanged(checked)); });
     _subscription = RegionParameterModeEnvironment::subscribe(env.listenSetDelayForEachArea, [this] { refresh(); });
     refresh();
 }
