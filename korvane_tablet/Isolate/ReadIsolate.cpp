@@ -21,14 +21,14 @@ void ReadIsolate::handlePacket(IsolatePacket packet) {
     if (_closed) return;
     switch (packet.identifier) {
     case Identifier::read:
-        UnhandledError::start(nullptr, startReading(), [this] {
+        UnhandledError::over(nullptr).start(startReading(), [this] {
             if (_closed) return;
             emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
             close();
         });
         return;
     case Identifier::cancel:
-        UnhandledError::start(nullptr, cancel(), [this] {
+        UnhandledError::over(nullptr).start(cancel(), [this] {
             emit toMain(IsolatePacket{Identifier::cancel, {}, std::nullopt});
             close();
         });
@@ -49,7 +49,7 @@ void ReadIsolate::fetchIfAllowed() {
     // so the lines keep the host's order.
     if (_fetching || _closed || _batchesAllowed <= 0) return;
     // A fetch that failed ends the reading as failed; the load does not wait for it.
-    UnhandledError::start(nullptr, fetch(), [this] {
+    UnhandledError::over(nullptr).start(fetch(), [this] {
         _fetching = false;
         if (_closed) return;
         emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});

@@ -23,7 +23,7 @@ void WriteIsolate::handlePacket(IsolatePacket packet) {
         }
         _queue.emplace_back(packet.value.toString(), *packet.text);
         if (!_draining) {
-            UnhandledError::start(nullptr, drain(), [this] {
+            UnhandledError::over(nullptr).start(drain(), [this] {
                 // The write in hand and those waiting are lost: each is answered as failed.
                 for (std::size_t i = 0; i <= _queue.size(); ++i) {
                     emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});

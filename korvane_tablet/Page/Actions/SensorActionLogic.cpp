@@ -71,7 +71,7 @@ QCoro::Task<SensorActionLogic::ConnectOutcome> SensorActionLogic::connectToSenso
         root = RootPage::of(context);
         if (!root) co_return ConnectOutcome::gone;
         if (!consent) {
-            UnhandledError::start(context, root->recordingState().player().play());
+            UnhandledError::over(context).start(root->recordingState().player().play());
             co_return ConnectOutcome::cancelled;
         }
         root->sensorState().measurementDataNotifier().clear();

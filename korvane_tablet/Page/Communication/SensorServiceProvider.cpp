@@ -60,10 +60,10 @@ void SensorServiceProvider::_initialize() {
     const auto alive = _alive;
     // The watchdogs run on their own; they end quietly once the service is gone.
     _controller.addMeasurementTimeoutHandler([this, alive] {
-        if (*alive) UnhandledError::start(_context, onMeasurementTimeout());
+        if (*alive) UnhandledError::over(_context).start(onMeasurementTimeout());
     });
     _controller.addReceiveErrorStatus([this, alive] {
-        if (*alive) UnhandledError::start(_context, onMeasurementReceiveError());
+        if (*alive) UnhandledError::over(_context).start(onMeasurementReceiveError());
     });
 }
 

@@ -25,10 +25,10 @@ QCoro::Task<bool> WriteIsolateWrapper::make(QString path, QString text) {
     WriteIsolateManager* fresh = manager.get();
     const bool written = co_await fresh->invoke(path, text);
     if (!written) {
-        UnhandledError::start(nullptr, retire(state, std::move(manager)));
+        UnhandledError::over(nullptr).start(retire(state, std::move(manager)));
         co_return false;
     }
-    if (state->current) UnhandledError::start(nullptr, retire(state, std::move(state->current)));
+    if (state->current) UnhandledError::over(nullptr).start(retire(state, std::move(state->current)));
     state->current = std::move(manager);
     co_return true;
 }

@@ -254,8 +254,7 @@ QWidget* RootPage::makeAreaEditorPage(QWidget* parent) {
     parts.setCanvasRegion = [canvases](int region) { canvases->setCurrentRegionId(region); };
     parts.region.setCanvasRegion = parts.setCanvasRegion;
     parts.region.startTeaching = [teaching] {
-        UnhandledError::start(
-            nullptr, [](AreaTeachingController* self) -> QCoro::Task<> { co_await self->setTeachingArea(); }(teaching));
+        UnhandledError::over(nullptr).start([](AreaTeachingController* self) -> QCoro::Task<> { co_await self->setTeachingArea(); }(teaching));
     };
     parts.region.regionSettings = [&edit] {
         const SensorModelBase* model = edit.selectedModel();
@@ -283,8 +282,7 @@ std::function<void(int, int)> RootPage::previewSlotChanged() {
         const bool bluetooth = state->commType() == qor::CommType::bluetooth;
         service->setCurrentAcquisitionLayerId(bluetooth, layer);
         if (bluetooth && service->isConnecting() && !state->isPausing()) {
-            UnhandledError::start(
-                nullptr, [](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service));
+            UnhandledError::over(nullptr).start([](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service));
         }
         if (!areas->isEmpty()) {
             canvases->setCurrentAreaId(area);
@@ -381,7 +379,7 @@ void RootPage::runAfterFirstFrame() {
         return;
     }
     QTimer::singleShot(0, this, [this, self] {
-        if (self) UnhandledError::start(this, _logic.afterFirstFrame(QPointer<QWidget>(this)));
+        if (self) UnhandledError::over(this).start(_logic.afterFirstFrame(QPointer<QWidget>(this)));
     });
 }
 

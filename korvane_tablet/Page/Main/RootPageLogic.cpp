@@ -43,7 +43,7 @@ QCoro::Task<> RootPageLogic::afterFirstFrame(QPointer<QWidget> context) {
     co_await loadPreviousSettings(context);
     if (!context) co_return;
     // What the chosen operation had taken (a scan log's file selection) is given back when it fails.
-    UnhandledError::start(context, showOperationSelectDialog(context), [context] {
+    UnhandledError::over(context).start(showOperationSelectDialog(context), [context] {
         if (RootPage* root = RootPage::of(context)) {
             root->recordingState().logExtractor().giveBackAfterFailure(root->recordingState().player());
         }

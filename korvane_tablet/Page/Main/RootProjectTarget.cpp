@@ -89,7 +89,7 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
         FileContentHelper::updateRegionParameters(context, contents, *information, false);
     }
     if (edit.editorPage().isSetDelayForEachArea()) {
-        UnhandledError::start(context, FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(context));
+        UnhandledError::over(context).start(FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(context));
     }
     FileContentHelper::updateSensorParameters(context, contents, plugin.params(), false);
     if (information->supportsReferenceArea()) {

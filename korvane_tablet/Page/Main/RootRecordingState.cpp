@@ -57,7 +57,7 @@ RootRecordingState::RootRecordingState(RootPage& root, engine::Messenger* messen
 
     _scans = sensor.measurementDataNotifier().listen([this] {
         if (_notifier.state() != LoggingState::running) return;
-        UnhandledError::start(&_root, _recorder->writeScanData(QPointer<QWidget>(&_root)));
+        UnhandledError::over(&_root).start(_recorder->writeScanData(QPointer<QWidget>(&_root)));
     });
 }
 

@@ -93,10 +93,9 @@ QCoro::Task<> UnhandledError::guard(QPointer<QWidget> context, QCoro::Task<> tas
     }
 }
 
-void UnhandledError::start(QWidget* context, QCoro::Task<> task, std::function<void()> restore) {
+void UnhandledError::Starter::start(QCoro::Task<> task, std::function<void()> restore) const {
     // The started task runs on by itself: dropping its handle does not end it.
-    [[maybe_unused]] QCoro::Task<> running =
-        runStarted(QPointer<QWidget>(context), std::move(task), std::move(restore));
+    [[maybe_unused]] QCoro::Task<> running = runStarted(_context, std::move(task), std::move(restore));
 }
 
 QString UnhandledError::currentText() {

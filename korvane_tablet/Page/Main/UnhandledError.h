@@ -32,15 +32,25 @@ public:
     // instead of being dropped with the task.
     static QCoro::Task<> guard(QPointer<QWidget> context, QCoro::Task<> task);
 
-    // Starts a task that nobody awaits; every operation started from a handler goes through
-    // here. When the task fails, `restore` first gives back what the operation had taken (a
-    // control it disabled, a busy flag it set), then the failure is reported over the context
-    // (over the program's window when there is none, e.g. on a worker thread).
-    static void start(QWidget* context, QCoro::Task<> task, std::function<void()> restore = {});
-    template <class T>
-    static void start(QWidget* context, QCoro::Task<T> task, std::function<void()> restore = {}) {
-        start(context, withoutResult(std::move(task)), std::move(restore));
-    }
+    // Starts tasks that nobody awaits; every operation started from a handler goes through
+    // here, as UnhandledError::over(screen).start(operation(), restore). When the task fails,
+    // `restore` first gives back what the operation had taken (a control it disabled, a busy
+    // flag it set), then the failure is reported over the screen (over the program's window
+    // when there is none, e.g. on a worker thread). The screen is taken before the operation
+    // starts, so one that closes its own screen on its way does not leave a dangling one.
+    class Starter {
+    public:
+        explicit Starter(QWidget* context) : _context(context) {}
+        void start(QCoro::Task<> task, std::function<void()> restore = {}) const;
+        template <class T>
+        void start(QCoro::Task<T> task, std::function<void()> restore = {}) const {
+            start(withoutResult(std::move(task)), std::move(restore));
+        }
+
+    private:
+        QPointer<QWidget> _context;
+    };
+    static Starter over(QWidget* context) { return Starter(context); }
 
     // An operation handed to a control that starts it by itself (a dialog's OK action, a
     // folder chooser): its failure is reported over the context and the control sees it end

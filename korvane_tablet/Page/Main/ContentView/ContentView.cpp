@@ -47,11 +47,11 @@ ContentView::ContentView(RootPageNotifier& root, ContentViewNotifier& contentVie
     // Queued: the window is still inside its close event when the request comes.
     connect(
         _windowManager, &WindowManager::closeRequested, this,
-        [this] { UnhandledError::start(this, onCloseRequested()); }, Qt::QueuedConnection);
+        [this] { UnhandledError::over(this).start(onCloseRequested()); }, Qt::QueuedConnection);
     connect(_windowManager, &WindowManager::resized, this, &ContentView::onResizeStep);
     connect(_windowManager, &WindowManager::resizeEnded, this, &ContentView::onResizeEnded);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { UnhandledError::start(this, onApplicationStateChanged(state)); });
+            [this](Qt::ApplicationState state) { UnhandledError::over(this).start(onApplicationStateChanged(state)); });
 }
 
 ContentView::~ContentView() {
@@ -82,7 +82,7 @@ void ContentView::onRootChanged() {
 // A switch that failed is no longer under way: closing and the next switch do not wait for it.
 void ContentView::startSwitch(ViewMode requested) {
     QPointer<ContentView> self(this);
-    UnhandledError::start(this, runSwitch(requested), [self] {
+    UnhandledError::over(this).start(runSwitch(requested), [self] {
         if (self) --self->_switches;
     });
 }

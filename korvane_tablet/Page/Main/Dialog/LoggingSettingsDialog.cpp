@@ -70,7 +70,7 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
     auto* prefixRow = LoggingSettingElement::filePrefix(
         key, state->filePrefix(), [state](const QString& text) { state->setFilePrefix(text); },
         [disableIme] {
-            if (disableIme) UnhandledError::start(nullptr, disableIme());
+            if (disableIme) UnhandledError::over(nullptr).start(disableIme());
         },
         220);
     auto splitLogic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
@@ -84,7 +84,7 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
 
     auto* ignoreRow =
         LoggingSettingElement::ignoreMaxLoggingTime(key, state->isIgnoreMaxTime(), [state, showMessage](bool on) {
-            UnhandledError::start(nullptr, loggingSettingsDialogToggle(state, showMessage, on));
+            UnhandledError::over(nullptr).start(loggingSettingsDialogToggle(state, showMessage, on));
         });
     auto* notShowRow = new inputs::NotShowDialogCheckbox(notShow);
     notShowRow->setObjectName(key + QStringLiteral(".notShowDialog"));

@@ -50,7 +50,7 @@ QCoro::Task<std::optional<bool>> PlotRotationDialog::show() {
     binding.currentValue = [angle] { return *angle; };
     binding.commit = [angle, operation](double value) {
         *angle = normalizeAngle(value);
-        if (operation) UnhandledError::start(nullptr, operation(*angle));
+        if (operation) UnhandledError::over(nullptr).start(operation(*angle));
     };
     auto* field = new inputs::SettingNumericUpDown(binding);
     field->setObjectName(key + QStringLiteral(".angle"));
@@ -71,7 +71,7 @@ QCoro::Task<std::optional<bool>> PlotRotationDialog::show() {
     QObject::connect(zero, &QPushButton::clicked, dialog, [angle, operation, field] {
         *angle = 0.0;
         field->refresh();
-        if (operation) UnhandledError::start(field, operation(0.0));
+        if (operation) UnhandledError::over(field).start(operation(0.0));
     });
     _dialog = dialog;
     co_return co_await inputs::SettingsDialog::show(dialog);

@@ -133,7 +133,7 @@ void SideMenuWidget::rebuild() {
         o.badgeSize = 8;
         const ViewMode target = entry.mode;
         o.onPressed = [this, target] {
-            UnhandledError::start(this, SideMenuLogic::changeMode(QPointer<QWidget>(this), &_env, target));
+            UnhandledError::over(this).start(SideMenuLogic::changeMode(QPointer<QWidget>(this), &_env, target));
         };
         if (entry.mode == ViewMode::refAreaEditor) {
             o.overlay = [selected](QPainter& painter, const QRectF& iconRect) {

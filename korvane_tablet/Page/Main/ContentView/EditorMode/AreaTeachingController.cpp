@@ -79,7 +79,7 @@ ActionBarActions AreaTeachingController::actions(QWidget* context) {
     };
     result.startTeaching = [this, alive, screen] {
         if (alive.expired() || !screen) return;
-        UnhandledError::start(screen, [](AreaTeachingController* self, QPointer<QWidget> over) -> QCoro::Task<> {
+        UnhandledError::over(screen).start([](AreaTeachingController* self, QPointer<QWidget> over) -> QCoro::Task<> {
             co_await self->startTeaching(over);
         }(this, screen));
     };

@@ -560,7 +560,7 @@ void RegionSettingWidget::buildPolygonEditor(QVBoxLayout* column) {
     reduce->setEnabled(polygon && polygon->vertexCount() > qor::RegionPolygonRecord::maxPolygonVertices);
     connect(reduce, &QPushButton::clicked, this, [this] {
         QPointer<RegionSettingWidget> self(this);
-        UnhandledError::start(self, [](QPointer<RegionSettingWidget> widget) -> QCoro::Task<> {
+        UnhandledError::over(self).start([](QPointer<RegionSettingWidget> widget) -> QCoro::Task<> {
             inputs::MessageDialog dialog(widget);
             const QStringList lines = LocaleSettings::instance().currentTranslations().message().areaEdit().reducePoints();
             const bool agreed = co_await dialog.showConfirm(lines);
@@ -598,8 +598,7 @@ void RegionSettingWidget::buildPointsTable(QVBoxLayout* column) {
                 LocaleSettings::instance().currentTranslations().message().areaEdit().addOver30Points();
             co_await dialog.showWarning(lines);
         };
-        UnhandledError::start(
-            self, [](std::shared_ptr<PointTableLogic> held, std::function<QCoro::Task<>()> w) -> QCoro::Task<> {
+        UnhandledError::over(self).start([](std::shared_ptr<PointTableLogic> held, std::function<QCoro::Task<>()> w) -> QCoro::Task<> {
                 co_await held->addPoint(std::move(w));
             }(logic, warn));
     };

@@ -42,7 +42,7 @@ void AreaEditCanvasLinks::warn(QWidget* context, QStringList lines) const {
         showWarning(context, std::move(lines));
         return;
     }
-    UnhandledError::start(context, [](QPointer<QWidget> where, QStringList text) -> QCoro::Task<> {
+    UnhandledError::over(context).start([](QPointer<QWidget> where, QStringList text) -> QCoro::Task<> {
         if (!where) co_return;
         inputs::MessageDialog dialog(where);
         co_await dialog.showWarning(std::move(text));

@@ -206,12 +206,12 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                 self->_setParseFinished();
             };
             // Whatever fails in it, the load waiting for the parse's end goes on.
-            UnhandledError::start(_context, complete(this, alive, size, playerPtr), [this, alive] {
+            UnhandledError::over(_context).start(complete(this, alive, size, playerPtr), [this, alive] {
                 if (*alive) _setParseFinished();
             });
         },
         [this, alive, playerPtr] {
-            UnhandledError::start(_context, _fail(playerPtr), [this, alive] {
+            UnhandledError::over(_context).start(_fail(playerPtr), [this, alive] {
                 if (!*alive) return;
                 _hasFailed = true;
                 _setParseFinished();
@@ -248,7 +248,7 @@ QCoro::Task<bool> LogExtractor::_showLineProgress(qint64 size) {
     });
     const std::shared_ptr<bool> alive = _alive;
     QObject::connect(dialog, &LogReadProgressDialog::canceled, dialog, [this, alive] {
-        UnhandledError::start(_context, _cancel(), [this, alive] {
+        UnhandledError::over(_context).start(_cancel(), [this, alive] {
             if (*alive && _dialog) _dialog->closeWith(false);
         });
     });

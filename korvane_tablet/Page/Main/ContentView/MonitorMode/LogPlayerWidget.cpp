@@ -51,7 +51,7 @@ LogPlayerWidget::LogPlayerWidget(LogPlayerNotifier& player, LogExtractor& extrac
     _selector = new LogFileSelector(
         player,
         [self, playerPtr, extractorPtr] {
-            UnhandledError::start(self, extractorPtr->loadAndApply(*playerPtr),
+            UnhandledError::over(self).start(extractorPtr->loadAndApply(*playerPtr),
                                   [playerPtr, extractorPtr] { extractorPtr->giveBackAfterFailure(*playerPtr); });
         },
         body);

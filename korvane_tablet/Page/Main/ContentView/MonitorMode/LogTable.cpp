@@ -147,8 +147,7 @@ bool LogTable::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::LeftButton) {
             _player.updateLog(index.row(), false);
         } else if (mouse->button() == Qt::RightButton) {
-            UnhandledError::start(
-                this, LogJumpDialog::showJumpDialog(QPointer<QWidget>(this), _player, _player.currentIndex()));
+            UnhandledError::over(this).start(LogJumpDialog::showJumpDialog(QPointer<QWidget>(this), _player, _player.currentIndex()));
         }
         return true;
     }

@@ -48,17 +48,17 @@ DisplayTypeSelection::DisplayTypeSelection(OptionPageEnvironment& environment, Q
     setFixedHeight(48);
     connect(_range, &QCheckBox::clicked, this, [this](bool checked) { changed(false, checked); });
     connect(_intensity, &QCheckBox::clicked, this, [this](bool checked) { changed(true, checked); });
-    UnhandledError::start(this, displayTypeSelectionLoad(this, &_environment));
+    UnhandledError::over(this).start(displayTypeSelectionLoad(this, &_environment));
 }
 
 void DisplayTypeSelection::changed(bool intensity, bool checked) {
     LocalDatabaseProvider& prefs = *_environment.preferences;
     if (intensity) {
-        UnhandledError::start(this, prefs.displayIntensity().setValue(checked));
+        UnhandledError::over(this).start(prefs.displayIntensity().setValue(checked));
         if (_environment.setDisplayIntensity) _environment.setDisplayIntensity(checked);
         _intensity->setChecked(checked);
     } else {
-        UnhandledError::start(this, prefs.displayRange().setValue(checked));
+        UnhandledError::over(this).start(prefs.displayRange().setValue(checked));
         if (_environment.setDisplayRange) _environment.setDisplayRange(checked);
         _range->setChecked(checked);
     }

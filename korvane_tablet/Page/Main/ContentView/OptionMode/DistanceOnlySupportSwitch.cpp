@@ -59,7 +59,7 @@ void DistanceOnlySupportSwitch::followConnection() {
 
 void DistanceOnlySupportSwitch::changed(bool value) {
     _switch->setChecked(value);
-    UnhandledError::start(this, distanceOnlyRestart(this, &_environment, value));
+    UnhandledError::over(this).start(distanceOnlyRestart(this, &_environment, value));
 }
 
 }  // namespace app

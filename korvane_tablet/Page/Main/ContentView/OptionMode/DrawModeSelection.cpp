@@ -56,7 +56,7 @@ void DrawModeSelection::updateMode(DrawMode mode) {
     _drawMode->set(mode);
     auto& prefs = *_environment.preferences;
     auto& item = _intensity ? prefs.intensityDrawMode() : prefs.rangeDrawMode();
-    UnhandledError::start(this, item.setValue(DrawModeName::name(mode)));
+    UnhandledError::over(this).start(item.setValue(DrawModeName::name(mode)));
     const auto& apply = _intensity ? _environment.setIntensityDrawMode : _environment.setRangeDrawMode;
     if (apply) apply(mode);
     refresh();

@@ -53,7 +53,7 @@ void ErrorPlottingSelection::show(bool asMaxRange) { (asMaxRange ? _maxRange : _
 void ErrorPlottingSelection::chosen(bool asMaxRange) {
     show(asMaxRange);
     if (_environment.setPlotErrorAsMaxRange) _environment.setPlotErrorAsMaxRange(asMaxRange);
-    UnhandledError::start(this, _environment.preferences->handleErrorAsMaxValue().setValue(asMaxRange));
+    UnhandledError::over(this).start(_environment.preferences->handleErrorAsMaxValue().setValue(asMaxRange));
 }
 
 }  // namespace app

@@ -22,10 +22,10 @@ FilePrefixField::FilePrefixField(OptionPageEnvironment& environment, QWidget* pa
     QWidget* row = LoggingSettingElement::filePrefix(
         OptionPageKey::screen(), QString(),
         [preferences](const QString& text) {
-            UnhandledError::start(nullptr, preferences->qlxFileLabel().setValue(text));
+            UnhandledError::over(nullptr).start(preferences->qlxFileLabel().setValue(text));
         },
         [env] {
-            if (env->disableIme) UnhandledError::start(nullptr, env->disableIme());
+            if (env->disableIme) UnhandledError::over(nullptr).start(env->disableIme());
         },
         600, this);
     layout->addWidget(row);

@@ -50,7 +50,7 @@ void GroupStepsPicker::followLink() {
 }
 
 void GroupStepsPicker::committed(inputs::SettingInt value) {
-    UnhandledError::start(this, _environment.preferences->grouping().setValue(value));
+    UnhandledError::over(this).start(_environment.preferences->grouping().setValue(value));
     if (_environment.setGrouping) {
         _environment.setGrouping(_environment.bluetoothLink.value() ? static_cast<int>(value) : 1);
     }

@@ -38,7 +38,7 @@ IgnoreMaxTimeToggleButton::IgnoreMaxTimeToggleButton(OptionPageEnvironment& envi
     ToggleSwitch* toggle = _switch;
     connect(_switch, &ToggleSwitch::clicked, this, [self, toggle, env](bool checked) {
         toggle->setChecked(!checked);  // shows the stored value until the change is written
-        UnhandledError::start(self, ignoreMaxTimeChanged(self, toggle, env, checked));
+        UnhandledError::over(self).start(ignoreMaxTimeChanged(self, toggle, env, checked));
     });
     layout->addWidget(row);
     setFixedHeight(48);

@@ -62,7 +62,7 @@ void IpAddressField::showRow(const QString& address) {
     auto logic = std::make_shared<MirrorInputLogic<QString>>(
         model, address,
         [preferences](const QString& value) {
-            UnhandledError::start(nullptr, preferences->ipAddress().setValue(value));
+            UnhandledError::over(nullptr).start(preferences->ipAddress().setValue(value));
         },
         !connected);
     MirrorLogicFactory<QString> factory(logic);

@@ -17,7 +17,7 @@ MaxLoggingTimePicker::MaxLoggingTimePicker(OptionPageEnvironment& environment, Q
     LocalDatabaseProvider* preferences = environment.preferences;
     _logic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
         LoggingSettingElement::maxLoggingTimeModel(), 60, [preferences](const inputs::SettingInt& value) {
-            if (value > 0) UnhandledError::start(nullptr, preferences->maxLoggingTime().setValue(value));
+            if (value > 0) UnhandledError::over(nullptr).start(preferences->maxLoggingTime().setValue(value));
         });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

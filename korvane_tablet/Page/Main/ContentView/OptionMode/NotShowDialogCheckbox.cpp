@@ -26,7 +26,7 @@ NotShowDialogCheckbox::NotShowDialogCheckbox(OptionPageEnvironment& environment,
     LocalDatabaseProvider* preferences = environment.preferences;
     QCheckBox* box = _box;
     connect(_box, &QCheckBox::clicked, this, [preferences, box](bool checked) {
-        UnhandledError::start(box, preferences->notShowLoggingSetting().setValue(checked));
+        UnhandledError::over(box).start(preferences->notShowLoggingSetting().setValue(checked));
         box->setChecked(checked);
     });
     _subscription = preferences->notShowLoggingSetting().updateFlag().listen([this] { rebuild(); });

@@ -18,12 +18,12 @@ namespace app {
 struct OptionFieldRead {
     template <class T, class Apply>
     static void afterFrame(QWidget* field, QCoro::Task<T> read, Apply apply) {
-        UnhandledError::start(field, afterFrameTask(field, std::move(read), std::move(apply)));
+        UnhandledError::over(field).start(afterFrameTask(field, std::move(read), std::move(apply)));
     }
 
     template <class T, class Apply>
     static void atOnce(QWidget* field, QCoro::Task<T> read, Apply apply) {
-        UnhandledError::start(field, atOnceTask(field, std::move(read), std::move(apply)));
+        UnhandledError::over(field).start(atOnceTask(field, std::move(read), std::move(apply)));
     }
 
     OptionFieldRead() = delete;

@@ -71,7 +71,7 @@ RegionParameterSetting::RegionParameterSetting(OptionPageEnvironment& environmen
         QPointer<RegionParameterSetting> self(this);
         OptionPageEnvironment* env = &_environment;
         connect(radio, &QRadioButton::clicked, this, [self, env, value] {
-            UnhandledError::start(self, RegionParameterSettingChoice::run(self, env, value));
+            UnhandledError::over(self).start(RegionParameterSettingChoice::run(self, env, value));
         });
         return radio;
     };

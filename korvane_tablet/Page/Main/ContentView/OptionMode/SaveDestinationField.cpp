@@ -44,7 +44,7 @@ SaveDestinationField::SaveDestinationField(OptionPageEnvironment& environment, Q
     _row = LoggingSettingElement::saveDestination(
         OptionPageKey::screen(), QString(),
         [preferences](const QString& folder) {
-            UnhandledError::start(nullptr, preferences->qlxFolderPath().setValue(folder));
+            UnhandledError::over(nullptr).start(preferences->qlxFolderPath().setValue(folder));
         },
         environment.selectDirectory, this);
     _row->setMinimumWidth(480);
@@ -62,13 +62,13 @@ SaveDestinationField::SaveDestinationField(OptionPageEnvironment& environment, Q
 }
 
 void SaveDestinationField::rebuild() {
-    UnhandledError::start(this, SaveDestinationFieldLoad::folder(this, &_environment, ++_generation));
+    UnhandledError::over(this).start(SaveDestinationFieldLoad::folder(this, &_environment, ++_generation));
 }
 
 void SaveDestinationField::showFolder(const QString& folder) {
     _row->setPath(folder);
     _freeSpace->setVisible(false);
-    UnhandledError::start(this, SaveDestinationFieldLoad::freeSpace(this, &_environment, folder, _generation));
+    UnhandledError::over(this).start(SaveDestinationFieldLoad::freeSpace(this, &_environment, folder, _generation));
 }
 
 QString SaveDestinationField::formatMiB(qint64 mebibytes) {

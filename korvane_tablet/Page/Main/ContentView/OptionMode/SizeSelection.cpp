@@ -53,7 +53,7 @@ void SizeSelection::chosen(DotSize size) {
     }
     auto& prefs = *_environment.preferences;
     auto& item = _intensity ? prefs.intensityDotsize() : prefs.rangeDotsize();
-    UnhandledError::start(this, item.setValue(DotSizeName::name(size)));
+    UnhandledError::over(this).start(item.setValue(DotSizeName::name(size)));
     const auto& apply = _intensity ? _environment.setIntensityDotSize : _environment.setRangeDotSize;
     if (apply) apply(DotSizeName::drawnSize(size));
     _value.set(size);

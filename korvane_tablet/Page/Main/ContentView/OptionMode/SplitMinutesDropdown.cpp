@@ -17,7 +17,7 @@ SplitMinutesDropdown::SplitMinutesDropdown(OptionPageEnvironment& environment, Q
     LocalDatabaseProvider* preferences = environment.preferences;
     _logic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
         LoggingSettingElement::splitMinutesModel(), 10, [preferences](const inputs::SettingInt& value) {
-            UnhandledError::start(nullptr, preferences->splitMinutes().setValue(value));
+            UnhandledError::over(nullptr).start(preferences->splitMinutes().setValue(value));
         });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -211,8 +211,7 @@ void ReferenceRegionWidget::_generate() {
     refresh();
     QPointer<ReferenceRegionWidget> self(this);
     // A generation that failed no longer holds the button back.
-    UnhandledError::start(
-        this, referenceRegionWidgetGenerate(std::make_shared<ReferenceRegionLogic>(_page, this, _timing), self),
+    UnhandledError::over(this).start(referenceRegionWidgetGenerate(std::make_shared<ReferenceRegionLogic>(_page, this, _timing), self),
         [self] {
             if (!self) return;
             self->_generating = false;

@@ -31,7 +31,7 @@ SetByAreaSwitch::SetByAreaSwitch(RegionParameterPageNotifier& page, const Region
     row->addWidget(_switch);
     row->addStretch(1);
     connect(_switch, &QCheckBox::toggled, this,
-            [this](bool checked) { UnhandledError::start(this, onChanged(checked)); });
+            [this](bool checked) { UnhandledError::over(this).start(onChanged(checked)); });
     _subscription = RegionParameterModeEnvironment::subscribe(env.listenSetDelayForEachArea, [this] { refresh(); });
     refresh();
 }
