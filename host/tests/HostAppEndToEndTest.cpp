@@ -10,12 +10,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Channel/FileAccessor.h"
@@ -26,6 +31,7 @@
 #include "Messenger.h"
 #include "Page/Logger/Logger.h"
 #include "StorageAccessorImpl.h"
+#include "TextModeReader.h"
 #include "platform/InputMethodContext.h"
 #include "support/ChannelProbe.h"
 #include "support/FakeDialogProvider.h"
@@ -112,6 +118,13 @@ TEST_F(HostAppEndToEndTest, AScanLogIsAppendedAndStreamedBack) {
 // A scan log whose header is followed by hundreds of megabytes without a line end
 // (sparse, so it takes no disk): the header read and the background reading both end
 // at the overlong line, the reading with the error marker.
+//
+// Then the same refusal while the window is watched: the log arrives through a pipe that
+// only the window's own timer fills, a piece per tick, so the reading can reach its end
+// only if the window keeps serving its timer all along. The refusal needs more than the
+// longest line allowed, so at least that many ticks were served during the read, however
+// busy the machine is. (A reading that held the window would never see the pieces; a
+// watchdog then closes the pipe and the reading ends without the error marker.)
 TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWindow) {
     const QString log = path("endless.qlx");
     ASSERT_TRUE(QCoro::waitFor(hardware.write(log, "[model]\r\nKRX-62TBN\r\n")));
@@ -126,6 +139,59 @@ TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWi
         return !lines.isEmpty() && lines.back() == "\n\n";
     }));
     EXPECT_EQ(lines, (QStringList{"[model]", "KRX-62TBN", "\n", "\n\n"}));
+
+    const QString piped = path("piped.qlx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(piped).constData(), 0600), 0);
+    // Read and write ends in one: opening never waits, and the reading sees no end of
+    // file while the test holds it.
+    const int pipe = ::open(QFile::encodeName(piped).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    constexpr qint64 kPieceBytes = 64 * 1024;
+    const QByteArray piece(kPieceBytes, 'x');
+    qint64 fed = 0;
+    int ticks = 0;
+    QTimer feeder;
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        ++ticks;
+        const ssize_t written = ::write(pipe, piece.constData(), static_cast<size_t>(piece.size()));
+        if (written > 0) fed += written;
+    });
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool watchdogFired = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            watchdogFired = true;
+            ::close(pipe);
+        }
+    });
+
+    QCoro::waitFor(reader.read(piped));
+    feeder.start(1);
+    QStringList pipedLines;
+    const bool ended = probe::spinUntil([&] {
+        pipedLines += QCoro::waitFor(reader.fetch());
+        return !pipedLines.isEmpty() && pipedLines.back() == "\n\n";
+    });
+    feeder.stop();
+    const int ticksDuringRead = ticks;
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watchdog.join();
+    if (!watchdogFired) ::close(pipe);
+
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_EQ(pipedLines, (QStringList{"\n", "\n\n"}));
+    // Every tick wrote at most one piece, and more than the longest line had to arrive.
+    const auto longestLine = static_cast<qint64>(host::TextModeReader::kMaxLineBytes);
+    EXPECT_GT(fed, longestLine);
+    EXPECT_GT(ticksDuringRead, longestLine / kPieceBytes);
 }
 
 namespace {

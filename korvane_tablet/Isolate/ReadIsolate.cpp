@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ChannelError.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -20,10 +21,17 @@ void ReadIsolate::handlePacket(IsolatePacket packet) {
     if (_closed) return;
     switch (packet.identifier) {
     case Identifier::read:
-        startReading();
+        UnhandledError::over(nullptr).start(startReading(), [this] {
+            if (_closed) return;
+            emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
+            close();
+        });
         return;
     case Identifier::cancel:
-        cancel();
+        UnhandledError::over(nullptr).start(cancel(), [this] {
+            emit toMain(IsolatePacket{Identifier::cancel, {}, std::nullopt});
+            close();
+        });
         return;
     case Identifier::taken:
         ++_batchesAllowed;
@@ -39,7 +47,14 @@ void ReadIsolate::handlePacket(IsolatePacket packet) {
 void ReadIsolate::fetchIfAllowed() {
     // One fetch at a time: each list is handled whole before the next is asked for,
     // so the lines keep the host's order.
-    if (!_fetching && !_closed && _batchesAllowed > 0) fetch();
+    if (_fetching || _closed || _batchesAllowed <= 0) return;
+    // A fetch that failed ends the reading as failed; the load does not wait for it.
+    UnhandledError::over(nullptr).start(fetch(), [this] {
+        _fetching = false;
+        if (_closed) return;
+        emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
+        close();
+    });
 }
 
 QCoro::Task<> ReadIsolate::fetch() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ChannelError.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -21,7 +22,17 @@ void WriteIsolate::handlePacket(IsolatePacket packet) {
             return;
         }
         _queue.emplace_back(packet.value.toString(), *packet.text);
-        if (!_draining) drain();
+        if (!_draining) {
+            UnhandledError::over(nullptr).start(drain(), [this] {
+                // The write in hand and those waiting are lost: each is answered as failed.
+                for (std::size_t i = 0; i <= _queue.size(); ++i) {
+                    emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
+                }
+                _queue.clear();
+                _draining = false;
+                if (_finRequested) finish();
+            });
+        }
         return;
     case Identifier::fin:
         _finRequested = true;

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +34,7 @@
 #include "Page/Main/ContentView/MonitorMode/LogPlayerWidget.h"
 #include "Page/Main/ContentView/MonitorMode/LogTable.h"
 #include "Page/Main/ContentView/MonitorMode/LogTableModel.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
 #include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
@@ -37,6 +42,7 @@
 #include "i18n/LocaleSettings.h"
 #include "support/DialogAnswers.h"
 #include "support/ScanLogText.h"
+#include "support/ShellTestSupport.h"
 #include "support/TempFolderHost.h"
 
 using namespace app;
@@ -55,6 +61,17 @@ struct NoShell : ILogLoadTarget {
     }
     void setDistanceOnly(bool) override {}
     void setGrouping(int) override {}
+};
+
+// A shell whose taking over of a loaded log fails unexpectedly.
+struct FailingShell : NoShell {
+    void setApplyingLoadedFile(bool on) override { applying = on; }
+    QCoro::Task<> applyLogSettings(qor::QlxContents&, const SensorModelBase&, const std::optional<qor::AreaData>&, int,
+                                   int, int, const std::vector<qor::InformationRecord>&, QPointer<QWidget>) override {
+        throw std::runtime_error("the areas of the log could not be taken over");
+        co_return;
+    }
+    bool applying = false;
 };
 
 // The model's information with `outputs` area outputs, optionally multi-layer and
@@ -321,4 +338,45 @@ TEST_F(LogPlayerPanelTest, PanelGrabsInEnglishAndJapanese) {
         }
     }
     LocaleSettings::instance().useLocale(AppLocale::en);
+}
+
+// Browse starts a load nobody awaits: when it fails unexpectedly the user sees the error
+// dialog with the failure, and Browse works again instead of staying disabled.
+TEST_F(LogPlayerPanelTest, ALoadThatFailsUnexpectedlyIsShownAndBrowseWorksAgain) {
+    const QString path = host.path(QStringLiteral("failing.qlx"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ScanLogText::file({{.timestamp = 1000}, {.timestamp = 1025}}).toUtf8());
+    }
+    host.dialogAnswer = path;
+    QWidget window;
+    window.resize(400, 600);
+    FailingShell failing;
+    LogExtractor failingExtractor{hardware, &messenger, failing, QPointer<QWidget>(&window)};
+    auto* failingPanel = new LogPlayerWidget(player, failingExtractor, info, &window);
+    window.show();
+    const auto browse = [&] {
+        return failingPanel->findChild<inputs::CustomIconButton*>(LogPlayerKey::browse())->options().onPressed;
+    };
+    const auto errorDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == UnhandledError::dialogKey()) return qobject_cast<QDialog*>(w);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+
+    ASSERT_TRUE(browse());
+    browse()();
+    ASSERT_TRUE(shelltest::runUntil([&] { return errorDialog() != nullptr; }));
+    QStringList lines;
+    for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine")))
+        lines << label->text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("the areas of the log could not be taken over")))
+        << lines.join('|').toStdString();
+    EXPECT_TRUE(browse());
+    EXPECT_FALSE(failing.applying);
+    errorDialog()->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(shelltest::runUntil([] { return !UnhandledError::isShowing(); }));
+    EXPECT_TRUE(browse());
 }

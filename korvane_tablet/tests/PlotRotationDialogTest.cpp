@@ -1,13 +1,19 @@
 // The plot rotation dialog offscreen: the opening angle, live turning and the set-to-zero button.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <stdexcept>
+
 #include "Page/Main/Dialog/PlotRotationDialog.h"
+#include "Page/Main/UnhandledError.h"
 #include "SettingItem/SettingNumericUpDown.h"
 #include "app/Translations.h"
 #include "support/OptionTestHelpers.h"
@@ -56,6 +62,47 @@ TEST_F(PlotRotationDialogTest, OpensAtTheViewAngleAndSetToZeroTurnsAtOnce) {
     dialog.openDialog()->okButton()->click();
     EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
     EXPECT_EQ(turned, std::vector<double>({0.0, 0.0}));
+}
+
+// A turn that fails unexpectedly, from the zero button and from OK: each failure is shown in the
+// error dialog, and OK still closes the dialog instead of leaving its buttons disabled.
+TEST_F(PlotRotationDialogTest, ATurnThatFailsIsShownAndOkStillCloses) {
+    int calls = 0;
+    PlotRotationDialog::AngleOperation failing = [&calls](double) -> QCoro::Task<> {
+        ++calls;
+        throw std::runtime_error("the plot could not be turned");
+        co_return;
+    };
+    const auto errorDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == UnhandledError::dialogKey()) return qobject_cast<QDialog*>(w);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    const auto closeError = [&] {
+        QStringList lines;
+        for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine"))) {
+            lines << label->text();
+        }
+        EXPECT_TRUE(lines.contains(QStringLiteral("the plot could not be turned"))) << lines.join('|').toStdString();
+        errorDialog()->findChild<QAbstractButton*>()->click();
+        ASSERT_TRUE(runUntil([] { return !UnhandledError::isShowing(); }));
+    };
+
+    PlotRotationDialog dialog(&window, failing, 10);
+    auto task = dialog.show();
+    QDialog* shown = waitForModal();
+    ASSERT_NE(shown, nullptr);
+    shown->findChild<QPushButton*>(QStringLiteral("plotRotation.setToZero"))->click();
+    ASSERT_TRUE(runUntil([&] { return errorDialog() != nullptr; }));
+    closeError();
+
+    dialog.openDialog()->okButton()->click();
+    ASSERT_TRUE(runUntil([&] { return task.isReady(); }));
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
+    ASSERT_TRUE(runUntil([&] { return errorDialog() != nullptr; }));
+    closeError();
+    EXPECT_EQ(calls, 2);
 }
 
 // KO_DIALOG_SHOTS=<folder> writes pictures in both languages there.

@@ -141,7 +141,14 @@ Pool& pool() {
     return instance;
 }
 
+// The run count a ForcedRuns holds; 0: as asked.
+std::atomic<int> forcedRunCount{0};
+
 }  // namespace
+
+StepWorkers::ForcedRuns::ForcedRuns(int runs) : _previous(forcedRunCount.exchange(std::max(1, runs))) {}
+
+StepWorkers::ForcedRuns::~ForcedRuns() { forcedRunCount.store(_previous); }
 
 unsigned StepWorkers::helpers() { return pool().size(); }
 
@@ -149,7 +156,8 @@ void StepWorkers::forEachRun(int from, int to, int runs, const std::function<voi
     if (from > to) {
         return;
     }
-    runs = std::max(1, runs);
+    const int forced = forcedRunCount.load();
+    runs = std::max(1, forced > 0 ? forced : runs);
     if (runs == 1 || pool().size() == 0) {
         // The same runs, one after the other.
         for (int run = 0; run < runs; ++run) {

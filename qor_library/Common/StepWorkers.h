@@ -17,6 +17,20 @@ public:
 
     // How many threads besides the caller may take runs (none on a machine with one core).
     static unsigned helpers();
+
+    // While one lives, every span is split into exactly `runs` runs whatever was asked for
+    // (one: the whole span on the calling thread), so that tests can compare the answers of one
+    // thread with those of many on any machine.
+    class ForcedRuns {
+    public:
+        explicit ForcedRuns(int runs);
+        ~ForcedRuns();
+        ForcedRuns(const ForcedRuns&) = delete;
+        ForcedRuns& operator=(const ForcedRuns&) = delete;
+
+    private:
+        int _previous;
+    };
 };
 
 }  // namespace qor

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/BleFakeCentral.h"
@@ -231,6 +233,23 @@ TEST_F(BleLink, FailedWriteTellsTheErrorListeners) {
     EXPECT_THAT(errors, ElementsAre("Lost connection to sensor."));
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(flag.value());  // a failed write does not close the link
+}
+
+TEST_F(BleLink, AListenerThatFailsWhileLinesGoOutDoesNotStopLaterLines) {
+    ASSERT_TRUE(connect());
+    bool failOnce = true;
+    subs.push_back(connector->sentListeners.listen([&failOnce](const std::string&) {
+        if (std::exchange(failOnce, false)) throw std::runtime_error("listener failed");
+    }));
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(connector->send("#A\n"));
+    clock.run(clock.sleep(50ms));
+    EXPECT_TRUE(connector->send("#B\n"));
+    clock.run(clock.sleep(50ms));
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("listener failed"));
+    std::string all;
+    for (const auto& p : central->packets) all += p.toStdString();
+    EXPECT_EQ(all, "#A\n#B\n");
 }
 
 TEST_F(BleLink, NotificationsOfTheSensorReachTheProtocolPieceByPiece) {

@@ -1,12 +1,16 @@
 // Line framing, checksum, line assembly and the format check of the sensor line protocol.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "VntLib/Connection/SocketWrapper.h"
 #include "VntLib/Protocol/Crc16.h"
+#include "VntLib/Protocol/GTParser.h"
 #include "VntLib/Protocol/VntProtocol.h"
 
 using namespace qor;
@@ -176,6 +180,66 @@ TEST_F(ProtocolFixture, ReplyInThreePiecesGivesOneMessageAtTheEnd) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].data, "range_resolution,1=1");
     EXPECT_EQ(protocol.receiveBuffer(), "");
+}
+
+// A scan line of 2880 steps with intensities is longer than the pieces the link hands on;
+// wherever a piece ends (inside a field, at a separator, at or inside the checksum, right
+// before the line end) the joined line is the same reply and parses to the same scan.
+TEST_F(ProtocolFixture, ALongScanLineCutIntoPiecesAnywhereGivesTheSameScan) {
+    std::string text = "#GT00:00000001E240:030005:";
+    for (int step = 0; step < 2880; ++step) {
+        char group[9];
+        std::snprintf(group, sizeof group, "%04X%04X", (step * 37) % 0xFFFF, (step * 11) % 0x1000);
+        text += group;
+    }
+    const std::string line = protocolFramingFramed(text);
+    const auto piece = static_cast<std::size_t>(SocketWrapper::kPieceBytes);
+    ASSERT_GT(line.size(), piece);
+    const std::size_t checksum = text.size();
+    const std::size_t stepsStart = text.find(':', 19) + 1;
+
+    tcp.receive(line);
+    ASSERT_EQ(received.size(), 1u);
+    const ResponseMessage whole = received[0];
+    ASSERT_EQ(whole.header, "#GT");
+    const MeasurementData expected = GTParser::parse(MeasurementType::distanceIntensity, false, whole.data, 1);
+    ASSERT_EQ(expected.range.size(), 2880u);
+
+    const struct {
+        const char* where;
+        std::size_t firstCut;
+    } cases[] = {
+        {"at the link's piece size", piece},
+        {"inside the timestamp", 9},
+        {"at the separator before the steps", stepsStart - 1},
+        {"right after that separator", stepsStart},
+        {"inside a step's distance", piece + 2},
+        {"between distance and intensity", stepsStart + 8 * 1000 + 4},
+        {"right before the checksum", checksum},
+        {"inside the checksum", checksum + 2},
+        {"right before the line end", line.size() - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        received.clear();
+        // The first piece ends at the cut; the link's full-size pieces follow.
+        tcp.receive(line.substr(0, c.firstCut));
+        for (std::size_t at = c.firstCut; at < line.size(); at += piece) {
+            EXPECT_TRUE(received.empty());
+            tcp.receive(line.substr(at, piece));
+        }
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0], whole);
+        const MeasurementData scan = GTParser::parse(MeasurementType::distanceIntensity, false, received[0].data, 1);
+        EXPECT_EQ(scan.timestamp, expected.timestamp);
+        EXPECT_EQ(scan.areaNumber, expected.areaNumber);
+        EXPECT_EQ(scan.detection, expected.detection);
+        EXPECT_TRUE(std::equal(scan.range.begin(), scan.range.end(), expected.range.begin(), expected.range.end()));
+        EXPECT_TRUE(std::equal(scan.intensity.begin(), scan.intensity.end(), expected.intensity.begin(),
+                               expected.intensity.end()));
+        EXPECT_EQ(protocol.receiveBuffer(), "");
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ProtocolFixture, SeveralRepliesInOnePieceAndAStartedThird) {

@@ -1,18 +1,25 @@
 // Ranges of benchmark-like regions and of seeded random polygons, recorded from a known-good
-// build as a digest of every (near, far) entry: any change of a single range fails here.
+// build as a digest of every (near, far) entry: any change of a single range fails here. Some
+// of the same regions are also checked against a march along each step's ray, and for the same
+// answers whether their steps are taken in one run or in many.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "Common/StepWorkers.h"
 #include "RegionPath/CreatePath.h"
 #include "RegionPath/DetectableAreaPath.h"
 #include "RegionPath/ParseAreaPath.h"
+#include "RegionPath/PathBounds.h"
 #include "RegionPath/RegionShapeVertices.h"
+#include "RegionPath/StepRangeGeometry.h"
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
@@ -168,6 +175,24 @@ std::vector<std::uint64_t> rangeDigests(const std::vector<RegionPtr>& regions) {
     return digests;
 }
 
+// The ranges of the regions and the clipped paths they were made from.
+struct RecordedLayerRanges {
+    std::vector<RegionPath> paths;
+    std::vector<RangeList> ranges;
+};
+
+RecordedLayerRanges layerRanges(const VntInformation& info, const std::vector<RegionPtr>& regions) {
+    const LayerRecord layer(0, regions);
+    const auto paths = CreatePath::layer(layer, RegionShapeVertices::layer(layer), RegionShapeVertices::origins(layer));
+    const RegionPath area = DetectableAreaPath::create(info);
+    RecordedLayerRanges result;
+    for (const RegionPath& p : paths) {
+        result.paths.push_back(DetectableAreaPath::clip(area, p));
+    }
+    result.ranges = ParseAreaPath::parseLayerPath(info, layer, result.paths);
+    return result;
+}
+
 void expectDigests(const std::vector<RegionPtr>& regions, const std::vector<std::uint64_t>& recorded) {
     const auto digests = rangeDigests(regions);
     EXPECT_EQ(digests, recorded);
@@ -177,6 +202,37 @@ void expectDigests(const std::vector<RegionPtr>& regions, const std::vector<std:
             std::printf("%zu 0x%016llxULL\n", i, static_cast<unsigned long long>(digests[i]));
         }
     }
+}
+
+// What a plain march along a ray through a region finds, the nearest and the farthest point the
+// region holds within `limit`, to a hundredth of a millimetre; none when the ray misses it.
+std::optional<std::pair<double, double>> marchedSpan(const RegionPath& region, Offset direction, double limit) {
+    constexpr double kStride = 40.0;  // well below the narrowest part of the regions marched through
+    const auto inside = [&](double d) { return region.contains(direction * d); };
+    // The boundary between a held and a not-held distance, by halving.
+    const auto boundary = [&](double held, double notHeld) {
+        for (int i = 0; i < 32; ++i) {
+            const double middle = (held + notHeld) / 2.0;
+            (inside(middle) ? held : notHeld) = middle;
+        }
+        return held;
+    };
+    std::optional<double> nearest;
+    double farthest = 0.0;
+    double before = 0.0;
+    bool wasInside = inside(before);
+    if (wasInside) nearest = before;
+    for (double d = kStride;; d = std::min(d + kStride, limit)) {
+        const bool isInside = inside(d);
+        if (isInside && !wasInside && !nearest) nearest = boundary(d, before);
+        if (!isInside && wasInside) farthest = boundary(before, d);
+        if (isInside) farthest = d;
+        wasInside = isInside;
+        before = d;
+        if (d >= limit) break;
+    }
+    if (!nearest) return std::nullopt;
+    return std::make_pair(*nearest, farthest);
 }
 
 }  // namespace
@@ -226,4 +282,71 @@ TEST(StepRangeRecorded, ThirtyVertexShapesKeepTheirRanges) {
         0xada5a73c00536775ULL, 0x49b3468c39f80be1ULL, 0xb798eaa7f284e689ULL,
         0xa74aa9977a7372edULL, 0x2f00651a08b257b2ULL, 0xc6050baeba2ae4f2ULL,
         0x5a0f94633af1789aULL, 0xe3dcfdcb280a9b84ULL});
+}
+
+// Regions of 30 vertices that are not convex - a star about the sensor, a comb, a star beside
+// it, a jagged outline, a star with one vertex straight ahead - each about the sensor: on every
+// step the range is what a march along the step's ray through the region as drawn finds, worked
+// out without the crossing search: near 0 where the region reaches the sensor (the detectable
+// area leaves a few millimetres about it out), else the first point held; far the last point
+// held, cut at the maximum range. A crossing counts as held when a point 0.1 % nearer or farther
+// is held, so the written distances may lie that far outside the drawing, plus rounding.
+TEST(StepRangeRecorded, NonConvexThirtyVertexShapesMatchAMarchAlongEveryStep) {
+    const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
+    const StepRangeGeometry geometry(info);
+    const std::vector<RegionPtr> all = thirtyVertexShapes();
+    const struct {
+        const char* name;
+        std::size_t index;
+    } shapes[] = {
+        {"star", 0}, {"comb", 5}, {"star beside the sensor", 10}, {"jagged", 20}, {"star with a vertex ahead", 25}};
+    std::vector<RegionPtr> regions;
+    for (const auto& shape : shapes) regions.push_back(all[shape.index]);
+    const RecordedLayerRanges made = layerRanges(info, regions);
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        SCOPED_TRACE(shapes[r].name);
+        // Nothing lies beyond the farthest corner of the region's box.
+        const PathBounds box = made.paths[r].bounds();
+        const double reach = std::hypot(std::max(std::abs(box.minX), std::abs(box.maxX)),
+                                        std::max(std::abs(box.minY), std::abs(box.maxY)));
+        const double limit = std::min<double>(geometry.maxRange(), reach + 100.0);
+        int written = 0;
+        // Every third step: neighbouring steps cross the same edges.
+        for (int k = 0; k < geometry.entryCount(); k += 3) {
+            const double theta = geometry.stepDegrees(k) * 3.141592653589793 / 180.0;
+            const auto span = marchedSpan(made.paths[r], {std::cos(theta), std::sin(theta)}, limit);
+            const RangePair got = made.ranges[r][static_cast<std::size_t>(k)];
+            if (!span || span->second < geometry.minRange()) {
+                ASSERT_EQ(got, (RangePair{0, 0})) << "step " << k;
+                continue;
+            }
+            ++written;
+            const double nearExpected = span->first <= 20.0 ? 0.0 : span->first;
+            ASSERT_NEAR(got.first, nearExpected, 0.001 * nearExpected + 1.0) << "step " << k;
+            ASSERT_NEAR(got.second, span->second, 0.001 * span->second + 1.0) << "step " << k;
+        }
+        EXPECT_GT(written, 30);
+    }
+}
+
+// The steps of a region are shared among threads in runs; the ranges do not depend on how many
+// runs there are or which thread takes which.
+TEST(StepRangeRecorded, OneRunAndManyRunsGiveTheSameRanges) {
+    const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
+    // The star, the comb and the jagged outline, each about the sensor and shifted away from it.
+    const std::vector<RegionPtr> shapes = thirtyVertexShapes();
+    std::vector<RegionPtr> regions;
+    for (const std::size_t i : {0, 2, 5, 7, 20, 22}) regions.push_back(shapes[i]);
+    std::vector<RangeList> single;
+    {
+        const StepWorkers::ForcedRuns oneRun(1);
+        single = layerRanges(info, regions).ranges;
+    }
+    for (const int runs : {7, 2161}) {
+        SCOPED_TRACE(runs);
+        const StepWorkers::ForcedRuns manyRuns(runs);
+        const std::vector<RangeList> shared = layerRanges(info, regions).ranges;
+        ASSERT_EQ(shared.size(), single.size());
+        for (std::size_t r = 0; r < single.size(); ++r) EXPECT_EQ(shared[r], single[r]) << "region " << r;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QCoroTimer>
 #include <QElapsedTimer>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
@@ -118,6 +119,30 @@ TEST(SocketWrapperText, EachByteIsOneCharacterWhereverItStands) {
     }
     EXPECT_EQ(SocketWrapper::latin1ToUtf8(QByteArray::fromStdString(ascii)), ascii);
     EXPECT_EQ(SocketWrapper::latin1ToUtf8(QByteArray()), "");
+}
+
+// A connect interrupted by a signal goes on in the background: the attempt is watched to
+// its end like one in progress, not given up as failed.
+TEST_F(TcpFixture, AnInterruptedConnectIsNotAFailure) {
+    struct Restore {
+        ~Restore() { SocketWrapper::systemConnect = ::connect; }
+    } restore;
+    static int interrupted = 0;
+    interrupted = 0;
+    SocketWrapper::systemConnect = [](int descriptor, const sockaddr* address, socklen_t length) {
+        const int result = ::connect(descriptor, address, length);
+        if (result != 0 && errno == EINPROGRESS) {
+            ++interrupted;
+            errno = EINTR;
+        }
+        return result;
+    };
+    SocketWrapper wrapper;
+    const auto error = QCoro::waitFor(wrapper.connect(QStringLiteral("127.0.0.1"), sensor.port(), 3000ms));
+    EXPECT_FALSE(error) << (error ? error->message : std::string());
+    EXPECT_TRUE(wrapper.hasSocket());
+    EXPECT_EQ(interrupted, 1);
+    wrapper.disconnect();
 }
 
 TEST_F(TcpFixture, AConnectorDestroyedDuringItsAttemptIsNotTouchedAfterwards) {

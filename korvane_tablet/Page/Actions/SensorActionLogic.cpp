@@ -18,6 +18,7 @@
 #include "Page/Main/Dialog/ConnectionSettingsDialog.h"
 #include "Page/Main/Dialog/SensorInformationDialog.h"
 #include "Page/Main/RootPage.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -70,7 +71,7 @@ QCoro::Task<SensorActionLogic::ConnectOutcome> SensorActionLogic::connectToSenso
         root = RootPage::of(context);
         if (!root) co_return ConnectOutcome::gone;
         if (!consent) {
-            root->recordingState().player().play();
+            UnhandledError::over(context).start(root->recordingState().player().play());
             co_return ConnectOutcome::cancelled;
         }
         root->sensorState().measurementDataNotifier().clear();

@@ -9,6 +9,7 @@
 #include "Dialog/Extension/StreamBoolExt.h"
 #include "Page/Communication/BoundedWait.h"
 #include "Page/Keys/ActionBarKey.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "VntLib/Connection/BleWrapper.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
@@ -59,10 +60,10 @@ void SensorServiceProvider::_initialize() {
     const auto alive = _alive;
     // The watchdogs run on their own; they end quietly once the service is gone.
     _controller.addMeasurementTimeoutHandler([this, alive] {
-        if (*alive) onMeasurementTimeout();
+        if (*alive) UnhandledError::over(_context).start(onMeasurementTimeout());
     });
     _controller.addReceiveErrorStatus([this, alive] {
-        if (*alive) onMeasurementReceiveError();
+        if (*alive) UnhandledError::over(_context).start(onMeasurementReceiveError());
     });
 }
 

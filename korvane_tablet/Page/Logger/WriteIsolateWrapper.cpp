@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Isolate/WriteIsolateManager.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -24,10 +25,10 @@ QCoro::Task<bool> WriteIsolateWrapper::make(QString path, QString text) {
     WriteIsolateManager* fresh = manager.get();
     const bool written = co_await fresh->invoke(path, text);
     if (!written) {
-        retire(state, std::move(manager));
+        UnhandledError::over(nullptr).start(retire(state, std::move(manager)));
         co_return false;
     }
-    if (state->current) retire(state, std::move(state->current));
+    if (state->current) UnhandledError::over(nullptr).start(retire(state, std::move(state->current)));
     state->current = std::move(manager);
     co_return true;
 }

@@ -1,6 +1,7 @@
 #include "Page/Main/ParamEditHelper.h"
 
 #include "Page/Main/RootPage.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -38,7 +39,7 @@ QCoro::AsyncGenerator<ParamEditHelper::WriteRecord> ParamEditHelper::writeParam(
         const qor::ComStatus status = co_await writer.writeParameter(std::move(parameter));
         if (status == qor::ComStatus::timeout) {
             // Never counted as written: the caller sees this parameter fail, then the end.
-            paramEditHelperDetached(writer.disconnect);
+            UnhandledError::over(nullptr).start(paramEditHelperDetached(writer.disconnect));
             WriteRecord failed;
             failed.key = name;
             failed.result = false;

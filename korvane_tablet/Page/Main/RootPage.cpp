@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "Dialog/MessageDialog.h"
+#include "Page/Main/UnhandledError.h"
 #include "app/Translations.h"
 #include "Page/Main/ActionBar/ActionBarWidget.h"
 #include "Page/Main/AppInfo.h"
@@ -253,7 +254,7 @@ QWidget* RootPage::makeAreaEditorPage(QWidget* parent) {
     parts.setCanvasRegion = [canvases](int region) { canvases->setCurrentRegionId(region); };
     parts.region.setCanvasRegion = parts.setCanvasRegion;
     parts.region.startTeaching = [teaching] {
-        [](AreaTeachingController* self) -> QCoro::Task<> { co_await self->setTeachingArea(); }(teaching);
+        UnhandledError::over(nullptr).start([](AreaTeachingController* self) -> QCoro::Task<> { co_await self->setTeachingArea(); }(teaching));
     };
     parts.region.regionSettings = [&edit] {
         const SensorModelBase* model = edit.selectedModel();
@@ -281,7 +282,7 @@ std::function<void(int, int)> RootPage::previewSlotChanged() {
         const bool bluetooth = state->commType() == qor::CommType::bluetooth;
         service->setCurrentAcquisitionLayerId(bluetooth, layer);
         if (bluetooth && service->isConnecting() && !state->isPausing()) {
-            [](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service);
+            UnhandledError::over(nullptr).start([](SensorServiceProvider* s) -> QCoro::Task<> { co_await s->startAcquisition(); }(service));
         }
         if (!areas->isEmpty()) {
             canvases->setCurrentAreaId(area);
@@ -378,7 +379,7 @@ void RootPage::runAfterFirstFrame() {
         return;
     }
     QTimer::singleShot(0, this, [this, self] {
-        if (self) _logic.afterFirstFrame(QPointer<QWidget>(this));
+        if (self) UnhandledError::over(this).start(_logic.afterFirstFrame(QPointer<QWidget>(this)));
     });
 }
 

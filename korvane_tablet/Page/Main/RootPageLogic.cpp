@@ -17,6 +17,7 @@
 #include "Page/Main/ContentView/OptionMode/DotSize.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/Dialog/ConnectionSettingsDialog.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/Main/Dialog/OperationSelectDialog.h"
 #include "Page/ProjectFileHandler/PlomParserExt.h"
@@ -41,7 +42,12 @@ QCoro::Task<> RootPageLogic::afterFirstFrame(QPointer<QWidget> context) {
     if (!context) co_return;
     co_await loadPreviousSettings(context);
     if (!context) co_return;
-    showOperationSelectDialog(context);
+    // What the chosen operation had taken (a scan log's file selection) is given back when it fails.
+    UnhandledError::over(context).start(showOperationSelectDialog(context), [context] {
+        if (RootPage* root = RootPage::of(context)) {
+            root->recordingState().logExtractor().giveBackAfterFailure(root->recordingState().player());
+        }
+    });
 }
 
 QCoro::Task<> RootPageLogic::loadPreviousSettings(QPointer<QWidget> context) {

@@ -12,6 +12,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/FileContentHelper.h"
 #include "Page/Main/RootPage.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Model/SensorModelBase.h"
 #include "VntLib/Data/Area/AreaDataHelper.h"
 #include "VntLib/Data/Notifier/SensorInformationNotifier.h"
@@ -88,7 +89,7 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
         FileContentHelper::updateRegionParameters(context, contents, *information, false);
     }
     if (edit.editorPage().isSetDelayForEachArea()) {
-        FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(context);
+        UnhandledError::over(context).start(FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(context));
     }
     FileContentHelper::updateSensorParameters(context, contents, plugin.params(), false);
     if (information->supportsReferenceArea()) {

@@ -7,6 +7,7 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/Dialog/IgnoreMaxTimeNotice.h"
 #include "Page/Main/RootPage.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Main/WatchedFlag.h"
 
 namespace app {
@@ -56,7 +57,7 @@ RootRecordingState::RootRecordingState(RootPage& root, engine::Messenger* messen
 
     _scans = sensor.measurementDataNotifier().listen([this] {
         if (_notifier.state() != LoggingState::running) return;
-        _recorder->writeScanData(QPointer<QWidget>(&_root));
+        UnhandledError::over(&_root).start(_recorder->writeScanData(QPointer<QWidget>(&_root)));
     });
 }
 

@@ -1,7 +1,11 @@
 #include "Page/Main/UnhandledError.h"
 
+#include <QApplication>
+#include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 
 #include "Dialog/MessageDialog.h"
@@ -11,7 +15,8 @@ namespace app {
 
 namespace {
 
-bool showing = false;
+// Read from any thread; set and cleared on the window thread.
+std::atomic<bool> showing{false};
 
 QCoro::Task<> showDialog(QPointer<QWidget> context, QString what) {
     showing = true;
@@ -21,15 +26,57 @@ QCoro::Task<> showDialog(QPointer<QWidget> context, QString what) {
     showing = false;
 }
 
+// The window the dialog opens over when the failure names none.
+QWidget* programWindow() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() == Qt::Window) return widget;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> runStarted(QPointer<QWidget> context, QCoro::Task<> task, std::function<void()> restore) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        const QString what = UnhandledError::currentText();
+        if (restore) {
+            try {
+                restore();
+            } catch (...) {
+                std::printf("korvane-ostrel: the failed operation could not be undone: %s\n",
+                            qPrintable(UnhandledError::currentText()));
+                std::fflush(stdout);
+            }
+        }
+        UnhandledError::report(context, what);
+    }
+}
+
 }  // namespace
 
 void UnhandledError::show(QWidget* context, const QString& what) {
-    if (!context || showing) return;
-    QPointer<QWidget> target(context);
-    QTimer::singleShot(0, context, [target, what] {
-        if (!target || showing) return;
-        showDialog(target, what);
-    });
+    if (showing) return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    const bool onWindowThread = QThread::currentThread() == application->thread();
+    if (context && onWindowThread) {
+        QPointer<QWidget> target(context);
+        QTimer::singleShot(0, context, [target, what] {
+            if (!target || showing) return;
+            showDialog(target, what);
+        });
+        return;
+    }
+    // No screen named, or a worker thread: over the program's window, on the window thread.
+    QMetaObject::invokeMethod(
+        application,
+        [what] {
+            QWidget* target = programWindow();
+            if (!target || showing) return;
+            showDialog(target, what);
+        },
+        Qt::QueuedConnection);
 }
 
 void UnhandledError::report(QWidget* context, const QString& what) {
@@ -44,6 +91,11 @@ QCoro::Task<> UnhandledError::guard(QPointer<QWidget> context, QCoro::Task<> tas
     } catch (...) {
         report(context, currentText());
     }
+}
+
+void UnhandledError::Starter::start(QCoro::Task<> task, std::function<void()> restore) const {
+    // The started task runs on by itself: dropping its handle does not end it.
+    [[maybe_unused]] QCoro::Task<> running = runStarted(_context, std::move(task), std::move(restore));
 }
 
 QString UnhandledError::currentText() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -29,6 +32,37 @@ public:
     // instead of being dropped with the task.
     static QCoro::Task<> guard(QPointer<QWidget> context, QCoro::Task<> task);
 
+    // Starts tasks that nobody awaits; every operation started from a handler goes through
+    // here, as UnhandledError::over(screen).start(operation(), restore). When the task fails,
+    // `restore` first gives back what the operation had taken (a control it disabled, a busy
+    // flag it set), then the failure is reported over the screen (over the program's window
+    // when there is none, e.g. on a worker thread). The screen is taken before the operation
+    // starts, so one that closes its own screen on its way does not leave a dangling one.
+    class Starter {
+    public:
+        explicit Starter(QWidget* context) : _context(context) {}
+        void start(QCoro::Task<> task, std::function<void()> restore = {}) const;
+        template <class T>
+        void start(QCoro::Task<T> task, std::function<void()> restore = {}) const {
+            start(withoutResult(std::move(task)), std::move(restore));
+        }
+
+    private:
+        QPointer<QWidget> _context;
+    };
+    static Starter over(QWidget* context) { return Starter(context); }
+
+    // An operation handed to a control that starts it by itself (a dialog's OK action, a
+    // folder chooser): its failure is reported over the context and the control sees it end
+    // normally (with an empty result), so the control gives back what it had locked for it.
+    template <class Operation>
+    static auto shielded(QWidget* context, Operation operation) {
+        using Result = typename decltype(operation())::value_type;
+        QPointer<QWidget> where(context);
+        return std::function<QCoro::Task<Result>()>(
+            [where, operation = std::move(operation)]() { return guarded<Result>(where, operation()); });
+    }
+
     // The text of the exception being handled ("unknown failure" for one that is not a
     // std::exception). Only inside a catch block.
     static QString currentText();
@@ -38,6 +72,27 @@ public:
 
     // Whether an unexpected-error dialog is open.
     static bool isShowing();
+
+private:
+    template <class T>
+    static QCoro::Task<T> guarded(QPointer<QWidget> context, QCoro::Task<T> task) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                co_return;
+            } else {
+                co_return co_await std::move(task);
+            }
+        } catch (...) {
+            report(context, currentText());
+        }
+        if constexpr (!std::is_void_v<T>) co_return T{};
+    }
+
+    template <class T>
+    static QCoro::Task<> withoutResult(QCoro::Task<T> task) {
+        co_await std::move(task);
+    }
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "VntLib/Connection/BleConnector.h"
 
 #include <cstdio>
+#include <exception>
+#include <functional>
 
 #include "VntLib/Connection/BleQtCentralClient.h"
 
@@ -10,6 +12,25 @@ namespace {
 std::unique_ptr<BleCentralClient> orPlatformClient(std::unique_ptr<BleCentralClient> client) {
     if (client) return client;
     return std::make_unique<BleQtCentralClient>();
+}
+
+// Runs a task of the link that nobody awaits. A failure escaping it gives back what the task had
+// taken (`restore`) and is written to standard output; the link has no screen to show it on.
+QCoro::Task<> bleConnectorStarted(QCoro::Task<> task, std::function<void()> restore) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        std::string what = "unknown failure";
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            what = error.what();
+        } catch (...) {
+        }
+        if (restore) restore();
+        std::printf("BleConnector: unexpected failure: %s\n", what.c_str());
+        std::fflush(stdout);
+    }
 }
 }  // namespace
 
@@ -38,7 +59,7 @@ QCoro::Task<bool> BleConnector::connect() {
     if (!_wrapper.connectedDeviceId()) co_return connectingNotifier().value();
 
     _wrapper.onReceived = [this](const std::string& text) { receive(text); };
-    _wrapper.onDisconnected = [this] { disconnect(); };
+    _wrapper.onDisconnected = [this] { [[maybe_unused]] auto started = bleConnectorStarted(disconnect(), {}); };
 
     setConnectState(true);
     connectedListeners.notify();
@@ -70,7 +91,7 @@ bool BleConnector::_canSend() {
 bool BleConnector::send(const std::string& line) {
     if (!_canSend()) return false;
     _outbox.push_back(PendingLine{line, std::make_shared<std::optional<bool>>()});
-    if (!_writing) _drain();
+    if (!_writing) _startDrain();
     return true;
 }
 
@@ -78,13 +99,25 @@ QCoro::Task<bool> BleConnector::sendAndWait(const std::string& line) {
     if (!_canSend()) co_return false;
     auto outcome = std::make_shared<std::optional<bool>>();
     _outbox.push_back(PendingLine{line, outcome});
-    if (!_writing) _drain();
+    if (!_writing) _startDrain();
     const auto alive = _alive;
     while (!outcome->has_value()) {
         co_await _clock.sleep(std::chrono::milliseconds(1));
         if (!*alive) co_return false;
     }
     co_return **outcome;
+}
+
+void BleConnector::_startDrain() {
+    const auto alive = _alive;
+    // A drain that failed drops the lines it had not written, each answered as not sent, so
+    // later lines are written again.
+    [[maybe_unused]] auto started = bleConnectorStarted(_drain(), [this, alive] {
+        if (!*alive) return;
+        for (auto& pending : _outbox) *pending.outcome = false;
+        _outbox.clear();
+        _writing = false;
+    });
 }
 
 QCoro::Task<> BleConnector::_drain() {

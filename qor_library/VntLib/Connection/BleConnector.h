@@ -64,6 +64,7 @@ private:
     };
 
     bool _canSend();
+    void _startDrain();
     QCoro::Task<> _drain();
 
     std::unique_ptr<BleCentralClient> _client;

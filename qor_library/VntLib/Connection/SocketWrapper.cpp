@@ -42,6 +42,8 @@ ConnectorError errorOfNative(int error) {
 }
 }  // namespace
 
+SocketWrapper::ConnectCall SocketWrapper::systemConnect = ::connect;
+
 SocketWrapper::SocketWrapper() = default;
 
 SocketWrapper::~SocketWrapper() {
@@ -97,14 +99,14 @@ QCoro::Task<std::optional<ConnectorError>> SocketWrapper::connect(const QString&
     const QPointer<QTcpSocket> guard(socket);
     const std::shared_ptr<bool> alive = _alive;
 
-    // An address is connected to by one attempt of our own: the socket's own
-    // connectToHost tries every address of a host twice, so one attempt asked
-    // for would reach the sensor twice. A host name is left to the socket.
+    // An IPv4 address (all the address field takes) is connected to by one attempt
+    // of our own: the socket's own connectToHost tries every address of a host twice,
+    // so one attempt asked for would reach the sensor twice. Anything else (a host
+    // name) is left to the socket.
     QHostAddress address;
     std::optional<ConnectorError> failure;
-    int native = -1;
-    if (address.setAddress(host) && (address.protocol() == QAbstractSocket::IPv4Protocol ||
-                                     address.protocol() == QAbstractSocket::IPv6Protocol)) {
+    SocketDescriptor native;
+    if (address.setAddress(host) && address.protocol() == QAbstractSocket::IPv4Protocol) {
         native = _startAttempt(address, port, failure);
     } else {
         socket->connectToHost(host, port);
@@ -118,17 +120,14 @@ QCoro::Task<std::optional<ConnectorError>> SocketWrapper::connect(const QString&
     clock.start();
     bool timedOut = false;
     for (bool first = true; !failure; first = false) {
-        if (!*alive || !guard || _pending != guard) {
-            if (native >= 0) ::close(native);
-            co_return std::nullopt;
-        }
-        if (native < 0) {
+        if (!*alive || !guard || _pending != guard) co_return std::nullopt;
+        if (!native.isOpen()) {
             const auto state = socket->state();
             if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState) break;
-        } else if (!first && _attemptEnded(native, failure)) {
+        } else if (!first && _attemptEnded(native.get(), failure)) {
             if (failure) break;
             // The socket owns the descriptor from here on.
-            const int connected = std::exchange(native, -1);
+            const int connected = native.release();
             if (!socket->setSocketDescriptor(connected, QAbstractSocket::ConnectedState)) {
                 ::close(connected);
                 failure = errorOf(*socket);
@@ -141,7 +140,7 @@ QCoro::Task<std::optional<ConnectorError>> SocketWrapper::connect(const QString&
         }
         co_await QCoro::sleepFor(std::chrono::milliseconds(2));
     }
-    if (native >= 0) ::close(native);
+    native.reset();
     _pending = nullptr;
     if (failure || socket->state() != QAbstractSocket::ConnectedState) {
         ConnectorError error = failure ? *failure : errorOf(*socket);
@@ -155,39 +154,29 @@ QCoro::Task<std::optional<ConnectorError>> SocketWrapper::connect(const QString&
     co_return std::nullopt;
 }
 
-int SocketWrapper::_startAttempt(const QHostAddress& address, quint16 port, std::optional<ConnectorError>& failure) {
-    sockaddr_storage storage{};
-    socklen_t length = 0;
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto* target = reinterpret_cast<sockaddr_in6*>(&storage);
-        target->sin6_family = AF_INET6;
-        target->sin6_port = htons(port);
-        const Q_IPV6ADDR bytes = address.toIPv6Address();
-        std::memcpy(&target->sin6_addr, &bytes, sizeof target->sin6_addr);
-        target->sin6_scope_id = address.scopeId().toUInt();
-        length = sizeof(sockaddr_in6);
-    } else {
-        auto* target = reinterpret_cast<sockaddr_in*>(&storage);
-        target->sin_family = AF_INET;
-        target->sin_port = htons(port);
-        target->sin_addr.s_addr = htonl(address.toIPv4Address());
-        length = sizeof(sockaddr_in);
-    }
-    const int descriptor = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) {
+SocketDescriptor SocketWrapper::_startAttempt(const QHostAddress& address, quint16 port,
+                                              std::optional<ConnectorError>& failure) {
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    target.sin_addr.s_addr = htonl(address.toIPv4Address());
+    SocketDescriptor descriptor(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!descriptor.isOpen()) {
         failure = errorOfNative(errno);
-        return -1;
+        return {};
     }
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&storage), length) != 0 && errno != EINPROGRESS) {
+    // A connect interrupted by a signal goes on in the background, as one in progress does.
+    if (systemConnect(descriptor.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0 &&
+        errno != EINPROGRESS && errno != EINTR) {
         failure = errorOfNative(errno);
-        ::close(descriptor);
-        return -1;
+        return {};
     }
     return descriptor;
 }
 
 bool SocketWrapper::_attemptEnded(int descriptor, std::optional<ConnectorError>& failure) {
     pollfd ready{descriptor, POLLOUT, 0};
+    // Nothing yet, or a poll interrupted by a signal: looked at again at the next poll.
     if (::poll(&ready, 1, 0) <= 0) return false;
     int error = 0;
     socklen_t length = sizeof error;

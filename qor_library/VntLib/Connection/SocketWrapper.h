@@ -13,6 +13,9 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
+#include "VntLib/Connection/SocketDescriptor.h"
 #include "VntLib/Protocol/ConnectorError.h"
 
 namespace qor {
@@ -62,14 +65,20 @@ public:
     // become the two-byte UTF-8 form of code points 128 to 255.
     static std::string latin1ToUtf8(const QByteArray& bytes);
 
+    // The system's connect, which the attempts of our own call; tests put a stand-in
+    // here to see how the attempt takes its answers.
+    using ConnectCall = int (*)(int, const sockaddr*, socklen_t);
+    static ConnectCall systemConnect;
+
 private:
     void _bind(QTcpSocket* socket);
     // Hands on what the socket holds until this turn's slice is spent; the rest
     // follows in a later turn.
     void _deliver(QTcpSocket* socket);
-    // One non-blocking attempt of our own to the address: its descriptor, or -1
-    // with the failure.
-    static int _startAttempt(const QHostAddress& address, quint16 port, std::optional<ConnectorError>& failure);
+    // One non-blocking attempt of our own to the IPv4 address: its descriptor, or
+    // none with the failure.
+    static SocketDescriptor _startAttempt(const QHostAddress& address, quint16 port,
+                                          std::optional<ConnectorError>& failure);
     // Whether the attempt has ended, without waiting; a failed one sets the failure.
     static bool _attemptEnded(int descriptor, std::optional<ConnectorError>& failure);
     static void _dispose(QTcpSocket* socket);

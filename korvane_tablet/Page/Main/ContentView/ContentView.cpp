@@ -12,6 +12,7 @@
 #include "Page/Main/ContentView/IContentViewServices.h"
 #include "Page/Main/ContentView/ModePlaceholderPage.h"
 #include "Page/Main/RootPageNotifier.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Main/WindowCloseItem.h"
 #include "Page/Main/WindowManager.h"
 
@@ -44,12 +45,13 @@ ContentView::ContentView(RootPageNotifier& root, ContentViewNotifier& contentVie
 
     _windowManager->setPreventClose(true);
     // Queued: the window is still inside its close event when the request comes.
-    connect(_windowManager, &WindowManager::closeRequested, this, [this] { onCloseRequested(); },
-            Qt::QueuedConnection);
+    connect(
+        _windowManager, &WindowManager::closeRequested, this,
+        [this] { UnhandledError::over(this).start(onCloseRequested()); }, Qt::QueuedConnection);
     connect(_windowManager, &WindowManager::resized, this, &ContentView::onResizeStep);
     connect(_windowManager, &WindowManager::resizeEnded, this, &ContentView::onResizeEnded);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
+            [this](Qt::ApplicationState state) { UnhandledError::over(this).start(onApplicationStateChanged(state)); });
 }
 
 ContentView::~ContentView() {
@@ -66,7 +68,7 @@ void ContentView::start() {
     _requested = _root.viewMode();
     // The page of monitor stands until the first switch has completed.
     showPage(_contentView.currentViewMode());
-    runSwitch(_requested);
+    startSwitch(_requested);
 }
 
 // The asked mode is watched by value: other flags of the root state notify as well.
@@ -74,7 +76,15 @@ void ContentView::onRootChanged() {
     const ViewMode requested = _root.viewMode();
     if (requested == _requested) return;
     _requested = requested;
-    runSwitch(requested);
+    startSwitch(requested);
+}
+
+// A switch that failed is no longer under way: closing and the next switch do not wait for it.
+void ContentView::startSwitch(ViewMode requested) {
+    QPointer<ContentView> self(this);
+    UnhandledError::over(this).start(runSwitch(requested), [self] {
+        if (self) --self->_switches;
+    });
 }
 
 QCoro::Task<> ContentView::runSwitch(ViewMode requested) {

@@ -55,6 +55,7 @@ protected:
 
 private:
     void onRootChanged();
+    void startSwitch(ViewMode requested);
     QCoro::Task<> runSwitch(ViewMode requested);
     void showPage(ViewMode mode);
     QWidget* pageFor(ViewMode mode);

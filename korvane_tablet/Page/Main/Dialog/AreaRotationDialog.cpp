@@ -7,6 +7,7 @@
 
 #include "Dialog/AnswerStyle.h"
 #include "Dialog/MessageDialog.h"
+#include "Page/Main/UnhandledError.h"
 #include "SettingItem/SettingNumericUpDown.h"
 #include "app/Translations.h"
 
@@ -68,7 +69,8 @@ QCoro::Task<std::optional<bool>> AreaRotationDialog::show() {
                                                             inputs::AnswerStyle::oKCancel);
         if (confirmed && apply) co_await apply(degrees);
     };
-    auto* dialog = new inputs::SettingsDialog(_context, {row}, onOk, texts.title(), 300);
+    auto* dialog =
+        new inputs::SettingsDialog(_context, {row}, UnhandledError::shielded(_context, onOk), texts.title(), 300);
     dialog->setObjectName(key);
     _dialog = dialog;
     co_return co_await inputs::SettingsDialog::show(dialog);

@@ -13,6 +13,7 @@
 #include "Page/Main/Dialog/FocusInWatcher.h"
 #include "Page/Main/Dialog/MirrorLogicFactory.h"
 #include "Page/Main/Dialog/ToggleSwitch.h"
+#include "Page/Main/UnhandledError.h"
 #include "SettingItem/DropdownBox.h"
 #include "SettingItem/Model/SettingDropdownModel.h"
 #include "SettingItem/Model/SettingNumericIntModel.h"
@@ -62,7 +63,8 @@ std::vector<inputs::SelectItemRecord<inputs::SettingInt>> LoggingSettingElement:
 inputs::SaveDestination* LoggingSettingElement::saveDestination(const QString& screen, const QString& folder,
                                                                 std::function<void(const QString&)> onChanged,
                                                                 Chooser chooser, QWidget* parent) {
-    auto* row = new inputs::SaveDestination(folder, std::move(onChanged), std::move(chooser), parent);
+    auto* row = new inputs::SaveDestination(folder, std::move(onChanged),
+                                            UnhandledError::shielded(parent, std::move(chooser)), parent);
     row->setObjectName(screen + QStringLiteral(".saveDestination"));
     return row;
 }

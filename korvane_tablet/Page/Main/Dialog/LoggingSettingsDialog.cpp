@@ -13,6 +13,7 @@
 #include "Page/Main/Dialog/LoggingSettingsNotifier.h"
 #include "Page/Main/Dialog/MirrorInputLogic.h"
 #include "Page/Main/Dialog/ToggleSwitch.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/SettingItemWidget.h"
 #include "app/Translations.h"
@@ -69,7 +70,7 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
     auto* prefixRow = LoggingSettingElement::filePrefix(
         key, state->filePrefix(), [state](const QString& text) { state->setFilePrefix(text); },
         [disableIme] {
-            if (disableIme) disableIme();
+            if (disableIme) UnhandledError::over(nullptr).start(disableIme());
         },
         220);
     auto splitLogic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
@@ -81,9 +82,10 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
         [state](const inputs::SettingInt& value) { state->setMaxLoggingTime(value); }, !state->isIgnoreMaxTime());
     auto* maxRow = LoggingSettingElement::maxLoggingTime(key, maxLogic);
 
-    auto* ignoreRow = LoggingSettingElement::ignoreMaxLoggingTime(
-        key, state->isIgnoreMaxTime(),
-        [state, showMessage](bool on) { loggingSettingsDialogToggle(state, showMessage, on); });
+    auto* ignoreRow =
+        LoggingSettingElement::ignoreMaxLoggingTime(key, state->isIgnoreMaxTime(), [state, showMessage](bool on) {
+            UnhandledError::over(nullptr).start(loggingSettingsDialogToggle(state, showMessage, on));
+        });
     auto* notShowRow = new inputs::NotShowDialogCheckbox(notShow);
     notShowRow->setObjectName(key + QStringLiteral(".notShowDialog"));
 
@@ -100,7 +102,8 @@ QCoro::Task<bool> LoggingSettingsDialog::show(Chooser folderChooser) {
     };
 
     auto* dialog = new inputs::SettingsDialog(_context, {folderRow, prefixRow, splitRow, maxRow, ignoreRow, notShowRow},
-                                              onOk, Translations::current().dialog().logging().title(), 400);
+                                              UnhandledError::shielded(_context, onOk),
+                                              Translations::current().dialog().logging().title(), 400);
     dialog->setObjectName(key);
     auto* bindings = new LoggingSettingsDialogBindings(dialog);
     QPointer<QPushButton> ok(dialog->okButton());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Page/Main/UnhandledError.h"
 #include "SettingItem/SettingNumericUpDown.h"
 #include "app/Translations.h"
 
@@ -49,7 +50,7 @@ QCoro::Task<std::optional<bool>> PlotRotationDialog::show() {
     binding.currentValue = [angle] { return *angle; };
     binding.commit = [angle, operation](double value) {
         *angle = normalizeAngle(value);
-        if (operation) operation(*angle);
+        if (operation) UnhandledError::over(nullptr).start(operation(*angle));
     };
     auto* field = new inputs::SettingNumericUpDown(binding);
     field->setObjectName(key + QStringLiteral(".angle"));
@@ -64,12 +65,13 @@ QCoro::Task<std::optional<bool>> PlotRotationDialog::show() {
     auto onOk = [angle, operation]() -> QCoro::Task<> {
         if (operation) co_await operation(*angle);
     };
-    auto* dialog = new inputs::SettingsDialog(_context, {row}, onOk, texts.title(), 350);
+    auto* dialog =
+        new inputs::SettingsDialog(_context, {row}, UnhandledError::shielded(_context, onOk), texts.title(), 350);
     dialog->setObjectName(key);
     QObject::connect(zero, &QPushButton::clicked, dialog, [angle, operation, field] {
         *angle = 0.0;
         field->refresh();
-        if (operation) operation(0.0);
+        if (operation) UnhandledError::over(field).start(operation(0.0));
     });
     _dialog = dialog;
     co_return co_await inputs::SettingsDialog::show(dialog);

@@ -11,6 +11,7 @@
 #include "Page/Main/Icons/MaterialIcon.h"
 #include "Page/Main/SideMenu/SideMenuLogic.h"
 #include "Page/Main/SideMenu/SideMenuNotifier.h"
+#include "Page/Main/UnhandledError.h"
 #include "i18n/TranslationProvider.h"
 
 namespace app {
@@ -131,7 +132,9 @@ void SideMenuWidget::rebuild() {
         o.badgeColor = badge(state, entry.mode);
         o.badgeSize = 8;
         const ViewMode target = entry.mode;
-        o.onPressed = [this, target] { SideMenuLogic::changeMode(QPointer<QWidget>(this), &_env, target); };
+        o.onPressed = [this, target] {
+            UnhandledError::over(this).start(SideMenuLogic::changeMode(QPointer<QWidget>(this), &_env, target));
+        };
         if (entry.mode == ViewMode::refAreaEditor) {
             o.overlay = [selected](QPainter& painter, const QRectF& iconRect) {
                 QFont font = painter.font();

@@ -10,6 +10,7 @@
 #include "Page/Main/ContentView/EditorMode/AreaTeachingOperation.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/Dialog/TeachingSettingsNotifier.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -78,9 +79,9 @@ ActionBarActions AreaTeachingController::actions(QWidget* context) {
     };
     result.startTeaching = [this, alive, screen] {
         if (alive.expired() || !screen) return;
-        [](AreaTeachingController* self, QPointer<QWidget> over) -> QCoro::Task<> {
+        UnhandledError::over(screen).start([](AreaTeachingController* self, QPointer<QWidget> over) -> QCoro::Task<> {
             co_await self->startTeaching(over);
-        }(this, screen);
+        }(this, screen));
     };
     return result;
 }

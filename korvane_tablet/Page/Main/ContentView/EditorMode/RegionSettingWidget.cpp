@@ -35,6 +35,7 @@
 #include "Page/Main/ContentView/EditorMode/RectEditorLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceIcons.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceVertexEditorCell.h"
+#include "Page/Main/UnhandledError.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionDependentRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
@@ -559,13 +560,13 @@ void RegionSettingWidget::buildPolygonEditor(QVBoxLayout* column) {
     reduce->setEnabled(polygon && polygon->vertexCount() > qor::RegionPolygonRecord::maxPolygonVertices);
     connect(reduce, &QPushButton::clicked, this, [this] {
         QPointer<RegionSettingWidget> self(this);
-        [](QPointer<RegionSettingWidget> widget) -> QCoro::Task<> {
+        UnhandledError::over(self).start([](QPointer<RegionSettingWidget> widget) -> QCoro::Task<> {
             inputs::MessageDialog dialog(widget);
             const QStringList lines = LocaleSettings::instance().currentTranslations().message().areaEdit().reducePoints();
             const bool agreed = co_await dialog.showConfirm(lines);
             if (!widget || !agreed) co_return;
             PolygonEditorLogic(widget->_model, widget->_hooks.frame).reducePoints();
-        }(self);
+        }(self));
     });
     column->addWidget(reduce);
 }
@@ -597,9 +598,9 @@ void RegionSettingWidget::buildPointsTable(QVBoxLayout* column) {
                 LocaleSettings::instance().currentTranslations().message().areaEdit().addOver30Points();
             co_await dialog.showWarning(lines);
         };
-        [](std::shared_ptr<PointTableLogic> held, std::function<QCoro::Task<>()> w) -> QCoro::Task<> {
-            co_await held->addPoint(std::move(w));
-        }(logic, warn);
+        UnhandledError::over(self).start([](std::shared_ptr<PointTableLogic> held, std::function<QCoro::Task<>()> w) -> QCoro::Task<> {
+                co_await held->addPoint(std::move(w));
+            }(logic, warn));
     };
     inputs::CustomIconButtonOptions removeOptions = addOptions;
     removeOptions.key = AreaEditorKeys::removePoint();

@@ -6,6 +6,7 @@
 #include "Page/Main/ContentView/AreaDrawData/IAreaEditorServices.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/UnhandledError.h"
 #include "Painter/Compound/CanvasViewPort.h"
 
 namespace app {
@@ -41,11 +42,11 @@ void AreaEditCanvasLinks::warn(QWidget* context, QStringList lines) const {
         showWarning(context, std::move(lines));
         return;
     }
-    [](QPointer<QWidget> where, QStringList text) -> QCoro::Task<> {
+    UnhandledError::over(context).start([](QPointer<QWidget> where, QStringList text) -> QCoro::Task<> {
         if (!where) co_return;
         inputs::MessageDialog dialog(where);
         co_await dialog.showWarning(std::move(text));
-    }(QPointer<QWidget>(context), std::move(lines));
+    }(QPointer<QWidget>(context), std::move(lines)));
 }
 
 canvas::CanvasStateNotifier* AreaEditCanvasLinks::canvasStateOf(canvas::CanvasContext context) {

@@ -14,6 +14,7 @@
 #include "Page/Main/ContentView/MonitorMode/LogParserExt.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ContentView/MonitorMode/LogReadProgressDialog.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
 #include "i18n/LocaleSettings.h"
@@ -122,6 +123,11 @@ QCoro::Task<> LogExtractor::loadAndApply(LogPlayerNotifier& player) {
     player.setCanSelectFile(true);
 }
 
+void LogExtractor::giveBackAfterFailure(LogPlayerNotifier& player) {
+    _target.setApplyingLoadedFile(false);
+    player.setCanSelectFile(true);
+}
+
 QCoro::Task<ActivityResult> LogExtractor::_select(LogPlayerNotifier& player) {
     const std::shared_ptr<bool> alive = _alive;
     const QString path = co_await _hardware.selectFile(QStringLiteral("qlx"));
@@ -218,16 +224,25 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                 }
                 self->_setParseFinished();
             };
-            complete(this, alive, size, playerPtr);
+            // Whatever fails in it, the load waiting for the parse's end goes on.
+            UnhandledError::over(_context).start(complete(this, alive, size, playerPtr), [this, alive] {
+                if (*alive) _setParseFinished();
+            });
         },
-        [this, playerPtr] {
+        [this, alive, playerPtr] {
             // Reading stops at the first line that is not valid: the records before it
             // are whole and stay; without any, the file is refused. A file that could
             // not be read to its end is refused as before.
             if (_contents->hasRecords() && !_readFailed) {
-                _stopAtInvalidContent();
+                UnhandledError::over(_context).start(_stopAtInvalidContent(), [this, alive] {
+                    if (*alive) _setParseFinished();
+                });
             } else {
-                _fail(playerPtr);
+                UnhandledError::over(_context).start(_fail(playerPtr), [this, alive] {
+                    if (!*alive) return;
+                    _hasFailed = true;
+                    _setParseFinished();
+                });
             }
         });
     // The reader runs only a few batches ahead of the parser.
@@ -259,7 +274,12 @@ QCoro::Task<bool> LogExtractor::_showLineProgress(qint64 size) {
             _dialog->setProgress(_progress.value(), size);
         }
     });
-    QObject::connect(dialog, &LogReadProgressDialog::canceled, dialog, [this] { _cancel(); });
+    const std::shared_ptr<bool> alive = _alive;
+    QObject::connect(dialog, &LogReadProgressDialog::canceled, dialog, [this, alive] {
+        UnhandledError::over(_context).start(_cancel(), [this, alive] {
+            if (*alive && _dialog) _dialog->closeWith(false);
+        });
+    });
     // A read that ended before the dialog opened (a tiny or broken file).
     if (_parseFinished) dialog->closeDeferred(!_hasFailed && !_cancelled);
     const std::optional<QVariant> result = co_await inputs::RouteDialog::run(dialog);

@@ -48,6 +48,9 @@ public:
     // whose end was damaged is applied with the records before the damage, and then
     // the read-failed error says that the rest was left out.
     QCoro::Task<> loadAndApply(LogPlayerNotifier& player);
+    // After a load that failed unexpectedly: the file selection allowed again and the
+    // applying flag down, so the next load can start.
+    void giveBackAfterFailure(LogPlayerNotifier& player);
 
     qor::QlxContents& contents() { return *_contents; }
     // Bytes of the lines read so far (each line's UTF-8 bytes and its line end).

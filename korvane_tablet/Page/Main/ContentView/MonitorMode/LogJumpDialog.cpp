@@ -12,6 +12,7 @@
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/Dialog/MirrorInputLogic.h"
 #include "Page/Main/Dialog/MirrorLogicFactory.h"
+#include "Page/Main/UnhandledError.h"
 #include "SettingItem/Model/SettingNumericIntModel.h"
 #include "SettingItem/SettingItemWidget.h"
 #include "i18n/LocaleSettings.h"
@@ -63,7 +64,7 @@ QCoro::Task<> LogJumpDialog::showJumpDialog(QPointer<QWidget> context, LogPlayer
         co_return;
     };
     auto* dialog = new inputs::SettingsDialog(
-        context, QList<QWidget*>{content}, std::move(onOk),
+        context, QList<QWidget*>{content}, UnhandledError::shielded(context, std::move(onOk)),
         LocaleSettings::instance().currentTranslations().monitor().logPlayer().jumper().title(), 300);
     dialog->setObjectName(LogPlayerKey::jumpDialog());
     co_await inputs::SettingsDialog::show(dialog);

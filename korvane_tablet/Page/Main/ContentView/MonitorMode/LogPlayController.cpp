@@ -8,6 +8,7 @@
 #include "Page/Keys/LogPlayerKey.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerIcons.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
+#include "Page/Main/UnhandledError.h"
 #include "i18n/LocaleSettings.h"
 
 namespace app {
@@ -29,15 +30,15 @@ std::vector<ButtonTraits> buttonTraits() {
         {LogPlayerKey::toStart(), LogPlayerIcons::skipPrevious(), texts.toStart(), loaded,
          [](LogPlayerNotifier& p) { p.returnToStart(); }},
         {LogPlayerKey::toPreviousOutputChange(), LogPlayerIcons::moveUp(), texts.toPreviousOutputChange(), loaded,
-         [](LogPlayerNotifier& p) { p.jumpToPreviousOutputChange(); }},
+         [](LogPlayerNotifier& p) { UnhandledError::over(nullptr).start(p.jumpToPreviousOutputChange()); }},
         {LogPlayerKey::play(), LogPlayerIcons::play(), texts.play(),
          [](const LogPlayerNotifier& p) { return p.state() == LogPlayerState::ready; },
-         [](LogPlayerNotifier& p) { p.play(); }},
+         [](LogPlayerNotifier& p) { UnhandledError::over(nullptr).start(p.play()); }},
         {LogPlayerKey::pause(), LogPlayerIcons::pause(), texts.pause(),
          [](const LogPlayerNotifier& p) { return p.state() == LogPlayerState::playing; },
-         [](LogPlayerNotifier& p) { p.pause(); }},
+         [](LogPlayerNotifier& p) { UnhandledError::over(nullptr).start(p.pause()); }},
         {LogPlayerKey::toOutputChange(), LogPlayerIcons::moveDown(), texts.toOutputChange(), loaded,
-         [](LogPlayerNotifier& p) { p.jumpToNextOutputChange(); }},
+         [](LogPlayerNotifier& p) { UnhandledError::over(nullptr).start(p.jumpToNextOutputChange()); }},
         {LogPlayerKey::toLast(), LogPlayerIcons::skipNext(), texts.toLast(), loaded,
          [](LogPlayerNotifier& p) { p.goToEnd(); }},
     };

@@ -11,6 +11,7 @@
 #include "Page/Main/ContentView/MonitorMode/LogPlaySlider.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ContentView/MonitorMode/LogTable.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -46,7 +47,14 @@ LogPlayerWidget::LogPlayerWidget(LogPlayerNotifier& player, LogExtractor& extrac
 
     LogPlayerNotifier* playerPtr = &player;
     LogExtractor* extractorPtr = &extractor;
-    _selector = new LogFileSelector(player, [playerPtr, extractorPtr] { extractorPtr->loadAndApply(*playerPtr); }, body);
+    QPointer<QWidget> self(this);
+    _selector = new LogFileSelector(
+        player,
+        [self, playerPtr, extractorPtr] {
+            UnhandledError::over(self).start(extractorPtr->loadAndApply(*playerPtr),
+                                  [playerPtr, extractorPtr] { extractorPtr->giveBackAfterFailure(*playerPtr); });
+        },
+        body);
     column->addWidget(_selector);
     column->addWidget(log_player_widget_detail::divider(body));
     _slider = new LogPlaySlider(player, body);

@@ -15,6 +15,7 @@
 #include "Page/Main/ContentView/MonitorMode/LogOutputDelegate.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ContentView/MonitorMode/LogTableModel.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -146,7 +147,7 @@ bool LogTable::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::LeftButton) {
             _player.updateLog(index.row(), false);
         } else if (mouse->button() == Qt::RightButton) {
-            LogJumpDialog::showJumpDialog(QPointer<QWidget>(this), _player, _player.currentIndex());
+            UnhandledError::over(this).start(LogJumpDialog::showJumpDialog(QPointer<QWidget>(this), _player, _player.currentIndex()));
         }
         return true;
     }

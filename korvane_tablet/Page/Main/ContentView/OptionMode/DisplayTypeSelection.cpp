@@ -8,6 +8,7 @@
 #include "Page/Keys/OptionPageKey.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -47,17 +48,17 @@ DisplayTypeSelection::DisplayTypeSelection(OptionPageEnvironment& environment, Q
     setFixedHeight(48);
     connect(_range, &QCheckBox::clicked, this, [this](bool checked) { changed(false, checked); });
     connect(_intensity, &QCheckBox::clicked, this, [this](bool checked) { changed(true, checked); });
-    displayTypeSelectionLoad(this, &_environment);
+    UnhandledError::over(this).start(displayTypeSelectionLoad(this, &_environment));
 }
 
 void DisplayTypeSelection::changed(bool intensity, bool checked) {
     LocalDatabaseProvider& prefs = *_environment.preferences;
     if (intensity) {
-        prefs.displayIntensity().setValue(checked);
+        UnhandledError::over(this).start(prefs.displayIntensity().setValue(checked));
         if (_environment.setDisplayIntensity) _environment.setDisplayIntensity(checked);
         _intensity->setChecked(checked);
     } else {
-        prefs.displayRange().setValue(checked);
+        UnhandledError::over(this).start(prefs.displayRange().setValue(checked));
         if (_environment.setDisplayRange) _environment.setDisplayRange(checked);
         _range->setChecked(checked);
     }

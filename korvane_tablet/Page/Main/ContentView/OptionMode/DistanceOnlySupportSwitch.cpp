@@ -8,6 +8,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
 #include "Page/Main/Dialog/ToggleSwitch.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -58,7 +59,7 @@ void DistanceOnlySupportSwitch::followConnection() {
 
 void DistanceOnlySupportSwitch::changed(bool value) {
     _switch->setChecked(value);
-    distanceOnlyRestart(this, &_environment, value);
+    UnhandledError::over(this).start(distanceOnlyRestart(this, &_environment, value));
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
 #include "Page/Main/ContentView/OptionMode/SizeSelection.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -55,7 +56,7 @@ void DrawModeSelection::updateMode(DrawMode mode) {
     _drawMode->set(mode);
     auto& prefs = *_environment.preferences;
     auto& item = _intensity ? prefs.intensityDrawMode() : prefs.rangeDrawMode();
-    item.setValue(DrawModeName::name(mode));
+    UnhandledError::over(this).start(item.setValue(DrawModeName::name(mode)));
     const auto& apply = _intensity ? _environment.setIntensityDrawMode : _environment.setRangeDrawMode;
     if (apply) apply(mode);
     refresh();

@@ -9,6 +9,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -52,7 +53,7 @@ void ErrorPlottingSelection::show(bool asMaxRange) { (asMaxRange ? _maxRange : _
 void ErrorPlottingSelection::chosen(bool asMaxRange) {
     show(asMaxRange);
     if (_environment.setPlotErrorAsMaxRange) _environment.setPlotErrorAsMaxRange(asMaxRange);
-    _environment.preferences->handleErrorAsMaxValue().setValue(asMaxRange);
+    UnhandledError::over(this).start(_environment.preferences->handleErrorAsMaxValue().setValue(asMaxRange));
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/Dialog/LoggingSettingElement.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 
 namespace app {
@@ -20,9 +21,11 @@ FilePrefixField::FilePrefixField(OptionPageEnvironment& environment, QWidget* pa
     OptionPageEnvironment* env = &_environment;
     QWidget* row = LoggingSettingElement::filePrefix(
         OptionPageKey::screen(), QString(),
-        [preferences](const QString& text) { preferences->qlxFileLabel().setValue(text); },
+        [preferences](const QString& text) {
+            UnhandledError::over(nullptr).start(preferences->qlxFileLabel().setValue(text));
+        },
         [env] {
-            if (env->disableIme) env->disableIme();
+            if (env->disableIme) UnhandledError::over(nullptr).start(env->disableIme());
         },
         600, this);
     layout->addWidget(row);

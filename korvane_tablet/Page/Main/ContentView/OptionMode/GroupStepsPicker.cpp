@@ -6,6 +6,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/Dialog/MirrorLogicFactory.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/Model/SettingNumericIntModel.h"
 #include "SettingItem/SettingItemWidget.h"
@@ -49,7 +50,7 @@ void GroupStepsPicker::followLink() {
 }
 
 void GroupStepsPicker::committed(inputs::SettingInt value) {
-    _environment.preferences->grouping().setValue(value);
+    UnhandledError::over(this).start(_environment.preferences->grouping().setValue(value));
     if (_environment.setGrouping) {
         _environment.setGrouping(_environment.bluetoothLink.value() ? static_cast<int>(value) : 1);
     }

@@ -8,6 +8,7 @@
 #include "Page/Main/Dialog/IgnoreMaxTimeNotice.h"
 #include "Page/Main/Dialog/LoggingSettingElement.h"
 #include "Page/Main/Dialog/ToggleSwitch.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 
 namespace app {
@@ -37,7 +38,7 @@ IgnoreMaxTimeToggleButton::IgnoreMaxTimeToggleButton(OptionPageEnvironment& envi
     ToggleSwitch* toggle = _switch;
     connect(_switch, &ToggleSwitch::clicked, this, [self, toggle, env](bool checked) {
         toggle->setChecked(!checked);  // shows the stored value until the change is written
-        ignoreMaxTimeChanged(self, toggle, env, checked);
+        UnhandledError::over(self).start(ignoreMaxTimeChanged(self, toggle, env, checked));
     });
     layout->addWidget(row);
     setFixedHeight(48);

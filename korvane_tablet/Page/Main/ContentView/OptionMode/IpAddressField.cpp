@@ -9,6 +9,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/Dialog/MirrorLogicFactory.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/Model/SettingIpFieldModel.h"
 #include "SettingItem/SettingItemWidget.h"
@@ -59,7 +60,10 @@ void IpAddressField::showRow(const QString& address) {
     auto model = std::make_shared<const inputs::SettingIpFieldModel>(std::move(fields));
     LocalDatabaseProvider* preferences = _environment.preferences;
     auto logic = std::make_shared<MirrorInputLogic<QString>>(
-        model, address, [preferences](const QString& value) { preferences->ipAddress().setValue(value); },
+        model, address,
+        [preferences](const QString& value) {
+            UnhandledError::over(nullptr).start(preferences->ipAddress().setValue(value));
+        },
         !connected);
     MirrorLogicFactory<QString> factory(logic);
     inputs::SettingItemWidgetOptions options;

@@ -6,6 +6,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/Dialog/LoggingSettingElement.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/SettingItemWidget.h"
 
@@ -16,7 +17,7 @@ MaxLoggingTimePicker::MaxLoggingTimePicker(OptionPageEnvironment& environment, Q
     LocalDatabaseProvider* preferences = environment.preferences;
     _logic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
         LoggingSettingElement::maxLoggingTimeModel(), 60, [preferences](const inputs::SettingInt& value) {
-            if (value > 0) preferences->maxLoggingTime().setValue(value);
+            if (value > 0) UnhandledError::over(nullptr).start(preferences->maxLoggingTime().setValue(value));
         });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

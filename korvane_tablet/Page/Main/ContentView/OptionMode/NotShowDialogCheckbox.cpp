@@ -7,6 +7,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -25,7 +26,7 @@ NotShowDialogCheckbox::NotShowDialogCheckbox(OptionPageEnvironment& environment,
     LocalDatabaseProvider* preferences = environment.preferences;
     QCheckBox* box = _box;
     connect(_box, &QCheckBox::clicked, this, [preferences, box](bool checked) {
-        preferences->notShowLoggingSetting().setValue(checked);
+        UnhandledError::over(box).start(preferences->notShowLoggingSetting().setValue(checked));
         box->setChecked(checked);
     });
     _subscription = preferences->notShowLoggingSetting().updateFlag().listen([this] { rebuild(); });

@@ -10,6 +10,7 @@
 #include "Page/Keys/OptionPageKey.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -69,8 +70,9 @@ RegionParameterSetting::RegionParameterSetting(OptionPageEnvironment& environmen
         column->addWidget(line);
         QPointer<RegionParameterSetting> self(this);
         OptionPageEnvironment* env = &_environment;
-        connect(radio, &QRadioButton::clicked, this,
-                [self, env, value] { RegionParameterSettingChoice::run(self, env, value); });
+        connect(radio, &QRadioButton::clicked, this, [self, env, value] {
+            UnhandledError::over(self).start(RegionParameterSettingChoice::run(self, env, value));
+        });
         return radio;
     };
     _perArea = addRow(OptionPageKey::perArea(), texts.perArea(), true);

@@ -9,6 +9,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/ContentView/OptionMode/OptionText.h"
 #include "Page/Main/Dialog/LoggingSettingElement.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -42,7 +43,9 @@ SaveDestinationField::SaveDestinationField(OptionPageEnvironment& environment, Q
     LocalDatabaseProvider* preferences = environment.preferences;
     _row = LoggingSettingElement::saveDestination(
         OptionPageKey::screen(), QString(),
-        [preferences](const QString& folder) { preferences->qlxFolderPath().setValue(folder); },
+        [preferences](const QString& folder) {
+            UnhandledError::over(nullptr).start(preferences->qlxFolderPath().setValue(folder));
+        },
         environment.selectDirectory, this);
     _row->setMinimumWidth(480);
     _row->setStyleSheet(QStringLiteral("QLabel, QLineEdit { font-size: 15px; }"));
@@ -58,12 +61,14 @@ SaveDestinationField::SaveDestinationField(OptionPageEnvironment& environment, Q
     rebuild();
 }
 
-void SaveDestinationField::rebuild() { SaveDestinationFieldLoad::folder(this, &_environment, ++_generation); }
+void SaveDestinationField::rebuild() {
+    UnhandledError::over(this).start(SaveDestinationFieldLoad::folder(this, &_environment, ++_generation));
+}
 
 void SaveDestinationField::showFolder(const QString& folder) {
     _row->setPath(folder);
     _freeSpace->setVisible(false);
-    SaveDestinationFieldLoad::freeSpace(this, &_environment, folder, _generation);
+    UnhandledError::over(this).start(SaveDestinationFieldLoad::freeSpace(this, &_environment, folder, _generation));
 }
 
 QString SaveDestinationField::formatMiB(qint64 mebibytes) {

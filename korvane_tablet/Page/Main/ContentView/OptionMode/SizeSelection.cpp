@@ -5,6 +5,7 @@
 #include "Page/Keys/OptionPageKey.h"
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/DropdownBox.h"
 
@@ -52,7 +53,7 @@ void SizeSelection::chosen(DotSize size) {
     }
     auto& prefs = *_environment.preferences;
     auto& item = _intensity ? prefs.intensityDotsize() : prefs.rangeDotsize();
-    item.setValue(DotSizeName::name(size));
+    UnhandledError::over(this).start(item.setValue(DotSizeName::name(size)));
     const auto& apply = _intensity ? _environment.setIntensityDotSize : _environment.setRangeDotSize;
     if (apply) apply(DotSizeName::drawnSize(size));
     _value.set(size);

@@ -6,6 +6,7 @@
 #include "Page/Main/ContentView/OptionMode/OptionFieldRead.h"
 #include "Page/Main/ContentView/OptionMode/OptionPageEnvironment.h"
 #include "Page/Main/Dialog/LoggingSettingElement.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/SettingItemWidget.h"
 
@@ -15,8 +16,9 @@ SplitMinutesDropdown::SplitMinutesDropdown(OptionPageEnvironment& environment, Q
     : QWidget(parent), _environment(environment) {
     LocalDatabaseProvider* preferences = environment.preferences;
     _logic = std::make_shared<MirrorInputLogic<inputs::SettingInt>>(
-        LoggingSettingElement::splitMinutesModel(), 10,
-        [preferences](const inputs::SettingInt& value) { preferences->splitMinutes().setValue(value); });
+        LoggingSettingElement::splitMinutesModel(), 10, [preferences](const inputs::SettingInt& value) {
+            UnhandledError::over(nullptr).start(preferences->splitMinutes().setValue(value));
+        });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _row = LoggingSettingElement::splitMinutes(OptionPageKey::screen(), _logic, this);

@@ -18,6 +18,7 @@
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceRegionLogic.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceVertexUtility.h"
+#include "Page/Main/UnhandledError.h"
 #include "i18n/LocaleSettings.h"
 
 namespace app {
@@ -209,7 +210,13 @@ void ReferenceRegionWidget::_generate() {
     _generating = true;
     refresh();
     QPointer<ReferenceRegionWidget> self(this);
-    referenceRegionWidgetGenerate(std::make_shared<ReferenceRegionLogic>(_page, this, _timing), self);
+    // A generation that failed no longer holds the button back.
+    UnhandledError::over(this).start(referenceRegionWidgetGenerate(std::make_shared<ReferenceRegionLogic>(_page, this, _timing), self),
+        [self] {
+            if (!self) return;
+            self->_generating = false;
+            self->refresh();
+        });
 }
 
 void ReferenceRegionWidget::_afterGenerate() {

@@ -10,6 +10,7 @@
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterModeEnvironment.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionSwitchButton.h"
+#include "Page/Main/UnhandledError.h"
 #include "i18n/LocaleSettings.h"
 
 namespace app {
@@ -29,7 +30,8 @@ SetByAreaSwitch::SetByAreaSwitch(RegionParameterPageNotifier& page, const Region
     _switch->setObjectName(QStringLiteral("regionParameter.perRegion"));
     row->addWidget(_switch);
     row->addStretch(1);
-    connect(_switch, &QCheckBox::toggled, this, [this](bool checked) { onChanged(checked); });
+    connect(_switch, &QCheckBox::toggled, this,
+            [this](bool checked) { UnhandledError::over(this).start(onChanged(checked)); });
     _subscription = RegionParameterModeEnvironment::subscribe(env.listenSetDelayForEachArea, [this] { refresh(); });
     refresh();
 }
