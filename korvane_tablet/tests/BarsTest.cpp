@@ -306,7 +306,8 @@ TEST(SideMenu, ExpandedColumnKeepsItsWidthAndTheRefMarkClearOfItsLabel) {
             }
         }
         ASSERT_GE(markRight, 0);
-        EXPECT_GE(labelLeft - markRight, 3) << static_cast<int>(locale);
+        // At least four clear columns between the two.
+        EXPECT_GE(labelLeft - markRight, 5) << static_cast<int>(locale);
     }
 }
 
