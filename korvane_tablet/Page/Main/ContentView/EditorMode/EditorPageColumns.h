@@ -8,7 +8,7 @@ namespace app {
 // the left column and the thin line between two columns, so that the canvas keeps its place when
 // the user switches between the pages.
 struct EditorPageColumns {
-    static constexpr int leftWidth = 350;
+    static constexpr int leftWidth = 380;
 
     // A grey vertical line one pixel wide.
     static QFrame* line(QWidget* parent) {
