@@ -28,6 +28,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvas.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
@@ -251,6 +252,23 @@ TEST_P(EditorPagesWiringTest, RegionParameterPageShadesItsAreaWhereverItIsEntere
         ASSERT_NE(cell, nullptr) << area;
         EXPECT_EQ(!isWhite(cell->grab().toImage().pixelColor(cell->width() / 2, 3)), area == 0) << area;
     }
+}
+
+// With only the current area selected, Delete on the region parameter page sets that area's
+// parameters to their defaults and leaves the other area's edits alone.
+TEST_P(EditorPagesWiringTest, RegionParameterDeleteKeepsToTheCurrentArea) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+    ASSERT_NO_FATAL_FAILURE(chooseArea(1));
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+    RegionParameterPageNotifier& parameters = root().editState().regionPage();
+    parameters.updateEditValue(0, 0, "on_delay", 7);
+    parameters.updateEditValue(1, 0, "on_delay", 8);
+    shelltest::spinEvents();
+    ASSERT_FALSE(root().editState().previews().isAllSelect());
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.edit.delete")));
+    ASSERT_TRUE(shelltest::runUntil([&] { return parameters.isAreaDefault(1); }));
+    EXPECT_EQ(parameters.editValue(0, 0, "on_delay"), std::optional<std::int64_t>(7));
+    EXPECT_FALSE(parameters.isAreaDefault(0));
 }
 
 // "Reference Region" folds its panel like "Parameters" above it.
