@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -108,11 +109,12 @@ QColor CustomIconButton::iconColor() const {
 
 QRectF CustomIconButton::badgeRect() const {
     if (!_o.badgeColor) return {};
+    // Beside a label the badge keeps to the icon's square at the left end.
     double reference = kDefaultSide;
-    if (_o.width) {
-        reference = *_o.width;
-    } else if (_o.label && _o.labelDirection == LabelDirection::right) {
+    if (_o.label && _o.labelDirection == LabelDirection::right) {
         reference = _o.height.value_or(kDefaultSide);
+    } else if (_o.width) {
+        reference = *_o.width;
     }
     return {reference - 4 - _o.badgeSize, 4, _o.badgeSize, _o.badgeSize};
 }
@@ -133,10 +135,13 @@ void CustomIconButton::paintEvent(QPaintEvent*) {
     if (!_o.label) {
         iconRect = QRectF(box.center().x() - icon / 2.0, box.center().y() - icon / 2.0, icon, icon);
     } else if (_o.labelDirection == LabelDirection::right) {
+        // A given width puts the icon at the left end and leaves the rest to the label, which
+        // wraps when it is longer; otherwise the button is as wide as its content.
         const QSize content = contentSize();
-        const double left = box.center().x() - content.width() / 2.0 + kPadding;
+        const double left = _o.width ? box.left() + kPadding : box.center().x() - content.width() / 2.0 + kPadding;
         iconRect = QRectF(left, box.center().y() - icon / 2.0, icon, icon);
-        textRect = QRectF(iconRect.right() + kGap, box.top(), box.right() - iconRect.right() - kGap, box.height());
+        const double textRight = _o.width ? box.right() - kPadding : box.right();
+        textRect = QRectF(iconRect.right() + kGap, box.top(), textRight - iconRect.right() - kGap, box.height());
     } else {
         const QFontMetrics metrics(labelFont());
         const double total = icon + 2 + metrics.height();
@@ -153,9 +158,21 @@ void CustomIconButton::paintEvent(QPaintEvent*) {
     if (_o.label) {
         painter.setFont(labelFont());
         painter.setPen(isEnabled() ? (_o.isSelected ? LibraryStyle::primary() : LibraryStyle::text()) : LibraryStyle::grey400());
-        const Qt::Alignment align = _o.labelDirection == LabelDirection::right ? (Qt::AlignLeft | Qt::AlignVCenter)
-                                                                                : Qt::AlignHCenter | Qt::AlignTop;
-        painter.drawText(textRect, align, *_o.label);
+        const bool right = _o.labelDirection == LabelDirection::right;
+        const Qt::Alignment align = right ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignHCenter | Qt::AlignTop;
+        QString text = *_o.label;
+        int flags = static_cast<int>(align);
+        if (right && _o.width) {
+            // Wrapped lines that would not fit the height give way to one shortened line.
+            const QFontMetricsF metrics(labelFont());
+            const QRectF wrapped = metrics.boundingRect(textRect, flags | Qt::TextWordWrap, text);
+            if (wrapped.height() <= textRect.height()) {
+                flags |= Qt::TextWordWrap;
+            } else {
+                text = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+            }
+        }
+        painter.drawText(textRect, flags, text);
     }
     if (_o.badgeColor) {
         painter.setPen(Qt::NoPen);

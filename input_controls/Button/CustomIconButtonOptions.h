@@ -18,7 +18,9 @@ namespace inputs {
 // The fields of a CustomIconButton; unset fields take the values noted.
 struct CustomIconButtonOptions {
     std::optional<QString> key;
-    std::optional<double> width;         // 48, or the content's width with a label to the right
+    // 48, or the content's width with a label to the right; a given width with a label to the
+    // right puts the icon at the left end and wraps the label into the rest.
+    std::optional<double> width;
     std::optional<double> height;        // 48, or the content's height with a label below
     std::optional<CornerRadii> borderRadius;  // 4 px on every corner
     QIcon icon;                          // required

@@ -254,6 +254,63 @@ TEST(SideMenu, ExpandButtonWidensTheColumnAndShowsLabels) {
     EXPECT_EQ(menu.width(), SideMenuWidget::kCollapsedWidth);
 }
 
+// Expanded, the column is 190 wide in both languages: a label longer than its room wraps, and
+// the "REF" mark stays clear of the reference editor's label.
+TEST(SideMenu, ExpandedColumnKeepsItsWidthAndTheRefMarkClearOfItsLabel) {
+    for (AppLocale locale : {AppLocale::en, AppLocale::ja}) {
+        BarsForcedLocale forced(locale);
+        SideMenuFixture f;
+        f.values.supportsReferenceArea = true;
+        f.values.supportsMultiLayer = true;
+        f.connecting.setValue(true);
+        f.menu.toggle();
+        SideMenuWidget menu(f.env);
+        menu.resize(menu.width(), 700);
+        menu.show();
+        shelltest::spinEvents();
+        EXPECT_EQ(menu.width(), SideMenuWidget::kExpandedWidth) << static_cast<int>(locale);
+        for (auto* button : menu.findChildren<inputs::CustomIconButton*>()) {
+            if (!button->isHidden()) {
+                EXPECT_LE(button->geometry().right(), menu.width() - 1);
+            }
+        }
+
+        auto* reference = modeButton(menu, LocaleSettings::instance().currentTranslations().common().sideMenu().refAreaEdit());
+        ASSERT_NE(reference, nullptr);
+        const inputs::CustomIconButtonOptions options = reference->options();
+        // Where each part paints: the mark is what the button paints beyond the same button without
+        // it, the label what a button without icon and mark paints beyond a bare one.
+        const auto render = [&](inputs::CustomIconButtonOptions o) {
+            inputs::CustomIconButton button(std::move(o));
+            QImage image(button.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            button.render(&image);
+            return image;
+        };
+        const QImage whole = render(options);
+        inputs::CustomIconButtonOptions noMark = options;
+        noMark.overlay = nullptr;
+        const QImage withoutMark = render(noMark);
+        inputs::CustomIconButtonOptions labelOnly = noMark;
+        labelOnly.icon = QIcon();
+        const QImage label = render(labelOnly);
+        inputs::CustomIconButtonOptions blankOptions = labelOnly;
+        blankOptions.label.reset();
+        const QImage blank = render(blankOptions);
+        int markRight = -1;
+        int labelLeft = whole.width();
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (whole.pixel(x, y) != withoutMark.pixel(x, y)) markRight = std::max(markRight, x);
+                if (label.pixel(x, y) != blank.pixel(x, y)) labelLeft = std::min(labelLeft, x);
+            }
+        }
+        ASSERT_GE(markRight, 0);
+        // At least four clear columns between the two.
+        EXPECT_GE(labelLeft - markRight, 5) << static_cast<int>(locale);
+    }
+}
+
 TEST(SideMenu, BadgesShowErrorsAndEdits) {
     SideMenuFixture f;
     f.values.supportsReferenceArea = true;

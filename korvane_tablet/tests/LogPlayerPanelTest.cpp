@@ -278,6 +278,28 @@ TEST_F(LogPlayerPanelTest, JumpDialogMovesToTheClosestTimestampOrNowhereOnCancel
     }
 }
 
+// The jump dialog opens with the keyboard in its time stamp field, and Tab goes on to OK.
+TEST_F(LogPlayerPanelTest, JumpDialogOpensWithTheKeyboardInItsField) {
+    load(20);
+    player.updateLog(3);
+    const QRect cell = view()->visualRect(view()->model()->index(3, 0));
+    QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, cell.center());
+    inputs::SettingsDialog* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<inputs::SettingsDialog*>(w); d && d->isVisible()) dialog = d;
+        return dialog != nullptr;
+    }));
+    auto* field = dialog->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(dialog->focusWidget(), field);
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Tab);
+    EXPECT_EQ(dialog->focusWidget(), dialog->okButton());
+    dialog->cancelButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(player.currentIndex(), 3);
+}
+
 // A row's output cell shows the monitor panel's icons in the panel's order: black-edged
 // squares, output 3 at the left and output 1 at the right end, then the auxiliary output.
 TEST_F(LogPlayerPanelTest, OutputIconsAreThePanelsWithOutputOneAtTheRight) {

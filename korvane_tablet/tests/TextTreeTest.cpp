@@ -143,7 +143,7 @@ TEST(TextTree, TellingRowsDifferInFormBetweenLanguages) {
         {"monitor.logPlayer.selector.label", {"Log File: "}, {"ログファイル: "}},
         {"message.loadInfo.failed", {"Failed to read the sensor information. "}, {"センサ情報の読み込みに失敗しました。"}},
         {"option.about.items.licenses.bluetoothLicense.title", {"About Bluetooth® License"}, {" Bluetooth®商標について"}},
-        {"message.logPlay.notQlx", {"Please choose a file with “qlx” extension."}, {"拡張子が“qlx”のファイルを選択してください。"}},
+        {"message.logPlay.notQlx", {"Please choose a file with “qlx” extension."}, {"拡張子がqlxのファイルを選択してください。"}},
         {"area.regionSetting.regions.parameter.hysteresis.items",
          {"None ― 0%", "Low ― 3.125%", "High ― 6.25%"},
          {"無し ― 0%", "小 ― 3.125%", "大 ― 6.25%"}},
@@ -153,6 +153,31 @@ TEST(TextTree, TellingRowsDifferInFormBetweenLanguages) {
           "Reduction Filter."},
          {"スキャン間引き機能が有効になりました。\nこの機能により、オン/オフディレイは使用できません。",
           "スキャン間引き機能が有効になりました。\nこの機能により、オン/オフディレイ及び干渉軽減フィルタは無効化されます。"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lines(en(), c.path), c.english) << c.path;
+        EXPECT_EQ(lines(ja(), c.path), c.japanese) << c.path;
+    }
+}
+
+// Texts whose wording the screens and messages rely on, in both languages.
+TEST(TextTree, MessagesAndToolTipsReadAsWritten) {
+    const struct {
+        const char* path;
+        QStringList english;
+        QStringList japanese;
+    } cases[] = {
+        {"message.project.save.success", {"Project is saved successfully."}, {"プロジェクトの保存に成功しました。"}},
+        {"monitor.logPlayer.jumper.title", {"Go to the specified timestamp"}, {"指定したタイムスタンプに移動"}},
+        {"message.project.createNew.confirm",
+         {"Following settings are changed.", "Do you want to discard the edit?"},
+         {"以下の設定が変更されています。", "編集を破棄しますか？"}},
+        {"common.toolBar.edit.selectAll", {"Select All"}, {"全選択"}},
+        {"common.actionBar.cancelSelectAll", {"Cancel Select"}, {"全選択解除"}},
+        {"common.toolBar.measure.pause", {"Pause"}, {"計測一時停止"}},
+        {"monitor.logPlayer.controller.toLast", {"Skip to last"}, {"最後へ移動"}},
+        {"message.fileError.fileNotExists", {"The file does not exist."}, {"ファイルが見つかりません。"}},
+        {"common.toolBar.sensor.readAll", {"Read from sensor（Ctrl+Shift+R）"}, {"センサから設定を読み込む (Ctrl+Shift+R) "}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lines(en(), c.path), c.english) << c.path;

@@ -72,6 +72,10 @@ RootBars::RootBars(RootPage& root) : _root(root) {
     _sideMenu.playLog = [page] { ToolOperationRunner::run([page] { return page->recordingState().player().play(); }); };
     _sideMenu.currentArea = [page] { return static_cast<int>(page->editState().editorPage().currentAreaId()); };
     _sideMenu.currentLayer = [page] { return page->editState().editorPage().currentLayerId(); };
+    // The preview selection that a change of mode fixes (single slot, or the current area's slots).
+    _sideMenu.isAllPreviewSelected = [page] { return page->editState().previews().isAllSelect(); };
+    _sideMenu.selectSinglePreview = [page](int slot) { page->editState().previews().selectSinglePreview(slot); };
+    _sideMenu.selectSingleArea = [page](int area) { page->editState().previews().selectSingleArea(area); };
     _sideMenu.isInTeachingSetting = [page] { return page->editState().editorPage().isInTeachingSetting(); };
     _sideMenu.clearInTeachingSetting = [page] { page->editState().editorPage().setIsInTeachingSetting(false); };
     _sideMenu.isTeaching = [page] { return page->editState().editorPage().isTeaching(); };
@@ -140,6 +144,9 @@ void RootBars::install() {
     extras.stopLogging = [root] { return root->editState().fileActions().stopLogging(QPointer<QWidget>(root)); };
     extras.pageOnDisplay = [root] { return root->sharedState().contentViewNotifier().currentViewMode(); };
     extras.toggleDataTable = [this] { return _displayActions->toggleVisibleTable(QPointer<QWidget>(&_root)); };
+    extras.togglePreviewExpanded = [root] {
+        return ToolOperationRunner::runNow([root] { root->editState().previews().toggleExpanded(); });
+    };
     auto* toolBar = new ToolBarWidget(RootToolOperationContext::make(_root), std::move(extras));
     // The trailing button follows the page on display, which changes after the switch.
     _toolBarPage = root->sharedState().contentViewNotifier().listen([bar = QPointer<ToolBarWidget>(toolBar)] {

@@ -255,14 +255,9 @@ RegionParameterModeEnvironment RootEditState::regionEnvironment() {
         return _editorPage.listen(std::move(listener));
     };
     env.setCurrentAreaId = [this](int value) { _editorPage.setCurrentAreaId(value); };
-    env.isAllSelect = [] { return true; };
-    env.selectedAreaIds = [this] {
-        std::vector<int> ids;
-        const int layers = std::max(_areaModel.layerCount(), 1);
-        for (int area = 0; area < _areaModel.slotCount() / layers; ++area) ids.push_back(area);
-        return ids;
-    };
-    env.selectSingleArea = [this](int area) { _editorPage.setCurrentAreaId(area); };
+    env.isAllSelect = [this] { return _previews.isAllSelect(); };
+    env.selectedAreaIds = [this] { return _previews.getSelectedAreaId(); };
+    env.selectSingleArea = [this](int area) { _previews.selectSingleArea(area); };
     env.layerRegionParamsSameValue = [this] { return LayerDrawRecordLogic::areRegionParamsSameValue(_areaModel); };
     return env;
 }

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
 #include <QVBoxLayout>
 
 #include "Button/CustomIconButton.h"
@@ -87,7 +86,7 @@ SideMenuWidget::SideMenuWidget(SideMenuEnvironment& environment, QWidget* parent
     using namespace side_menu_widget_detail;
     setObjectName(QStringLiteral("sideMenu"));
     _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 1, 10);
+    _column->setContentsMargins(0, 0, kEdgeLine, 10);
     _column->setSpacing(0);
     _modes = new QVBoxLayout;
     _modes->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +111,6 @@ void SideMenuWidget::rebuild() {
     const SideMenuState state = _env.readState ? _env.readState() : SideMenuState{};
     const Translations& texts = TranslationProvider::of(this).translations();
     const bool expanded = state.expanded;
-    int widest = 0;
 
     for (std::size_t i = 0; i < _buttons.size(); ++i) {
         const ModeButton& entry = kModeButtons[i];
@@ -123,8 +121,10 @@ void SideMenuWidget::rebuild() {
         o.iconSize = 32;
         o.tooltip = label(texts, entry.mode);
         if (expanded) {
+            // Every button spans the column left of its edge line; a long label wraps.
             o.label = o.tooltip;
             o.labelDirection = inputs::LabelDirection::right;
+            o.width = kExpandedWidth - kEdgeLine;
             o.borderRadius = inputs::CornerRadii{0, 0, 0, 0};
         }
         o.isVisible = visible(state, entry.mode);
@@ -143,12 +143,12 @@ void SideMenuWidget::rebuild() {
                 painter.save();
                 painter.setFont(font);
                 painter.setPen(selected ? inputs::LibraryStyle::primary() : inputs::LibraryStyle::grey800());
-                painter.drawText(iconRect.adjusted(0, 0, 4, 2), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("REF"));
+                // Inside the icon's square, clear of a label beside it.
+                painter.drawText(iconRect.adjusted(0, 0, 0, 2), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("REF"));
                 painter.restore();
             };
         }
         _buttons[i]->setOptions(std::move(o));
-        if (!_buttons[i]->isHidden()) widest = std::max(widest, _buttons[i]->sizeHint().width());
         _modes->setAlignment(_buttons[i], expanded ? Qt::AlignLeft : Qt::AlignHCenter);
     }
 
@@ -161,14 +161,13 @@ void SideMenuWidget::rebuild() {
     };
     _expand->setOptions(std::move(e));
     _column->setAlignment(_expand, expanded ? Qt::AlignRight : Qt::AlignHCenter);
-    // A label longer than the expanded column widens it rather than being cut off.
-    setFixedWidth(expanded ? std::max(kExpandedWidth, widest + 1) : kCollapsedWidth);
+    setFixedWidth(expanded ? kExpandedWidth : kCollapsedWidth);
 }
 
 void SideMenuWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), inputs::LibraryStyle::surface());
-    painter.fillRect(QRect(width() - 1, 0, 1, height()), QColor(0, 0, 0, 66));
+    painter.fillRect(QRect(width() - kEdgeLine, 0, kEdgeLine, height()), QColor(0, 0, 0, 66));
 }
 
 }  // namespace app

@@ -23,6 +23,8 @@ class SideMenuWidget : public QWidget {
 public:
     static constexpr int kCollapsedWidth = 56;
     static constexpr int kExpandedWidth = 190;
+    // The line along the right edge.
+    static constexpr int kEdgeLine = 1;
 
     // `environment` must outlive the widget.
     explicit SideMenuWidget(SideMenuEnvironment& environment, QWidget* parent = nullptr);

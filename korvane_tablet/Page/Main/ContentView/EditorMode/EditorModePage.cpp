@@ -13,6 +13,7 @@
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/EditorMode/EditorPageColumns.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorCanvasHooks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ToolBar/PlotToolRow.h"
@@ -35,9 +36,13 @@ EditorModePage::EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifi
     if (!regionHooks.isAllSelect) {
         AreaPreviewNotifier* list = &previews;
         regionHooks.isAllSelect = [list] { return list->isAllSelect(); };
+        regionHooks.listenSelection = [list](std::function<void()> listener) {
+            return list->listen(std::move(listener));
+        };
     }
     _regionSetting = new RegionSettingWidget(model, regionHooks, this);
     row->addWidget(_regionSetting);
+    row->addWidget(EditorPageColumns::line(this));
 
     // The canvas with the teaching strip over its lower edge. The plot tool row under the
     // canvas stays uncovered: the canvas part spans two rows, the second as high as that row,
@@ -66,6 +71,7 @@ EditorModePage::EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifi
     row->addWidget(canvasHolder, 1);
 
     _previewList = new AreaPreviewWidget(model, previews, _parts.preview, this);
+    row->addWidget(EditorPageColumns::line(this));
     row->addWidget(_previewList);
     page->addLayout(row, 1);
 

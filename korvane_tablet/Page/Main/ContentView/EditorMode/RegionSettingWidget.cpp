@@ -143,6 +143,8 @@ RegionSettingWidget::RegionSettingWidget(LayerDrawRecordNotifier& model, Hooks h
     auto& page = _model.services()->pageState();
     _subscriptions.push_back(page.listen([this] { scheduleRebuild(); }));
     _subscriptions.push_back(_model.listen([this] { scheduleRebuild(); }));
+    // Selecting every preview veils the panel at once; nothing else in it depends on the selection.
+    if (_hooks.listenSelection) _subscriptions.push_back(_hooks.listenSelection([this] { _setEnable(); }));
     rebuild();
 }
 

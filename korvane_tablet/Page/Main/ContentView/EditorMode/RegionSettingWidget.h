@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "Common/Subscription.h"
+#include "Page/Main/ContentView/EditorMode/EditorPageColumns.h"
 #include "Page/Main/ContentView/EditorMode/EditorViewFrame.h"
 #include "Page/Model/SensorModelBase.h"
 
@@ -33,6 +34,8 @@ public:
         std::function<EditorViewFrame()> frame;
         // Whether every preview is selected.
         std::function<bool()> isAllSelect;
+        // Registers a listener for changes of the preview selection (the veil follows it).
+        std::function<qor::Subscription(std::function<void()>)> listenSelection;
         // Starts the placing of the teaching area; none: the button is disabled.
         std::function<void()> startTeaching;
         // The selected sensor model's region parameter items; none: no items.
@@ -43,7 +46,7 @@ public:
         std::function<std::chrono::steady_clock::time_point()> tableClock;
     };
 
-    static constexpr int panelWidth = 320;
+    static constexpr int panelWidth = EditorPageColumns::leftWidth;
 
     RegionSettingWidget(LayerDrawRecordNotifier& model, Hooks hooks, QWidget* parent = nullptr);
     ~RegionSettingWidget() override;

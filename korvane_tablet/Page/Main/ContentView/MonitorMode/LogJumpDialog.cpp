@@ -67,6 +67,8 @@ QCoro::Task<> LogJumpDialog::showJumpDialog(QPointer<QWidget> context, LogPlayer
         context, QList<QWidget*>{content}, UnhandledError::shielded(context, std::move(onOk)),
         LocaleSettings::instance().currentTranslations().monitor().logPlayer().jumper().title(), 300);
     dialog->setObjectName(LogPlayerKey::jumpDialog());
+    // The keyboard starts in the time stamp field.
+    if (auto* edit = row->findChild<QLineEdit*>()) edit->setFocus(Qt::OtherFocusReason);
     co_await inputs::SettingsDialog::show(dialog);
 }
 

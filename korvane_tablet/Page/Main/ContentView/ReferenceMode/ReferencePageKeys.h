@@ -10,6 +10,8 @@ struct ReferencePageKeys {
     static QString settingColumn() { return QStringLiteral("referencePage.settings"); }
     static QString regionPanel() { return QStringLiteral("referencePage.region"); }
     static QString regionStatus() { return QStringLiteral("referencePage.region.status"); }
+    static QString regionHeader() { return QStringLiteral("referencePage.region.header"); }
+    static QString regionBody() { return QStringLiteral("referencePage.region.body"); }
     static QString pointMode() { return QStringLiteral("referencePage.pointMode"); }
     static QString lineMode() { return QStringLiteral("referencePage.lineMode"); }
     static QString removeMode() { return QStringLiteral("referencePage.removeMode"); }

@@ -25,6 +25,8 @@ namespace app {
 
 namespace {
 
+constexpr int kStatusDot = 8;
+
 const auto& referenceRegionTexts() { return LocaleSettings::instance().currentTranslations().area().referenceAreaMode().region(); }
 
 }  // namespace
@@ -43,18 +45,28 @@ ReferenceRegionWidget::ReferenceRegionWidget(ReferencePageNotifier& page, QWidge
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
 
+    // The title folds the panel like the parameter panel above it; the body holds the rest.
     auto* header = new QHBoxLayout;
+    header->setSpacing(6);
     _status = new QLabel(this);
     _status->setObjectName(ReferencePageKeys::regionStatus());
-    _status->setFixedSize(10, 10);
-    auto* title = new QLabel(texts.title(), this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    _status->setFixedSize(kStatusDot, kStatusDot);
+    _header = new QPushButton(this);
+    _header->setObjectName(ReferencePageKeys::regionHeader());
+    _header->setFlat(true);
+    _header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-weight: bold; padding: 6px 0; }"));
+    connect(_header, &QPushButton::clicked, this,
+            [this] { _page.setRegionPanelExpanded(!_page.isRegionPanelExpanded()); });
     header->addWidget(_status);
-    header->addWidget(title);
-    header->addStretch();
+    header->addWidget(_header, 1);
     layout->addLayout(header);
+
+    _body = new QWidget(this);
+    _body->setObjectName(ReferencePageKeys::regionBody());
+    auto* body = new QVBoxLayout(_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(8);
+    layout->addWidget(_body, 1);
 
     auto* modes = new QHBoxLayout;
     const struct {
@@ -80,22 +92,22 @@ ReferenceRegionWidget::ReferenceRegionWidget(ReferencePageNotifier& page, QWidge
             if (mode == ReferenceEditMode::point) ReferenceVertexUtility::updateCurrentVertexIndexIfNecessary(_page);
             _page._repaint(false);
         };
-        _modeButtons[i] = new inputs::CustomIconButton(options, this);
+        _modeButtons[i] = new inputs::CustomIconButton(options, _body);
         modes->addWidget(_modeButtons[i]);
     }
     modes->addStretch();
-    layout->addLayout(modes);
+    body->addLayout(modes);
 
-    _generateButton = new QPushButton(texts.generate(), this);
+    _generateButton = new QPushButton(texts.generate(), _body);
     _generateButton->setObjectName(ReferencePageKeys::generate());
     _generateButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #009688; border-radius: 4px; "
                                                   "color: #009688; padding: 6px 16px; background: white; }"
                                                   "QPushButton:disabled { border-color: #BDBDBD; color: #BDBDBD; }"));
     connect(_generateButton, &QPushButton::clicked, this, [this] { _generate(); });
-    layout->addWidget(_generateButton);
+    body->addWidget(_generateButton);
 
     auto* pointRow = new QHBoxLayout;
-    pointRow->addWidget(new QLabel(texts.table().title() + QStringLiteral(" :"), this));
+    pointRow->addWidget(new QLabel(texts.table().title() + QStringLiteral(" :"), _body));
     pointRow->addStretch();
     inputs::CustomIconButtonOptions addOptions;
     addOptions.key = ReferencePageKeys::add();
@@ -103,25 +115,25 @@ ReferenceRegionWidget::ReferenceRegionWidget(ReferencePageNotifier& page, QWidge
     addOptions.tooltip = texts.table().add();
     addOptions.width = 36;
     addOptions.height = 36;
-    _add = new inputs::CustomIconButton(addOptions, this);
+    _add = new inputs::CustomIconButton(addOptions, _body);
     inputs::CustomIconButtonOptions removeOptions;
     removeOptions.key = ReferencePageKeys::remove();
     removeOptions.icon = ReferenceIcons::glyph(ReferenceIcons::doNotDisturb);
     removeOptions.tooltip = texts.table().remove();
     removeOptions.width = 36;
     removeOptions.height = 36;
-    _remove = new inputs::CustomIconButton(removeOptions, this);
+    _remove = new inputs::CustomIconButton(removeOptions, _body);
     pointRow->addWidget(_add);
     pointRow->addWidget(_remove);
-    layout->addLayout(pointRow);
+    body->addLayout(pointRow);
 
     HeaderInfo headerInfo;
     headerInfo.titles = {texts.table().number(), QStringLiteral("X[mm]"), QStringLiteral("Y[mm]")};
-    _table = new DataTableWidget(page.tableController(), headerInfo, this);
+    _table = new DataTableWidget(page.tableController(), headerInfo, _body);
     _table->setObjectName(ReferencePageKeys::table());
     _table->setMinimumHeight(static_cast<int>(page.tableController().cellHeight() * 6));
     _table->setMaximumHeight(static_cast<int>(page.tableController().cellHeight() * 11));
-    layout->addWidget(_table, 1);
+    body->addWidget(_table, 1);
 
     _subscriptions.push_back(page.listen([this] { refresh(); }));
     if (SensorServiceProvider* service = page.environment().service) {
@@ -132,6 +144,10 @@ ReferenceRegionWidget::ReferenceRegionWidget(ReferencePageNotifier& page, QWidge
 }
 
 void ReferenceRegionWidget::refresh() {
+    const bool expanded = _page.isRegionPanelExpanded();
+    _header->setText((expanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + referenceRegionTexts().title());
+    _body->setVisible(expanded);
+
     const int layerId = _page.currentLayerId();
     const auto layer = _page.layer(EditableObjectType::edit, layerId);
     const auto& vertices = layer.editedIndices().indices();
@@ -145,7 +161,8 @@ void ReferenceRegionWidget::refresh() {
     } else if (_page.isEdited(query)) {
         dot = inputs::LibraryStyle::edited().name();
     }
-    _status->setStyleSheet(dot.isEmpty() ? QString() : QStringLiteral("background: %1; border-radius: 5px;").arg(dot));
+    _status->setStyleSheet(dot.isEmpty() ? QString()
+                                         : QStringLiteral("background: %1; border-radius: %2px;").arg(dot).arg(kStatusDot / 2));
 
     const ReferenceEditMode modes[] = {ReferenceEditMode::point, ReferenceEditMode::line, ReferenceEditMode::remove};
     for (int i = 0; i < 3; ++i) {

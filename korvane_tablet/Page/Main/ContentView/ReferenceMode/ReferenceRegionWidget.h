@@ -19,9 +19,9 @@ namespace app {
 class DataTableWidget;
 class ReferencePageNotifier;
 
-// The reference region panel: a title with the layer's status dot, the three edit-mode buttons,
-// Generate, the "Point Coordinate" row with Add and Delete, and the vertex table of the current
-// layer. Rebuilds its state from the page state on every change.
+// The reference region panel: a title with the layer's status dot that folds the panel, and below
+// it the three edit-mode buttons, Generate, the "Point Coordinate" row with Add and Delete, and the
+// vertex table of the current layer. Rebuilds its state from the page state on every change.
 class ReferenceRegionWidget : public QWidget {
 public:
     explicit ReferenceRegionWidget(ReferencePageNotifier& page, QWidget* parent = nullptr,
@@ -38,6 +38,8 @@ private:
     ReferencePageNotifier& _page;
     ReferenceGenerationTiming _timing;
     QLabel* _status = nullptr;
+    QPushButton* _header = nullptr;
+    QWidget* _body = nullptr;
     inputs::CustomIconButton* _modeButtons[3] = {};
     QPushButton* _generateButton = nullptr;
     inputs::CustomIconButton* _add = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+#include "Page/Main/ContentView/EditorMode/EditorPageColumns.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceGenerationTiming.h"
 
 namespace app {
@@ -15,7 +16,7 @@ public:
     ReferenceSettingWidget(ReferencePageNotifier& page, QWidget* parent = nullptr,
                            ReferenceGenerationTiming timing = ReferenceGenerationTiming());
 
-    static constexpr int columnWidth = 380;
+    static constexpr int columnWidth = EditorPageColumns::leftWidth;
 };
 
 }  // namespace app

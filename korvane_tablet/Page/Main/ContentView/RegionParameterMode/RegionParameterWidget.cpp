@@ -122,9 +122,12 @@ void RegionParameterWidget::rebuild() {
         f.setPixelSize(14);
         f.setBold(true);
         label->setFont(f);
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, RegionParameterItemWidget::kColumnWidth - 4));
+        // A name longer than its column goes on over a second line rather than being cut.
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        label->setText(text);
         label->setToolTip(text);
-        _headerLayout->addWidget(label);
+        _headerLayout->addWidget(label, 0, Qt::AlignBottom);
     }
     _headerLayout->addStretch(1);
 

@@ -1,0 +1,328 @@
+// The three editing pages (area editor, reference area editor, region parameters) in the root page
+// against the loopback sensor: the tool bar's trailing button folds the preview list on each of
+// them, select-all veils the region panel at once, the region parameter page marks the area it
+// edits however it is entered, the reference region panel folds, the left columns keep the
+// canvas in one place and the region parameter headers are shown whole.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Button/CustomIconButton.h"
+#include "app/Translations.h"
+#include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/AppInfo.h"
+#include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
+#include "Page/Main/ContentView/ContentView.h"
+#include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
+#include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/ContentView/EditorMode/RegionSettingWidget.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvas.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
+#include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
+#include "Page/Main/RootPage.h"
+#include "SensorEmulator.h"
+#include "i18n/LocaleSettings.h"
+#include "support/ShellTestSupport.h"
+
+using namespace app;
+
+namespace {
+
+class EditorPagesWiringTest : public ::testing::TestWithParam<AppLocale> {
+protected:
+    void SetUp() override {
+        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        LocaleSettings::instance().useLocale(GetParam());
+        ASSERT_TRUE(sensor.start(0));
+        sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
+        AppWidget::Setup setup;
+        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
+        setup.rootPage.runFirstFrameTask = false;
+        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
+        frame = new AppWidget(nullptr, std::move(setup));
+        window.setCentralWidget(frame);
+        window.resize(1280, 720);
+        window.show();
+        shelltest::spinEvents();
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
+
+    void TearDown() override {
+        qor::SensorController& controller = root().sensorState().sensorController();
+        controller.measurementMonitoringTask().isStopRequested = true;
+        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+        QCoro::waitFor(controller.disconnect());
+        delete window.takeCentralWidget();
+        shelltest::spinEvents();
+        LocaleSettings::instance().useLocale(AppLocale::en);
+    }
+
+    RootPage& root() { return frame->rootPage(); }
+    QWidget* page() { return root().contentView().currentPage(); }
+
+    // The side menu's button of a mode (the two parameter modes share their key: told apart by
+    // their labels).
+    inputs::CustomIconButton* modeButton(ViewMode mode) {
+        const auto& keys = WidgetTestKeys::sideMenu();
+        const auto& labels = Translations::current().common().sideMenu();
+        QString key;
+        QString label;
+        switch (mode) {
+            case ViewMode::monitor:
+                key = keys.monitor().value();
+                label = labels.monitor();
+                break;
+            case ViewMode::areaEditor:
+                key = keys.editor().value();
+                label = labels.areaEdit();
+                break;
+            case ViewMode::refAreaEditor:
+                key = keys.editor().value();
+                label = labels.refAreaEdit();
+                break;
+            case ViewMode::regionParameter:
+                key = keys.parameters().value();
+                label = labels.regionParam();
+                break;
+            default:
+                return nullptr;
+        }
+        for (auto* button : root().findChildren<inputs::CustomIconButton*>(key)) {
+            if (button->options().tooltip == label) return button;
+        }
+        return nullptr;
+    }
+
+    void open(ViewMode mode) {
+        inputs::CustomIconButton* button = modeButton(mode);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            return !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == mode && page() &&
+                   page()->isVisible();
+        }, 10000));
+        shelltest::spinEvents();
+    }
+
+    // A control of the page on display, once it is shown (a list rebuilt a moment ago may still
+    // hold its hidden former rows).
+    template <typename T = QWidget>
+    T* shown(const QString& key) {
+        T* widget = nullptr;
+        shelltest::runUntil([&] {
+            widget = nullptr;
+            for (T* candidate : page() ? page()->findChildren<T*>(key) : QList<T*>()) {
+                if (candidate->isVisible()) widget = candidate;
+            }
+            return widget != nullptr;
+        }, 5000);
+        return widget;
+    }
+
+    // Presses a tool bar button that must be enabled.
+    void press(const QString& key) {
+        auto* button = root().findChild<inputs::CustomIconButton*>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << key.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The preview row of (area, 0) tapped in the area editor.
+    void chooseArea(int area) {
+        auto* row = shown(AreaEditorKeys::previewRow(area, 0));
+        ASSERT_NE(row, nullptr) << area;
+        QTest::mouseClick(row, Qt::LeftButton);
+        ASSERT_TRUE(shelltest::runUntil([&] { return root().editState().editorPage().currentAreaId() == area; }));
+        shelltest::spinEvents();
+    }
+
+    // A click where the pointer is over `target`, delivered to whatever the window has there.
+    void clickThroughWindow(QWidget* target) {
+        const QPoint inWindow = target->mapTo(&window, target->rect().center());
+        QWidget* hit = window.childAt(inWindow);
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, inWindow));
+        shelltest::spinEvents();
+    }
+
+    QTemporaryDir dir;
+    emulator::SensorEmulator sensor;
+    QMainWindow window;
+    AppWidget* frame = nullptr;
+};
+
+bool isWhite(const QColor& colour) { return colour.red() > 250 && colour.green() > 250 && colour.blue() > 250; }
+
+}  // namespace
+
+// On each editing page the trailing button narrows the preview list to its label cells and widens
+// it again; on the monitor it shows and hides the data table.
+TEST_P(EditorPagesWiringTest, TrailingButtonFoldsThePreviewListOnTheEditingPagesAndTheTableOnTheMonitor) {
+    const QString trailing = QStringLiteral("toolBar.trailing");
+    for (ViewMode mode : {ViewMode::areaEditor, ViewMode::refAreaEditor, ViewMode::regionParameter}) {
+        ASSERT_NO_FATAL_FAILURE(open(mode));
+        auto* list = shown(AreaEditorKeys::previewList());
+        ASSERT_NE(list, nullptr) << static_cast<int>(mode);
+        const int wide = list->width();
+        ASSERT_NO_FATAL_FAILURE(press(trailing));
+        EXPECT_TRUE(shelltest::runUntil([&] { return list->width() < wide; }, 3000)) << static_cast<int>(mode);
+        ASSERT_NO_FATAL_FAILURE(press(trailing));
+        EXPECT_TRUE(shelltest::runUntil([&] { return list->width() == wide; }, 3000)) << static_cast<int>(mode);
+        EXPECT_TRUE(root().editState().previews().isExpanded());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::monitor));
+    const bool before = root().canvasController().isDataTableVisible();
+    ASSERT_NO_FATAL_FAILURE(press(trailing));
+    EXPECT_TRUE(shelltest::runUntil([&] { return root().canvasController().isDataTableVisible() != before; }));
+    ASSERT_NO_FATAL_FAILURE(press(trailing));
+    EXPECT_TRUE(shelltest::runUntil([&] { return root().canvasController().isDataTableVisible() == before; }));
+}
+
+// Select-all veils the region panel before anything else happens, so a click on OUT3 right after
+// it lands on the veil and leaves the current region as it was.
+TEST_P(EditorPagesWiringTest, SelectAllVeilsTheRegionPanelAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+    ASSERT_NO_FATAL_FAILURE(chooseArea(1));
+    auto* panel = shown<RegionSettingWidget>(AreaEditorKeys::regionSetting());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->isVeiled());
+    EditorModePageNotifier& state = root().editState().editorPage();
+    const auto region = state.currentRegionId();
+    auto* out3 = shown(AreaEditorKeys::regionButton(2));
+    ASSERT_NE(out3, nullptr);
+    ASSERT_NE(region, 2);
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.edit.selectAll")));
+    ASSERT_TRUE(root().editState().previews().isAllSelect());
+    EXPECT_TRUE(panel->isVeiled());
+    ASSERT_NO_FATAL_FAILURE(clickThroughWindow(out3));
+    EXPECT_EQ(state.currentRegionId(), region);
+    EXPECT_TRUE(panel->isVeiled());
+
+    // Back to the single slot: the veil goes and OUT3 answers.
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.edit.selectAll")));
+    EXPECT_FALSE(panel->isVeiled());
+    out3 = shown(AreaEditorKeys::regionButton(2));
+    ASSERT_NE(out3, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickThroughWindow(out3));
+    EXPECT_EQ(state.currentRegionId(), 2);
+}
+
+// Entered from the area editor, the monitor or the reference area editor, the region parameter
+// page shades the number cell of the area it edits, and only that one.
+TEST_P(EditorPagesWiringTest, RegionParameterPageShadesItsAreaWhereverItIsEnteredFrom) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+    ASSERT_NO_FATAL_FAILURE(chooseArea(1));  // the emulated three-layer sensor has areas 0 and 1
+    for (ViewMode from : {ViewMode::areaEditor, ViewMode::monitor, ViewMode::refAreaEditor}) {
+        ASSERT_NO_FATAL_FAILURE(open(from));
+        ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+        ASSERT_EQ(root().editState().editorPage().currentAreaId(), 1);
+        for (int area : {0, 1}) {
+            auto* cell = shown(AreaEditorKeys::previewAreaCell(area));
+            ASSERT_NE(cell, nullptr) << area;
+            shelltest::spinEvents();
+            const QColor inside = cell->grab().toImage().pixelColor(cell->width() / 2, 3);
+            EXPECT_EQ(!isWhite(inside), area == 1) << "from mode " << static_cast<int>(from) << ", area " << area;
+        }
+    }
+
+    // Another area chosen in the page's selector is the one shaded.
+    auto* selector = shown<QComboBox>(QStringLiteral("regionParameter.areaId"));
+    ASSERT_NE(selector, nullptr);
+    selector->setCurrentIndex(0);
+    emit selector->activated(0);
+    shelltest::spinEvents();
+    for (int area : {0, 1}) {
+        auto* cell = shown(AreaEditorKeys::previewAreaCell(area));
+        ASSERT_NE(cell, nullptr) << area;
+        EXPECT_EQ(!isWhite(cell->grab().toImage().pixelColor(cell->width() / 2, 3)), area == 0) << area;
+    }
+}
+
+// With only the current area selected, Delete on the region parameter page sets that area's
+// parameters to their defaults and leaves the other area's edits alone.
+TEST_P(EditorPagesWiringTest, RegionParameterDeleteKeepsToTheCurrentArea) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+    ASSERT_NO_FATAL_FAILURE(chooseArea(1));
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+    RegionParameterPageNotifier& parameters = root().editState().regionPage();
+    parameters.updateEditValue(0, 0, "on_delay", 7);
+    parameters.updateEditValue(1, 0, "on_delay", 8);
+    shelltest::spinEvents();
+    ASSERT_FALSE(root().editState().previews().isAllSelect());
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.edit.delete")));
+    ASSERT_TRUE(shelltest::runUntil([&] { return parameters.isAreaDefault(1); }));
+    EXPECT_EQ(parameters.editValue(0, 0, "on_delay"), std::optional<std::int64_t>(7));
+    EXPECT_FALSE(parameters.isAreaDefault(0));
+}
+
+// "Reference Region" folds its panel like "Parameters" above it.
+TEST_P(EditorPagesWiringTest, ReferenceRegionPanelFolds) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::refAreaEditor));
+    auto* header = shown<QPushButton>(ReferencePageKeys::regionHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->text().endsWith(Translations::current().area().referenceAreaMode().region().title()));
+    auto* table = shown(ReferencePageKeys::table());
+    ASSERT_NE(table, nullptr);
+    header->click();
+    EXPECT_TRUE(shelltest::runUntil([&] { return !table->isVisible(); }));
+    header->click();
+    EXPECT_TRUE(shelltest::runUntil([&] { return table->isVisible(); }));
+}
+
+// The area editor's and the reference editor's left columns are equally wide, so the canvas
+// starts at the same place on both pages.
+TEST_P(EditorPagesWiringTest, LeftColumnsKeepTheCanvasInPlace) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+    auto* regionPanel = shown(AreaEditorKeys::regionSetting());
+    auto* editorCanvas = page()->findChild<MultiMeasurementCanvas*>();
+    ASSERT_TRUE(regionPanel && editorCanvas);
+    const int panelWidth = regionPanel->width();
+    const int canvasLeft = editorCanvas->mapTo(&window, QPoint(0, 0)).x();
+
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::refAreaEditor));
+    auto* referenceColumn = shown(ReferencePageKeys::settingColumn());
+    auto* referenceCanvas = page()->findChild<MultiMeasurementCanvas*>();
+    ASSERT_TRUE(referenceColumn && referenceCanvas);
+    EXPECT_EQ(referenceColumn->width(), panelWidth);
+    EXPECT_EQ(referenceCanvas->mapTo(&window, QPoint(0, 0)).x(), canvasLeft);
+}
+
+// Each column header of the region parameter table reads the parameter's name and unit in full
+// and has the room to show them.
+TEST_P(EditorPagesWiringTest, RegionParameterHeadersAreShownWhole) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+    auto* header = shown(QStringLiteral("regionParameter.header"));
+    ASSERT_NE(header, nullptr);
+    const auto& parameter = Translations::current().area().regionSetting().regions().parameter();
+    const QString minimum =
+        parameter.minDetectable().title() + QStringLiteral(" (") + parameter.minDetectable().unit() + QStringLiteral(")");
+    const auto labels = header->findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    bool sawMinimum = false;
+    for (QLabel* label : labels) {
+        sawMinimum = sawMinimum || label->text() == minimum;
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), flags, label->text());
+        EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+        EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+    }
+    EXPECT_TRUE(sawMinimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditorPagesWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));
