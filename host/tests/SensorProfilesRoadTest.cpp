@@ -1043,6 +1043,7 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
     QStringList sensorDifferences;
     QStringList readDifferences;
     QStringList marks;
+    QStringList marksAfterWrite;
     QStringList editedAfterWrite;
     QStringList editedAfterRead;
     const QString discardQuestion = QStringLiteral("Following settings are changed.");
@@ -1060,6 +1061,7 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
             co_return;
         }
         editedAfterWrite = editedPages();
+        marksAfterWrite = markedPreviewRows(profile);
         sensorDifferences << compareHeld(heldRegions(sensor, profile), firstWritten);
         sensorDifferences << compareAreaSection(section("[Areas]"), sensor, profile);
         sensorDifferences << compareParameters(section("[Settings]"), sensor.model().sensorParameters);
@@ -1081,6 +1083,7 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
     EXPECT_EQ(lines(connectQuestion), lines({named}));
     EXPECT_EQ(lines(writeMessages), "\n  Successfully wrote the all settings.");
     EXPECT_EQ(lines(editedAfterWrite), "");
+    EXPECT_EQ(lines(marksAfterWrite), "") << "a written slot keeps no mark";
     EXPECT_EQ(lines(sensorDifferences), "");
     EXPECT_EQ(lines(readMessages), "");
     EXPECT_EQ(lines(readDifferences), "");
