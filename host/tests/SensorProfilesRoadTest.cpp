@@ -46,6 +46,7 @@
 #include "RegionText.h"
 #include "SensorEmulator.h"
 #include "SensorProfile.h"
+#include "support/ShellTestSupport.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionDependentRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
@@ -119,6 +120,8 @@ QCoro::Task<bool> until(Condition done, std::chrono::milliseconds limit = kPatie
 class Road {
 public:
     bool failed = false;
+    // The button a message is answered with, by its lines; the first one when empty.
+    std::function<int(const QString& lines)> chooseButton;
 
     void fail(const QString& what) {
         failed = true;
@@ -142,8 +145,10 @@ public:
                     if (button->isVisible() && button->isEnabled()) buttons << button;
                 }
                 if (!dialog->findChildren<QLabel*>(QStringLiteral("messageLine")).isEmpty() && !buttons.isEmpty()) {
-                    if (seen) seen->append(messageLines(dialog));
-                    buttons.first()->click();
+                    const QString lines = messageLines(dialog);
+                    if (seen) seen->append(lines);
+                    const int chosen = chooseButton ? chooseButton(lines) : 0;
+                    buttons.at(std::clamp(chosen, 0, static_cast<int>(buttons.size()) - 1))->click();
                 }
                 return false;
             }
@@ -510,6 +515,99 @@ QStringList compareAreaSection(const QStringList& lines, emulator::SensorEmulato
     return differences;
 }
 
+// Every region the emulator holds, as its own reading decodes it, keyed by area, layer and
+// region; a region without ranges (never written) has zero ranges on every step, and an empty
+// polygon is one form whatever its points.
+using HeldRegions = std::map<std::tuple<int, int, int>, std::string>;
+
+HeldRegions heldRegions(emulator::SensorEmulator& sensor, const SensorProfile& profile) {
+    const int steps = sensor.defaultSensor()->reference().stepCount;
+    HeldRegions regions;
+    for (int area = profile.laserOffArea() ? 1 : 0; area < profile.areas(); ++area) {
+        for (int layer = 0; layer < profile.layers(); ++layer) {
+            for (int region = 0; region < profile.regions(); ++region) {
+                RegionText text = held(sensor, area, layer, region);
+                if (text.ranges.empty()) text.ranges.assign(static_cast<std::size_t>(steps), {0, 0});
+                if (isEmpty(text)) text.points.clear();
+                regions[{area, layer, region}] = text.encode();
+            }
+        }
+    }
+    return regions;
+}
+
+QStringList compareHeld(const HeldRegions& shown, const HeldRegions& expected) {
+    QStringList differences;
+    for (const auto& [key, text] : expected) {
+        const auto it = shown.find(key);
+        const std::string got = it != shown.end() ? it->second : std::string("<none>");
+        if (got == text) continue;
+        const auto [area, layer, region] = key;
+        differences << QStringLiteral("area %1 layer %2 region %3: %4 where %5 was written")
+                           .arg(area)
+                           .arg(layer)
+                           .arg(region)
+                           .arg(QString::fromStdString(got).left(80), QString::fromStdString(text).left(80));
+    }
+    return differences;
+}
+
+// A parameter the emulator holds, as the decimal (or text) a project file carries.
+QString fileValueOf(const emulator::EmulatedParameter& parameter) {
+    if (parameter.type == "5") return QString::fromStdString(parameter.value);
+    bool ok = false;
+    const qlonglong value = QString::fromStdString(parameter.value).toLongLong(&ok, parameter.type == "2" ? 16 : 10);
+    return ok ? QString::number(value) : QStringLiteral("<%1>").arg(QString::fromStdString(parameter.value));
+}
+
+// The name=value lines of a section against the emulator's parameters of those names; lines
+// that name no parameter of the list (reference steps, empty lines) are not compared.
+QStringList compareParameters(const QStringList& lines, const std::vector<emulator::EmulatedParameter>& parameters) {
+    QStringList differences;
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0) continue;
+        const std::string name = line.left(equals).toStdString();
+        const auto found = std::find_if(parameters.begin(), parameters.end(),
+                                        [&name](const emulator::EmulatedParameter& p) { return p.name == name; });
+        if (found == parameters.end()) continue;
+        if (fileValueOf(*found) != line.mid(equals + 1)) differences << line + QStringLiteral(" where the sensor holds ") + fileValueOf(*found);
+    }
+    return differences;
+}
+
+// The reference layers of a [ReferenceArea] section against the emulator's, layer by layer.
+QStringList compareReferenceLayers(const QStringList& lines, emulator::SensorEmulator& sensor, const SensorProfile& profile) {
+    QStringList steps;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("steps="))) steps << line.mid(6);
+    }
+    QStringList differences;
+    if (steps.size() != profile.layers()) differences << QStringLiteral("%1 reference layers in the file").arg(steps.size());
+    auto& layers = sensor.defaultSensor()->reference().layers;
+    for (int layer = 0; layer < profile.layers() && layer < steps.size(); ++layer) {
+        const auto it = layers.find(layer);
+        const QString held = it != layers.end() ? QString::fromStdString(it->second) : QStringLiteral("<none>");
+        if (held.compare(steps[layer], Qt::CaseInsensitive) != 0) differences << QStringLiteral("reference layer %1").arg(layer);
+    }
+    return differences;
+}
+
+// The preview rows of the area editor that show a mark (edited or error), by key.
+QStringList markedPreviewRows(const SensorProfile& profile) {
+    QStringList marked;
+    for (int area = 0; area < profile.areas(); ++area) {
+        for (int layer = 0; layer < profile.layers(); ++layer) {
+            const QString key = QStringLiteral("areaPreview.row.%1.%2").arg(area).arg(layer);
+            QWidget* row = find(key);
+            auto* label = row ? row->findChild<QLabel*>() : nullptr;
+            const QString mark = label ? label->property("editState").toString() : QStringLiteral("<no row>");
+            if (mark != QStringLiteral("transparent")) marked << key + QStringLiteral(" ") + mark;
+        }
+    }
+    return marked;
+}
+
 // --- the test -----------------------------------------------------------------------
 
 class SensorProfilesRoadTest : public ::testing::TestWithParam<SensorProfile> {
@@ -823,6 +921,202 @@ TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
         for (const QString& line : reference) found = found || line.compare(steps, Qt::CaseInsensitive) == 0;
         EXPECT_TRUE(found) << "reference layer " << layer << " in [ReferenceArea]";
     }
+}
+
+// The road from a project file to a sensor. A project is saved from the populated sensor
+// (regions of every shape the model allows, a reference area, parameters that are not the
+// defaults), after Write All has put the program's own step ranges of those shapes on it. The
+// sensor is then emptied, the project opened without it, and the sensor connected. Keeping the
+// edits and writing puts the whole project on the sensor: the emulator holds what the first
+// Write All put there and what the file holds, read by this test; Read All shows it with no
+// edited mark. Loading the sensor's values instead shows the empty sensor and writes nothing.
+TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) {
+    const SensorProfile profile = GetParam();
+    Road road;
+    const app::InitialOperationKey operation;
+    const app::SideMenuKey side;
+    const QString projectPath = QDir(files.path()).filePath(QStringLiteral("project.plom"));
+    const char* scanHeader = profile.multiLayer() ? "cGT" : "GT";
+    const std::vector<std::string> writeHeaders{"AW", "cAW", "YW", "ZW", "CW", "cHW"};
+    const auto writesReceived = [&] {
+        std::size_t count = 0;
+        for (const std::string& header : writeHeaders) count += sensor.linesWithHeader(header).size();
+        return count;
+    };
+    const auto emptySensor = [&] {
+        SensorProfile empty = profile;
+        empty.populated = false;
+        emulator::DefaultSensor::describe(sensor.model(), empty);
+        // The same sensor, only emptied: it takes detached regions as before.
+        sensor.model().setInformation("supports_detached", "0", "1");
+        sensor.defaultSensor()->areas().store.clear();
+        sensor.defaultSensor()->reference().layers.clear();
+    };
+    // The connection dialog, once it is shown, gets the emulator's address and Connect.
+    const auto answerConnectionDialog = [&]() -> QCoro::Task<bool> {
+        QDialog* dialog = nullptr;
+        const auto shown = [&] {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("connectionDialog");
+        };
+        if (!co_await until(shown) || !app::shelltest::answerConnectionDialog(dialog, QStringLiteral("127.0.0.1"))) {
+            road.fail(QStringLiteral("no connection dialog"));
+            co_return false;
+        }
+        co_return true;
+    };
+    const auto connectByMenu = [&](QStringList* asked) -> QCoro::Task<bool> {
+        app::RootPage* root = rootPage();
+        if (!root || !app::shelltest::chooseMenuItem(*root, app::MenuBarWidget::Menu::communication,
+                                                     QStringLiteral("menuBar.connection.connect"))) {
+            road.fail(QStringLiteral("Communication > Connect is missing or disabled"));
+            co_return false;
+        }
+        const std::size_t scans = sensor.linesWithHeader(scanHeader).size();
+        if (!co_await answerConnectionDialog()) co_return false;
+        const auto measuring = [&] {
+            return find(app::StatusLabelKey().online().value()) != nullptr && sensor.linesWithHeader(scanHeader).size() > scans;
+        };
+        co_return co_await road.answerUntil(measuring, asked, QStringLiteral("connecting"));
+    };
+    const auto transfer = [&](QString button, const char* header, QStringList* messages) -> QCoro::Task<bool> {
+        const std::size_t before = sensor.linesWithHeader(header).size();
+        if (!co_await road.press(button)) co_return false;
+        // Done once the sensor got the transfer's lines and the program has ended it.
+        const auto done = [&] {
+            app::RootPage* root = rootPage();
+            if (!root || sensor.linesWithHeader(header).size() <= before) return false;
+            const app::RootPageNotifier& state = root->sharedState().rootPageNotifier();
+            return !state.isWritingToSensor() && !state.isReadingFromSensor();
+        };
+        co_return co_await road.answerUntil(done, messages, button);
+    };
+    const auto editedPages = [] {
+        app::RootPage* root = rootPage();
+        return root ? root->editState().project().editedPageNames() : QStringList{QStringLiteral("<no root page>")};
+    };
+
+    // The project, from the populated sensor.
+    HeldRegions firstWritten;
+    QStringList firstMessages;
+    const auto saveRun = [&]() -> QCoro::Task<> {
+        if (!co_await road.chooseOperation(operation.connectSensor())) co_return;
+        if (!co_await answerConnectionDialog()) co_return;
+        const auto measuring = [&] {
+            return find(app::StatusLabelKey().online().value()) != nullptr && !sensor.linesWithHeader(scanHeader).empty();
+        };
+        if (!co_await road.answerUntil(measuring, nullptr, QStringLiteral("connecting"))) co_return;
+        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        // Every area slot marked as failed: Write All sends every area again and no parameter
+        // (writing all parameters would restart the sensor).
+        if (app::RootPage* root = rootPage()) root->editState().areaModel()._setAllError(profile.laserOffArea());
+        if (!co_await transfer(QStringLiteral("toolBar.sensor.writeAll"), profile.multiLayer() ? "cAW" : "AW", &firstMessages)) {
+            co_return;
+        }
+        firstWritten = heldRegions(sensor, profile);
+        if (!co_await road.press(QStringLiteral("toolBar.file.saveAs"))) co_return;
+        if (!co_await road.answerFileDialog(projectPath)) co_return;
+        QStringList saveMessages;
+        const auto saved = [&] { return QFile::exists(projectPath) && !saveMessages.isEmpty(); };
+        if (!co_await road.answerUntil(saved, &saveMessages, QStringLiteral("saving"))) co_return;
+        if (!saveMessages.contains(QStringLiteral("Project is saved successfully."))) road.fail(QStringLiteral("not saved: ") + saveMessages.join('/'));
+        co_await road.quit(nullptr);
+    };
+    EXPECT_EQ(runProgram(saveRun), 0);
+    ASSERT_FALSE(road.failed);
+    EXPECT_EQ(lines(firstMessages), "\n  Successfully wrote the all settings.");
+
+    QFile file(projectPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ProjectText project = readProject(file.readAll());
+    ASSERT_TRUE(project.checksumHolds);
+    const auto section = [&](const char* name) {
+        const auto it = project.sections.find(QString::fromLatin1(name));
+        return it != project.sections.end() ? it->second : QStringList();
+    };
+
+    // Opened without the sensor, connected, the edits kept (No), written, read back.
+    emptySensor();
+    QStringList connectQuestion;
+    QStringList writeMessages;
+    QStringList readMessages;
+    QStringList sensorDifferences;
+    QStringList readDifferences;
+    QStringList marks;
+    QStringList marksAfterWrite;
+    QStringList editedAfterWrite;
+    QStringList editedAfterRead;
+    const QString discardQuestion = QStringLiteral("Following settings are changed.");
+    road.chooseButton = [&](const QString& lines) { return lines.contains(discardQuestion) ? 1 : 0; };
+    const auto keepRun = [&]() -> QCoro::Task<> {
+        if (!co_await road.chooseOperation(operation.openProject())) co_return;
+        if (!co_await road.answerFileDialog(projectPath)) co_return;
+        // An opened project ends in the area editor.
+        if (!co_await road.answerUntil([] { return find(QStringLiteral("areaEditor")) != nullptr; }, nullptr, QStringLiteral("opening"))) {
+            co_return;
+        }
+        if (!co_await connectByMenu(&connectQuestion)) co_return;
+        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        if (!co_await transfer(QStringLiteral("toolBar.sensor.writeAll"), profile.multiLayer() ? "cAW" : "AW", &writeMessages)) {
+            co_return;
+        }
+        editedAfterWrite = editedPages();
+        marksAfterWrite = markedPreviewRows(profile);
+        sensorDifferences << compareHeld(heldRegions(sensor, profile), firstWritten);
+        sensorDifferences << compareAreaSection(section("[Areas]"), sensor, profile);
+        sensorDifferences << compareParameters(section("[Settings]"), sensor.model().sensorParameters);
+        sensorDifferences << compareParameters(section("[ReferenceArea]"), sensor.model().referenceParameters);
+        sensorDifferences << compareReferenceLayers(section("[ReferenceArea]"), sensor, profile);
+        if (!co_await transfer(QStringLiteral("toolBar.sensor.readAll"), profile.multiLayer() ? "cAR" : "AR", &readMessages)) {
+            co_return;
+        }
+        readDifferences << compareAreas(sensor, profile, "after Read All");
+        editedAfterRead = editedPages();
+        marks = markedPreviewRows(profile);
+        co_await road.quit(nullptr);
+    };
+    EXPECT_EQ(runProgram(keepRun), 0);
+    EXPECT_FALSE(road.failed);
+    QString named = discardQuestion + QStringLiteral("|Do you want to discard the edit and load the settings?|- Area Settings|- Reference Area Settings");
+    if (profile.multiLayer()) named += QStringLiteral("|- Region Settings");
+    named += QStringLiteral("|- Sensor Settings");
+    EXPECT_EQ(lines(connectQuestion), lines({named}));
+    EXPECT_EQ(lines(writeMessages), "\n  Successfully wrote the all settings.");
+    EXPECT_EQ(lines(editedAfterWrite), "");
+    EXPECT_EQ(lines(marksAfterWrite), "") << "a written slot keeps no mark";
+    EXPECT_EQ(lines(sensorDifferences), "");
+    EXPECT_EQ(lines(readMessages), "");
+    EXPECT_EQ(lines(readDifferences), "");
+    EXPECT_EQ(lines(editedAfterRead), "");
+    EXPECT_EQ(lines(marks), "");
+
+    // The same, the sensor's values loaded (Yes): the empty sensor wins and nothing is written.
+    emptySensor();
+    road.chooseButton = {};
+    const std::size_t writesBefore = writesReceived();
+    QStringList loadQuestion;
+    QStringList loadDifferences;
+    QStringList editedAfterLoad;
+    const auto loadRun = [&]() -> QCoro::Task<> {
+        if (!co_await road.chooseOperation(operation.openProject())) co_return;
+        if (!co_await road.answerFileDialog(projectPath)) co_return;
+        // An opened project ends in the area editor.
+        if (!co_await road.answerUntil([] { return find(QStringLiteral("areaEditor")) != nullptr; }, nullptr, QStringLiteral("opening"))) {
+            co_return;
+        }
+        if (!co_await connectByMenu(&loadQuestion)) co_return;
+        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        loadDifferences << compareAreas(sensor, profile, "after loading the sensor's values");
+        editedAfterLoad = editedPages();
+        co_await road.quit(nullptr);
+    };
+    EXPECT_EQ(runProgram(loadRun), 0);
+    ASSERT_FALSE(road.failed);
+    EXPECT_EQ(lines(loadQuestion), lines({named}));
+    EXPECT_EQ(lines(loadDifferences), "");
+    EXPECT_EQ(lines(editedAfterLoad), "");
+    EXPECT_EQ(writesReceived(), writesBefore);
+    EXPECT_TRUE(sensor.defaultSensor()->areas().store.empty());
 }
 
 std::string profileTestName(const ::testing::TestParamInfo<SensorProfile>& info) {

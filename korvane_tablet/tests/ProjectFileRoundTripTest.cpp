@@ -92,6 +92,23 @@ ReadProject readIndependently(const QByteArray& bytes) {
     return project;
 }
 
+// A project text with the outline of every free region (more than 30 points) left out, and
+// with it the checksum: a free region reaches the sensor as step ranges and comes back as their
+// outline, which a second pass through the sensor may move by a millimetre or two.
+QString withoutFreeOutlines(const QByteArray& bytes) {
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(bytes).split('\n')) {
+        const qsizetype points = line.indexOf(QStringLiteral(":Points="));
+        if (points >= 0 && line.mid(points).count('|') >= 30) {
+            lines << line.left(points) + QStringLiteral(":Points=<free>");
+        } else {
+            lines << line;
+        }
+    }
+    if (!lines.isEmpty()) lines.removeLast();
+    return lines.join('\n');
+}
+
 // A reference layer with a bump of steps at distance 3000 and the bounds the tolerance gives.
 std::string projectFileRoundTripReferenceLayerText(int id, int steps, int tolerance) {
     static const char* kHex = "0123456789ABCDEF";
@@ -175,12 +192,28 @@ protected:
 
     void closeApp() { closeWindow(); }
 
+    // The same sensor holding nothing: empty areas and reference area, every parameter
+    // at its default.
+    void emptySensor() {
+        emulator::DefaultSensor& defaults = *sensor.defaultSensor();
+        defaults.areas().store.clear();
+        defaults.reference().layers.clear();
+        emulator::EmulatorModel& model = sensor.model();
+        emulator::EmulatorModel::find(model.sensorParameters, "invert_outputs")->value = "0";
+        emulator::EmulatorModel::find(model.sensorParameters, "echo_select")->value = "1";
+        emulator::EmulatorModel::find(model.sensorParameters, "irg_filter_on")->value = "0";
+        emulator::EmulatorModel::find(model.referenceParameters, "tolerance")->value = "0064";
+        emulator::EmulatorModel::find(model.referenceParameters, "on_delay")->value = "000";
+        model.regionValues.clear();
+    }
+
     // Connects through the menu; a question on the way (the sensor's values against
-    // pages that count as edited) is answered by loading the sensor's values.
-    void connectToSensor() {
+    // pages that count as edited) is answered with the button at `answer`: 0 loads the
+    // sensor's values, 1 keeps the edits.
+    void connectToSensor(int answer = 0) {
         ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
         const bool measuring = shelltest::runUntil([&] {
-            if (auto dialog = answerDialog(0, 50)) connectionDialogs << dialog->lines;
+            if (auto dialog = answerDialog(answer, 50)) connectionDialogs << dialog->lines;
             return shelltest::waitForMonitorMeasuring(root(), 100);
         }, 60000);
         ASSERT_TRUE(measuring) << connectionDialogs.join('|').toStdString();
@@ -221,6 +254,33 @@ protected:
     std::vector<ShownDialog> saveAs(const QString& name) {
         host.dialogAnswer = host.path(name);
         return run(root().editState().fileActions().saveAs(&root()));
+    }
+
+    // Communication > Read All or Write All, each message answered with its first button,
+    // until the transfer has ended; the lines of the messages.
+    QStringList transfer(const char* item) {
+        QStringList shown;
+        EXPECT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication, QString::fromLatin1(item)));
+        const RootPageNotifier& state = root().sharedState().rootPageNotifier();
+        bool began = false;
+        const bool ended = shelltest::runUntil([&] {
+            if (auto dialog = answerDialog(0, 50)) shown << dialog->lines;
+            const bool busy = state.isWritingToSensor() || state.isReadingFromSensor();
+            began = began || busy;
+            return began && !busy;
+        }, 60000);
+        EXPECT_TRUE(ended) << item << ": " << shown.join('|').toStdString();
+        EXPECT_TRUE(shelltest::waitForNoDialog());
+        return shown;
+    }
+
+    // Read All and Write All belong to the editors.
+    void showAreaEditor() {
+        root().sharedState().rootPageNotifier().setViewMode(ViewMode::areaEditor);
+        ASSERT_TRUE(shelltest::runUntil([&] {
+            return !root().contentView().isSwitching() &&
+                   root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
+        }, 15000));
     }
 
     std::vector<ShownDialog> open(const QString& name) {
@@ -385,6 +445,60 @@ TEST_P(ProjectFileRoundTripTest, NewProjectWhileConnectedShowsTheConnectedSensor
         }
         return true;
     })) << "every canvas draws its grid for the sensor's range";
+}
+
+// A project saved from one sensor and opened without a sensor, taken to a sensor of the
+// same kind that holds nothing. Connecting names every page the project changes; keeping the
+// edits keeps all of them, Write All puts the whole project on the sensor and Read All then
+// gives the project back with nothing edited. Loading the sensor's values instead drops the
+// project and writes nothing.
+TEST_P(ProjectFileRoundTripTest, OpenedOfflineThenConnectedTheProjectReachesTheSensorWhole) {
+    const bool multiLayer = GetParam().multiLayer;
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_NO_FATAL_FAILURE(editAreas());
+    EXPECT_EQ(linesOf(saveAs("project.plom")), QStringList{"Project is saved successfully."});
+    const QByteArray project = host.contents(host.path("project.plom"));
+    closeApp();
+
+    const QStringList question{QStringLiteral("Following settings are changed."),
+                               QStringLiteral("Do you want to discard the edit and load the settings?"),
+                               QStringLiteral("- Area Settings"), QStringLiteral("- Reference Area Settings")};
+    QStringList named = question;
+    if (multiLayer) named << QStringLiteral("- Region Settings");
+    named << QStringLiteral("- Sensor Settings");
+
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer == 1 ? "keeping the edits" : "loading the sensor's values");
+        emptySensor();
+        const std::size_t areaWritesBefore = sensor.linesWithHeader(multiLayer ? "cAW" : "AW").size();
+        openApp(true);
+        const std::vector<ShownDialog> opened = open("project.plom");
+        EXPECT_TRUE(linesOf(opened).isEmpty()) << linesOf(opened).join('|').toStdString();
+        connectionDialogs.clear();
+        ASSERT_NO_FATAL_FAILURE(connectToSensor(answer));
+        EXPECT_EQ(connectionDialogs.join('|').toStdString(), named.join('|').toStdString());
+        if (answer == 1) {
+            ASSERT_NO_FATAL_FAILURE(showAreaEditor());
+            EXPECT_EQ(transfer("menuBar.connection.writeAll").join('|').toStdString(), "Successfully wrote the all settings.");
+            EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+                << root().editState().project().editedPageNames().join('|').toStdString();
+            EXPECT_GT(sensor.linesWithHeader(multiLayer ? "cAW" : "AW").size(), areaWritesBefore);
+            EXPECT_EQ(transfer("menuBar.connection.readAll").join('|').toStdString(), "");
+            EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+                << root().editState().project().editedPageNames().join('|').toStdString();
+            EXPECT_EQ(linesOf(saveAs("read.plom")), QStringList{"Project is saved successfully."});
+            EXPECT_EQ(withoutFreeOutlines(host.contents(host.path("read.plom"))).toStdString(),
+                      withoutFreeOutlines(project).toStdString());
+        } else {
+            EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+                << root().editState().project().editedPageNames().join('|').toStdString();
+            EXPECT_TRUE(root().editState().areaModel().isDefault());
+            EXPECT_EQ(sensor.linesWithHeader(multiLayer ? "cAW" : "AW").size(), areaWritesBefore);
+            EXPECT_TRUE(sensor.defaultSensor()->areas().store.empty());
+        }
+        closeApp();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sensors, ProjectFileRoundTripTest, ::testing::Values(kThreeLayers, kThreeLayersOtherModel, kSingleLayer),

@@ -299,6 +299,9 @@ QCoro::Task<> SensorActionLogic::writeAllSetting(QPointer<QWidget> context) {
                 failed = true;
                 break;
             }
+            // A page that still holds edits or errors has not written all it should have: that is
+            // no success, whatever its write answered.
+            if (page->isDirty()) written = false;
         }
         if (written) continue;
         errorLines << detail::pageLine(*page);

@@ -259,11 +259,13 @@ void RootPageLogic::areaDataUpdated(QWidget* context) {
 }
 
 // The area edit model adopts the sensor's areas (pending edits kept unless the root's
-// editDiscardFlag is set) and the area previews repaint.
+// editDiscardFlag is set) and the area previews repaint. Without a link the data are the
+// program's own: a project opened, created or saved.
 void RootPageLogic::adoptAreaData(RootPage& root) {
     const auto data = root.sensorState().areaDataNotifier().value();
     if (!data) return;
-    root.editState().areaModel().setRecords(*data, root.sharedState().rootPageNotifier().editDiscardFlag());
+    root.editState().areaModel().setRecords(*data, root.sharedState().rootPageNotifier().editDiscardFlag(),
+                                            root.sensorState().connectingNotifier().value());
 }
 
 void RootPageLogic::connectionStateUpdated(QWidget* context) {

@@ -290,11 +290,11 @@ void AreaEditorPageLogic::adoptAreaData(LayerDrawRecordNotifier& model) {
             return;
         }
         // Ranges the information cannot give (no steps): adopt without a second round.
-        model.setRecords(qor::AreaData(std::move(*filled)), services->editDiscardFlag());
+        model.setRecords(qor::AreaData(std::move(*filled)), services->editDiscardFlag(), services->isConnected());
         services->repaintAllPreviews();
         return;
     }
-    model.setRecords(*data, services->editDiscardFlag());
+    model.setRecords(*data, services->editDiscardFlag(), services->isConnected());
     services->repaintAllPreviews();
 }
 

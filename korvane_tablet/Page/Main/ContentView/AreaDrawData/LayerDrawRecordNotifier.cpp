@@ -44,7 +44,7 @@ void LayerDrawRecordNotifier::_resize(int areaCount) {
     if (_history.isBound()) _history.resize(static_cast<int>(count));
 }
 
-void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool replaceEdits) {
+void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool replaceEdits, bool fromSensor) {
     const int n = areaData.length();
     const int first = _laserOff ? 1 : 0;
     std::vector<LayerEditRecord> records;
@@ -59,8 +59,10 @@ void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool rep
             const LayerEditRecord* previous = (*this)[slot];
             const bool hasGivenLayer = l < given.length();
             std::optional<qor::LayerRecord> edit;
-            // A slot the user has not edited shows what the sensor holds; only a pending edit stays.
-            if (hasGivenLayer && (replaceEdits || !previous || !previous->edit() || !previous->isEdited())) {
+            // A slot the user has not edited shows what the sensor holds; only a pending edit stays,
+            // and every layer of a project is one.
+            const bool pending = previous && previous->edit() && (previous->isEdited() || _holdsProject);
+            if (hasGivenLayer && (replaceEdits || !pending)) {
                 edit = given[l];
             } else if (previous && previous->edit()) {
                 edit = *previous->edit();
@@ -72,6 +74,11 @@ void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool rep
         }
     }
     _records = std::move(records);
+    if (replaceEdits) {
+        _holdsProject = !fromSensor;
+    } else if (_holdsProject) {
+        _holdsProject = std::any_of(_records.begin(), _records.end(), [](const LayerEditRecord& r) { return r.isEdited(); });
+    }
     if (replaceEdits && _history.isBound()) _history.resize(slotCount());
     _changed.notify();
 }
@@ -296,6 +303,7 @@ void LayerDrawRecordNotifier::discardEditValue() {
     for (LayerEditRecord& record : _records) {
         if (!record.isError() && record.original()) record.discardEditValue();
     }
+    _holdsProject = false;
     if (_history.isBound()) _history.clearAll();
     _changed.notify();
 }

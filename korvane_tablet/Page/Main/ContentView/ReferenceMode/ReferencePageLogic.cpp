@@ -375,6 +375,7 @@ void ReferencePageLogic::_setDefaultArea(ReferencePageNotifier& page) {
             page.updateEditLayer(i, empty);
         } else {
             page.setOriginalAndEdit(i, empty);
+            page.holdAsProject();
             page.notify();
         }
     }
