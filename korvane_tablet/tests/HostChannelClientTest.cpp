@@ -145,7 +145,7 @@ TEST(HostChannelClient, FetchedBytesPassUnchangedAndOnlyStringsOrNullAreLines) {
     EXPECT_EQ(errorOf(files.fetchLines()).message(), "Host platform returned string where list was expected.");
 }
 
-TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitAtTheFirstCheck) {
+TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitWithoutAPoll) {
     engine::Messenger messenger;
     FakeHost host(messenger);
     app::ShowPicker picker(&messenger);
@@ -155,7 +155,10 @@ TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitAtTheFirstCheck) {
         host.callback("IFileAccessorCallback", "onFinished", List{true, "/p.plom"});
         return CodecValue(List{CodecValue()});
     });
-    EXPECT_EQ(QCoro::waitFor(picker.showFilePicker("plom", "Open")), QStringLiteral("/p.plom"));
+    // The host here answers at once: the path is there before any timer could run.
+    QCoro::Task<QString> picked = picker.showFilePicker("plom", "Open");
+    EXPECT_TRUE(picked.isReady());
+    EXPECT_EQ(QCoro::waitFor(std::move(picked)), QStringLiteral("/p.plom"));
 }
 
 TEST(ShowPicker, EachPickerGivesThePathOfItsCallbackAndEmptyWhenCancelled) {
