@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoroTask>
 
 #include <functional>
@@ -155,8 +156,10 @@ TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitWithoutAPoll) {
         host.callback("IFileAccessorCallback", "onFinished", List{true, "/p.plom"});
         return CodecValue(List{CodecValue()});
     });
-    // The host here answers at once: the path is there before any timer could run.
+    // The messages and replies that are on their way are delivered, and no timer runs: the
+    // path is there all the same.
     QCoro::Task<QString> picked = picker.showFilePicker("plom", "Open");
+    for (int turn = 0; turn < 10 && !picked.isReady(); ++turn) QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(picked.isReady());
     EXPECT_EQ(QCoro::waitFor(std::move(picked)), QStringLiteral("/p.plom"));
 }
