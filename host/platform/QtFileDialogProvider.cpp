@@ -1,7 +1,6 @@
 #include "platform/QtFileDialogProvider.h"
 
 #include <QFileDialog>
-#include <QLineEdit>
 
 namespace host::platform {
 
@@ -16,58 +15,28 @@ std::optional<std::string> run(QFileDialog& dialog) {
 
 }  // namespace
 
-QtFileDialogProvider::~QtFileDialogProvider() {
-    for (Kept* kept : {&_open, &_save, &_folder}) delete kept->dialog.data();
-}
-
-QFileDialog& QtFileDialogProvider::prepare(Kept& kept, QWidget* owner, const QString& key,
-                                           const std::function<QFileDialog*()>& make) {
-    if (kept.dialog && kept.dialog->parentWidget() == owner && kept.key == key) {
-        // The name chosen last time is not offered again.
-        if (auto* name = kept.dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
-        return *kept.dialog;
-    }
-    delete kept.dialog.data();
-    kept.dialog = make();
-    kept.key = key;
-    return *kept.dialog;
-}
-
 std::optional<std::string> QtFileDialogProvider::openFile(QWidget* owner, const std::string& title,
                                                           const std::string& filterLabel) {
-    const QString caption = QString::fromStdString(title);
-    const QString filter = QString::fromStdString(filterLabel);
-    QFileDialog& dialog = prepare(_open, owner, caption + QChar(0) + filter, [&] {
-        auto* made = new QFileDialog(owner, caption, QString(), filter);
-        made->setAcceptMode(QFileDialog::AcceptOpen);
-        made->setFileMode(QFileDialog::ExistingFile);
-        return made;
-    });
+    QFileDialog dialog(owner, QString::fromStdString(title), QString(), QString::fromStdString(filterLabel));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
     return run(dialog);
 }
 
 std::optional<std::string> QtFileDialogProvider::saveFile(QWidget* owner, const std::string& filterLabel,
                                                           const std::string& defaultExtension) {
-    const QString filter = QString::fromStdString(filterLabel);
-    const QString extension = QString::fromStdString(defaultExtension);
-    QFileDialog& dialog = prepare(_save, owner, filter + QChar(0) + extension, [&] {
-        auto* made = new QFileDialog(owner, QString(), QString(), filter);
-        made->setAcceptMode(QFileDialog::AcceptSave);
-        made->setFileMode(QFileDialog::AnyFile);
-        made->setDefaultSuffix(extension);
-        made->setOption(QFileDialog::DontConfirmOverwrite, false);
-        return made;
-    });
+    QFileDialog dialog(owner, QString(), QString(), QString::fromStdString(filterLabel));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     return run(dialog);
 }
 
 std::optional<std::string> QtFileDialogProvider::pickFolder(QWidget* owner) {
-    QFileDialog& dialog = prepare(_folder, owner, QString(), [&] {
-        auto* made = new QFileDialog(owner);
-        made->setFileMode(QFileDialog::Directory);
-        made->setOption(QFileDialog::ShowDirsOnly, true);
-        return made;
-    });
+    QFileDialog dialog(owner);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
     return run(dialog);
 }
 
