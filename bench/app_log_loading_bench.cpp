@@ -1,75 +1,70 @@
-// Opening a scan log through the program's own path: the main window with its root
-// page, the host's real file services, the file chosen in the operation dialog (the
-// first load) or with the log player's browse button (later loads), the header
-// check, the read and parse workers behind the progress dialog, and the log's
-// settings applied to the whole program, until the player's Play button is enabled.
-// Reports the time from the file choice to Play enabled and the longest time the
-// interface thread went without serving a 5 ms timer from the choice until a
-// moment after Play was enabled.
+// Opening a scan log as the user does, through the program itself: the host's main
+// window with data/app.so and the host's services, the operation dialog (the first
+// load of the process) or the log player's browse button (later loads), Qt's open-file
+// dialog answered with Return, the header check, the read and parse workers behind the
+// progress dialog, and the log's settings applied to the whole program.
+// The time runs from the Return in the file dialog to the end of the first paint that
+// shows the loaded log with the player's Play button enabled; its parts are reported as
+// well: the file dialog closed with the window thread serving its timers again, and
+// Play enabled. The longest time the interface thread went without serving a 5 ms
+// timer is taken from the Return until a moment after that paint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QCoroTask>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "Button/CustomIconButton.h"
-#include "DirectoryAccessorImpl.h"
-#include "FileAccessorImpl.h"
 #include "File/QlxLog/GetQlx.h"
-#include "Messenger.h"
+#include "HostApplication.h"
+#include "HostWindow.h"
 #include "Page/Keys/InitialOperationKey.h"
 #include "Page/Keys/LogPlayerKey.h"
 #include "Page/Keys/WidgetTestKeys.h"
-#include "Page/Main/AppInfo.h"
-#include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/RootRecordingState.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
-#include "StorageAccessorImpl.h"
 #include "VntLib/Data/Information/VntInformation.h"
-#include "platform/FileDialogProvider.h"
 #include "platform/HeapSettings.h"
 
 namespace {
 
+// The process as the program's main() sets it up.
 QApplication& application() {
     static int argc = 1;
     static char name[] = "app_log_loading_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Set up as the program sets itself up.
     static const bool heapSet = (host::platform::HeapSettings::apply(), true);
     (void)heapSet;
     // Never destroyed: the process ends with it.
-    static QApplication* app = new QApplication(argc, argv);
+    static host::HostApplication* app = [] {
+        auto* created = new host::HostApplication(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Korvane Ostrel"));
+        return created;
+    }();
     return *app;
 }
-
-// The open-file dialog: answers the log at once and notes when.
-struct ChosenFile : host::platform::FileDialogProvider {
-    std::string path;
-    QElapsedTimer chosenAt;
-    std::optional<std::string> openFile(QWidget*, const std::string&, const std::string&) override {
-        chosenAt.start();
-        return path;
-    }
-    std::optional<std::string> saveFile(QWidget*, const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> pickFolder(QWidget*) override { return {}; }
-};
 
 // A recording of 2880-step scans with intensities, about `bytes` long.
 qint64 writeLog(const QString& path, qint64 bytes) {
@@ -126,96 +121,193 @@ bool pressBrowse() {
     return true;
 }
 
+// Qt's open-file dialog of the host, once it is open and takes the log: the dialog in
+// the log's folder, the log's name typed into its file name field (as pasted) and the
+// Open button enabled. Null before.
+QLineEdit* fileDialogReadyFor(const QString& path) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return nullptr;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (!name || !open) return nullptr;
+    const QFileInfo file(path);
+    if (dialog->directory() != file.absoluteDir()) {
+        dialog->setDirectory(file.absolutePath());
+        return nullptr;
+    }
+    if (name->text() != file.fileName()) name->setText(file.fileName());
+    return open->isEnabled() ? name : nullptr;
+}
+
+// The text of an open message dialog (an error of the load), if any.
+QString shownMessage() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return {};
+    QStringList lines;
+    for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("messageLine"))) lines << label->text();
+    return lines.join(QLatin1Char(' '));
+}
+
+// Calls `painted` once a paint of a widget of `window` has ended.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* window, std::function<void()> painted) : _window(window), _painted(std::move(painted)) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !_pending) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == _window) {
+                // The paints of one frame run together: the frame has ended when the
+                // event loop turns again.
+                _pending = true;
+                QTimer::singleShot(0, this, [this] {
+                    _pending = false;
+                    _painted();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* _window;
+    std::function<void()> _painted;
+    bool _pending = false;
+};
+
 void BM_LoadScanLog(benchmark::State& state) {
     application();
-    if (!app::AppInfo::isProductNameSet()) app::AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
     QTemporaryDir dir;
+    // The program's preferences go to a home of this run alone.
+    qputenv("HOME", dir.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral(".config")).toUtf8());
     const QString path = dir.filePath(QStringLiteral("big.qlx"));
     const qint64 size = writeLog(path, state.range(0) << 20);
 
-    engine::Messenger messenger;
-    ChosenFile dialogs;
-    dialogs.path = path.toStdString();
-    QMainWindow window;
-    host::FileAccessorImpl files(&window, &messenger, &dialogs);
-    host::DirectoryAccessorImpl folders(&window, &messenger, &dialogs);
-    host::StorageAccessorImpl storage;
-    host::FileAccessor::bindChannels(&messenger, &files);
-    host::DirectoryAccessor::bindChannels(&messenger, &folders);
-    host::StorageAccessor::bindChannels(&messenger, &storage);
-    app::AppWidget::Setup setup;
-    setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-    auto* frame = new app::AppWidget(&messenger, std::move(setup));
-    window.setCentralWidget(frame);
-    window.resize(1920, 1080);
-    window.show();
-    app::LogPlayerNotifier& player = frame->rootPage().recordingState().player();
+    // The program's main window, as main() opens it: Qt's file dialogs, data/app.so.
+    host::HostWindow window(engine::EngineProject::standard(KO_PROGRAM_DIR, {}));
+    if (!window.createAndShow(QStringLiteral("Korvane Ostrel"),
+                              QPoint(host::HostWindow::originX, host::HostWindow::originY),
+                              QSize(host::HostWindow::width, host::HostWindow::height))) {
+        state.SkipWithError(qPrintable(QStringLiteral("no main window: ") + window.errorString()));
+        return;
+    }
+    auto* root = window.findChild<app::RootPage*>();
+    if (!root) {
+        state.SkipWithError("the main window holds no root page");
+        return;
+    }
+    app::LogPlayerNotifier& player = root->recordingState().player();
+    const auto playEnabled = [&] {
+        return player.isLoaded() && player.canSelectFile() &&
+               enabled(visible<inputs::CustomIconButton>(app::LogPlayerKey::play()));
+    };
 
     double maxGapMs = 0;
     double firstLoadMs = 0;
     double laterLoadsMs = 0;
+    double dialogClosedMs = 0;
+    double playEnabledMs = 0;
     int loads = 0;
-    bool failed = false;
     for (auto _ : state) {
-        dialogs.chosenAt.invalidate();
-        bool started = false;
-        bool ready = false;
-        double loadMs = 0;
-        QElapsedTimer sinceReady;
+        enum class Step { open, answer, loading, shown } step = Step::open;
+        QElapsedTimer sinceReturn;
+        double closedMs = -1;
+        double enabledMs = -1;
+        double shownMs = -1;
+        QString failure;
         QElapsedTimer sinceTick;
         QElapsedTimer patience;
         patience.start();
+        QPointer<QFileDialog> fileDialog;
+        const auto noteEnabled = [&] {
+            if (enabledMs < 0 && playEnabled()) enabledMs = sinceReturn.nsecsElapsed() / 1e6;
+        };
+        // A frame painted with Play enabled shows the loaded log.
+        PaintWatch paints(&window, [&] {
+            if (step != Step::loading) return;
+            noteEnabled();
+            if (enabledMs < 0) return;
+            shownMs = sinceReturn.nsecsElapsed() / 1e6;
+            step = Step::shown;
+        });
         QTimer ticker;
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const double gap = sinceTick.nsecsElapsed() / 1e6;
             sinceTick.restart();
-            if (!started) {
-                started = loads == 0 ? choosePlayLog() : pressBrowse();
+            switch (step) {
+            case Step::open:
+                if (loads == 0 ? choosePlayLog() : pressBrowse()) step = Step::answer;
                 return;
+            case Step::answer:
+                if (QLineEdit* name = fileDialogReadyFor(path)) {
+                    fileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    step = Step::loading;
+                    sinceReturn.start();
+                    QTest::keyClick(name, Qt::Key_Return);
+                }
+                return;
+            case Step::loading:
+            case Step::shown:
+                break;
             }
-            if (!dialogs.chosenAt.isValid()) return;
             if (gap > 50 && qEnvironmentVariableIsSet("LOG_LOADING_GAPS")) {
-                std::printf("gap %.1f ms at %.1f ms after the choice\n", gap, dialogs.chosenAt.nsecsElapsed() / 1e6);
+                std::printf("gap %.1f ms at %.1f ms after the Return\n", gap, sinceReturn.nsecsElapsed() / 1e6);
             }
             maxGapMs = std::max(maxGapMs, gap);
-            if (!ready && player.isLoaded() && player.canSelectFile() &&
-                enabled(visible<inputs::CustomIconButton>(app::LogPlayerKey::play()))) {
-                ready = true;
-                loadMs = dialogs.chosenAt.nsecsElapsed() / 1e6;
-                sinceReady.start();
+            if (closedMs < 0 && !(fileDialog && fileDialog->isVisible())) closedMs = sinceReturn.nsecsElapsed() / 1e6;
+            noteEnabled();
+            if (fileDialog && fileDialog->isVisible() && sinceReturn.elapsed() > 5000) {
+                failure = QStringLiteral("the file dialog did not take the log");
+            } else if (step == Step::loading && !fileDialog) {
+                if (const QString message = shownMessage(); !message.isEmpty()) failure = message;
             }
         });
         sinceTick.start();
         ticker.start();
-        // Until Play is enabled, and a moment more: what the load leaves behind for
+        // Until the loaded log is shown, and a moment more: what the load leaves behind for
         // the interface thread counts too.
-        while (!(ready && sinceReady.elapsed() >= 250) && patience.elapsed() < 120000) {
+        while (failure.isEmpty() && !(step == Step::shown && sinceReturn.nsecsElapsed() / 1e6 >= shownMs + 250) &&
+               patience.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         ticker.stop();
-        if (!ready) {
-            failed = true;
-            state.SkipWithError("Play was not enabled");
+        if (step != Step::shown) {
+            if (failure.isEmpty()) {
+                failure = step == Step::open     ? QStringLiteral("the file dialog was not opened")
+                          : step == Step::answer ? QStringLiteral("the file dialog did not take the log")
+                                                 : QStringLiteral("Play was not enabled");
+            }
+            state.SkipWithError(qPrintable(failure));
             break;
         }
-        if (qEnvironmentVariableIsSet("LOG_LOADING_EACH")) std::printf("load %.1f ms\n", loadMs);
-        (loads++ == 0 ? firstLoadMs : laterLoadsMs) += loadMs;
-        state.SetIterationTime(loadMs / 1000);
+        if (qEnvironmentVariableIsSet("LOG_LOADING_EACH")) {
+            std::printf("load: dialog closed %.1f ms, Play enabled %.1f ms, shown %.1f ms\n", closedMs, enabledMs,
+                        shownMs);
+        }
+        (loads++ == 0 ? firstLoadMs : laterLoadsMs) += shownMs;
+        dialogClosedMs += closedMs;
+        playEnabledMs += enabledMs;
+        state.SetIterationTime(shownMs / 1000);
     }
-    // The player belongs to the window's page: read it before the page goes.
     const auto records = static_cast<double>(player.data().length());
-    delete window.takeCentralWidget();
-    QCoreApplication::processEvents();
-    if (failed) return;
+    if (loads < state.iterations()) return;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * size);
     state.counters["records"] = records;
     state.counters["maxUiGapMs"] = maxGapMs;
     state.counters["firstLoadMs"] = firstLoadMs;
     if (loads > 1) state.counters["laterLoadMs"] = laterLoadsMs / (loads - 1);
+    state.counters["dialogClosedMs"] = dialogClosedMs / loads;
+    state.counters["playEnabledMs"] = playEnabledMs / loads;
 }
 // LOG_LOADING_ITERATIONS sets another number of loads in the process (3 by default:
-// the first load of a process and two later ones), LOG_LOADING_EACH prints the time of
+// the first load of a process and two later ones), LOG_LOADING_EACH prints the times of
 // each load, LOG_LOADING_GAPS each interface-thread gap over 50 ms.
 BENCHMARK(BM_LoadScanLog)
     ->Arg(10)

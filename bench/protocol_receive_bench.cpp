@@ -1,7 +1,7 @@
 // The receive path of one full scan as it arrives: from the bytes Qt hands
 // over, through the TCP link's byte-to-text conversion, line assembly,
 // checksum check, dispatch and the scan parser, to the stored scan; and the
-// checksum and the conversion alone.
+// checksum, the conversion and the scan parser alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "VntLib/Connection/SocketWrapper.h"
 #include "VntLib/Connection/TcpConnector.h"
 #include "VntLib/Protocol/Crc16.h"
+#include "VntLib/Protocol/GTParser.h"
 #include "VntLib/Protocol/ResponseHandler.h"
 #include "VntLib/Protocol/VntProtocol.h"
 
@@ -109,6 +110,21 @@ void BM_Checksum(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_Checksum)->Arg(23070)->Arg(1 << 20);
+
+// The scan parser alone: the data of a reply with intensities (what follows "#GT00:",
+// without the checksum and the line end) into a scan.
+void BM_ParseScan(benchmark::State& state) {
+    const std::string reply = scanReply(2880);
+    const std::string data = reply.substr(6, reply.size() - 6 - 4 - 1);
+    qor::MeasurementData scan;
+    for (auto _ : state) {
+        scan = qor::GTParser::parse(qor::MeasurementType::distanceIntensity, false, data, 1);
+        benchmark::DoNotOptimize(scan.range.data());
+    }
+    if (scan.range.size() != 2880 || scan.intensity.size() != 2880) state.SkipWithError("scan not parsed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+}
+BENCHMARK(BM_ParseScan)->Unit(benchmark::kMicrosecond);
 
 void BM_ChecksumBytewise(benchmark::State& state) {
     std::string bytes(static_cast<std::size_t>(state.range(0)), '\0');

@@ -68,11 +68,11 @@ QCoro::Task<QString> ShowPicker::showDirPicker() {
 }
 
 QCoro::Task<QString> ShowPicker::waitCallback(std::shared_ptr<State> state, RefBool State::*flag) {
-    int polls = 0;
-    do {
+    // The host sends the callback before it answers: it is normally there at once, and
+    // the path goes on without a poll's wait.
+    for (int polls = 0; !((*state).*flag).has_value() && polls < kCallbackPolls; ++polls) {
         co_await QCoro::sleepFor(10ms);
-        ++polls;
-    } while (!((*state).*flag).has_value() && polls < kCallbackPolls);
+    }
     // The success flag is not used: a cancelled dialog answers with "".
     if (!((*state).*flag).has_value()) co_return QString();
     co_return state->lastPath;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoroTask>
 
 #include <functional>
@@ -145,7 +146,7 @@ TEST(HostChannelClient, FetchedBytesPassUnchangedAndOnlyStringsOrNullAreLines) {
     EXPECT_EQ(errorOf(files.fetchLines()).message(), "Host platform returned string where list was expected.");
 }
 
-TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitAtTheFirstCheck) {
+TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitWithoutAPoll) {
     engine::Messenger messenger;
     FakeHost host(messenger);
     app::ShowPicker picker(&messenger);
@@ -155,7 +156,12 @@ TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitAtTheFirstCheck) {
         host.callback("IFileAccessorCallback", "onFinished", List{true, "/p.plom"});
         return CodecValue(List{CodecValue()});
     });
-    EXPECT_EQ(QCoro::waitFor(picker.showFilePicker("plom", "Open")), QStringLiteral("/p.plom"));
+    // The messages and replies that are on their way are delivered, and no timer runs: the
+    // path is there all the same.
+    QCoro::Task<QString> picked = picker.showFilePicker("plom", "Open");
+    for (int turn = 0; turn < 10 && !picked.isReady(); ++turn) QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(picked.isReady());
+    EXPECT_EQ(QCoro::waitFor(std::move(picked)), QStringLiteral("/p.plom"));
 }
 
 TEST(ShowPicker, EachPickerGivesThePathOfItsCallbackAndEmptyWhenCancelled) {
