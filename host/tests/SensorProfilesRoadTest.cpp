@@ -9,34 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QCoroTask>
-#include <QCoroTimer>
-#include <QDeadlineTimer>
-#include <QDialog>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <map>
-#include <optional>
 
 #include "DefaultSensor.h"
-#include "HostProgram.h"
 #include "HostWindow.h"
-#include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Keys/InitialOperationKey.h"
 #include "Page/Keys/SideMenuKey.h"
 #include "Page/Keys/StatusLabelKey.h"
@@ -51,8 +37,9 @@
 #include "VntLib/Data/Type/Region/Shape/RegionDependentRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "support/walk/ProgramWalkFixture.h"
 
-using namespace std::chrono_literals;
+using namespace hostwalk;
 using emulator::RegionText;
 
 namespace emulator {
@@ -63,219 +50,9 @@ using emulator::SensorProfile;
 
 namespace {
 
-constexpr quint16 kSensorPort = 10940;
-constexpr auto kPatience = 60s;
-
-// --- finding and driving the program's widgets ---------------------------------
-
-QWidget* mainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<host::HostWindow*>(w); window && window->isVisible()) return window;
-    }
-    return nullptr;
-}
-
-QList<QWidget*> findAll(const QString& name) {
-    QList<QWidget*> found;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible()) continue;
-        if (top->objectName() == name) found << top;
-        for (QWidget* w : top->findChildren<QWidget*>(name)) {
-            if (w->isVisible()) found << w;
-        }
-    }
-    return found;
-}
-
-QWidget* find(const QString& name) {
-    const auto all = findAll(name);
-    return all.isEmpty() ? nullptr : all.first();
-}
-
-QList<QDialog*> openDialogs() {
-    QList<QDialog*> dialogs;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialogs << dialog;
-    }
-    return dialogs;
-}
-
-QString messageLines(const QDialog* dialog) {
-    QStringList texts;
-    for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("messageLine"))) texts << label->text();
-    return texts.join(QLatin1Char('|'));
-}
-
-template <class Condition>
-QCoro::Task<bool> until(Condition done, std::chrono::milliseconds limit = kPatience) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) co_return false;
-        co_await QCoro::sleepFor(20ms);
-    }
-    co_return true;
-}
-
-// One walk: a failure is reported, the program closed and the walk ended.
-class Road {
-public:
-    bool failed = false;
-    // The button a message is answered with, by its lines; the first one when empty.
-    std::function<int(const QString& lines)> chooseButton;
-
-    void fail(const QString& what) {
-        failed = true;
-        QString dialogs;
-        for (QDialog* dialog : openDialogs()) dialogs += QStringLiteral("\n  open dialog '%1': %2").arg(dialog->objectName(), messageLines(dialog));
-        ADD_FAILURE() << what.toStdString() << dialogs.toStdString();
-        for (QDialog* dialog : openDialogs()) dialog->reject();
-        if (QWidget* window = mainWindow()) window->close();
-        QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
-    }
-
-    // Answers every message with its first button (OK, Yes) until `done` holds and no
-    // dialog is left; the lines of the answered messages are appended to `seen`.
-    template <class Condition>
-    QCoro::Task<bool> answerUntil(Condition done, QStringList* seen, QString what) {
-        const auto settled = [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-                if (qobject_cast<QFileDialog*>(dialog)) return false;
-                QList<QAbstractButton*> buttons;
-                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-                    if (button->isVisible() && button->isEnabled()) buttons << button;
-                }
-                if (!dialog->findChildren<QLabel*>(QStringLiteral("messageLine")).isEmpty() && !buttons.isEmpty()) {
-                    const QString lines = messageLines(dialog);
-                    if (seen) seen->append(lines);
-                    const int chosen = chooseButton ? chooseButton(lines) : 0;
-                    buttons.at(std::clamp(chosen, 0, static_cast<int>(buttons.size()) - 1))->click();
-                }
-                return false;
-            }
-            return done() && openDialogs().isEmpty();
-        };
-        if (!co_await until(settled)) {
-            fail(what + QStringLiteral(" did not end"));
-            co_return false;
-        }
-        co_return true;
-    }
-
-    QCoro::Task<bool> answerFileDialog(QString file) {
-        QPointer<QFileDialog> dialog;
-        const auto present = [&] {
-            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            return dialog && dialog->isVisible();
-        };
-        if (!co_await until(present)) {
-            fail(QStringLiteral("no file dialog for ") + file);
-            co_return false;
-        }
-        const auto answered = [&] {
-            if (!dialog || !dialog->isVisible()) return true;
-            dialog->setDirectory(QFileInfo(file).absolutePath());
-            dialog->selectFile(file);
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                name->setText(QFileInfo(file).fileName());
-            }
-            static_cast<QDialog*>(dialog.data())->accept();
-            return !dialog || !dialog->isVisible();
-        };
-        if (!co_await until(answered)) {
-            fail(QStringLiteral("the file dialog does not take ") + file);
-            co_return false;
-        }
-        co_return true;
-    }
-
-    QCoro::Task<bool> chooseOperation(const app::WidgetKey& choice) {
-        QDialog* dialog = nullptr;
-        const auto present = [&] {
-            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            return dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("operationSelectDialog");
-        };
-        if (!co_await until(present)) {
-            fail(QStringLiteral("no operation dialog"));
-            co_return false;
-        }
-        auto* radio = dialog->findChild<QAbstractButton*>(choice.value());
-        auto* ok = dialog->findChild<QAbstractButton*>(app::InitialOperationKey().ok().value());
-        if (!radio || !ok) {
-            fail(QStringLiteral("the operation dialog lacks its choice or OK"));
-            co_return false;
-        }
-        radio->click();
-        ok->click();
-        co_return true;
-    }
-
-    // Switches the view with the nth side menu button of that key to the page of that name.
-    QCoro::Task<bool> visit(const app::WidgetKey& button, QString page, int nth = 0) {
-        const auto shown = [&] { return findAll(button.value()).size() > nth; };
-        if (!co_await until(shown)) {
-            fail(QStringLiteral("no side menu button %1 #%2").arg(button.value()).arg(nth));
-            co_return false;
-        }
-        if (auto* b = qobject_cast<QAbstractButton*>(findAll(button.value()).at(nth))) {
-            b->click();
-        } else {
-            QTest::mouseClick(findAll(button.value()).at(nth), Qt::LeftButton);
-        }
-        QStringList messages;
-        if (!co_await answerUntil([&] { return find(page) != nullptr; }, &messages, QStringLiteral("visiting ") + page)) {
-            co_return false;
-        }
-        if (!messages.isEmpty()) ADD_FAILURE() << "visiting " << page.toStdString() << " asked: " << messages.join('/').toStdString();
-        co_return true;
-    }
-
-    QCoro::Task<bool> press(QString key) {
-        QWidget* control = nullptr;
-        const auto ready = [&] {
-            control = find(key);
-            return control && control->isEnabled();
-        };
-        if (!co_await until(ready)) {
-            fail(key + QStringLiteral(" is not there or not enabled"));
-            co_return false;
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->click();
-        } else {
-            QTest::mouseClick(control, Qt::LeftButton);
-        }
-        co_return true;
-    }
-
-    // Closes the main window; a question to save first is answered "close without
-    // saving" and its lines are kept.
-    QCoro::Task<bool> quit(QStringList* asked) {
-        if (QWidget* window = mainWindow()) window->close();
-        const auto closed = [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-                QList<QAbstractButton*> buttons;
-                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-                    if (button->isVisible() && button->isEnabled()) buttons << button;
-                }
-                if (buttons.size() == 3) {
-                    if (asked) asked->append(messageLines(dialog));
-                    buttons.at(1)->click();
-                }
-                return false;
-            }
-            return mainWindow() == nullptr;
-        };
-        if (!co_await until(closed)) {
-            fail(QStringLiteral("the main window did not close"));
-            co_return false;
-        }
-        co_return true;
-    }
-};
-
 // The text a setting shows inside `scope`: its numeric field or its choice.
 QString shownSetting(const QString& scope, const QString& id) {
-    QWidget* parent = find(scope);
+    QWidget* parent = Screen::find(scope);
     if (!parent) return QStringLiteral("<no %1>").arg(scope);
     QWidget* item = parent->objectName() == id ? parent : parent->findChild<QWidget*>(id);
     if (!item) item = parent;
@@ -353,7 +130,7 @@ std::string compareRegion(const qor::RegionRecord& shown, const RegionText& stor
 }
 
 app::RootPage* rootPage() {
-    QWidget* window = mainWindow();
+    QWidget* window = Screen::mainWindow();
     return window ? window->findChild<app::RootPage*>() : nullptr;
 }
 
@@ -599,7 +376,7 @@ QStringList markedPreviewRows(const SensorProfile& profile) {
     for (int area = 0; area < profile.areas(); ++area) {
         for (int layer = 0; layer < profile.layers(); ++layer) {
             const QString key = QStringLiteral("areaPreview.row.%1.%2").arg(area).arg(layer);
-            QWidget* row = find(key);
+            QWidget* row = Screen::find(key);
             auto* label = row ? row->findChild<QLabel*>() : nullptr;
             const QString mark = label ? label->property("editState").toString() : QStringLiteral("<no row>");
             if (mark != QStringLiteral("transparent")) marked << key + QStringLiteral(" ") + mark;
@@ -610,57 +387,21 @@ QStringList markedPreviewRows(const SensorProfile& profile) {
 
 // --- the test -----------------------------------------------------------------------
 
-class SensorProfilesRoadTest : public ::testing::TestWithParam<SensorProfile> {
+class SensorProfilesRoadTest : public ProgramWalkFixture, public ::testing::WithParamInterface<SensorProfile> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(files.isValid());
-        savedHome = qgetenv("HOME");
-        savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toUtf8());
-        ASSERT_TRUE(sensor.start(kSensorPort)) << "port 10940 on 127.0.0.1 is taken";
+        ASSERT_NO_FATAL_FAILURE(ProgramWalkFixture::SetUp());
         sensor.installDefaultSensor(GetParam());
-    }
-
-    void TearDown() override {
-        sensor.stop();
-        qputenv("HOME", savedHome);
-        if (savedConfig.isEmpty()) {
-            qunsetenv("XDG_CONFIG_HOME");
-        } else {
-            qputenv("XDG_CONFIG_HOME", savedConfig);
-        }
-    }
-
-    int runProgram(const std::function<QCoro::Task<>()>& script) {
-        bool finished = false;
-        const auto wrapped = [&]() -> QCoro::Task<> {
-            co_await script();
-            finished = true;
-        };
-        std::optional<QCoro::Task<>> running;
-        QTimer::singleShot(0, qApp, [&] { running.emplace(wrapped()); });
-        const int code = host::HostProgram::run(QStringLiteral(KO_PROGRAM_DIR), {QStringLiteral("korvane-ostrel")});
-        QDeadlineTimer patience(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience).count());
-        while (!finished && !patience.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        EXPECT_TRUE(finished) << "the road did not end with the program";
-        return code;
+        // Pictures of this road are named after the sensor, apart from the walk's.
+        QString name = QString::fromStdString(GetParam().name());
+        name.replace(QLatin1Char(' '), QLatin1Char('-'));
+        shots = Shots(QStringLiteral("road-") + name + QLatin1Char('-'));
     }
 
     std::string sensorValue(const char* name) {
         const auto* parameter = emulator::EmulatorModel::find(sensor.model().sensorParameters, name);
         return parameter ? parameter->value : std::string();
     }
-
-    QTemporaryDir home;
-    QTemporaryDir files;
-    QByteArray savedHome;
-    QByteArray savedConfig;
-    emulator::SensorEmulator sensor;
 };
 
 // What each page shows, by page and item.
@@ -668,20 +409,28 @@ using Shown = std::map<QString, QString>;
 
 // The region-parameter page (multi-layer sensors), the sensor-parameter page and
 // the reference page, as they show area 0's first region and the parameters.
-QCoro::Task<bool> readPages(Road& road, const SensorProfile& profile, Shown& shown) {
+QCoro::Task<bool> readPages(Walk& walk, const Shots& shots, const SensorProfile& profile, Shown& shown) {
     const app::SideMenuKey side;
     int parameterButton = 0;
     if (profile.multiLayer()) {
-        if (!co_await road.visit(side.parameters(), QStringLiteral("regionParameter"), parameterButton++)) co_return false;
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("regionParameter"), shots,
+                            QStringLiteral("region-parameters"), parameterButton++)) {
+            co_return false;
+        }
         for (const char* id : {"on_delay", "off_delay", "hysteresis", "minimum_detect_size"}) {
             shown[QStringLiteral("region.") + id] = shownSetting(QStringLiteral("regionParameter.row.0"), id);
         }
     }
-    if (!co_await road.visit(side.parameters(), QStringLiteral("sensorParameter"), parameterButton)) co_return false;
+    if (!co_await visit(walk, side.parameters(), QStringLiteral("sensorParameter"), shots,
+                        QStringLiteral("sensor-parameters"), parameterButton)) {
+        co_return false;
+    }
     for (const char* id : {"rain_filter_n", "echo_select", "irg_filter_on"}) {
         shown[QStringLiteral("sensor.") + id] = shownSetting(QStringLiteral("sensorParameter"), id);
     }
-    if (!co_await road.visit(side.editor(), QStringLiteral("referencePage"), 1)) co_return false;
+    if (!co_await visit(walk, side.editor(), QStringLiteral("referencePage"), shots, QStringLiteral("reference"), 1)) {
+        co_return false;
+    }
     shown[QStringLiteral("reference.tolerance")] = shownSetting(QStringLiteral("referencePage.parameter.tolerance"), QStringLiteral("tolerance"));
     co_return true;
 }
@@ -716,11 +465,11 @@ std::string describe(const Shown& shown) {
 
 TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
     const SensorProfile profile = GetParam();
-    Road road;
+    Walk walk(files.path());
     const app::InitialOperationKey operation;
     const app::SideMenuKey side;
-    const QString first = QDir(files.path()).filePath(QStringLiteral("first.plom"));
-    const QString second = QDir(files.path()).filePath(QStringLiteral("second.plom"));
+    const QString first = walk.path(QStringLiteral("first.plom"));
+    const QString second = walk.path(QStringLiteral("second.plom"));
 
     QStringList connectMessages;
     QStringList areaDifferences;
@@ -734,60 +483,55 @@ TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
 
     // First run: connect, compare, edit, write, compare, read back, compare, save.
     const auto firstRun = [&]() -> QCoro::Task<> {
-        if (!co_await road.chooseOperation(operation.connectSensor())) co_return;
-        QDialog* dialog = nullptr;
-        const auto connectionDialog = [&] {
-            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            return dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("connectionDialog");
-        };
-        if (!co_await until(connectionDialog)) co_return road.fail(QStringLiteral("no connection dialog"));
-        const app::ConnectionSettingsDialogKey keys;
-        if (auto* lan = dialog->findChild<QAbstractButton*>(QStringLiteral("connectionDialog.lan")); lan && lan->isVisible()) lan->click();
-        QWidget* field = dialog->findChild<QWidget*>(keys.ipAddress().value());
-        auto* edit = field ? (qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>()) : nullptr;
-        auto* connect = dialog->findChild<QAbstractButton*>(keys.connect().value());
-        if (!edit || !connect) co_return road.fail(QStringLiteral("the connection dialog lacks its address field or Connect"));
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, QStringLiteral("127.0.0.1"));
-        connect->click();
+        if (!co_await chooseOperation(walk, operation.connectSensor())) co_return;
+        if (!co_await connectTo(walk, QStringLiteral("127.0.0.1"), shots)) co_return;
         const char* scanHeader = profile.multiLayer() ? "cGT" : "GT";
         const auto measuring = [&] {
-            return find(app::StatusLabelKey().online().value()) != nullptr && !sensor.linesWithHeader(scanHeader).empty();
+            return Screen::find(app::StatusLabelKey().online().value()) != nullptr &&
+                   !sensor.linesWithHeader(scanHeader).empty();
         };
-        if (!co_await road.answerUntil(measuring, &connectMessages, QStringLiteral("connecting"))) co_return;
+        if (!co_await answerUntil(walk, measuring, &connectMessages)) co_return;
 
         // The area editor holds what the sensor holds, also after choosing areas in its preview list;
         // the first area is chosen again, so the region parameters below are the first area's.
-        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        if (!co_await visit(walk, side.editor(), QStringLiteral("areaEditor"), shots, QStringLiteral("area-editor"))) co_return;
         areaDifferences << compareAreas(sensor, profile, "after connect");
         const int firstArea = profile.laserOffArea() ? 1 : 0;
         for (const int area : {firstArea, firstArea + 1, firstArea}) {
             QWidget* cell = nullptr;
-            if (!co_await until([&] { return (cell = find(QStringLiteral("areaPreview.row.%1.0").arg(area))) != nullptr; })) {
-                co_return road.fail(QStringLiteral("no preview entry for area %1").arg(area));
-            }
+            const auto present = [&] {
+                return (cell = Screen::find(QStringLiteral("areaPreview.row.%1.0").arg(area))) != nullptr;
+            };
+            if (!co_await Walk::until(present)) co_return walk.fail(QStringLiteral("no preview entry for area %1").arg(area));
             QTest::mouseClick(cell, Qt::LeftButton);
             QStringList messages;
-            if (!co_await road.answerUntil([] { return true; }, &messages, QStringLiteral("choosing an area"))) co_return;
+            if (!co_await answerUntil(walk, [] { return true; }, &messages)) co_return;
             if (!messages.isEmpty()) ADD_FAILURE() << "choosing area " << area << " said: " << messages.join('/').toStdString();
-            if (!mainWindow()) co_return road.fail(QStringLiteral("the program ended when area %1 was chosen").arg(area));
+            if (!Screen::mainWindow()) {
+                co_return walk.fail(QStringLiteral("the program ended when area %1 was chosen").arg(area));
+            }
         }
-        if (!co_await readPages(road, profile, afterConnect)) co_return;
+        if (!co_await readPages(walk, shots, profile, afterConnect)) co_return;
 
         // Edit: the rain filter to High on the sensor-parameter page; on a multi-layer
         // sensor the first region's on delay one step up on the region-parameter page.
         if (profile.multiLayer()) {
-            if (!co_await road.visit(side.parameters(), QStringLiteral("regionParameter"), 0)) co_return;
-            QWidget* row = find(QStringLiteral("regionParameter.row.0"));
+            if (!co_await visit(walk, side.parameters(), QStringLiteral("regionParameter"), shots,
+                                QStringLiteral("region-parameters"), 0)) {
+                co_return;
+            }
+            QWidget* row = Screen::find(QStringLiteral("regionParameter.row.0"));
             QWidget* item = row ? row->findChild<QWidget*>(QStringLiteral("on_delay")) : nullptr;
             auto* up = item ? item->findChild<QAbstractButton*>(QStringLiteral("numericUp")) : nullptr;
-            if (!up) co_return road.fail(QStringLiteral("no on delay up button"));
+            if (!up) co_return walk.fail(QStringLiteral("no on delay up button"));
             up->click();
         }
-        if (!co_await road.visit(side.parameters(), QStringLiteral("sensorParameter"), profile.multiLayer() ? 1 : 0)) co_return;
-        QWidget* rainItem = find(QStringLiteral("sensorParameter")) ? find(QStringLiteral("sensorParameter"))->findChild<QWidget*>(QStringLiteral("rain_filter_n")) : nullptr;
+        if (!co_await visit(walk, side.parameters(), QStringLiteral("sensorParameter"), shots,
+                            QStringLiteral("sensor-parameters"), profile.multiLayer() ? 1 : 0)) {
+            co_return;
+        }
+        QWidget* sensorPage = Screen::find(QStringLiteral("sensorParameter"));
+        QWidget* rainItem = sensorPage ? sensorPage->findChild<QWidget*>(QStringLiteral("rain_filter_n")) : nullptr;
         auto* rain = rainItem ? rainItem->findChild<QComboBox*>(QStringLiteral("dropdown")) : nullptr;
         int high = -1;
         for (int i = 0; rain && i < rain->count(); ++i) {
@@ -796,42 +540,41 @@ TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
         if (high < 0) {
             QStringList choices;
             for (int i = 0; rain && i < rain->count(); ++i) choices << rain->itemText(i);
-            co_return road.fail(QStringLiteral("no rain filter choice High (item %1, choices %2)")
+            co_return walk.fail(QStringLiteral("no rain filter choice High (item %1, choices %2)")
                                     .arg(rainItem ? QStringLiteral("found") : QStringLiteral("missing"), choices.join(QLatin1Char(','))));
         }
         rain->setCurrentIndex(high);
         emit rain->activated(high);
 
         const std::size_t scansBefore = sensor.linesWithHeader(scanHeader).size();
-        if (!co_await road.press(QStringLiteral("toolBar.sensor.writeAll"))) co_return;
+        if (!co_await press(walk, QStringLiteral("toolBar.sensor.writeAll"))) co_return;
         const auto written = [&] {
             return !writeMessages.isEmpty() && sensor.linesWithHeader(scanHeader).size() > scansBefore;
         };
-        if (!co_await road.answerUntil(written, &writeMessages, QStringLiteral("Write All"))) co_return;
+        if (!co_await answerUntil(walk, written, &writeMessages)) co_return;
         areaDifferences << compareAreas(sensor, profile, "after Write All");
-        if (!co_await readPages(road, profile, afterWrite)) co_return;
+        if (!co_await readPages(walk, shots, profile, afterWrite)) co_return;
 
         const std::size_t readsBefore = sensor.linesWithHeader(profile.multiLayer() ? "cAR" : "AR").size();
         const std::size_t scansBeforeRead = sensor.linesWithHeader(scanHeader).size();
-        if (!co_await road.press(QStringLiteral("toolBar.sensor.readAll"))) co_return;
+        if (!co_await press(walk, QStringLiteral("toolBar.sensor.readAll"))) co_return;
         const auto read = [&] {
             return sensor.linesWithHeader(profile.multiLayer() ? "cAR" : "AR").size() > readsBefore &&
                    sensor.linesWithHeader(scanHeader).size() > scansBeforeRead;
         };
-        if (!co_await road.answerUntil(read, &readMessages, QStringLiteral("Read All"))) co_return;
+        if (!co_await answerUntil(walk, read, &readMessages)) co_return;
         areaDifferences << compareAreas(sensor, profile, "after Read All");
-        if (!co_await readPages(road, profile, afterRead)) co_return;
+        if (!co_await readPages(walk, shots, profile, afterRead)) co_return;
 
-        if (!co_await road.press(QStringLiteral("toolBar.file.saveAs"))) co_return;
-        if (!co_await road.answerFileDialog(first)) co_return;
-        if (!co_await road.answerUntil([&] { return QFile::exists(first) && !saveMessages.isEmpty(); }, &saveMessages,
-                                       QStringLiteral("saving"))) {
+        if (!co_await press(walk, QStringLiteral("toolBar.file.saveAs"))) co_return;
+        if (!co_await walk.answerFileDialog(first)) co_return;
+        if (!co_await answerUntil(walk, [&] { return QFile::exists(first) && !saveMessages.isEmpty(); }, &saveMessages)) {
             co_return;
         }
-        co_await road.quit(&closeQuestions);
+        co_await quit(walk, &closeQuestions);
     };
     EXPECT_EQ(runProgram(firstRun), 0);
-    ASSERT_FALSE(road.failed);
+    ASSERT_FALSE(walk.failed());
 
     EXPECT_EQ(lines(connectMessages), "") << "connecting with nothing edited asks nothing";
     EXPECT_EQ(lines(areaDifferences), "");
@@ -859,26 +602,25 @@ TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
     Shown afterOpen;
     QStringList secondSaveMessages;
     const auto secondRun = [&]() -> QCoro::Task<> {
-        if (!co_await road.chooseOperation(operation.openProject())) co_return;
-        if (!co_await road.answerFileDialog(first)) co_return;
+        if (!co_await chooseOperation(walk, operation.openProject())) co_return;
+        if (!co_await walk.answerFileDialog(first)) co_return;
         QStringList messages;
-        if (!co_await road.answerUntil([] { return find(QStringLiteral("statusBar")) != nullptr; }, &messages,
-                                       QStringLiteral("opening"))) {
+        if (!co_await answerUntil(walk, [] { return Screen::find(QStringLiteral("statusBar")) != nullptr; }, &messages)) {
             co_return;
         }
-        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        if (!co_await visit(walk, side.editor(), QStringLiteral("areaEditor"), shots, QStringLiteral("area-editor-opened"))) {
+            co_return;
+        }
         openDifferences << compareAreas(sensor, profile, "after opening");
-        if (!co_await readPages(road, profile, afterOpen)) co_return;
-        if (!co_await road.press(QStringLiteral("toolBar.file.saveAs"))) co_return;
-        if (!co_await road.answerFileDialog(second)) co_return;
-        if (!co_await road.answerUntil([&] { return QFile::exists(second) && !secondSaveMessages.isEmpty(); },
-                                       &secondSaveMessages, QStringLiteral("saving again"))) {
-            co_return;
-        }
-        co_await road.quit(nullptr);
+        if (!co_await readPages(walk, shots, profile, afterOpen)) co_return;
+        if (!co_await press(walk, QStringLiteral("toolBar.file.saveAs"))) co_return;
+        if (!co_await walk.answerFileDialog(second)) co_return;
+        const auto savedAgain = [&] { return QFile::exists(second) && !secondSaveMessages.isEmpty(); };
+        if (!co_await answerUntil(walk, savedAgain, &secondSaveMessages)) co_return;
+        co_await quit(walk);
     };
     EXPECT_EQ(runProgram(secondRun), 0);
-    ASSERT_FALSE(road.failed);
+    ASSERT_FALSE(walk.failed());
     EXPECT_EQ(lines(openDifferences), "");
     EXPECT_EQ(describe(afterOpen), describe(edited)) << "pages after opening the project";
 
@@ -932,10 +674,12 @@ TEST_P(SensorProfilesRoadTest, ConnectReadShowEditWriteReadBackSaveOpenSave) {
 // edited mark. Loading the sensor's values instead shows the empty sensor and writes nothing.
 TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) {
     const SensorProfile profile = GetParam();
-    Road road;
+    Walk walk(files.path());
+    // The button the messages of a run are answered with; the first one when empty.
+    MessageAnswer answer;
     const app::InitialOperationKey operation;
     const app::SideMenuKey side;
-    const QString projectPath = QDir(files.path()).filePath(QStringLiteral("project.plom"));
+    const QString projectPath = walk.path(QStringLiteral("project.plom"));
     const char* scanHeader = profile.multiLayer() ? "cGT" : "GT";
     const std::vector<std::string> writeHeaders{"AW", "cAW", "YW", "ZW", "CW", "cHW"};
     const auto writesReceived = [&] {
@@ -952,36 +696,24 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
         sensor.defaultSensor()->areas().store.clear();
         sensor.defaultSensor()->reference().layers.clear();
     };
-    // The connection dialog, once it is shown, gets the emulator's address and Connect.
-    const auto answerConnectionDialog = [&]() -> QCoro::Task<bool> {
-        QDialog* dialog = nullptr;
-        const auto shown = [&] {
-            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            return dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("connectionDialog");
-        };
-        if (!co_await until(shown) || !app::shelltest::answerConnectionDialog(dialog, QStringLiteral("127.0.0.1"))) {
-            road.fail(QStringLiteral("no connection dialog"));
-            co_return false;
-        }
-        co_return true;
-    };
     const auto connectByMenu = [&](QStringList* asked) -> QCoro::Task<bool> {
         app::RootPage* root = rootPage();
         if (!root || !app::shelltest::chooseMenuItem(*root, app::MenuBarWidget::Menu::communication,
                                                      QStringLiteral("menuBar.connection.connect"))) {
-            road.fail(QStringLiteral("Communication > Connect is missing or disabled"));
+            walk.fail(QStringLiteral("Communication > Connect is missing or disabled"));
             co_return false;
         }
         const std::size_t scans = sensor.linesWithHeader(scanHeader).size();
-        if (!co_await answerConnectionDialog()) co_return false;
+        if (!co_await connectTo(walk, QStringLiteral("127.0.0.1"), shots)) co_return false;
         const auto measuring = [&] {
-            return find(app::StatusLabelKey().online().value()) != nullptr && sensor.linesWithHeader(scanHeader).size() > scans;
+            return Screen::find(app::StatusLabelKey().online().value()) != nullptr &&
+                   sensor.linesWithHeader(scanHeader).size() > scans;
         };
-        co_return co_await road.answerUntil(measuring, asked, QStringLiteral("connecting"));
+        co_return co_await answerUntil(walk, measuring, asked, answer);
     };
     const auto transfer = [&](QString button, const char* header, QStringList* messages) -> QCoro::Task<bool> {
         const std::size_t before = sensor.linesWithHeader(header).size();
-        if (!co_await road.press(button)) co_return false;
+        if (!co_await press(walk, button)) co_return false;
         // Done once the sensor got the transfer's lines and the program has ended it.
         const auto done = [&] {
             app::RootPage* root = rootPage();
@@ -989,7 +721,7 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
             const app::RootPageNotifier& state = root->sharedState().rootPageNotifier();
             return !state.isWritingToSensor() && !state.isReadingFromSensor();
         };
-        co_return co_await road.answerUntil(done, messages, button);
+        co_return co_await answerUntil(walk, done, messages, answer);
     };
     const auto editedPages = [] {
         app::RootPage* root = rootPage();
@@ -1000,13 +732,14 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
     HeldRegions firstWritten;
     QStringList firstMessages;
     const auto saveRun = [&]() -> QCoro::Task<> {
-        if (!co_await road.chooseOperation(operation.connectSensor())) co_return;
-        if (!co_await answerConnectionDialog()) co_return;
+        if (!co_await chooseOperation(walk, operation.connectSensor())) co_return;
+        if (!co_await connectTo(walk, QStringLiteral("127.0.0.1"), shots)) co_return;
         const auto measuring = [&] {
-            return find(app::StatusLabelKey().online().value()) != nullptr && !sensor.linesWithHeader(scanHeader).empty();
+            return Screen::find(app::StatusLabelKey().online().value()) != nullptr &&
+                   !sensor.linesWithHeader(scanHeader).empty();
         };
-        if (!co_await road.answerUntil(measuring, nullptr, QStringLiteral("connecting"))) co_return;
-        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        if (!co_await answerUntil(walk, measuring, nullptr, answer)) co_return;
+        if (!co_await visit(walk, side.editor(), QStringLiteral("areaEditor"), shots, QStringLiteral("area-editor"))) co_return;
         // Every area slot marked as failed: Write All sends every area again and no parameter
         // (writing all parameters would restart the sensor).
         if (app::RootPage* root = rootPage()) root->editState().areaModel()._setAllError(profile.laserOffArea());
@@ -1014,16 +747,18 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
             co_return;
         }
         firstWritten = heldRegions(sensor, profile);
-        if (!co_await road.press(QStringLiteral("toolBar.file.saveAs"))) co_return;
-        if (!co_await road.answerFileDialog(projectPath)) co_return;
+        if (!co_await press(walk, QStringLiteral("toolBar.file.saveAs"))) co_return;
+        if (!co_await walk.answerFileDialog(projectPath)) co_return;
         QStringList saveMessages;
         const auto saved = [&] { return QFile::exists(projectPath) && !saveMessages.isEmpty(); };
-        if (!co_await road.answerUntil(saved, &saveMessages, QStringLiteral("saving"))) co_return;
-        if (!saveMessages.contains(QStringLiteral("Project is saved successfully."))) road.fail(QStringLiteral("not saved: ") + saveMessages.join('/'));
-        co_await road.quit(nullptr);
+        if (!co_await answerUntil(walk, saved, &saveMessages, answer)) co_return;
+        if (!saveMessages.contains(QStringLiteral("Project is saved successfully."))) {
+            walk.fail(QStringLiteral("not saved: ") + saveMessages.join('/'));
+        }
+        co_await quit(walk);
     };
     EXPECT_EQ(runProgram(saveRun), 0);
-    ASSERT_FALSE(road.failed);
+    ASSERT_FALSE(walk.failed());
     EXPECT_EQ(lines(firstMessages), "\n  Successfully wrote the all settings.");
 
     QFile file(projectPath);
@@ -1047,16 +782,18 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
     QStringList editedAfterWrite;
     QStringList editedAfterRead;
     const QString discardQuestion = QStringLiteral("Following settings are changed.");
-    road.chooseButton = [&](const QString& lines) { return lines.contains(discardQuestion) ? 1 : 0; };
+    answer = [&](const QString& lines) { return lines.contains(discardQuestion) ? 1 : 0; };
     const auto keepRun = [&]() -> QCoro::Task<> {
-        if (!co_await road.chooseOperation(operation.openProject())) co_return;
-        if (!co_await road.answerFileDialog(projectPath)) co_return;
+        if (!co_await chooseOperation(walk, operation.openProject())) co_return;
+        if (!co_await walk.answerFileDialog(projectPath)) co_return;
         // An opened project ends in the area editor.
-        if (!co_await road.answerUntil([] { return find(QStringLiteral("areaEditor")) != nullptr; }, nullptr, QStringLiteral("opening"))) {
+        if (!co_await answerUntil(walk, [] { return Screen::find(QStringLiteral("areaEditor")) != nullptr; }, nullptr, answer)) {
             co_return;
         }
         if (!co_await connectByMenu(&connectQuestion)) co_return;
-        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        if (!co_await visit(walk, side.editor(), QStringLiteral("areaEditor"), shots, QStringLiteral("area-editor-kept"))) {
+            co_return;
+        }
         if (!co_await transfer(QStringLiteral("toolBar.sensor.writeAll"), profile.multiLayer() ? "cAW" : "AW", &writeMessages)) {
             co_return;
         }
@@ -1073,10 +810,10 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
         readDifferences << compareAreas(sensor, profile, "after Read All");
         editedAfterRead = editedPages();
         marks = markedPreviewRows(profile);
-        co_await road.quit(nullptr);
+        co_await quit(walk);
     };
     EXPECT_EQ(runProgram(keepRun), 0);
-    EXPECT_FALSE(road.failed);
+    EXPECT_FALSE(walk.failed());
     QString named = discardQuestion + QStringLiteral("|Do you want to discard the edit and load the settings?|- Area Settings|- Reference Area Settings");
     if (profile.multiLayer()) named += QStringLiteral("|- Region Settings");
     named += QStringLiteral("|- Sensor Settings");
@@ -1092,26 +829,28 @@ TEST_P(SensorProfilesRoadTest, ProjectOpenedThenConnectedReachesTheSensorWhole) 
 
     // The same, the sensor's values loaded (Yes): the empty sensor wins and nothing is written.
     emptySensor();
-    road.chooseButton = {};
+    answer = {};
     const std::size_t writesBefore = writesReceived();
     QStringList loadQuestion;
     QStringList loadDifferences;
     QStringList editedAfterLoad;
     const auto loadRun = [&]() -> QCoro::Task<> {
-        if (!co_await road.chooseOperation(operation.openProject())) co_return;
-        if (!co_await road.answerFileDialog(projectPath)) co_return;
+        if (!co_await chooseOperation(walk, operation.openProject())) co_return;
+        if (!co_await walk.answerFileDialog(projectPath)) co_return;
         // An opened project ends in the area editor.
-        if (!co_await road.answerUntil([] { return find(QStringLiteral("areaEditor")) != nullptr; }, nullptr, QStringLiteral("opening"))) {
+        if (!co_await answerUntil(walk, [] { return Screen::find(QStringLiteral("areaEditor")) != nullptr; }, nullptr, answer)) {
             co_return;
         }
         if (!co_await connectByMenu(&loadQuestion)) co_return;
-        if (!co_await road.visit(side.editor(), QStringLiteral("areaEditor"))) co_return;
+        if (!co_await visit(walk, side.editor(), QStringLiteral("areaEditor"), shots, QStringLiteral("area-editor-loaded"))) {
+            co_return;
+        }
         loadDifferences << compareAreas(sensor, profile, "after loading the sensor's values");
         editedAfterLoad = editedPages();
-        co_await road.quit(nullptr);
+        co_await quit(walk);
     };
     EXPECT_EQ(runProgram(loadRun), 0);
-    ASSERT_FALSE(road.failed);
+    ASSERT_FALSE(walk.failed());
     EXPECT_EQ(lines(loadQuestion), lines({named}));
     EXPECT_EQ(lines(loadDifferences), "");
     EXPECT_EQ(lines(editedAfterLoad), "");

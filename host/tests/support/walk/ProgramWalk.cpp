@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "HostWindow.h"
@@ -76,7 +79,7 @@ QAbstractButton* Screen::buttonWithText(const QWidget* parent, const QString& te
     return nullptr;
 }
 
-Shots::Shots() : _folder(qEnvironmentVariable("KO_WALK_SHOTS")) {
+Shots::Shots(QString prefix) : _folder(qEnvironmentVariable("KO_WALK_SHOTS")), _prefix(std::move(prefix)) {
     if (!_folder.isEmpty()) QDir().mkpath(_folder);
 }
 
@@ -90,7 +93,7 @@ void Shots::take(const QString& name, QWidget* dialog) const {
         const QPoint at = dialog->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0));
         painter.drawPixmap(at, dialog->grab());
     }
-    picture.save(QDir(_folder).filePath(name + QStringLiteral(".png")));
+    picture.save(QDir(_folder).filePath(_prefix + name + QStringLiteral(".png")));
 }
 
 QString Walk::path(const QString& name) const { return QDir(_folder).filePath(name); }
@@ -276,7 +279,7 @@ QCoro::Task<bool> press(Walk& walk, QString key) {
     co_return true;
 }
 
-bool answerOpenMessage(QStringList* seen) {
+bool answerOpenMessage(QStringList* seen, const MessageAnswer& answer) {
     QDialog* dialog = Screen::modalDialog();
     if (!dialog || !dialog->isVisible()) return true;
     const auto lines = dialog->findChildren<QLabel*>(QStringLiteral("messageLine"));
@@ -285,8 +288,10 @@ bool answerOpenMessage(QStringList* seen) {
         if (button->isVisible() && button->isEnabled()) buttons << button;
     }
     if (!lines.isEmpty() && !buttons.isEmpty()) {
-        if (seen) seen->append(Screen::messageLines(dialog));
-        buttons.first()->click();
+        const QString text = Screen::messageLines(dialog);
+        if (seen) seen->append(text);
+        const int chosen = answer ? answer(text) : 0;
+        buttons.at(std::clamp(chosen, 0, static_cast<int>(buttons.size()) - 1))->click();
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 class QAbstractButton;
 class QWidget;
@@ -56,16 +57,18 @@ public:
     static QAbstractButton* buttonWithText(const QWidget* parent, const QString& text);
 };
 
-// Saves pictures of the main window when KO_WALK_SHOTS names a folder.
+// Saves pictures of the main window when KO_WALK_SHOTS names a folder, each named
+// `prefix` followed by the name it is taken with.
 class Shots {
 public:
-    Shots();
+    explicit Shots(QString prefix = {});
 
     // The main window, with `dialog` drawn over it where it stands when given.
     void take(const QString& name, QWidget* dialog = nullptr) const;
 
 private:
     QString _folder;
+    QString _prefix;
 };
 
 // One walk: its files' folder, and whether a step has failed (the program is then closed).
@@ -135,15 +138,21 @@ QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, 
 // Presses the control of that key once it is enabled.
 QCoro::Task<bool> press(Walk& walk, QString key);
 
-// Answers the message on top, if one is open, with its first button (OK, Yes), its lines
-// going to `seen`; true when no modal dialog was open.
-bool answerOpenMessage(QStringList* seen);
+// The button a message is answered with, counted among its visible and enabled buttons,
+// chosen by the message's lines (joined by '|').
+using MessageAnswer = std::function<int(const QString& lines)>;
 
-// Answers every message that comes up with its first button (OK, Yes) until `done`
-// holds and no dialog is left; the lines of the answered messages go to `seen`.
+// Answers the message on top, if one is open, with the button `answer` chooses for it (its
+// first button, OK or Yes, when no `answer` is given), its lines going to `seen`; true when
+// no modal dialog was open.
+bool answerOpenMessage(QStringList* seen, const MessageAnswer& answer = {});
+
+// Answers every message that comes up (with its first button, OK or Yes, or the one `answer`
+// chooses) until `done` holds and no dialog is left; the lines of the answered messages go
+// to `seen`.
 template <class Condition>
-QCoro::Task<bool> answerUntil(Walk& walk, Condition done, QStringList* seen = nullptr) {
-    const auto settled = [&] { return answerOpenMessage(seen) && done() && Screen::openDialogs().isEmpty(); };
+QCoro::Task<bool> answerUntil(Walk& walk, Condition done, QStringList* seen = nullptr, MessageAnswer answer = {}) {
+    const auto settled = [&] { return answerOpenMessage(seen, answer) && done() && Screen::openDialogs().isEmpty(); };
     if (!co_await Walk::until(settled)) {
         walk.fail(QStringLiteral("the operation did not end as expected"));
         co_return false;
