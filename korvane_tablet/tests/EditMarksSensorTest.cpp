@@ -6,7 +6,9 @@
 #include <QCoroTask>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -211,6 +213,39 @@ TEST_F(EditMarksSensorTest, WritingEverySettingLeavesTheWrittenAreasUnedited) {
             EXPECT_EQ(previewMark(area, layer), "transparent") << area << "," << layer;
         }
     }
+}
+
+// What the window shows, not what the list's labels say: the slot's row carries the edited bar
+// on screen while its edit is pending and loses it once Write to sensor has written it. The
+// window's backing store is read after the event loop ran, so a row left unpainted after the
+// write would still show the bar there.
+TEST_F(EditMarksSensorTest, TheWindowDropsTheEditedBarOfAWrittenSlot) {
+    connect();
+    switchTo(ViewMode::areaEditor);
+    auto* row = root().findChild<QWidget*>(AreaEditorKeys::previewRow(1, 0));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, row->height() / 2));
+    shelltest::spinEvents();
+    ASSERT_EQ(root().editState().editorPage().currentAreaId(), 1);
+
+    // The left edge of the row's label cell as the screen holds it.
+    const auto barShown = [this] {
+        shelltest::spinEvents();
+        auto* current = root().findChild<QWidget*>(AreaEditorKeys::previewRow(1, 0));
+        auto* label = current ? current->findChild<QLabel*>() : nullptr;
+        if (!label || !label->isVisible()) return std::string("no label");
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        const QPoint at = label->mapTo(&window, QPoint(2, label->height() / 2)) * shown.devicePixelRatio();
+        const QColor colour(shown.pixel(at));
+        return std::string(colour.red() < 60 && colour.green() > 150 && colour.blue() > 120 ? "teal" : "none");
+    };
+    ASSERT_EQ(barShown(), "none");
+
+    areas().updateEditLayer(1, 0, triangleLayer(0, 3000));
+    ASSERT_EQ(barShown(), "teal");
+    writeAll();
+    EXPECT_EQ(lines(answerer->alerts.front()), "Successfully wrote the all settings.");
+    EXPECT_EQ(barShown(), "none");
 }
 
 // A single-layer sensor (32 areas, area 0 laser-off, 3 regions) already holding regions
