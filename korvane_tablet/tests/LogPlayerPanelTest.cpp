@@ -128,6 +128,18 @@ protected:
         return static_cast<bool>(find<inputs::CustomIconButton>(key)->options().onPressed);
     }
     QTableView* view() const { return panel->table()->view(); }
+    // A right click on a row of the table opens the jump dialog; null when none opened.
+    inputs::SettingsDialog* openJumpDialogAt(int row) {
+        const QRect cell = view()->visualRect(view()->model()->index(row, 0));
+        QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, cell.center());
+        inputs::SettingsDialog* dialog = nullptr;
+        spinUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<inputs::SettingsDialog*>(w); d && d->isVisible()) dialog = d;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
     QStringList headers() const {
         QStringList out;
         for (int c = 0; c < view()->model()->columnCount(); ++c)
@@ -252,14 +264,8 @@ TEST_F(LogPlayerPanelTest, JumpDialogMovesToTheClosestTimestampOrNowhereOnCancel
     for (const Case& c : {Case{{}, true, 3}, Case{QStringLiteral("1262"), true, 10}, Case{QStringLiteral("5"), true, 0},
                           Case{QStringLiteral("999999999999"), true, 19}, Case{QStringLiteral("1200"), false, 3}}) {
         player.updateLog(3);
-        const QRect cell = view()->visualRect(view()->model()->index(3, 0));
-        QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, cell.center());
-        inputs::SettingsDialog* dialog = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<inputs::SettingsDialog*>(w); d && d->isVisible()) dialog = d;
-            return dialog != nullptr;
-        }));
+        inputs::SettingsDialog* dialog = openJumpDialogAt(3);
+        ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->objectName(), LogPlayerKey::jumpDialog());
         auto* field = dialog->findChild<QLineEdit*>();
         ASSERT_TRUE(field);
@@ -282,14 +288,8 @@ TEST_F(LogPlayerPanelTest, JumpDialogMovesToTheClosestTimestampOrNowhereOnCancel
 TEST_F(LogPlayerPanelTest, JumpDialogOpensWithTheKeyboardInItsField) {
     load(20);
     player.updateLog(3);
-    const QRect cell = view()->visualRect(view()->model()->index(3, 0));
-    QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, cell.center());
-    inputs::SettingsDialog* dialog = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<inputs::SettingsDialog*>(w); d && d->isVisible()) dialog = d;
-        return dialog != nullptr;
-    }));
+    inputs::SettingsDialog* dialog = openJumpDialogAt(3);
+    ASSERT_TRUE(dialog);
     auto* field = dialog->findChild<QLineEdit*>();
     ASSERT_TRUE(field);
     EXPECT_EQ(dialog->focusWidget(), field);
