@@ -10,16 +10,12 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "Button/CustomIconButton.h"
 #include "app/Translations.h"
 #include "Page/Keys/WidgetTestKeys.h"
-#include "Page/Main/AppInfo.h"
-#include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
@@ -32,44 +28,24 @@
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
+#include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 
 using namespace app;
 
 namespace {
 
-class EditorPagesWiringTest : public ::testing::TestWithParam<AppLocale> {
+class EditorPagesWiringTest : public shelltest::SensorWindowFixture, public ::testing::WithParamInterface<AppLocale> {
 protected:
     void SetUp() override {
-        if (!AppInfo::isProductNameSet()) AppInfo::setProductName(QStringLiteral("Korvane Ostrel"));
+        SensorWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         LocaleSettings::instance().useLocale(GetParam());
-        ASSERT_TRUE(sensor.start(0));
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
-        AppWidget::Setup setup;
-        setup.preferenceFile = dir.filePath(QStringLiteral("preferences.kop"));
-        setup.rootPage.runFirstFrameTask = false;
-        setup.rootPage.makeSensorController = shelltest::loopbackSensorController(sensor.port());
-        frame = new AppWidget(nullptr, std::move(setup));
-        window.setCentralWidget(frame);
-        window.resize(1280, 720);
-        window.show();
-        shelltest::spinEvents();
-        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(shelltest::waitForMonitorMeasuring(root()));
-        ASSERT_TRUE(shelltest::waitForNoDialog());
+        openWindow();
+        connectByMenu();
     }
 
-    void TearDown() override {
-        qor::SensorController& controller = root().sensorState().sensorController();
-        controller.measurementMonitoringTask().isStopRequested = true;
-        shelltest::runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
-        QCoro::waitFor(controller.disconnect());
-        delete window.takeCentralWidget();
-        shelltest::spinEvents();
-        LocaleSettings::instance().useLocale(AppLocale::en);
-    }
-
-    RootPage& root() { return frame->rootPage(); }
     QWidget* page() { return root().contentView().currentPage(); }
 
     // The side menu's button of a mode (the two parameter modes share their key: told apart by
@@ -158,11 +134,6 @@ protected:
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, inWindow));
         shelltest::spinEvents();
     }
-
-    QTemporaryDir dir;
-    emulator::SensorEmulator sensor;
-    QMainWindow window;
-    AppWidget* frame = nullptr;
 };
 
 bool isWhite(const QColor& colour) { return colour.red() > 250 && colour.green() > 250 && colour.blue() > 250; }
