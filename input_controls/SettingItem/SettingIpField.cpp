@@ -34,6 +34,8 @@ QString SettingIpField::shownForm() const {
     return _model->formatType == IpFormatType::zeroPadding ? IpAddress::fromZeroPadded(stored) : stored;
 }
 
+void SettingIpField::commitTyped() { _field->commitTyped(); }
+
 void SettingIpField::refresh() {
     _entered->set(shownForm());
     _field->setFieldEnabled(_logic->enabled()->value());

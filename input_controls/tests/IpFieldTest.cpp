@@ -163,4 +163,31 @@ TEST_F(IpFieldTest, SettingIpFieldStoresTheModelsFormat) {
     }
 }
 
+// A command commits the focused address field as leaving it does, and the focus stays.
+TEST_F(IpFieldTest, TheFocusedAddressFieldCommitsWhatItShows) {
+    struct Case { const char* typed; const char* committed; const char* shown; };
+    const Case cases[] = {
+        {"10.0.0.1", "10.0.0.1", "10.0.0.1"},
+        {"10.0.0", nullptr, "192.168.0.10"},  // not an address: the stored one again
+    };
+    for (const auto& c : cases) {
+        std::vector<QString> commits;
+        auto logic = std::make_shared<SimpleInputLogic<QString>>(QStringLiteral("192.168.0.10"),
+                                                                 [&](const QString& v) { commits.push_back(v); });
+        auto* element = new SettingIpField(logic, std::make_shared<const SettingIpFieldModel>(SettingIpFieldModel::Fields{}), &window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QLineEdit* field = element->ipField()->field();
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        typeOver(field, QString::fromLatin1(c.typed));
+        SettingInputElement::commitFocused();
+        EXPECT_EQ(commits, c.committed ? std::vector<QString>{QString::fromLatin1(c.committed)} : std::vector<QString>{})
+            << c.typed;
+        EXPECT_EQ(field->text().toStdString(), c.shown) << c.typed;
+        EXPECT_TRUE(field->hasFocus()) << c.typed;
+        delete element;
+    }
+}
+
 }  // namespace

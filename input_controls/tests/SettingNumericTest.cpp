@@ -85,6 +85,41 @@ TEST_F(SettingNumericTest, LeavingTheFieldNormalisesClampsAndCommits) {
     }
 }
 
+// A command asks the focused input to commit: it does what leaving the field does, and the
+// focus stays in the field. A field without the focus is left alone.
+TEST_F(SettingNumericTest, TheFocusedFieldCommitsWhatItShowsAndKeepsTheFocus) {
+    struct Case { const char* typed; const char* shown; std::vector<SettingInt> commits; };
+    const Case cases[] = {
+        {"70", "70", {70}},
+        {"150", "100", {100}},
+        {"-", "50", {}},
+        {"50", "50", {}},
+    };
+    for (const auto& c : cases) {
+        RecordingLogic<SettingInt> focusedRecord(50);
+        RecordingLogic<SettingInt> otherRecord(50);
+        auto* focused = make(focusedRecord.logic, intModel(0, 100, 1));
+        auto* other = make(otherRecord.logic, intModel(0, 100, 1));
+        QApplication::setActiveWindow(&window);
+        QLineEdit* field = focused->upDown()->field();
+        other->upDown()->field()->setText(QStringLiteral("20"));
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        SettingInputElement::commitFocused();
+        EXPECT_EQ(field->text().toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(*focusedRecord.commits, c.commits) << c.typed;
+        EXPECT_TRUE(field->hasFocus()) << c.typed;
+        EXPECT_TRUE(otherRecord.commits->empty()) << c.typed;
+        // Leaving the field afterwards commits nothing more.
+        field->clearFocus();
+        EXPECT_EQ(*focusedRecord.commits, c.commits) << c.typed;
+        delete focused;
+        delete other;
+    }
+}
+
 TEST_F(SettingNumericTest, LeavingARealFieldWritesTheFractionDigits) {
     SettingNumericDoubleModel::Fields f;
     f.min = -10;

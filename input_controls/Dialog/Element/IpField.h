@@ -33,6 +33,9 @@ public:
 
     QLineEdit* field() const { return _field; }
     void setFieldEnabled(bool enabled);
+    // What leaving the field does, with the focus kept: tidies the address and hands it
+    // (or none) to onFocusLost.
+    void commitTyped() { onFocusLost(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
