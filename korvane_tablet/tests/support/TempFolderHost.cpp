@@ -108,6 +108,7 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
         return CodecValue(List{CodecValue()});
     });
     serve("FileAccessor", "displaySaveFileDialog", [this](const List&) {
+        ++saveDialogCalls;
         callback("IFileAccessorCallback", "onFinishedSelectSave", dialogAnswer.value_or(QString()));
         return CodecValue(List{CodecValue()});
     });

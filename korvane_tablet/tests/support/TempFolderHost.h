@@ -39,7 +39,9 @@ public:
 
     int writeCalls = 0;
     int moveCalls = 0;
+    // The titles of the open dialogs shown; how many save dialogs were shown.
     QStringList dialogTitles;
+    int saveDialogCalls = 0;
 
     // The bytes of a file, "" when it does not exist.
     QByteArray contents(const QString& filePath) const;

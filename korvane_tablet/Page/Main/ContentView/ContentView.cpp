@@ -15,6 +15,7 @@
 #include "Page/Main/UnhandledError.h"
 #include "Page/Main/WindowCloseItem.h"
 #include "Page/Main/WindowManager.h"
+#include "SettingItem/SettingInputElement.h"
 
 namespace app {
 
@@ -132,6 +133,8 @@ QCoro::Task<> ContentView::onCloseRequested() {
     if (!_windowManager || !WindowCloseItem::isEnabled(_windowManager->window())) co_return;
     if (_closing) co_return;
     _closing = true;
+    // The question counts a value still being typed as an edit, as after a click elsewhere.
+    inputs::SettingInputElement::commitFocused();
     QPointer<ContentView> self(this);
     const bool close = co_await _logic->confirmClose(QPointer<QWidget>(this));
     if (!self) co_return;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "SettingItem/SettingInputElement.h"
+
 namespace app {
 
 // One operation of a menu item or tool bar button; empty when the operation does not
@@ -13,11 +15,14 @@ using ToolOperation = std::function<QCoro::Task<>()>;
 
 // Starts operations from menus, shortcuts and buttons without awaiting them. The
 // operation is copied and kept alive until its task ends, so a rebuild that drops the
-// object it came from while it runs is harmless.
+// object it came from while it runs is harmless. A value typed into the field that holds
+// the focus is committed first: a shortcut leaves the focus where it is, and the
+// operation must see (save, write, undo) what the field shows, as after a click.
 class ToolOperationRunner {
 public:
     static void run(const ToolOperation& operation) {
         if (!operation) return;
+        inputs::SettingInputElement::commitFocused();
         auto task = runHeld(std::make_shared<const ToolOperation>(operation));  // not awaited
     }
     // A task that is already done after calling `step` (for operations that are plain calls).
