@@ -2,6 +2,8 @@
 // shortcut: the program saves and writes the value the field shows, as it does after a
 // click that takes the focus, and its message tells what happened. Driven in the real
 // window against the loopback sensor, with the project files in a folder of the test.
+// Also: a project file opened before a sensor connection is not overwritten by Save
+// once the pages hold the sensor's settings.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -365,6 +367,43 @@ TEST_F(FocusedFieldCommandTest, OfflineSaveHoldsTheTypedValueAndClosingAsksForTh
     ASSERT_TRUE(question.has_value()) << "closed without a question";
     EXPECT_TRUE(question->lines.filter(QStringLiteral("Sensor")).size() > 0) << question->lines.join('|').toStdString();
     EXPECT_NE(window.centralWidget(), nullptr);
+}
+
+// A project file opened without a sensor, then a connection whose question is answered
+// with the sensor's values: Save asks for a file and leaves the opened one as it was.
+TEST_F(FocusedFieldCommandTest, SaveAfterAConnectionAsksForTheFile) {
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::sensorParameter));
+    QLineEdit* field = focusRow(QStringLiteral("scan_skip_count"));
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("5"));
+    field->clearFocus();
+    ASSERT_EQ(joined(saveAs(QStringLiteral("opened.plom"))), joined({kFocusedFieldSaved}));
+    const QByteArray opened = host.contents(host.path(QStringLiteral("opened.plom")));
+    closeWindow();
+
+    openApp();
+    host.dialogAnswer = host.path(QStringLiteral("opened.plom"));
+    {
+        auto task = root().editState().fileActions().open(&root());
+        while (!task.isReady()) answerDialog(0, 200);
+        QCoro::waitFor(task);
+    }
+    ASSERT_EQ(root().editState().plomNotifier().plomFilePath(), host.path(QStringLiteral("opened.plom")));
+    ASSERT_NO_FATAL_FAILURE(connect());
+    EXPECT_TRUE(root().editState().plomNotifier().plomFilePath().isEmpty());
+
+    ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::sensorParameter));
+    ASSERT_NE(focusRow(QStringLiteral("scan_skip_count")), nullptr);
+    const int dialogs = host.saveDialogCalls;
+    host.dialogAnswer.reset();
+    const int writes = host.writeCalls;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(shelltest::runUntil([&] { return host.saveDialogCalls > dialogs; }, 20000)) << "Save asked for no file";
+    shelltest::spinEvents(20);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(host.writeCalls, writes);
+    EXPECT_EQ(host.contents(host.path(QStringLiteral("opened.plom"))), opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FocusedFieldCommandCases, ::testing::ValuesIn(focusedFieldCases()),

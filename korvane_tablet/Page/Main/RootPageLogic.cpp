@@ -273,7 +273,13 @@ void RootPageLogic::connectionStateUpdated(QWidget* context) {
     if (!root) return;
     RootPageNotifier& state = root->sharedState().rootPageNotifier();
     if (state.isWritingToSensor()) return;
-    if (root->sensorState().connectingNotifier().value()) return;
+    if (root->sensorState().connectingNotifier().value()) {
+        // The pages are about to hold the sensor's settings: the project file opened before
+        // is not theirs, and Save asks where to save rather than overwrite it.
+        PlomNotifier& project = root->editState().plomNotifier();
+        if (!project.plomFilePath().isEmpty()) project.clearPath();
+        return;
+    }
     state.setIsPausing(false);
     if (state.viewMode() == ViewMode::ioSimulation) state.setViewMode(ViewMode::monitor);
 }
