@@ -10,11 +10,23 @@ namespace {
 
 // Owns a QObject of the posting thread that receives the reply; it goes when the
 // last copy of the reply callback goes, whether or not the reply was given.
+//
+// The last copy may go while Qt holds the event list of the receiver's thread: a
+// reply still queued when the application ends is deleted under that lock, and
+// posting anything to the same thread then (deleteLater) would wait for it for ever.
+// On its own thread the receiver is therefore deleted at once (its only event is the
+// one going); only from another thread is its deletion posted.
 struct ReplyTarget {
     ReplyTarget() : receiver(new QObject) {}
     ReplyTarget(const ReplyTarget&) = delete;
     ReplyTarget& operator=(const ReplyTarget&) = delete;
-    ~ReplyTarget() { receiver->deleteLater(); }
+    ~ReplyTarget() {
+        if (receiver->thread() == QThread::currentThread()) {
+            delete receiver;
+        } else {
+            receiver->deleteLater();
+        }
+    }
     QObject* receiver;
 };
 

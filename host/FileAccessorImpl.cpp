@@ -46,8 +46,9 @@ FileAccessorImpl::FileAccessorImpl(QWidget* owner, engine::Messenger* messenger,
     _writes = std::make_unique<FileWriteQueue>();
 }
 
-// The write under way ends, the writes still waiting are answered as failed (the file
-// keeps whole texts only); the line reader stops and waits for its worker.
+// The writes taken are written first (a disk that does not finish them in time is given
+// up on, with a line naming what was not written); the line reader stops and waits for
+// its worker.
 FileAccessorImpl::~FileAccessorImpl() {
     _writes.reset();
 }
@@ -73,8 +74,8 @@ bool FileAccessorImpl::write(const std::string& path, const std::string& content
 void FileAccessorImpl::writeLater(const std::string& path, const std::string& contents,
                                   std::function<void(bool)> done) {
     const std::size_t bytes = contents.size();
-    const bool queued =
-        _writes->push([writer = _writer, path, contents] { return writer(path, contents); }, std::move(done), bytes);
+    const bool queued = _writes->push([writer = _writer, path, contents] { return writer(path, contents); },
+                                      std::move(done), bytes, path);
     if (!queued) errorLine("Failed to write file: " + path + " (the writes waiting fill the queue)");
 }
 

@@ -7,105 +7,149 @@
 
 namespace host {
 
-FileWriteQueue::FileWriteQueue(std::size_t capacityBytes)
-    : _capacityBytes(capacityBytes), _owner(std::make_unique<QObject>()), _thread([this] { run(); }) {}
+namespace {
+
+void printLine(const std::string& text) {
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+FileWriteQueue::FileWriteQueue(std::size_t capacityBytes, std::chrono::milliseconds closeBound)
+    : _capacityBytes(capacityBytes),
+      _closeBound(closeBound),
+      _owner(std::make_unique<QObject>()),
+      _shared(std::make_shared<Shared>()) {
+    _shared->owner = _owner.get();
+    _shared->queue = this;
+    _thread = std::thread([shared = _shared] { run(shared); });
+}
 
 FileWriteQueue::~FileWriteQueue() {
-    std::deque<Job> waiting;
+    std::deque<Job> givenUp;
+    bool drained = false;
     {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        _stopping = true;
-        waiting.swap(_jobs);
+        std::unique_lock<std::mutex> lock(_shared->mutex);
+        _shared->closing = true;
+        _shared->wake.notify_all();
+        // What was taken is written: the writer goes on until the queue is empty.
+        drained = _shared->idle.wait_for(lock, _closeBound,
+                                         [this] { return _shared->jobs.empty() && !_shared->current; });
+        if (!drained) {
+            _shared->abandoned = true;
+            givenUp.swap(_shared->jobs);
+            if (_shared->current) {
+                givenUp.push_front(std::move(*_shared->current));
+                _shared->current.reset();
+            }
+        }
+        // Deliveries still posted would find the queue gone: everything is answered here.
+        _shared->owner = nullptr;
     }
-    _wake.notify_one();
-    // The task under way ends first: a write is never cut off half-way.
-    _thread.join();
-    // Deliveries still posted would find the queue gone: everything is answered here.
+    _shared->wake.notify_all();
+    if (drained) {
+        _thread.join();
+    } else {
+        // The disk has not finished the write under way: it ends on its own, with
+        // nothing of this queue but the shared state.
+        _thread.detach();
+        for (const Job& job : givenUp) {
+            if (job.bytes == 0 && job.what.empty()) continue;
+            printLine("File service: closing before the disk finished; not written: " +
+                      (job.what.empty() ? std::string("a write") : job.what) + " (" + std::to_string(job.bytes) +
+                      " bytes)");
+        }
+    }
     _owner.reset();
     deliver();
-    for (Job& job : waiting) {
+    for (Job& job : givenUp) {
         if (job.failure) job.failure();
     }
 }
 
-bool FileWriteQueue::push(Write write, Done done, std::size_t bytes) {
+bool FileWriteQueue::push(Write write, Done done, std::size_t bytes, std::string what) {
+    auto written = std::make_shared<std::optional<bool>>();
     Job job;
-    job.work = [write = std::move(write), done]() -> Answer {
-        const bool written = write();
-        return [done, written] {
-            if (done) done(written);
-        };
+    job.work = [write = std::move(write), written] { *written = write(); };
+    job.answer = [done, written] {
+        if (done) done(written->value_or(false));
     };
     job.failure = [done = std::move(done)] {
         if (done) done(false);
     };
     job.bytes = bytes;
+    job.what = std::move(what);
     return enqueue(std::move(job));
 }
 
 bool FileWriteQueue::enqueue(Job job) {
     {
-        std::unique_lock<std::mutex> lock(_mutex);
+        const std::lock_guard<std::mutex> lock(_shared->mutex);
         // Always room for one write, however large, when nothing else is pending.
-        const bool full = _pendingBytes > 0 && _pendingBytes + job.bytes > _capacityBytes;
-        if (!_stopping && !full) {
-            _pendingBytes += job.bytes;
-            _jobs.push_back(std::move(job));
-            lock.unlock();
-            _wake.notify_one();
+        const std::size_t pending = _shared->pendingBytes;
+        const bool full = pending > 0 && pending + job.bytes > _capacityBytes;
+        if (!_shared->closing && !full) {
+            _shared->pendingBytes += job.bytes;
+            _shared->jobs.push_back(std::move(job));
+            _shared->wake.notify_all();
             return true;
         }
+        answerLocked(*_shared, std::move(job.failure));
     }
-    answer(std::move(job.failure));
     return false;
 }
 
-void FileWriteQueue::run() {
+void FileWriteQueue::run(const std::shared_ptr<Shared>& shared) {
     for (;;) {
-        Job job;
+        std::function<void()> work;
         {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-            // At close the jobs still waiting are answered by the destructor.
-            if (_stopping) return;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            shared->wake.wait(lock, [&] { return shared->abandoned || shared->closing || !shared->jobs.empty(); });
+            // At close the writer ends once every job taken has run.
+            if (shared->abandoned || shared->jobs.empty()) return;
+            shared->current = std::move(shared->jobs.front());
+            shared->jobs.pop_front();
+            work = std::move(shared->current->work);
         }
-        Answer result;
+        bool threw = false;
         try {
-            result = job.work();
+            work();
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "Exception: %s\n", error.what());
-            std::fflush(stderr);
+            threw = true;
+            printLine(std::string("Exception: ") + error.what());
         } catch (...) {
-            std::fprintf(stderr, "Exception: unknown failure\n");
-            std::fflush(stderr);
+            threw = true;
+            printLine("Exception: unknown failure");
         }
-        {
-            const std::lock_guard<std::mutex> lock(_mutex);
-            _pendingBytes -= job.bytes;
-        }
-        answer(result ? std::move(result) : std::move(job.failure));
+        work = nullptr;
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        // Given up at close: the queue has answered this one already.
+        if (shared->abandoned) return;
+        shared->pendingBytes -= shared->current->bytes;
+        Job done = std::move(*shared->current);
+        shared->current.reset();
+        answerLocked(*shared, threw ? std::move(done.failure) : std::move(done.answer));
+        shared->idle.notify_all();
     }
 }
 
-void FileWriteQueue::answer(Answer answer) {
-    bool first = false;
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        first = _answers.empty();
-        _answers.push_back(std::move(answer));
-        // After close the destructor delivers what is left.
-        if (!_owner || _stopping) first = false;
-    }
-    if (first) QMetaObject::invokeMethod(_owner.get(), [this] { deliver(); }, Qt::QueuedConnection);
+void FileWriteQueue::answerLocked(Shared& shared, Answer answer) {
+    const bool first = shared.answers.empty();
+    shared.answers.push_back(std::move(answer));
+    // After close the destructor delivers what is left.
+    if (!first || !shared.owner) return;
+    // Posted under the lock: the destructor cannot take the owner away meanwhile, and
+    // the owner goes (with what is posted to it) before the queue does.
+    FileWriteQueue* queue = shared.queue;
+    QMetaObject::invokeMethod(shared.owner, [queue] { queue->deliver(); }, Qt::QueuedConnection);
 }
 
 void FileWriteQueue::deliver() {
     std::vector<Answer> answers;
     {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        answers.swap(_answers);
+        const std::lock_guard<std::mutex> lock(_shared->mutex);
+        answers.swap(_shared->answers);
     }
     for (const Answer& answer : answers) {
         if (answer) answer();

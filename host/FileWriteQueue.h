@@ -2,12 +2,15 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,36 +27,41 @@ namespace host {
 // write that would pass that is refused and answered false, so a writer that falls
 // behind never grows memory without bound.
 //
-// Closing (the destructor) lets the task under way end (a write is never torn), then
-// answers every task still waiting with its failure result, without running it; every
-// answer not yet delivered is given before the destructor returns.
+// Closing (the destructor) refuses new tasks and runs every task already taken to its
+// end, in order: what was accepted for writing reaches the file. Only a disk that has
+// not finished them within `closeBound` is given up on: the tasks not run are answered
+// with their failure result, a line on standard output names each write that was not
+// written, and the task under way is left to end on its own (it is never cut off). Every
+// answer is given before the destructor returns.
 class FileWriteQueue {
 public:
     using Write = std::function<bool()>;
     using Done = std::function<void(bool written)>;
 
-    static constexpr std::size_t kDefaultCapacityBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kDefaultCapacityBytes = std::size_t{256} << 20;
+    static constexpr std::chrono::milliseconds kDefaultCloseBound{30000};
 
-    explicit FileWriteQueue(std::size_t capacityBytes = kDefaultCapacityBytes);
+    explicit FileWriteQueue(std::size_t capacityBytes = kDefaultCapacityBytes,
+                            std::chrono::milliseconds closeBound = kDefaultCloseBound);
     ~FileWriteQueue();
     FileWriteQueue(const FileWriteQueue&) = delete;
     FileWriteQueue& operator=(const FileWriteQueue&) = delete;
 
     // Queues `write`, which carries `bytes` of text; `done` gets its result later on
     // the owner's thread. A write that throws counts as failed. False when the write
-    // was refused (the queue is full or closing): `done` then gets false.
-    bool push(Write write, Done done, std::size_t bytes = 0);
+    // was refused (the queue is full or closing): `done` then gets false. `what` names
+    // the write in the line printed when it is given up at close (its file).
+    bool push(Write write, Done done, std::size_t bytes = 0, std::string what = {});
 
     // Runs `task` after everything queued before it; `done` gets its result later on
-    // the owner's thread, or `failed` when the task throws or the queue closes first.
+    // the owner's thread, or `failed` when the task throws or the queue gives up on it.
     template <class Result>
     void run(std::function<Result()> task, std::function<void(Result)> done, Result failed) {
+        auto result = std::make_shared<std::optional<Result>>();
         Job job;
-        job.work = [task = std::move(task), done]() -> Answer {
-            Result result = task();
-            return [done, result = std::move(result)] {
-                if (done) done(result);
-            };
+        job.work = [task = std::move(task), result] { *result = task(); };
+        job.answer = [done, result, failed] {
+            if (done) done(result->has_value() ? **result : failed);
         };
         job.failure = [done = std::move(done), failed = std::move(failed)] {
             if (done) done(failed);
@@ -65,28 +73,44 @@ private:
     // What is handed back to the owner's thread.
     using Answer = std::function<void()>;
     struct Job {
-        std::function<Answer()> work;  // on the writer thread
-        Answer failure;                // the answer when the work threw or never ran
+        // On the writer thread; holds only the task and where its result goes, never
+        // the owner's callbacks, so nothing of the owner is destroyed on that thread.
+        std::function<void()> work;
+        Answer answer;   // the result, once the work ended (a work that threw: its failure)
+        Answer failure;  // the answer when the work never ran or was given up
         std::size_t bytes = 0;
+        std::string what;
+    };
+    // What the writer thread shares with the queue; it outlives the queue when the
+    // writer is left to end a task at close.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable idle;
+        std::deque<Job> jobs;
+        // The answers of the task under way, kept here rather than on the writer thread.
+        std::optional<Job> current;
+        // Bytes of the writes queued and not yet ended, the one under way included.
+        std::size_t pendingBytes = 0;
+        std::vector<Answer> answers;
+        QObject* owner = nullptr;  // answers are delivered through it; null once closed
+        FileWriteQueue* queue = nullptr;
+        bool closing = false;
+        bool abandoned = false;
     };
 
     // False when refused (then the job's failure is answered).
     bool enqueue(Job job);
-    void run();
-    // Queues an answer and makes sure the owner's thread delivers it.
-    void answer(Answer answer);
+    static void run(const std::shared_ptr<Shared>& shared);
+    // Queues an answer and makes sure the owner's thread delivers it; under the lock.
+    static void answerLocked(Shared& shared, Answer answer);
     // Delivers the waiting answers, in order; on the owner's thread.
     void deliver();
 
     std::size_t _capacityBytes;
-    std::unique_ptr<QObject> _owner;  // answers are delivered through it
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<Job> _jobs;
-    // Bytes of the writes queued and not yet ended, the one under way included.
-    std::size_t _pendingBytes = 0;
-    std::vector<Answer> _answers;
-    bool _stopping = false;
+    std::chrono::milliseconds _closeBound;
+    std::unique_ptr<QObject> _owner;
+    std::shared_ptr<Shared> _shared;
     std::thread _thread;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/FileDialogProvider.h"
 #include "platform/InputMethodContext.h"
@@ -12,6 +14,9 @@ namespace host {
 struct HostPlatform {
     std::shared_ptr<platform::FileDialogProvider> dialogs;
     std::shared_ptr<platform::InputMethodContext> inputMethod;
+    // Writes one text to a file for the file service (on its writer thread); empty: the
+    // disk itself. Tests put a slow disk here.
+    std::function<bool(const std::string& path, const std::string& contents)> writer;
 
     // This platform with the empty members filled in.
     HostPlatform completed() const;

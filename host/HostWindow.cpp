@@ -47,7 +47,9 @@ bool HostWindow::onCreated() {
     embedChild(view);
 
     engine::Messenger* messenger = &engine->messenger();
-    _fileAccessor = std::make_unique<FileAccessorImpl>(this, messenger, _platform.dialogs.get());
+    _fileAccessor =
+        std::make_unique<FileAccessorImpl>(this, messenger, _platform.dialogs.get(), FileAccessorImpl::LineReaderFactory{},
+                                           _platform.writer);
     FileAccessor::bindChannels(messenger, _fileAccessor.get());
     _directoryAccessor = std::make_unique<DirectoryAccessorImpl>(this, messenger, _platform.dialogs.get());
     DirectoryAccessor::bindChannels(messenger, _directoryAccessor.get());

@@ -107,10 +107,10 @@ TEST(FileWriteQueue, WritesRunInOrderOffTheOwnersThreadAndAnswerInOrder) {
     EXPECT_TRUE(onOwner) << "writes ran on the owner's thread or answers came elsewhere";
 }
 
-// At close the write under way ends (it is never cut off) and is answered; the writes
-// still waiting are answered as failed without being run. Every answer is given before
-// the queue is gone, without the event loop.
-TEST(FileWriteQueue, CloseEndsTheWriteUnderWayAndAnswersEveryWaitingOneAsFailed) {
+// At close every write taken reaches the disk, in order, even those still waiting
+// behind a slow one; new writes are refused from the moment the close begins. Every
+// answer is given before the queue is gone, without the event loop.
+TEST(FileWriteQueue, CloseWritesEverythingTakenAndAnswersItBeforeItEnds) {
     Trace trace;
     std::vector<std::string> answers;
     auto queue = std::make_unique<FileWriteQueue>();
@@ -136,22 +136,55 @@ TEST(FileWriteQueue, CloseEndsTheWriteUnderWayAndAnswersEveryWaitingOneAsFailed)
     }
     ASSERT_TRUE(probe::spinUntil([&] { return started.load(); }));
     queue.reset();
-    EXPECT_EQ(trace.take(), std::vector<std::string>{"first"});
-    EXPECT_EQ(answers, (std::vector<std::string>{"first+", "second-", "third-"}));
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"first+", "second+", "third+"}));
+}
+
+// A disk that does not finish within the close bound does not keep the program from
+// ending: the close returns, the writes still waiting are answered as failed and named
+// on standard output, and the write under way is left to end on its own afterwards.
+TEST(FileWriteQueue, ADiskThatDoesNotFinishInTimeIsGivenUpOnAndWhatIsLostIsNamed) {
+    auto gate = std::make_shared<Gate>();
+    auto trace = std::make_shared<Trace>();
+    std::vector<std::string> answers;
+    auto queue = std::make_unique<FileWriteQueue>(FileWriteQueue::kDefaultCapacityBytes, std::chrono::milliseconds(200));
+    const auto done = [&answers](std::string name) {
+        return [&answers, name](bool written) { answers.push_back(name + (written ? "+" : "-")); };
+    };
+    queue->push([gate] { return gate->write()(); }, done("stuck"), 10, "/logs/stuck.qlx");
+    gate->waitUntilEntered();
+    queue->push(
+        [trace] {
+            trace->add("waiting");
+            return true;
+        },
+        done("waiting"), 2300000, "/logs/a.qlx");
+    testing::internal::CaptureStdout();
+    queue.reset();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(answers, (std::vector<std::string>{"stuck-", "waiting-"}));
+    EXPECT_NE(out.find("/logs/stuck.qlx (10 bytes)"), std::string::npos) << out;
+    EXPECT_NE(out.find("/logs/a.qlx (2300000 bytes)"), std::string::npos) << out;
+    // The disk comes back: the write under way ends, nothing after it runs and nobody
+    // is answered twice.
+    gate->open();
+    probe::spinFor(100);
+    EXPECT_TRUE(trace->take().empty());
+    EXPECT_EQ(answers.size(), 2u);
 }
 
 // Whatever a write throws, standard or not, it is a failed write with a line on
-// standard error, and the writes after it go on.
+// standard output, and the writes after it go on.
 TEST(FileWriteQueue, AThrowingWriteIsAFailedWriteAndTheNextOnesRun) {
     FileWriteQueue queue;
     std::vector<bool> answers;
     const auto note = [&answers](bool written) { answers.push_back(written); };
-    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     queue.push([]() -> bool { throw std::runtime_error("disk gone"); }, note);
     queue.push([]() -> bool { throw 42; }, note);
     queue.push([] { return true; }, note);
     const bool answered = probe::spinUntil([&] { return answers.size() == 3; });
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(answered);
     EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
     EXPECT_NE(errors.find("Exception: disk gone"), std::string::npos) << errors;

@@ -95,3 +95,37 @@ TEST(CommandLine, ArgumentsAfterTheProgramPathWithInvalidUtf8AsEmpty) {
     EXPECT_FALSE(host::platform::CommandLine::isValidUtf8("\xE6\x97"));      // cut short
     EXPECT_TRUE(host::platform::CommandLine::isValidUtf8("\xF0\x9F\x98\x80"));
 }
+
+// The window is closed while a recording's batches and a project save wait for a slow
+// disk, in a process of its own: the process ends by itself, with exit code 0, and
+// every write it had taken is in its file, in order. (The replies still queued when the
+// application object goes once held the process for ever.)
+TEST(HostProgram, EndsWhenClosedWithWritesPendingAndWritesWhatItTook) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int records = 5;
+    QProcess process;
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process.start(KO_PENDING_WRITE_EXIT_PATH, {dir.path(), QString::number(records)});
+    ASSERT_TRUE(process.waitForStarted(60000));
+    const bool ended = process.waitForFinished(120000);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(60000);
+    }
+    ASSERT_TRUE(ended) << "the process did not end; it said: " << out.toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("closing")) << out.toStdString();
+    EXPECT_FALSE(out.contains("not written")) << out.toStdString();
+
+    QByteArray expected;
+    for (int i = 0; i < records; ++i) expected += "record " + QByteArray::number(i) + "\r\n";
+    QFile log(dir.filePath("log.qlx"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), expected);
+    QFile project(dir.filePath("project.plom"));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    EXPECT_EQ(project.readAll(), "project\r\n");
+}

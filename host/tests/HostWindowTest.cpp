@@ -105,7 +105,7 @@ TEST(HostWindow, CreatesTheViewRegistersPluginsInOrderAndBindsEveryServiceChanne
     auto dialogs = std::make_shared<FakeDialogProvider>();
     QTemporaryDir dir;
     {
-        host::HostWindow window(stubProject({"--flag", "\xE6\x97\xA5"}), {dialogs, nullptr});
+        host::HostWindow window(stubProject({"--flag", "\xE6\x97\xA5"}), {dialogs, nullptr, {}});
         ASSERT_TRUE(window.createAndShow("Korvane Ostrel", {10, 10}, {1280, 720})) << window.errorString().toStdString();
         engine::Engine* engine = window.viewController()->engine();
         ASSERT_NE(engine, nullptr);

@@ -30,9 +30,12 @@ QCoro::Task<bool> FileAccessor::mvFile() const {
 }
 
 QCoro::Task<bool> FileAccessor::write(QString path, QString contents) const {
-    const CodecValue request = CodecValue::List{text(path), text(contents)};
+    // The text may be megabytes: while the host writes it, only the message sent
+    // holds it, not this call.
+    CodecValue request = CodecValue::List{text(path), text(contents)};
+    contents = QString();
     co_return HostChannelCall::toBool(co_await HostChannelCall::invokeForResult(
-        _messenger, kInterface, QStringLiteral("write"), request));
+        _messenger, kInterface, QStringLiteral("write"), std::move(request)));
 }
 
 QCoro::Task<void> FileAccessor::displayFileDialog(QString extension, QString title) const {

@@ -31,9 +31,13 @@ QCoro::Task<QByteArray> HostChannelCall::invokeForBytes(engine::Messenger* messe
     // Owned by the coroutine: freed even when the coroutine never resumes.
     auto waiter = std::make_unique<ReplyWaiter>();
     QPointer<ReplyWaiter> guard(waiter.get());
-    engine::MessageChannel(messenger, name).sendForBytes(request, [guard](QByteArray reply) {
-        if (guard) guard->deliver(std::move(reply));
-    });
+    {
+        // The request is encoded into the message: it is not kept while the reply is awaited.
+        const CodecValue sent = std::move(request);
+        engine::MessageChannel(messenger, name).sendForBytes(sent, [guard](QByteArray reply) {
+            if (guard) guard->deliver(std::move(reply));
+        });
+    }
     if (!waiter->done()) co_await qCoro(waiter.get(), &ReplyWaiter::replied);
     QByteArray reply = waiter->reply();
     co_return reply;

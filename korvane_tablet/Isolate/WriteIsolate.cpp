@@ -16,27 +16,26 @@ void WriteIsolate::setUp() {
 void WriteIsolate::handlePacket(IsolatePacket packet) {
     if (_closed) return;
     switch (packet.identifier) {
-    case Identifier::write:
+    case Identifier::write: {
+        auto answer = std::make_shared<Answer>();
+        _answers.push_back(answer);
         if (packet.value.typeId() != QMetaType::QString || !packet.text) {
-            emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
+            answer->given = true;
+            answerInOrder();
             return;
         }
-        _queue.emplace_back(packet.value.toString(), *packet.text);
-        if (!_draining) {
-            UnhandledError::over(nullptr).start(drain(), [this] {
-                // The write in hand and those waiting are lost: each is answered as failed.
-                for (std::size_t i = 0; i <= _queue.size(); ++i) {
-                    emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
-                }
-                _queue.clear();
-                _draining = false;
-                if (_finRequested) finish();
-            });
-        }
+        // The text goes on with the request only: nothing here keeps a copy of it.
+        QString text = std::move(*packet.text);
+        packet.text.reset();
+        UnhandledError::over(nullptr).start(send(packet.value.toString(), std::move(text), answer), [this, answer] {
+            answer->given = true;
+            answerInOrder();
+        });
         return;
+    }
     case Identifier::fin:
         _finRequested = true;
-        if (!_draining) finish();
+        answerInOrder();
         return;
     default:
         std::printf("WriteIsolate: The enum type isn't available in the isolate.\n");
@@ -45,26 +44,30 @@ void WriteIsolate::handlePacket(IsolatePacket packet) {
     }
 }
 
-QCoro::Task<> WriteIsolate::drain() {
-    _draining = true;
-    while (!_queue.empty()) {
-        const auto [path, text] = std::move(_queue.front());
-        _queue.pop_front();
-        std::optional<bool> written;
-        try {
-            written = co_await _files.write(path, text);
-        } catch (const engine::ChannelError& error) {
-            std::printf("WriteIsolate: write failed: %s: %s\n", error.code().c_str(), error.message().c_str());
-            std::fflush(stdout);
-        }
+QCoro::Task<> WriteIsolate::send(QString path, QString text, std::shared_ptr<Answer> answer) {
+    std::optional<bool> written;
+    try {
+        written = co_await _files.write(std::move(path), std::move(text));
+    } catch (const engine::ChannelError& error) {
+        std::printf("WriteIsolate: write failed: %s: %s\n", error.code().c_str(), error.message().c_str());
+        std::fflush(stdout);
+    }
+    answer->given = true;
+    answer->written = written;
+    answerInOrder();
+}
+
+void WriteIsolate::answerInOrder() {
+    while (!_answers.empty() && _answers.front()->given) {
+        const std::optional<bool> written = _answers.front()->written;
+        _answers.pop_front();
         if (written) {
             emit toMain(IsolatePacket{Identifier::res, *written, std::nullopt});
         } else {
             emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
         }
     }
-    _draining = false;
-    if (_finRequested) finish();
+    if (_answers.empty() && _finRequested && !_closed) finish();
 }
 
 void WriteIsolate::finish() {

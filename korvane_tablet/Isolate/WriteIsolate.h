@@ -4,7 +4,8 @@
 #include <QString>
 
 #include <deque>
-#include <utility>
+#include <memory>
+#include <optional>
 
 #include <QCoroTask>
 
@@ -21,10 +22,13 @@ namespace app {
 // through a FileAccessor client of its own. It shares nothing with the interface
 // side; packets come in through handlePacket and go out through toMain.
 //
-// Writes are done one after the other in the order they arrived, and each is
-// answered with `res` (the host's bool) or `error` (the host call failed). `fin`
-// is answered only once every write that arrived before it has been answered, so
-// the worker can be stopped without losing a write.
+// Each write is handed to the host as soon as it arrives, without waiting for the
+// answers to the writes before it: the host's file service keeps them in order, so
+// the writes waiting for a slow disk wait there, once, as the bytes to be written,
+// and not here. Each write is answered with `res` (the host's bool) or `error` (the
+// host call failed), in the order the writes arrived. `fin` is answered only once
+// every write that arrived before it has been answered, so the worker can be
+// stopped without losing a write.
 class WriteIsolate : public QObject {
     Q_OBJECT
 public:
@@ -40,12 +44,19 @@ signals:
     void toMain(app::IsolatePacket packet);
 
 private:
-    QCoro::Task<> drain();
+    // The answer to one write, once the host gave it: none for `error`.
+    struct Answer {
+        bool given = false;
+        std::optional<bool> written;
+    };
+
+    QCoro::Task<> send(QString path, QString text, std::shared_ptr<Answer> answer);
+    // Sends the answers given so far that have no unanswered write before them.
+    void answerInOrder();
     void finish();
 
     FileAccessor _files;
-    std::deque<std::pair<QString, QString>> _queue;
-    bool _draining = false;
+    std::deque<std::shared_ptr<Answer>> _answers;
     bool _finRequested = false;
     bool _closed = false;
 };

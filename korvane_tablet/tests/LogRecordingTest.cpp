@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -107,6 +108,32 @@ protected:
         return services;
     }
 
+    // From here the disk answers no write until releaseHeld(): the writes wait, in order.
+    void holdWrites() {
+        busy = true;
+        engine::MessageChannel(&messenger, engine::ChannelName::of("FileAccessor", "write"))
+            .setHandler([this](const engine::MessageChannel::Incoming& in, const engine::MessageChannel::Respond& respond) {
+                const auto& args = in.value->asList();
+                Held write{QString::fromStdString(args.at(0).asString()),
+                           QByteArray::fromStdString(args.at(1).asString()), respond};
+                if (busy) {
+                    held.push_back(std::move(write));
+                    return;
+                }
+                respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
+            });
+    }
+    // The disk catches up: the held writes are done and answered, and the later ones at once.
+    void releaseHeld() {
+        busy = false;
+        for (Held& write : held) write.respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
+        held.clear();
+    }
+    static bool append(const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::Append) && file.write(text) == text.size();
+    }
+
     QCoro::Task<> startRecording() { return actions.startLogging(&screen); }
     QCoro::Task<> stopRecording() { return actions.stopLogging(&screen); }
 
@@ -126,6 +153,13 @@ protected:
     LogRecorder recorder{logger, notifier, preferences, nullptr, keepAwake, sources()};
     FileActionLogic actions{recordingServices()};
     std::vector<QCoro::Task<>> pending;
+    struct Held {
+        QString path;
+        QByteArray text;
+        engine::MessageChannel::Respond respond;
+    };
+    std::vector<Held> held;
+    bool busy = false;
 };
 
 }  // namespace
@@ -320,67 +354,99 @@ TEST_F(LogRecordingTest, ARefusedFolderShowsTheWriteErrorAndStartsNothing) {
     EXPECT_EQ(logger.writers().runningWorkers(), 0);
 }
 
-// A sensor faster than the disk: the writes of the batches are not answered while the
-// disk is busy. The text on its way to the disk stays within the logger's bound: the
-// batch that would pass it is a failed write, which stops the recording with the write
-// error. The batches sent before it are still written, so the file holds the records up
-// to there, each whole, and nothing after them.
-TEST_F(LogRecordingTest, ADiskSlowerThanTheSensorStopsTheRecordingWithinBoundedMemory) {
-    struct Held {
-        QString path;
-        QByteArray text;
-        engine::MessageChannel::Respond respond;
-    };
-    std::vector<Held> held;
-    bool busy = false;
-    const auto append = [](const QString& path, const QByteArray& text) {
-        QFile file(path);
-        return file.open(QIODevice::Append) && file.write(text) == text.size();
-    };
-    engine::MessageChannel(&messenger, engine::ChannelName::of("FileAccessor", "write"))
-        .setHandler([&](const engine::MessageChannel::Incoming& in, const engine::MessageChannel::Respond& respond) {
-            const auto& args = in.value->asList();
-            Held write{QString::fromStdString(args.at(0).asString()), QByteArray::fromStdString(args.at(1).asString()),
-                       respond};
-            if (busy) {
-                held.push_back(std::move(write));
-                return;
-            }
-            respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
-        });
+// A disk that stops for a while: the writes are held unanswered while three batches of
+// records of about 66 000 characters (20 M characters, more than a second of a fast
+// sensor) arrive. Every batch goes on to the disk at once, none waits for the answer to
+// the one before, and the recording goes on; once the disk answers, the file holds
+// every record in order and the recording ends as usual.
+TEST_F(LogRecordingTest, APauseOfTheDiskIsRiddenThroughWithoutLosingARecord) {
     QCoro::waitFor(preferences.splitMinutes().setValue(-1));
     QCoro::waitFor(startRecording());
     ASSERT_EQ(notifier.state(), LoggingState::running);
     const QString log = notifier.filePath();
-
-    // Records of about 66 000 characters (6000 steps with intensities): two batches of
-    // 100 stay within the bound, a third would pass it.
+    holdWrites();
     const int steps = 6000;
-    busy = true;
     for (int i = 0; i < 3 * Logger::kBatchSize; ++i) {
         scan = qor::MeasurementData{.type = qor::MeasurementType::distanceIntensity,
                                     .timestamp = i * 1000,
                                     .range = qor::ReadOnlyList<int>(std::vector<int>(steps, 15000 + i)),
                                     .intensity = qor::ReadOnlyList<int>(std::vector<int>(steps, 3000))};
         pending.push_back(recorder.writeScanData(&screen));
-        EXPECT_LE(logger.charactersUnderWay(), Logger::kMaximumCharactersUnderWay);
     }
-    const auto failed = answerDialog();
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->key, "LogFailedToWrite");
-    EXPECT_EQ(failed->lines, QStringList{"Failed to write the measurement log."});
-    EXPECT_EQ(notifier.state(), LoggingState::stopped);
-    EXPECT_FALSE(keepAwake.isEnabled());
-    ASSERT_TRUE(spinUntil([&] { return !held.empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return held.size() == 3; }, 60000)) << held.size() << " batches reached the disk";
+    EXPECT_GT(logger.charactersUnderWay(), qsizetype{16} << 20);
+    EXPECT_EQ(notifier.state(), LoggingState::running);
+    EXPECT_FALSE(answerDialog(0, 300)) << "nothing to tell while the disk catches up";
 
-    // The disk catches up.
-    busy = false;
-    for (Held& write : held) write.respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
+    releaseHeld();
     settle();
-    EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after a failed write";
-    ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }));
-    EXPECT_EQ(logger.charactersUnderWay(), 0);
+    ASSERT_TRUE(spinUntil([&] { return logger.charactersUnderWay() == 0; }, 60000));
+    EXPECT_EQ(notifier.state(), LoggingState::running);
+    auto stopping = stopRecording();
+    const auto saved = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->key, "LogSuccessfully");
+    EXPECT_EQ(saved->lines, QStringList{"Log file saved."});
     const QByteArray text = host.contents(log);
     EXPECT_TRUE(text.endsWith("\r\n"));
-    EXPECT_EQ(timestampsOf(recordsOf(text)), range(0, 2 * Logger::kBatchSize));
+    EXPECT_EQ(timestampsOf(recordsOf(text)), range(0, 3 * Logger::kBatchSize));
+}
+
+// The disk stays behind past the bound on the text under way (set to one batch here).
+// The batch that finds the bound passed is left out and the recording goes on while the
+// disk may still catch up; the user is told at the end how many scans are missing. When
+// batches have been left out for longer than the slow-disk limit (no time at all here),
+// the recording stops and says that the disk could not keep up. Either way the file holds
+// whole records, each batch it took.
+TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
+    const QString leftOut = "100 scans came faster than the disk could write them and are not in the log file.";
+    const struct {
+        const char* name;
+        std::chrono::milliseconds slowDiskLimit;
+        bool stops;
+    } cases[] = {{"caught up", std::chrono::hours(1), false}, {"stays behind", std::chrono::milliseconds(0), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock = clock.addSecs(1);
+        QCoro::waitFor(startRecording());
+        ASSERT_EQ(notifier.state(), LoggingState::running);
+        const QString log = notifier.filePath();
+        logger.setLimits(1, c.slowDiskLimit);
+        holdWrites();
+        receive(0, 100);
+        ASSERT_TRUE(spinUntil([&] { return held.size() == 1; }, 60000));
+        receive(100, 100);  // the disk has not answered: left out
+        std::optional<ShownDialog> behind;
+        if (c.stops) behind = answerDialog(0, 60000);
+        releaseHeld();
+        settle();
+        EXPECT_EQ(logger.recordsLeftOut(), 100);
+        if (c.stops) {
+            ASSERT_TRUE(behind);
+            EXPECT_EQ(behind->key, "LogDiskBehind");
+            EXPECT_EQ(behind->lines,
+                      (QStringList{"Logging was stopped: the disk could not keep up with the sensor. The log file holds "
+                                   "the scans recorded until then.",
+                                   leftOut}));
+            EXPECT_EQ(notifier.state(), LoggingState::stopped);
+            EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after the disk fell behind";
+            EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 100));
+        } else {
+            EXPECT_EQ(notifier.state(), LoggingState::running);
+            receive(200, 100);  // the disk has caught up: taken again
+            settle();
+            auto stopping = stopRecording();
+            const auto saved = answerDialog(0, 60000);
+            QCoro::waitFor(stopping);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->key, "LogSuccessfully");
+            EXPECT_EQ(saved->lines, (QStringList{"Log file saved.", leftOut}));
+            std::vector<std::int64_t> kept = range(0, 100);
+            for (std::int64_t stamp : range(200, 100)) kept.push_back(stamp);
+            EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), kept);
+        }
+        ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }, 60000));
+        logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+    }
 }

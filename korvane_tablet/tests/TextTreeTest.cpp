@@ -86,7 +86,7 @@ TEST(TextTreeLocale, LocaleNamesAndSupportedLocales) {
 
 TEST(TextTree, EveryKeyPathHasATextInBothLanguages) {
     const QStringList paths = Translations::keyPaths();
-    EXPECT_EQ(paths.size(), 378);
+    EXPECT_EQ(paths.size(), 380);
     EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
     for (const QString& path : paths) {
         for (const Translations* tree : {&en(), &ja()}) {

@@ -12,18 +12,21 @@ public:
         , _successfullyStop(createUniqueKey(QStringLiteral("Successfully")))
         , _unsuccessfullyStop(createUniqueKey(QStringLiteral("UnsuccessfullyStop")))
         , _lackOfSpace(createUniqueKey(QStringLiteral("LackOfSpace")))
-        , _failedToWrite(createUniqueKey(QStringLiteral("FailedToWrite"))) {}
+        , _failedToWrite(createUniqueKey(QStringLiteral("FailedToWrite")))
+        , _diskBehind(createUniqueKey(QStringLiteral("DiskBehind"))) {}
 
     const WidgetKey& successfullyStop() const { return _successfullyStop; }
     const WidgetKey& unsuccessfullyStop() const { return _unsuccessfullyStop; }
     const WidgetKey& lackOfSpace() const { return _lackOfSpace; }
     const WidgetKey& failedToWrite() const { return _failedToWrite; }
+    const WidgetKey& diskBehind() const { return _diskBehind; }
 
 private:
     WidgetKey _successfullyStop;
     WidgetKey _unsuccessfullyStop;
     WidgetKey _lackOfSpace;
     WidgetKey _failedToWrite;
+    WidgetKey _diskBehind;
 };
 
 }  // namespace app

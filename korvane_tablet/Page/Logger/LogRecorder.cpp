@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <chrono>
+#include <cstdio>
 
 #include <QCoroTimer>
 
@@ -143,33 +144,52 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
     _notifier.setState(LoggingState::stopped);
     const QString path = _notifier.filePath();
     if (result == WriteResult::unknown) result = co_await _logger.forciblyWrite(path);
+    const QStringList leftOut = leftOutLines();
+    const auto& texts = log_recorder_detail::texts().message();
     if (context) {
         const LogRecorderKey keys;
         if (result == WriteResult::lackOfSpace) {
-            co_await showMessage(context, false, log_recorder_detail::texts().message().fileError().lessStorage(), keys.lackOfSpace().value());
+            co_await showMessage(context, false, texts.fileError().lessStorage(), keys.lackOfSpace().value());
         } else if (result == WriteResult::failure) {
-            co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().failed(), keys.failedToWrite().value());
+            co_await showMessage(context, false, texts.saveLog().failed(), keys.failedToWrite().value(), leftOut);
+        } else if (result == WriteResult::diskBehind) {
+            co_await showMessage(context, false, texts.saveLog().diskBehind(), keys.diskBehind().value(), leftOut);
         }
     }
     const bool moved = co_await _logger.stop(path);
-    if (result != WriteResult::failure) co_await showStopDialog(context, moved);
+    if (result != WriteResult::failure && result != WriteResult::diskBehind) {
+        co_await showStopDialog(context, moved, leftOut);
+    }
 }
 
-QCoro::Task<> LogRecorder::showStopDialog(QPointer<QWidget> context, bool moved) {
+// What the user is told about scans that were left out because the disk was behind,
+// also written to standard output; empty when none was.
+QStringList LogRecorder::leftOutLines() const {
+    const qint64 count = _logger.recordsLeftOut();
+    if (count == 0) return {};
+    std::printf("LogRecorder: %lld scans were left out of %s: the disk did not keep up\n",
+                static_cast<long long>(count), qPrintable(_notifier.filePath()));
+    std::fflush(stdout);
+    return {log_recorder_detail::texts().message().saveLog().scansLeftOut().arg(count)};
+}
+
+QCoro::Task<> LogRecorder::showStopDialog(QPointer<QWidget> context, bool moved, QStringList more) {
     while (context && !log_recorder_detail::isTopmost(context)) co_await QCoro::sleepFor(std::chrono::milliseconds(25));
     if (!context) co_return;
     const LogRecorderKey keys;
     if (moved) {
-        co_await showMessage(context, true, log_recorder_detail::texts().message().saveLog().success(), keys.successfullyStop().value());
+        co_await showMessage(context, true, log_recorder_detail::texts().message().saveLog().success(), keys.successfullyStop().value(), std::move(more));
     } else {
-        co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().failed(), keys.unsuccessfullyStop().value());
+        co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().failed(), keys.unsuccessfullyStop().value(), std::move(more));
     }
 }
 
-QCoro::Task<> LogRecorder::showMessage(QPointer<QWidget> context, bool notification, QString line, QString key) {
+QCoro::Task<> LogRecorder::showMessage(QPointer<QWidget> context, bool notification, QString line, QString key,
+                                       QStringList more) {
     inputs::MessageDialog messages(context);
     QStringList lines;
     lines.append(std::move(line));
+    lines.append(std::move(more));
     if (notification) {
         co_await messages.showNotification(std::move(lines), std::move(key));
     } else {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -50,9 +51,11 @@ public:
     const QString& header() const { return _header; }
 
 private:
-    // An error, or a notification, of one line with a dialog key.
-    static QCoro::Task<> showMessage(QPointer<QWidget> context, bool notification, QString line, QString key);
-    QCoro::Task<> showStopDialog(QPointer<QWidget> context, bool moved);
+    // An error, or a notification, of one line and the lines `more` with a dialog key.
+    static QCoro::Task<> showMessage(QPointer<QWidget> context, bool notification, QString line, QString key,
+                                     QStringList more = {});
+    QCoro::Task<> showStopDialog(QPointer<QWidget> context, bool moved, QStringList more);
+    QStringList leftOutLines() const;
     QString buildRecord(const qor::MeasurementData& scan) const;
 
     Logger& _logger;

@@ -12,7 +12,11 @@ Logger::Logger(HardwareAccessor& hardware, engine::Messenger* token) : _hardware
 
 QCoro::Task<bool> Logger::start(QString path, QString header) {
     // No writer held: a new recording, whatever befell the one before.
-    if (!_writer.hasManager()) _failed = false;
+    if (!_writer.hasManager()) {
+        _failed = false;
+        _recordsLeftOut = 0;
+        _leftOutSince.reset();
+    }
     co_return co_await _writer.make(std::move(path), std::move(header));
 }
 
@@ -28,8 +32,9 @@ QCoro::Task<WriteResult> Logger::forciblyWrite(QString path) {
         co_await waitForBatches();
         co_return WriteResult::failure;
     }
-    if (!_buffer.isEmpty()) note(co_await writeBatch(std::move(path)));
+    // The batches under way first: the last one then always has room.
     co_await waitForBatches();
+    if (!_buffer.isEmpty()) note(co_await writeBatch(std::move(path)));
     const WriteResult result = _worst.value_or(WriteResult::success);
     _worst.reset();
     co_return result;
@@ -37,6 +42,7 @@ QCoro::Task<WriteResult> Logger::forciblyWrite(QString path) {
 
 QCoro::Task<bool> Logger::stop(QString path) {
     bool written = true;
+    co_await waitForBatches();
     if (!_buffer.isEmpty()) {
         if (_writer.hasManager()) {
             written = co_await writeBatch(path) != WriteResult::failure;
@@ -56,33 +62,53 @@ QCoro::Task<bool> Logger::stop(QString path) {
 QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     // The batch leaves the buffer before the first wait: records that arrive
     // meanwhile start the next batch.
-    const QString batch = _buffer.join(QString());
+    QString batch = _buffer.join(QString());
+    const qsizetype records = _buffer.size();
     _buffer.clear();
     if (_failed) {
         note(WriteResult::failure);
         co_return WriteResult::failure;
     }
+    const qsizetype characters = batch.size();
     // One batch may always go, however long; more only while the text on its way
     // stays within the bound.
-    if (_batchesUnderWay > 0 && _charactersUnderWay + batch.size() > kMaximumCharactersUnderWay) {
-        std::printf("Logger: the disk is behind by %lld characters; the batch is not written\n",
-                    static_cast<long long>(_charactersUnderWay));
+    if (_batchesUnderWay > 0 && _charactersUnderWay + characters > _maximumCharactersUnderWay) {
+        batch = QString();
+        _recordsLeftOut += records;
+        const auto now = std::chrono::steady_clock::now();
+        if (!_leftOutSince) _leftOutSince = now;
+        if (now - *_leftOutSince < _slowDiskLimit) co_return WriteResult::success;
+        std::printf("Logger: the disk has been behind by %lld characters for %lld ms; the recording stops\n",
+                    static_cast<long long>(_charactersUnderWay),
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(now - *_leftOutSince).count()));
         std::fflush(stdout);
         _failed = true;
-        note(WriteResult::failure);
-        co_return WriteResult::failure;
+        note(WriteResult::diskBehind);
+        co_return WriteResult::diskBehind;
     }
+    _leftOutSince.reset();
     ++_batchesUnderWay;
-    _charactersUnderWay += batch.size();
+    _charactersUnderWay += characters;
+    // The records were accepted: they are written even when space runs short, so the
+    // recording ends with every record it took. The batch therefore goes to the writer
+    // at once, and from here only the request holds it (as the bytes to write), not
+    // this call; the free-space query follows it on the file service's queue.
+    QCoro::Task<bool> writing = _writer.write(path, std::move(batch));
     const qint64 free = co_await _hardware.getFreeSpace(path);
-    const bool short_ = free != -1 && free < kMinimumFreeMiB;
-    // The records were accepted: they are written even when space runs short, so
-    // the recording ends with every record it took.
-    const bool written = co_await _writer.write(path, batch);
+    bool short_ = free != -1 && free < kMinimumFreeMiB;
+    const bool written = co_await std::move(writing);
     --_batchesUnderWay;
-    _charactersUnderWay -= batch.size();
-    if (!written) _failed = true;
-    const WriteResult result = !written ? WriteResult::failure : short_ ? WriteResult::lackOfSpace : WriteResult::success;
+    _charactersUnderWay -= characters;
+    if (!written) {
+        _failed = true;
+        // A write that failed on a full drive says so.
+        const qint64 after = co_await _hardware.getFreeSpace(path);
+        short_ = after != -1 && after < kMinimumFreeMiB;
+    }
+    const WriteResult result = !written && !short_ ? WriteResult::failure
+                               : short_            ? WriteResult::lackOfSpace
+                                                   : WriteResult::success;
     note(result);
     emit batchFinished();
     co_return result;
@@ -93,11 +119,13 @@ QCoro::Task<> Logger::waitForBatches() {
 }
 
 void Logger::note(WriteResult result) {
-    if (result == WriteResult::failure) {
-        _worst = WriteResult::failure;
-    } else if (result == WriteResult::lackOfSpace && _worst != WriteResult::failure) {
-        _worst = WriteResult::lackOfSpace;
-    }
+    const auto rank = [](std::optional<WriteResult> r) {
+        if (r == WriteResult::failure) return 3;
+        if (r == WriteResult::diskBehind) return 2;
+        if (r == WriteResult::lackOfSpace) return 1;
+        return 0;
+    };
+    if (rank(result) > rank(_worst)) _worst = result;
 }
 
 QCoro::Task<QString> Logger::createFile(QString folder, QString fileName) {

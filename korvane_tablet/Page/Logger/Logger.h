@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 #include <QCoroTask>
@@ -29,9 +30,18 @@ class Logger : public QObject {
 public:
     static constexpr int kBatchSize = 100;
     // At most this many characters of record text may be on their way to the disk (sent
-    // and not yet answered). A batch that would pass it, because the disk is slower than
-    // the sensor, is a failed write: the recording stops instead of growing memory.
-    static constexpr qsizetype kMaximumCharactersUnderWay = qsizetype{16} << 20;
+    // and not yet answered): more than 7 s of scans of 23 000 characters at 1000 scans a
+    // second, so a disk or a window that stops for a few seconds loses nothing. The
+    // text on its way is held once, as the bytes the file service is to write.
+    //
+    // A batch that would pass the bound is left out (its records are counted and the
+    // user is told at the end of the recording) and the recording goes on: the answers
+    // come back through the window's thread, so a window that is behind with its work
+    // looks like a slow disk for a moment. Only when batches have been left out for
+    // longer than the slow-disk limit without one being taken is the disk really slower
+    // than the sensor: the recording then stops and says so.
+    static constexpr qsizetype kMaximumCharactersUnderWay = qsizetype{160} << 20;
+    static constexpr std::chrono::milliseconds kSlowDiskLimit{30000};
     // Below this many MiB free on the file's drive the recording stops.
     static constexpr qint64 kMinimumFreeMiB = 100;
     // How many counted names createFile tries before it gives up.
@@ -46,10 +56,11 @@ public:
 
     // Adds one record. A full batch is written to `path`: success, failure, or
     // lackOfSpace when the drive is short of space (the batch is still written;
-    // when that fails the answer is failure). Failure without a write worker, and
-    // for a batch that finds the writer too far behind (not written). Once a batch
-    // has failed, no later one of the recording is written, so the file never has a
-    // gap: it holds the records up to the failure, each whole.
+    // when that fails the answer is failure, or lackOfSpace when the drive is then
+    // full). Failure without a write worker. A batch that finds the writes under way
+    // at the bound is left out (success) or, past the slow-disk limit, diskBehind.
+    // Once a batch has failed, no later one of the recording is written, so the file
+    // never has a gap after a failure: it holds the records up to it, each whole.
     QCoro::Task<WriteResult> write(QString path, QString record);
 
     // Adds a record to the buffer without writing a batch; the next write takes it.
@@ -59,7 +70,8 @@ public:
     QCoro::Task<> endWriter() { co_await _writer.close(); }
 
     // Waits for the batches under way, then writes what is buffered. The result
-    // names the worst outcome of those writes: failure, lackOfSpace or success.
+    // names the worst outcome of those writes: failure, diskBehind, lackOfSpace or
+    // success.
     QCoro::Task<WriteResult> forciblyWrite(QString path);
 
     // Ends the recording's file side: writes any record still buffered to `path`
@@ -78,6 +90,16 @@ public:
     static QString filterLabel(const QString& label);
 
     QCoro::Task<QString> showDirectoryDialog();
+
+    // Records of the recording that were left out because the disk was behind; reset
+    // when the next recording starts.
+    qint64 recordsLeftOut() const { return _recordsLeftOut; }
+    // The bound on the text under way and how long batches may be left out in a row
+    // before the recording stops (kMaximumCharactersUnderWay and kSlowDiskLimit unless set).
+    void setLimits(qsizetype maximumCharactersUnderWay, std::chrono::milliseconds slowDiskLimit) {
+        _maximumCharactersUnderWay = maximumCharactersUnderWay;
+        _slowDiskLimit = slowDiskLimit;
+    }
 
     int bufferedRecords() const { return static_cast<int>(_buffer.size()); }
     qsizetype charactersUnderWay() const { return _charactersUnderWay; }
@@ -98,8 +120,14 @@ private:
     qsizetype _charactersUnderWay = 0;
     // A batch of this recording was not written: the later ones are not either.
     bool _failed = false;
-    // The worst outcome since the last forciblyWrite (failure over lackOfSpace).
+    // The worst outcome since the last forciblyWrite (failure over diskBehind over
+    // lackOfSpace).
     std::optional<WriteResult> _worst;
+    qint64 _recordsLeftOut = 0;
+    // Since when batches have been left out without one being taken.
+    std::optional<std::chrono::steady_clock::time_point> _leftOutSince;
+    qsizetype _maximumCharactersUnderWay = kMaximumCharactersUnderWay;
+    std::chrono::milliseconds _slowDiskLimit = kSlowDiskLimit;
 };
 
 }  // namespace app
