@@ -70,12 +70,6 @@ public:
     // that is open.
     static void measurementDataUpdated(RootPage& root);
 
-private:
-    void adoptAreaData(RootPage& root);
-
-    // Set while the area reaction replaces the area data with ranges filled in: the
-    // notification of that replacement adopts the data as it is.
-    bool _adoptingFilledAreas = false;
 };
 
 }  // namespace app
