@@ -27,7 +27,6 @@
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ViewModeExtension.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
-#include "RegionPath/ParseAreaPath.h"
 
 namespace app {
 
