@@ -122,6 +122,21 @@ TEST_F(ReferenceEditModel, ApplyLimitsParametersAndKeepsLayersOverTheLimitOut) {
     EXPECT_THAT(referenceModeVerticesOf(page->layer(EditableObjectType::edit, 0)), ElementsAre(2, 6));
 }
 
+// A layer of another step count (a file saved from a sensor of another reach) is none of this
+// sensor's: the page keeps the sensor's own layer there and says the file did not fit.
+TEST_F(ReferenceEditModel, ApplyKeepsTheSensorsLayerWhereTheFilesHasAnotherStepCount) {
+    const auto sensorLayer = page->layer(EditableObjectType::original, 0);
+    ASSERT_EQ(sensorLayer.length(), kSteps);
+    for (const int steps : {kSteps - 1, kSteps + 40}) {
+        auto other = qor::ReferenceLayerRecord::empty(0, steps);
+        other.setRange(3, {qor::ReferenceVertexState::edit, 1000, 900, 1100});
+        page->updateEditLayer(0, layerWith(0, {2, 6}));
+        page->apply(screen.get(), ReferenceAreaEditRecord({other}, ReferenceParameterRecord()));
+        EXPECT_TRUE(page->hasIncompatibleData()) << steps;
+        EXPECT_EQ(page->layer(EditableObjectType::edit, 0), sensorLayer) << steps;
+    }
+}
+
 // --- sensor --------------------------------------------------------------------------------------------
 
 struct ReferenceSensor : ReferenceModeFixture {
