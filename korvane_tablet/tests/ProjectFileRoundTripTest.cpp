@@ -27,8 +27,8 @@
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
-#include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/RootRecordingState.h"
 #include "Page/Model/PluginFactory.h"
@@ -564,7 +564,8 @@ TEST_P(ProjectFileRoundTripTest, AProjectHeldOfflineMeetsAnotherLayoutOrModelAsO
         {"another model", kThreeLayers, kThreeLayersOtherModel},
     };
     const QString question = QStringLiteral("Following settings are changed.");
-    const QString incompatible = QStringLiteral("Some settings are not compatible, please check the following settings.");
+    const QString incompatible =
+        QStringLiteral("Some settings are not compatible, please check the following settings.");
     for (const HeldProjectMeeting& meeting : meetings) {
         SCOPED_TRACE(meeting.name);
         const bool otherModel = meeting.project.model != meeting.sensor.model;
@@ -583,8 +584,7 @@ TEST_P(ProjectFileRoundTripTest, AProjectHeldOfflineMeetsAnotherLayoutOrModelAsO
         describeSensor(meeting.sensor);
         emulator::DefaultSensor& defaults = *sensor.defaultSensor();
         defaults.areas().store[{1, 0, 0}] = "0050100200000000R-006400C8012C0190:X";
-        defaults.reference().layers[0] =
-            projectFileRoundTripReferenceLayerText(0, defaults.reference().stepCount, 100);
+        defaults.reference().layers[0] = projectFileRoundTripReferenceLayerText(0, defaults.reference().stepCount, 100);
         const std::string areaHeader = meeting.sensor.multiLayer ? "cAW" : "AW";
         const std::size_t areaWritesBefore = sensor.linesWithHeader(areaHeader).size();
 
@@ -616,7 +616,8 @@ TEST_P(ProjectFileRoundTripTest, AProjectHeldOfflineMeetsAnotherLayoutOrModelAsO
         EXPECT_TRUE(connectionDialogs.contains(question)) << shown;
         EXPECT_TRUE(connectionDialogs.contains(QStringLiteral("- Area Settings"))) << shown;
         ASSERT_NO_FATAL_FAILURE(showAreaEditor());
-        EXPECT_EQ(transfer("menuBar.connection.writeAll").join('|').toStdString(), "Successfully wrote the all settings.");
+        EXPECT_EQ(transfer("menuBar.connection.writeAll").join('|').toStdString(),
+                  "Successfully wrote the all settings.");
         EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
             << root().editState().project().editedPageNames().join('|').toStdString();
         // Only area 1 is written: the project's area 0 is the single-layer sensor's laser-off
@@ -638,7 +639,8 @@ TEST_P(ProjectFileRoundTripTest, AProjectHeldOfflineMeetsAnotherLayoutOrModelAsO
         EXPECT_EQ(reference.length(), sensorLayers);
         EXPECT_EQ(reference.layer(EditableObjectType::original, 0), projectReference);
         for (int layer = 1; layer < sensorLayers; ++layer) {
-            EXPECT_EQ(reference.layer(EditableObjectType::original, layer), sensorReference[static_cast<std::size_t>(layer)])
+            EXPECT_EQ(reference.layer(EditableObjectType::original, layer),
+                      sensorReference[static_cast<std::size_t>(layer)])
                 << "reference layer " << layer;
         }
         closeApp();
@@ -665,8 +667,8 @@ TEST_P(ProjectFileRoundTripTest, AScanLogsAreasGiveWayToTheSensorsAtTheNextConne
     logged.areas[1].layers[0] = qor::LayerRecord(0, triangle);
     const qor::SerializableAreaData areaBlock(logged.clone().areas, information.supportsMultiLayer(),
                                               information.areaMaxRange());
-    std::string text = qor::GetQlx::header("Korvane Ostrel", "1.0.0", information, 1,
-                                           {{qor::HeaderTags::areaRecord, &areaBlock}});
+    std::string text =
+        qor::GetQlx::header("Korvane Ostrel", "1.0.0", information, 1, {{qor::HeaderTags::areaRecord, &areaBlock}});
     text += ScanLogText::body({{.timestamp = 0}, {.timestamp = 100}});
     QFile file(host.path("replay.qlx"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

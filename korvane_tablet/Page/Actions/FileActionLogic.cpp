@@ -117,8 +117,7 @@ QCoro::Task<> FileActionLogic::readProjectFile(QPointer<QWidget> context, bool i
     notifier.setImport(false);
 }
 
-QCoro::Task<bool> FileActionLogic::applyProject(QPointer<QWidget> context, qor::PlomContents& contents,
-                                                bool isImport) {
+QCoro::Task<bool> FileActionLogic::applyProject(QPointer<QWidget> context, qor::PlomContents& contents, bool isImport) {
     IProjectFileTarget& project = *_s.project;
     bool applied = false;
     {
@@ -128,7 +127,8 @@ QCoro::Task<bool> FileActionLogic::applyProject(QPointer<QWidget> context, qor::
     }
     const QStringList incompatible = project.incompatiblePageNames();
     if (applied && !incompatible.isEmpty() && context) {
-        QStringList lines = file_action_detail::oneLine(file_action_detail::texts().message().project().read().incompatibleDataFound());
+        QStringList lines =
+            file_action_detail::oneLine(file_action_detail::texts().message().project().read().incompatibleDataFound());
         for (const QString& page : incompatible) lines.append(QStringLiteral("- ") + page);
         inputs::MessageDialog messages(context);
         co_await messages.showWarning(std::move(lines));

@@ -69,7 +69,6 @@ public:
     // goes to the canvases the page on screen draws it on, and to the data table when
     // that is open.
     static void measurementDataUpdated(RootPage& root);
-
 };
 
 }  // namespace app
