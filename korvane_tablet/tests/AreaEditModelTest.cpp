@@ -124,61 +124,6 @@ TEST_F(AreaEditModelTest, SetRecordsKeepsPendingEditsUnlessReplacing) {
     EXPECT_FALSE(history.canUndo(1));
 }
 
-// Areas taken without a sensor (a project) are what the user means to write: a sensor's areas
-// become the unedited layers under them, on every slot, until the project is discarded or a
-// sensor holds it. Layers that came from a sensor follow the next sensor where not edited.
-TEST_F(AreaEditModelTest, AProjectTakenWithoutASensorStaysAsPendingEditsUnderASensorsAreas) {
-    model.initialize(30000, true, 3, 3, 1);
-    model.setRecords(areasOf(2, 1, 4000), true, false);
-    EXPECT_TRUE(model.holdsProject());
-    EXPECT_FALSE(model.isEdited());
-
-    // Connected: every slot keeps the project, over the sensor's layer; a second sensor too.
-    for (const int sensorReach : {2000, 3000}) {
-        model.setRecords(areasOf(2, 1, sensorReach), false, true);
-        for (int area = 1; area < 3; ++area) {
-            EXPECT_EQ(reachOf(model.editData(area, 0)), 4000 + (area - 1) * 100) << sensorReach << " area " << area;
-            EXPECT_EQ(reachOf(model.originalData(area, 0)), sensorReach + (area - 1) * 100) << sensorReach;
-            EXPECT_TRUE(model.isEditedLayer(area, 0)) << sensorReach << " area " << area;
-        }
-        EXPECT_TRUE(model.holdsProject());
-    }
-
-    // A sensor holding area 1 as the project and area 2 not: area 1 keeps its layer although it
-    // is no edit now, as long as some slot differs.
-    qor::AreaData partly = areasOf(2, 1, 4000);
-    partly.areas[1] = qor::AreaRecord(2, {shapedLayer(0, 9000)});
-    model.setRecords(partly, false, true);
-    EXPECT_FALSE(model.isEditedLayer(1, 0));
-    EXPECT_TRUE(model.isEditedLayer(2, 0));
-    model.setRecords(areasOf(2, 1, 5000), false, true);
-    EXPECT_EQ(reachOf(model.editData(1, 0)), 4000);
-    EXPECT_EQ(reachOf(model.editData(2, 0)), 4100);
-
-    // Once a sensor holds all of it, the areas are the sensor's again.
-    model.setRecords(areasOf(2, 1, 4000), false, true);
-    EXPECT_FALSE(model.isEdited());
-    EXPECT_FALSE(model.holdsProject());
-    model.setRecords(areasOf(2, 1, 6000), false, true);
-    EXPECT_EQ(reachOf(model.editData(1, 0)), 6000);
-    EXPECT_FALSE(model.isEdited());
-
-    // Discarding drops the project; replacing from a sensor too.
-    for (const bool discard : {true, false}) {
-        model.setRecords(areasOf(2, 1, 4000), true, false);
-        model.setRecords(areasOf(2, 1, 2000), false, true);
-        ASSERT_TRUE(model.holdsProject());
-        if (discard) {
-            model.discardEditValue();
-        } else {
-            model.setRecords(areasOf(2, 1, 2000), true, true);
-        }
-        EXPECT_FALSE(model.holdsProject()) << discard;
-        model.setRecords(areasOf(2, 1, 7000), false, true);
-        EXPECT_EQ(reachOf(model.editData(1, 0)), 7000) << discard;
-    }
-}
-
 TEST_F(AreaEditModelTest, SetEditRecordsSpreadsSourcesOverLayersOneUndoStepPerChangedSlot) {
     setUpSensor(3, 2);
     // A single-layer source fills both layers of each area, from area 1 on.

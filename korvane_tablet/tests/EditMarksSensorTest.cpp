@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
+#include "VntLib/Controller/AreaCommand/RegionParser.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
@@ -299,4 +301,32 @@ TEST_F(EditMarksSensorTest, RefusedCommitMarksOnlyTheReportedSlot) {
     EXPECT_TRUE(areas().editData(1, 0).equals(triangleLayer(0, 3000)));
     EXPECT_TRUE(areas().originalData(0, 1).equals(triangleLayer(1, 2000)));
     EXPECT_FALSE(areas().isEditedLayer(0, 1));
+}
+
+// The sensor's information allows no detached region, yet it holds one (a shifted arc in area 1,
+// layer 2). An edit of area 1, layer 0 written whole is a success: the slot loses its edited
+// mark, and the editor still shows the arc the sensor holds, its neighbour in the same area.
+TEST_F(EditMarksSensorTest, AWriteTheSensorTookIsASuccessBesideADetachedRegionItHolds) {
+    qor::RegionArcRecord arc(qor::RegionRecord(0), 2500.0, 30.0, 150.0);
+    arc.setShiftX(400);
+    const std::optional<std::string> arcText = qor::RegionParser::merge(arc, 1);
+    ASSERT_TRUE(arcText);
+    sensor.defaultSensor()->areas().store[{1, 2, 0}] = *arcText;
+    connect();
+    ASSERT_EQ(root().sensorState().sensorInformationNotifier().value()->supportsDetached(), false);
+    ASSERT_TRUE(areas().editData(1, 2)[0]->isDetached());
+
+    switchTo(ViewMode::areaEditor);
+    areas().updateEditLayer(1, 0, triangleLayer(0, 2500));
+    writeAll();
+    ASSERT_FALSE(answerer->alerts.empty());
+    EXPECT_EQ(lines(answerer->alerts.front()), "Successfully wrote the all settings.");
+    EXPECT_FALSE(areas().isEdited());
+    EXPECT_FALSE(areas().isDirty());
+    EXPECT_EQ(previewMark(1, 0), "transparent");
+    EXPECT_TRUE(areas().editData(1, 0).equals(triangleLayer(0, 2500)));
+    const qor::RegionPtr kept = areas().editData(1, 2)[0];
+    EXPECT_EQ(kept->type(), qor::RegionType::arc);
+    EXPECT_EQ(kept->shiftX(), 400);
+    EXPECT_EQ(root().editState().project().editedPageNames().join('/').toStdString(), "");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QFile>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,16 +16,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DefaultSensor.h"
+#include "File/QlxLog/GetQlx.h"
+#include "File/SerializableAreaData.h"
 #include "Messenger.h"
 #include "Model/CanvasGeometryValues.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/RootPage.h"
+#include "Page/Main/RootRecordingState.h"
+#include "Page/Model/PluginFactory.h"
+#include "Page/Model/SensorModelBase.h"
 #include "SensorEmulator.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
@@ -34,6 +42,7 @@
 #include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
 #include "i18n/LocaleSettings.h"
 #include "support/DialogAnswers.h"
+#include "support/ScanLogText.h"
 #include "support/SensorWindowFixture.h"
 #include "support/ShellTestSupport.h"
 #include "support/TempFolderHost.h"
@@ -207,13 +216,16 @@ protected:
         model.regionValues.clear();
     }
 
-    // Connects through the menu; a question on the way (the sensor's values against
+    // Connects through the menu; the question on the way (the sensor's values against
     // pages that count as edited) is answered with the button at `answer`: 0 loads the
-    // sensor's values, 1 keeps the edits.
+    // sensor's values, 1 keeps the edits. Every other message is closed.
     void connectToSensor(int answer = 0) {
         ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+        const auto choose = [answer](const QStringList& lines) {
+            return lines.contains(QStringLiteral("Following settings are changed.")) ? answer : 0;
+        };
         const bool measuring = shelltest::runUntil([&] {
-            if (auto dialog = answerDialog(answer, 50)) connectionDialogs << dialog->lines;
+            if (auto dialog = answerDialogBy(choose, 50)) connectionDialogs << dialog->lines;
             return shelltest::waitForMonitorMeasuring(root(), 100);
         }, 60000);
         ASSERT_TRUE(measuring) << connectionDialogs.join('|').toStdString();
@@ -367,6 +379,23 @@ TEST_P(ProjectFileRoundTripTest, OpenedAtTheNextStartWithoutTheSensorItSavesTheS
         << root().editState().project().editedPageNames().join('|').toStdString();
     EXPECT_EQ(linesOf(saveAs("offline.plom")), QStringList{"Project is saved successfully."});
     EXPECT_EQ(host.contents(host.path("offline.plom")).toStdString(), saved.toStdString());
+
+    // Saved again and again with no edit between: the same bytes each time, every area where
+    // it was in the editor, and nothing counts as edited.
+    for (const char* again : {"again1.plom", "again2.plom"}) {
+        EXPECT_EQ(linesOf(saveAs(again)), QStringList{"Project is saved successfully."}) << again;
+        EXPECT_EQ(host.contents(host.path(again)).toStdString(), saved.toStdString()) << again;
+    }
+    const std::vector<qor::AreaRecord> afterSaves = offline.getAllData();
+    ASSERT_EQ(afterSaves.size(), shown.size());
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        ASSERT_EQ(afterSaves[a].length(), shown[a].length()) << "area " << a;
+        for (int l = 0; l < shown[a].length(); ++l) {
+            EXPECT_TRUE(afterSaves[a][l].equals(shown[a][l])) << "area " << a << " layer " << l;
+        }
+    }
+    EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+        << root().editState().project().editedPageNames().join('|').toStdString();
 }
 
 // Without a sensor, projects of one model saved from a single-layer and a three-layer
@@ -499,6 +528,167 @@ TEST_P(ProjectFileRoundTripTest, OpenedOfflineThenConnectedTheProjectReachesTheS
         }
         closeApp();
     }
+}
+
+namespace {
+
+// The same shape and shift, whatever region parameters each carries: a sensor with layers keeps
+// them on the region parameter page, one without in the areas.
+bool sameShape(const qor::RegionPtr& shown, const qor::RegionPtr& expected) {
+    if (!shown || !expected) return false;
+    qor::MutableRegionPtr copy = shown->clone();
+    copy->pullMap(*expected);
+    return copy->equals(*expected);
+}
+
+// A project saved from one sensor, opened without a sensor, and the next connection going to
+// a sensor of another layout or another model.
+struct HeldProjectMeeting {
+    const char* name;
+    SensorProfile project;
+    SensorProfile sensor;
+};
+
+}  // namespace
+
+// The project held offline meets the sensor connected next as opening it there would. Another
+// layout: the compatibility warning, the areas mapped as an opened file's are (an area's layer
+// 0 onto the one layer, one layer onto every layer), the reference layers the project has onto
+// the sensor's own, the others kept; No and Write All put exactly that on the sensor and say
+// so. Another model: refused with the opened file's message, nothing of it edited or written.
+TEST_P(ProjectFileRoundTripTest, AProjectHeldOfflineMeetsAnotherLayoutOrModelAsOpeningItThereWould) {
+    if (GetParam().multiLayer) GTEST_SKIP() << "run once, from the single-layer sensor";
+    const HeldProjectMeeting meetings[] = {
+        {"three layers onto one", kThreeLayersOtherModel, kSingleLayer},
+        {"one layer onto three", kSingleLayer, kThreeLayersOtherModel},
+        {"another model", kThreeLayers, kThreeLayersOtherModel},
+    };
+    const QString question = QStringLiteral("Following settings are changed.");
+    const QString incompatible =
+        QStringLiteral("Some settings are not compatible, please check the following settings.");
+    for (const HeldProjectMeeting& meeting : meetings) {
+        SCOPED_TRACE(meeting.name);
+        const bool otherModel = meeting.project.model != meeting.sensor.model;
+        describeSensor(meeting.project);
+        openApp(true);
+        ASSERT_NO_FATAL_FAILURE(connectToSensor());
+        ASSERT_NO_FATAL_FAILURE(editAreas());
+        const std::vector<qor::AreaRecord> projectAreas = root().editState().areaModel().getAllData();
+        const qor::ReferenceLayerRecord projectReference =
+            root().editState().referencePage().layer(EditableObjectType::edit, 0);
+        EXPECT_EQ(linesOf(saveAs("held.plom")), QStringList{"Project is saved successfully."});
+        closeApp();
+
+        // The sensor: nothing in its areas but a rectangle in area 1, layer 0; its own
+        // reference layer 0 narrower than the project's, its other layers as they were.
+        describeSensor(meeting.sensor);
+        emulator::DefaultSensor& defaults = *sensor.defaultSensor();
+        defaults.areas().store[{1, 0, 0}] = "0050100200000000R-006400C8012C0190:X";
+        defaults.reference().layers[0] = projectFileRoundTripReferenceLayerText(0, defaults.reference().stepCount, 100);
+        const std::string areaHeader = meeting.sensor.multiLayer ? "cAW" : "AW";
+        const std::size_t areaWritesBefore = sensor.linesWithHeader(areaHeader).size();
+
+        openApp(true);
+        const std::vector<ShownDialog> opened = open("held.plom");
+        EXPECT_TRUE(linesOf(opened).isEmpty()) << linesOf(opened).join('|').toStdString();
+        connectionDialogs.clear();
+        ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+        const std::string shown = connectionDialogs.join('|').toStdString();
+        const int sensorLayers = meeting.sensor.multiLayer ? 3 : 1;
+        std::vector<qor::ReferenceLayerRecord> sensorReference;
+        for (int layer = 0; layer < sensorLayers; ++layer) {
+            sensorReference.push_back(root().editState().referencePage().layer(EditableObjectType::original, layer));
+        }
+
+        if (otherModel) {
+            EXPECT_NE(shown.find("The opened project is for a different sensor."), std::string::npos) << shown;
+            EXPECT_FALSE(connectionDialogs.contains(question)) << shown;
+            EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+                << root().editState().project().editedPageNames().join('|').toStdString();
+            EXPECT_EQ(root().editState().selectedModel()->information().modelName(), "KRX-62TBM");
+            EXPECT_EQ(root().editState().areaModel().editData(1, 0)[0]->type(), qor::RegionType::rectangle);
+            EXPECT_EQ(sensor.linesWithHeader(areaHeader).size(), areaWritesBefore);
+            closeApp();
+            continue;
+        }
+
+        EXPECT_TRUE(connectionDialogs.contains(incompatible)) << shown;
+        EXPECT_TRUE(connectionDialogs.contains(question)) << shown;
+        EXPECT_TRUE(connectionDialogs.contains(QStringLiteral("- Area Settings"))) << shown;
+        ASSERT_NO_FATAL_FAILURE(showAreaEditor());
+        EXPECT_EQ(transfer("menuBar.connection.writeAll").join('|').toStdString(),
+                  "Successfully wrote the all settings.");
+        EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+            << root().editState().project().editedPageNames().join('|').toStdString();
+        // Only area 1 is written: the project's area 0 is the single-layer sensor's laser-off
+        // area, or empty like the sensor's own.
+        for (const auto& [key, text] : defaults.areas().store) {
+            EXPECT_LE(std::get<0>(key), 1) << "area " << std::get<0>(key) << " written: " << text;
+        }
+        EXPECT_EQ(transfer("menuBar.connection.readAll").join('|').toStdString(), "");
+
+        const LayerDrawRecordNotifier& areas = root().editState().areaModel();
+        const qor::LayerRecord& projectLayer = projectAreas[1][0];
+        for (int layer = 0; layer < sensorLayers; ++layer) {
+            const qor::LayerRecord held = areas.editData(1, layer);
+            for (int r = 0; r < 3; ++r) {
+                EXPECT_TRUE(sameShape(held[r], projectLayer[r])) << "area 1 layer " << layer << " region " << r;
+            }
+        }
+        const ReferencePageNotifier& reference = root().editState().referencePage();
+        EXPECT_EQ(reference.length(), sensorLayers);
+        EXPECT_EQ(reference.layer(EditableObjectType::original, 0), projectReference);
+        for (int layer = 1; layer < sensorLayers; ++layer) {
+            EXPECT_EQ(reference.layer(EditableObjectType::original, layer),
+                      sensorReference[static_cast<std::size_t>(layer)])
+                << "reference layer " << layer;
+        }
+        closeApp();
+    }
+}
+
+// A scan log replayed without a sensor, then a connection: the log's areas give way to the
+// sensor's whole, with no question and nothing edited, so nothing of the log can be written
+// to the sensor as a project's would be.
+TEST_P(ProjectFileRoundTripTest, AScanLogsAreasGiveWayToTheSensorsAtTheNextConnection) {
+    if (GetParam().model != kThreeLayers.model) GTEST_SKIP() << "run once, on the model the log was recorded with";
+    sensor.defaultSensor()->areas().store[{1, 0, 0}] = "0050100200000000R-006400C8012C0190:X";
+
+    // The log: a recording of this model whose areas hold a triangle in area 1, layer 0.
+    const std::unique_ptr<SensorModelBase> plugin = PluginFactory::make("KRX-62TBN");
+    ASSERT_TRUE(plugin);
+    const qor::VntInformation information(plugin->information().records());
+    const int layers = std::max(information.numberOfLayers(), 1);
+    const int regions = information.maxRegions();
+    qor::AreaData logged = qor::AreaData::empty(information.maxAreas(), regions, layers);
+    std::vector<qor::RegionPtr> triangle{std::make_shared<qor::RegionPolygonRecord>(
+        qor::RegionRecord(0), std::vector<qor::IntPoint>{{0, 0}, {-1500, 2500}, {1500, 2500}})};
+    for (int r = 1; r < regions; ++r) triangle.push_back(qor::RegionPolygonRecord::empty(r));
+    logged.areas[1].layers[0] = qor::LayerRecord(0, triangle);
+    const qor::SerializableAreaData areaBlock(logged.clone().areas, information.supportsMultiLayer(),
+                                              information.areaMaxRange());
+    std::string text =
+        qor::GetQlx::header("Korvane Ostrel", "1.0.0", information, 1, {{qor::HeaderTags::areaRecord, &areaBlock}});
+    text += ScanLogText::body({{.timestamp = 0}, {.timestamp = 100}});
+    QFile file(host.path("replay.qlx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+
+    openApp(true);
+    host.dialogAnswer = host.path("replay.qlx");
+    RootRecordingState& recording = root().recordingState();
+    const std::vector<ShownDialog> loaded = run(recording.logExtractor().loadAndApply(recording.player()));
+    ASSERT_TRUE(recording.player().isLoaded()) << linesOf(loaded).join('|').toStdString();
+    ASSERT_EQ(root().editState().areaModel().editData(1, 0)[0]->type(), qor::RegionType::polygon);
+
+    connectionDialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+    EXPECT_FALSE(connectionDialogs.contains(QStringLiteral("Following settings are changed.")))
+        << connectionDialogs.join('|').toStdString();
+    EXPECT_EQ(root().editState().areaModel().editData(1, 0)[0]->type(), qor::RegionType::rectangle);
+    EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+        << root().editState().project().editedPageNames().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sensors, ProjectFileRoundTripTest, ::testing::Values(kThreeLayers, kThreeLayersOtherModel, kSingleLayer),

@@ -84,37 +84,6 @@ TEST_F(ReferenceEditModel, SensorLayersReplaceEditsOnlyWhenDiscardingOrWhenTheCo
     EXPECT_EQ(history.undoDepth(0), 0);
 }
 
-// Layers taken without a sensor (a project) stay as pending edits under a sensor's layers,
-// also where they are no edit now, until a sensor holds all of them or they are discarded.
-TEST_F(ReferenceEditModel, AProjectsLayersStayAsPendingEditsUnderTheSensorsLayers) {
-    const auto project = layerWith(0, {3, 8});
-    const auto sensorLayer = layerWith(0, {1, 4});
-    page->setAreas({project, project}, true, false);
-    EXPECT_TRUE(page->holdsProject());
-    EXPECT_FALSE(page->isEdited());
-
-    page->setAreas({sensorLayer, project}, false, true);
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(page->layer(EditableObjectType::edit, i), project) << i;
-    EXPECT_EQ(page->layer(EditableObjectType::original, 0), sensorLayer);
-    EXPECT_TRUE(page->isEdited(GetReferenceLayerState(0)));
-    EXPECT_FALSE(page->isEdited(GetReferenceLayerState(1)));
-    page->setAreas({sensorLayer, sensorLayer}, false, true);
-    EXPECT_EQ(page->layer(EditableObjectType::edit, 1), project);
-    EXPECT_TRUE(page->holdsProject());
-
-    // The sensor holds the project: its layers are the sensor's again.
-    page->setAreas({project, project}, false, true);
-    EXPECT_FALSE(page->holdsProject());
-    page->setAreas({sensorLayer, sensorLayer}, false, true);
-    EXPECT_EQ(page->layer(EditableObjectType::edit, 1), sensorLayer);
-
-    page->setAreas({project, project}, true, false);
-    page->setAreas({sensorLayer, sensorLayer}, false, true);
-    page->discardEditValue();
-    EXPECT_FALSE(page->holdsProject());
-    EXPECT_EQ(page->layer(EditableObjectType::edit, 0), sensorLayer);
-}
-
 TEST_F(ReferenceEditModel, DirtyDataHoldsErrorItemsAndChangedParameters) {
     page->setLayerError(0, true);
     page->updateEditParameter("on_delay", 5);
@@ -151,6 +120,21 @@ TEST_F(ReferenceEditModel, ApplyLimitsParametersAndKeepsLayersOverTheLimitOut) {
     page->apply(screen.get(), ReferenceAreaEditRecord({near}, ReferenceParameterRecord()));
     EXPECT_FALSE(page->hasIncompatibleData());
     EXPECT_THAT(referenceModeVerticesOf(page->layer(EditableObjectType::edit, 0)), ElementsAre(2, 6));
+}
+
+// A layer of another step count (a file saved from a sensor of another reach) is none of this
+// sensor's: the page keeps the sensor's own layer there and says the file did not fit.
+TEST_F(ReferenceEditModel, ApplyKeepsTheSensorsLayerWhereTheFilesHasAnotherStepCount) {
+    const auto sensorLayer = page->layer(EditableObjectType::original, 0);
+    ASSERT_EQ(sensorLayer.length(), kSteps);
+    for (const int steps : {kSteps - 1, kSteps + 40}) {
+        auto other = qor::ReferenceLayerRecord::empty(0, steps);
+        other.setRange(3, {qor::ReferenceVertexState::edit, 1000, 900, 1100});
+        page->updateEditLayer(0, layerWith(0, {2, 6}));
+        page->apply(screen.get(), ReferenceAreaEditRecord({other}, ReferenceParameterRecord()));
+        EXPECT_TRUE(page->hasIncompatibleData()) << steps;
+        EXPECT_EQ(page->layer(EditableObjectType::edit, 0), sensorLayer) << steps;
+    }
 }
 
 // --- sensor --------------------------------------------------------------------------------------------

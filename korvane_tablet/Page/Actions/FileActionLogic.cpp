@@ -1,6 +1,10 @@
 #include "Page/Actions/FileActionLogic.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "Dialog/MessageDialog.h"
+#include "File/Plom/PlomParser.h"
 #include "Page/Logger/LogRecorder.h"
 #include "Page/Logger/LoggerNotifier.h"
 #include "Page/Model/PluginFactory.h"
@@ -104,26 +108,51 @@ QCoro::Task<> FileActionLogic::readProjectFile(QPointer<QWidget> context, bool i
 
     const QString previousPath = notifier.plomFilePath();
     notifier.setImport(isImport);
-    const bool connectedAtStart = project.isConnected();
     const bool read = co_await _s.extractor->perform(notifier, isImport);
     if (read && context && _s.extractor->contents()) {
-        bool applied = false;
-        {
-            std::optional<file_action_detail::DiscardFlagRaised> discarding;
-            if (!connectedAtStart) discarding.emplace(project);
-            applied = co_await PlomParserExt::applySettings(project, *_s.extractor->contents(), context, isImport);
-        }
+        const bool applied = co_await applyProject(context, *_s.extractor->contents(), isImport);
         // A file that was not applied leaves the project as it was, its path included.
         if (!applied) notifier.setPlomFilePath(previousPath);
-        const QStringList incompatible = project.incompatiblePageNames();
-        if (applied && !incompatible.isEmpty() && context) {
-            QStringList lines = file_action_detail::oneLine(file_action_detail::texts().message().project().read().incompatibleDataFound());
-            for (const QString& page : incompatible) lines.append(QStringLiteral("- ") + page);
-            inputs::MessageDialog messages(context);
-            co_await messages.showWarning(std::move(lines));
-        }
     }
     notifier.setImport(false);
+}
+
+QCoro::Task<bool> FileActionLogic::applyProject(QPointer<QWidget> context, qor::PlomContents& contents, bool isImport) {
+    IProjectFileTarget& project = *_s.project;
+    bool applied = false;
+    {
+        std::optional<file_action_detail::DiscardFlagRaised> discarding;
+        if (!project.isConnected()) discarding.emplace(project);
+        applied = co_await PlomParserExt::applySettings(project, contents, context, isImport);
+    }
+    const QStringList incompatible = project.incompatiblePageNames();
+    if (applied && !incompatible.isEmpty() && context) {
+        QStringList lines =
+            file_action_detail::oneLine(file_action_detail::texts().message().project().read().incompatibleDataFound());
+        for (const QString& page : incompatible) lines.append(QStringLiteral("- ") + page);
+        inputs::MessageDialog messages(context);
+        co_await messages.showWarning(std::move(lines));
+    }
+    co_return applied;
+}
+
+QCoro::Task<> FileActionLogic::applyHeldProject(QPointer<QWidget> context, std::string text) {
+    if (!_s.project || !context) co_return;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.push_back(text.substr(start));
+    std::optional<qor::PlomContents> contents;
+    if (qor::PlomParser::read(lines, contents) != qor::PlomReadResult::successToRead || !contents) {
+        std::printf("FileActionLogic: the project held without a sensor does not read back\n");
+        std::fflush(stdout);
+        co_return;
+    }
+    _s.project->clearIncompatibleFlags();
+    co_await applyProject(context, *contents, false);
 }
 
 QCoro::Task<> FileActionLogic::save(QPointer<QWidget> context) {

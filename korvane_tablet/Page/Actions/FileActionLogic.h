@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+#include "File/Plom/PlomContents.h"
+
 namespace app {
 
 class IProjectFileTarget;
@@ -57,10 +59,18 @@ public:
     QCoro::Task<bool> saveAs(QPointer<QWidget> context) { return saveProjectFile(context, true); }
     QCoro::Task<bool> saveProjectFile(QPointer<QWidget> context, bool saveAs);
 
+    // A project the pages held without a sensor, given as the text of its file, applied to the
+    // connected sensor's pages as opening that file now would: refused with its message when
+    // it is another model's, mapped and warned about when it is another layout's.
+    QCoro::Task<> applyHeldProject(QPointer<QWidget> context, std::string text);
+
 private:
     // Confirms discarding the edits of the pages that hold any: the message lines,
     // then "- " and each page's name. True when no page holds edits.
     QCoro::Task<bool> confirmDiscard(QPointer<QWidget> context, QStringList lines);
+    // Applies a read project to the pages (offline with the edit-discard flag raised), then warns
+    // of every page that could not take all of it. False when the file was refused.
+    QCoro::Task<bool> applyProject(QPointer<QWidget> context, qor::PlomContents& contents, bool isImport);
 
     Services _s;
 };

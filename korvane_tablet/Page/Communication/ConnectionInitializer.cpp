@@ -72,6 +72,9 @@ QCoro::Task<bool> ConnectionInitializer::perform() {
 
 QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition() {
     SensorServiceProvider& service = *_env.service;
+    // Taken before the sensor's information reshapes the pages.
+    const ConnectionInitializerEnvironment::HeldPages held =
+        _env.heldPages ? _env.heldPages() : ConnectionInitializerEnvironment::HeldPages{};
     if (_env.unloadScanLog) _env.unloadScanLog();
 
     const bool stopped = co_await service.stopAcquisition();
@@ -101,8 +104,15 @@ QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition() {
         const bool multiLayer = information->supportsMultiLayer();
         if (_env.sizeCanvases) _env.sizeCanvases(multiLayer, information->_getValue<int>("number_of_layers", 1));
 
-        if (!co_await _readParamsToStartAcquisition()) co_return false;
+        const bool read = co_await _readParamsToStartAcquisition(held.keepEdits);
         if (_gone()) co_return false;
+        if (_env.setEditDiscardFlag) _env.setEditDiscardFlag(false);
+        if (!read) co_return false;
+
+        if (held.project && _env.applyProject) {
+            co_await _env.applyProject(_context, *held.project);
+            if (_gone()) co_return false;
+        }
 
         co_await _showMessageToDiscardEditData();
         if (_gone()) co_return false;
@@ -192,9 +202,12 @@ QCoro::Task<bool> ConnectionInitializer::_authenticateBle() {
     }
 }
 
-QCoro::Task<bool> ConnectionInitializer::_readParamsToStartAcquisition() {
+QCoro::Task<bool> ConnectionInitializer::_readParamsToStartAcquisition(bool keepEdits) {
     SensorServiceProvider& service = *_env.service;
-    if (_env.setEditDiscardFlag) _env.setEditDiscardFlag(false);
+    // Values held without a sensor give way to the sensor's whole: a project is applied over them
+    // afterwards, a scan log's are gone.
+    if (_env.setEditDiscardFlag) _env.setEditDiscardFlag(!keepEdits);
+    if (_env.pagesFromSensor) _env.pagesFromSensor();
 
     const auto information = service.currentInformation();
     bool read = co_await _readAllAreas();

@@ -52,7 +52,8 @@ private:
 
     QCoro::Task<bool> _processToStartAcquisition();
     QCoro::Task<bool> _authenticateBle();
-    QCoro::Task<bool> _readParamsToStartAcquisition();
+    // keepEdits: the reads keep the pages' pending edits; otherwise the sensor's values replace them.
+    QCoro::Task<bool> _readParamsToStartAcquisition(bool keepEdits);
     QCoro::Task<bool> _readAllAreas();
     QCoro::Task<bool> _loadReferenceParameListThenReadParams();
     QCoro::Task<bool> _readReferenceArea();

@@ -100,6 +100,23 @@ struct ConnectionInitializerEnvironment {
         std::function<void()> discardEditValue;
     } reference;
 
+    // --- where the pages' values came from ----------------------------------------------------
+    // What the pages hold as the sequence starts, asked once before the sensor's information is
+    // read. keepEdits: the pages hold a sensor's values with the user's edits over them, which the
+    // reads keep (set when the callback is empty). project: the project the pages hold without a
+    // sensor, as the text of its file; it is applied to the sensor's values once they are read.
+    struct HeldPages {
+        bool keepEdits = true;
+        std::optional<std::string> project;
+    };
+    std::function<HeldPages()> heldPages;
+    // The reads of the pages begin: from now on they hold the sensor's values.
+    std::function<void()> pagesFromSensor;
+    // Applies a held project's file text to the pages of the connected sensor as opening the file
+    // would: a project of another model is refused with its message, one of another layout is
+    // mapped and warned about.
+    std::function<QCoro::Task<>(QWidget* context, std::string project)> applyProject;
+
     // --- dialogs ------------------------------------------------------------------------------------------
     // Asks for the Bluetooth password: the entered text, none when cancelled. Empty: the
     // Bluetooth password dialog on the context.

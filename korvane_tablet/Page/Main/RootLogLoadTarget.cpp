@@ -24,6 +24,7 @@ void RootLogLoadTarget::clearLatestScan() {
 }
 
 void RootLogLoadTarget::resetAfterFailedLoad() {
+    _root.editState().setDataOrigin(PageDataOrigin::scanLog);
     _root.editState().areaModel().clear();
     _root.sensorState().sensorInformationNotifier().update(std::vector<qor::InformationRecord>{});
     _root.editState().selectModel(nullptr);
@@ -41,6 +42,8 @@ QCoro::Task<> RootLogLoadTarget::applyLogSettings(qor::QlxContents& contents, co
     if (!context) co_return;
     RootSensorState& sensor = _root.sensorState();
     RootEditState& edit = _root.editState();
+    // A log's values are never a project to write: a sensor connected later replaces them.
+    edit.setDataOrigin(PageDataOrigin::scanLog);
     // A log without areas stands for a sensor holding empty ones of the plug-in's counts;
     // a count of zero leaves nothing to make.
     if (areas) {

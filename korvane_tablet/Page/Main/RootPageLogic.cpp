@@ -9,6 +9,7 @@
 
 #include "Page/Actions/SensorActionLogic.h"
 #include "Page/Communication/ConnectionInitializer.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaEditorPageLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
@@ -26,7 +27,6 @@
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ViewModeExtension.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
-#include "RegionPath/ParseAreaPath.h"
 
 namespace app {
 
@@ -236,36 +236,12 @@ void RootPageLogic::initializeSensorInformation(QWidget* context) {
     }
 }
 
-// The area data with step ranges filled in from the shapes replaces the sensor's copy
-// once. The notification of that replacement adopts the data as it stands, so a
-// region whose shape yields no range can never start the filling over again.
+// The area edit model adopts the sensor-side areas (pending edits kept unless the root's
+// editDiscardFlag is set).
 void RootPageLogic::areaDataUpdated(QWidget* context) {
     RootPage* root = RootPage::of(context);
     if (!root) return;
-    RootSensorState& sensor = root->sensorState();
-    if (!_adoptingFilledAreas) {
-        const auto areaData = sensor.areaDataNotifier().value();
-        const auto information = sensor.sensorInformationNotifier().value();
-        if (areaData && information) {
-            if (auto filled = qor::ParseAreaPath::calcAreaRange(*areaData, *information)) {
-                _adoptingFilledAreas = true;
-                sensor.areaDataNotifier().update(std::move(*filled));
-                _adoptingFilledAreas = false;
-                return;
-            }
-        }
-    }
-    adoptAreaData(*root);
-}
-
-// The area edit model adopts the sensor's areas (pending edits kept unless the root's
-// editDiscardFlag is set) and the area previews repaint. Without a link the data are the
-// program's own: a project opened, created or saved.
-void RootPageLogic::adoptAreaData(RootPage& root) {
-    const auto data = root.sensorState().areaDataNotifier().value();
-    if (!data) return;
-    root.editState().areaModel().setRecords(*data, root.sharedState().rootPageNotifier().editDiscardFlag(),
-                                            root.sensorState().connectingNotifier().value());
+    AreaEditorPageLogic::adoptAreaData(root->editState().areaModel());
 }
 
 void RootPageLogic::connectionStateUpdated(QWidget* context) {
@@ -404,6 +380,23 @@ ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& 
     env.reference.setLayerError = [&reference](int layerId, bool failed) { reference.setLayerError(layerId, failed); };
     env.reference.clearAllHistory = [&reference] { reference.clearAllHistory(); };
     env.reference.discardEditValue = [&reference] { reference.discardEditValue(); };
+    RootSensorState& sensor = root.sensorState();
+    env.heldPages = [&edit, &sensor] {
+        ConnectionInitializerEnvironment::HeldPages held;
+        const PageDataOrigin origin = edit.dataOrigin();
+        if (origin == PageDataOrigin::project || origin == PageDataOrigin::newProject) {
+            held.keepEdits = false;
+            // Written out as a save would, while the pages still have the project's shape.
+            if (sensor.sensorInformationNotifier().value()) held.project = edit.project().projectText();
+        } else if (origin == PageDataOrigin::scanLog) {
+            held.keepEdits = false;
+        }
+        return held;
+    };
+    env.pagesFromSensor = [&edit] { edit.setDataOrigin(PageDataOrigin::sensor); };
+    env.applyProject = [&edit](QWidget* context, std::string project) {
+        return edit.fileActions().applyHeldProject(context, std::move(project));
+    };
     return env;
 }
 

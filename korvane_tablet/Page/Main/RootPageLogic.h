@@ -69,13 +69,6 @@ public:
     // goes to the canvases the page on screen draws it on, and to the data table when
     // that is open.
     static void measurementDataUpdated(RootPage& root);
-
-private:
-    void adoptAreaData(RootPage& root);
-
-    // Set while the area reaction replaces the area data with ranges filled in: the
-    // notification of that replacement adopts the data as it is.
-    bool _adoptingFilledAreas = false;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "Common/IndexOutOfRangeError.h"
 #include "File/Plom/GetPlom.h"
@@ -82,6 +83,8 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
                                                QPointer<QWidget> context) {
     if (!context) co_return;
     RootEditState& edit = _root.editState();
+    // Opened while connected, the file's values are edits over the sensor's.
+    if (!isConnected()) edit.setDataOrigin(PageDataOrigin::project);
     if (!isConnected() && !edit.plomNotifier().isImport()) adoptFileDescription(contents, plugin);
     const auto information = _root.sensorState().sensorInformationNotifier().value();
     if (auto areas = contents.areaData()) AreaEditorPageLogic::apply(context, edit.areaModel(), areas->areas);
@@ -201,6 +204,7 @@ void RootProjectTarget::resetToNew(const SensorModelBase& plugin) {
     const bool connected = isConnected();
     if (!connected) installPlugin(plugin);
     RootEditState& edit = _root.editState();
+    if (!connected) edit.setDataOrigin(PageDataOrigin::newProject);
     AreaEditorPageLogic::setDefault(&_root, edit.areaModel());
     edit.regionPage().setDefault(&_root);
     edit.parameterPage().setDefault(&_root);
@@ -251,7 +255,13 @@ void RootProjectTarget::adoptSavedValues() {
     RootSensorState& sensor = _root.sensorState();
     RootPageNotifier& state = _root.sharedState().rootPageNotifier();
     state.setEditDiscardFlag(true);
-    sensor.areaDataNotifier().update(edit.areaModel().getAllData());
+    // The sensor-side list starts after the laser-off area, as a sensor's read gives it: the
+    // model takes its first element for the first area that is not the laser-off one.
+    std::vector<qor::AreaRecord> areas = edit.areaModel().getAllData();
+    if (edit.areaModel().laserOff()) {
+        std::erase_if(areas, [](const qor::AreaRecord& area) { return area.areaNumber == 0; });
+    }
+    sensor.areaDataNotifier().update(std::move(areas));
     sensor.sensorParameterNotifier().setDetailValues(edit.parameterPage().getAllData());
     sensor.regionParameterNotifier().setDetailValues(edit.regionPage().getAllData());
     ReferencePageNotifier& reference = edit.referencePage();

@@ -20,6 +20,10 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 std::optional<ShownDialog> answerDialog(int buttonIndex, int timeoutMs) {
+    return answerDialogBy([buttonIndex](const QStringList&) { return buttonIndex; }, timeoutMs);
+}
+
+std::optional<ShownDialog> answerDialogBy(const std::function<int(const QStringList& lines)>& choose, int timeoutMs) {
     inputs::MessageAlertDialog* dialog = nullptr;
     spinUntil(
         [&] {
@@ -32,7 +36,10 @@ std::optional<ShownDialog> answerDialog(int buttonIndex, int timeoutMs) {
     shown.key = dialog->objectName();
     if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("messageTitle"))) shown.title = title->text();
     for (QLabel* line : dialog->findChildren<QLabel*>(QStringLiteral("messageLine"))) shown.lines.append(line->text());
-    dialog->buttons().at(buttonIndex)->click();
+    const int buttonIndex = choose(shown.lines);
+    const auto buttons = dialog->buttons();
+    if (buttonIndex < 0 || buttonIndex >= buttons.size()) return std::nullopt;
+    buttons.at(buttonIndex)->click();
     spinUntil([&] { return QApplication::activeModalWidget() != dialog; }, 1000);
     return shown;
 }

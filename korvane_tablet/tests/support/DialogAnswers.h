@@ -19,3 +19,7 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Waits for the next modal message dialog, notes it and presses its button at
 // `buttonIndex`; none when no dialog appeared in time.
 std::optional<ShownDialog> answerDialog(int buttonIndex = 0, int timeoutMs = 5000);
+// The same, pressing the button `choose` picks from the dialog's lines; none also when the
+// dialog has no button at that index (it is then left open).
+std::optional<ShownDialog> answerDialogBy(const std::function<int(const QStringList& lines)>& choose,
+                                          int timeoutMs = 5000);

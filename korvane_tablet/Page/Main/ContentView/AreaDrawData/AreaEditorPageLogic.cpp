@@ -202,7 +202,7 @@ QCoro::Task<bool> AreaEditorPageLogic::writeToSensor(QWidget* context, LayerDraw
     // failed slot keeps the user's edit, marked in error, so the next write sends it again
     // instead of the edit being swapped for the old layer.
     if (screen && (services->isWritingToSensor() || !services->isConnected())) {
-        apply(context, model, LayerDrawRecordLogic::getErrorOriginalAndNotErrorEditData(model));
+        adoptWritten(model, LayerDrawRecordLogic::getErrorOriginalAndNotErrorEditData(model));
     }
     services->repaintArea(true);
     services->repaintAllPreviews();
@@ -252,6 +252,18 @@ void AreaEditorPageLogic::apply(QWidget* /*context*/, LayerDrawRecordNotifier& m
     }
 }
 
+// The layers a write leaves are what the sensor took and what it held before: nothing of them
+// is judged the way a file's areas are (an area with a region the information calls detached,
+// read from this very sensor, is what it holds, not something to empty).
+void AreaEditorPageLogic::adoptWritten(LayerDrawRecordNotifier& model, std::vector<qor::AreaRecord> areas) {
+    IAreaEditorServices* services = model.services();
+    if (!services) return;
+    if (services->information()->hasLaserOffArea()) {
+        std::erase_if(areas, [](const qor::AreaRecord& area) { return area.areaNumber == 0; });
+    }
+    services->areaDataNotifier().update(std::move(areas));
+}
+
 void AreaEditorPageLogic::setDefault(QWidget* /*context*/, LayerDrawRecordNotifier& model) {
     IAreaEditorServices* services = model.services();
     if (!services) return;
@@ -273,29 +285,34 @@ void AreaEditorPageLogic::setDefault(QWidget* /*context*/, LayerDrawRecordNotifi
 
 // --- adopting the sensor side ----------------------------------------------------------------------------
 
+// The area data with step ranges filled in from the shapes replaces the sensor-side copy once.
+// The notification of that replacement comes back here and adopts the data as it stands, so a
+// region whose shape yields no range (an empty one) never starts the filling over again.
 void AreaEditorPageLogic::adoptAreaData(LayerDrawRecordNotifier& model) {
     IAreaEditorServices* services = model.services();
     if (!services) return;
     qor::AreaDataNotifier& notifier = services->areaDataNotifier();
     const std::shared_ptr<const qor::AreaData> data = notifier.value();
     if (!data) return;
+    static bool adoptingFilledAreas = false;
     const auto information = services->information();
-    if (auto filled = qor::ParseAreaPath::calcAreaRange(*data, *information)) {
-        // calcAreaRange numbers areas by position: keep the sensor's numbers.
-        for (std::size_t i = 0; i < filled->size() && i < data->areas.size(); ++i) {
-            (*filled)[i].areaNumber = data->areas[i].areaNumber;
-        }
-        if (!qor::ParseAreaPath::hasEmptyRangeRegion(qor::AreaData(*filled))) {
-            notifier.update(std::move(*filled));  // comes back here with every range filled
+    if (!adoptingFilledAreas && information) {
+        if (auto filled = qor::ParseAreaPath::calcAreaRange(*data, *information)) {
+            // calcAreaRange numbers areas by position: keep the sensor's numbers.
+            for (std::size_t i = 0; i < filled->size() && i < data->areas.size(); ++i) {
+                (*filled)[i].areaNumber = data->areas[i].areaNumber;
+            }
+            struct Adopting {
+                Adopting() { adoptingFilledAreas = true; }
+                ~Adopting() { adoptingFilledAreas = false; }
+                Adopting(const Adopting&) = delete;
+                Adopting& operator=(const Adopting&) = delete;
+            } adopting;
+            notifier.update(std::move(*filled));
             return;
         }
-        // Ranges the information cannot give (no steps): adopt without a second round.
-        model.setRecords(qor::AreaData(std::move(*filled)), services->editDiscardFlag(), services->isConnected());
-        services->repaintAllPreviews();
-        return;
     }
-    model.setRecords(*data, services->editDiscardFlag(), services->isConnected());
-    services->repaintAllPreviews();
+    model.setRecords(*data, services->editDiscardFlag());
 }
 
 }  // namespace app

@@ -32,8 +32,13 @@ public:
 
     // What the root does whenever the sensor-side area data changes: empty range lists are filled
     // from the shapes (the data is replaced once more), then the model adopts the data with the
-    // root's editDiscardFlag and every preview is repainted.
+    // root's editDiscardFlag.
     static void adoptAreaData(LayerDrawRecordNotifier& model);
+
+private:
+    // Within write-all (or without a sensor) the written layers, and the unedited ones of the
+    // slots that failed, become the sensor-side area data as they are.
+    static void adoptWritten(LayerDrawRecordNotifier& model, std::vector<qor::AreaRecord> areas);
 };
 
 }  // namespace app

@@ -44,7 +44,7 @@ void LayerDrawRecordNotifier::_resize(int areaCount) {
     if (_history.isBound()) _history.resize(static_cast<int>(count));
 }
 
-void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool replaceEdits, bool fromSensor) {
+void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool replaceEdits) {
     const int n = areaData.length();
     const int first = _laserOff ? 1 : 0;
     std::vector<LayerEditRecord> records;
@@ -59,9 +59,8 @@ void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool rep
             const LayerEditRecord* previous = (*this)[slot];
             const bool hasGivenLayer = l < given.length();
             std::optional<qor::LayerRecord> edit;
-            // A slot the user has not edited shows what the sensor holds; only a pending edit stays,
-            // and every layer of a project is one.
-            const bool pending = previous && previous->edit() && (previous->isEdited() || _holdsProject);
+            // A slot the user has not edited shows what the sensor holds; only a pending edit stays.
+            const bool pending = previous && previous->edit() && previous->isEdited();
             if (hasGivenLayer && (replaceEdits || !pending)) {
                 edit = given[l];
             } else if (previous && previous->edit()) {
@@ -74,11 +73,6 @@ void LayerDrawRecordNotifier::setRecords(const qor::AreaData& areaData, bool rep
         }
     }
     _records = std::move(records);
-    if (replaceEdits) {
-        _holdsProject = !fromSensor;
-    } else if (_holdsProject) {
-        _holdsProject = std::any_of(_records.begin(), _records.end(), [](const LayerEditRecord& r) { return r.isEdited(); });
-    }
     if (replaceEdits && _history.isBound()) _history.resize(slotCount());
     _changed.notify();
 }
@@ -303,7 +297,6 @@ void LayerDrawRecordNotifier::discardEditValue() {
     for (LayerEditRecord& record : _records) {
         if (!record.isError() && record.original()) record.discardEditValue();
     }
-    _holdsProject = false;
     if (_history.isBound()) _history.clearAll();
     _changed.notify();
 }

@@ -45,19 +45,13 @@ public:
     // where the size allows) and empties the whole history. No notification.
     void initialize(int areaMaxRange, bool laserOff, int areaCount, int regionsPerLayer, int layers);
     // No slots; the history is untouched; no notification.
-    void clear() {
-        _records.clear();
-        _holdsProject = false;
-    }
+    void clear() { _records.clear(); }
     // Replaces the slot's record when the slot exists, then notifies.
     void replaceRecord(int slot, LayerEditRecord record);
     // Adopts new sensor-side area data: the given layers become the unedited layers, and the
     // edited layers where replaceEdits is set or a slot has no edit; error marks stay. Without
-    // replaceEdits a pending edit stays, and a slot the user has not edited follows the new data,
-    // unless the model holds a project (see holdsProject): then every slot keeps its layer as a
-    // pending edit. fromSensor tells where the data come from: a sensor (read or written), or the
-    // program itself without one (a project opened, created or saved, a scan log).
-    void setRecords(const qor::AreaData& areaData, bool replaceEdits, bool fromSensor = true);
+    // replaceEdits a pending edit stays, and a slot the user has not edited follows the new data.
+    void setRecords(const qor::AreaData& areaData, bool replaceEdits);
     // Applies areas as edits, one undo step per changed slot. The slot geometry never changes
     // here: a source with another layer count fills as many layers as both have (a single-layer
     // source fills every layer).
@@ -84,12 +78,6 @@ public:
     bool isEditedLayer(int area, int layer) const;
     bool isDirty() const override;
     bool isEmpty() const { return _records.empty(); }
-    // The layers were adopted without a sensor (a project opened, created or saved offline) and
-    // no sensor has held them since: they are what the user means to write, so a sensor's read
-    // makes its layers the unedited ones and keeps these as pending edits. Ends when the edits
-    // are discarded, when the data are replaced from a sensor, and once an adoption leaves no
-    // slot edited (the sensor holds the project).
-    bool holdsProject() const { return _holdsProject; }
     bool isDefault() const;
     bool isDefaultLayer(int area, int layer) const { return editData(area, layer).isDefault(); }
     bool hasSpecifiedRegionType(qor::RegionType type) const;
@@ -187,7 +175,6 @@ private:
     bool _laserOff = true;
     IAreaEditorServices* _services = nullptr;
     bool _dragEditing = false;
-    bool _holdsProject = false;
 
     HistoryChannelClient<qor::LayerRecord> _history;
     CopyChannelClient<qor::LayerRecord> _layerClipboard;

@@ -342,12 +342,18 @@ void ReferencePageLogic::apply(ReferencePageNotifier& page, QWidget*, const Refe
     }
     if (editPath) {
         // Each layer goes to the slot its id names: a record of dirty layers holds only some of
-        // them, and its positions are not slot numbers.
+        // them, and its positions are not slot numbers. A layer of another step count (a sensor
+        // of another reach) is none of this sensor's: the slot keeps its own.
+        const auto information = page.information();
+        const int steps = std::max(information->areaLastStep() - information->areaFirstStep() + 1, 0);
         for (const auto& layer : layers) {
             const int slot = layer.id();
             if (slot < 0 || slot >= page.length()) continue;
-            page.updateEditLayer(slot, isOverLimit(layer, limit) ? page.layer(EditableObjectType::original, slot)
-                                                                  : qor::ReferenceLayerRecord(slot, layer.ranges()));
+            const bool otherSteps = layer.length() != steps;
+            if (otherSteps) page.setHasIncompatibleData(true);
+            page.updateEditLayer(slot, otherSteps || isOverLimit(layer, limit)
+                                           ? page.layer(EditableObjectType::original, slot)
+                                           : qor::ReferenceLayerRecord(slot, layer.ranges()));
         }
         return;
     }
@@ -375,7 +381,6 @@ void ReferencePageLogic::_setDefaultArea(ReferencePageNotifier& page) {
             page.updateEditLayer(i, empty);
         } else {
             page.setOriginalAndEdit(i, empty);
-            page.holdAsProject();
             page.notify();
         }
     }

@@ -140,8 +140,7 @@ void ReferencePageNotifier::setValidParamList(const std::vector<qor::ParameterDe
     _record.setValidParamList(definitions);
 }
 
-void ReferencePageNotifier::setAreas(const std::vector<qor::ReferenceLayerRecord>& layers, bool discardEdits,
-                                     bool fromSensor) {
+void ReferencePageNotifier::setAreas(const std::vector<qor::ReferenceLayerRecord>& layers, bool discardEdits) {
     const bool countChanged = _record.length() != static_cast<int>(layers.size());
     if (countChanged) {
         std::vector<qor::ReferenceLayerRecord> empties;
@@ -150,18 +149,13 @@ void ReferencePageNotifier::setAreas(const std::vector<qor::ReferenceLayerRecord
     }
     for (std::size_t i = 0; i < layers.size(); ++i) {
         auto& slot = _record.layerSlots()[i];
-        // A layer the user has not edited shows what the sensor holds; only a pending edit stays,
-        // and every layer of a project is one.
-        const bool pending = slot.edit() && (slot.isEdited() || _holdsProject);
-        if (discardEdits || countChanged || !pending) slot.setEdit(layers[i]);
+        // A layer the user has not edited shows what the sensor holds; only a pending edit stays.
+        if (discardEdits || countChanged || !slot.isEdited()) slot.setEdit(layers[i]);
         slot.setOriginal(layers[i]);
     }
     if (discardEdits) {
         _record.discardEditValue();
         if (_history.isBound()) _history.resize(static_cast<int>(layers.size()));
-        _holdsProject = !fromSensor;
-    } else if (_holdsProject) {
-        _holdsProject = !countChanged && isEdited(GetReferenceLayerState(std::nullopt));
     }
     notify();
 }
@@ -196,7 +190,6 @@ void ReferencePageNotifier::resetAllError() {
 
 void ReferencePageNotifier::discardEditValue() {
     _record.discardEditValue();
-    _holdsProject = false;
     clearAllHistory();
     notify();
 }

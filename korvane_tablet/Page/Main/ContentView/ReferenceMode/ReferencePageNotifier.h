@@ -70,16 +70,8 @@ public:
     void setValidParamList(const std::vector<qor::ParameterDefinition>& definitions);
     // The sensor-side layers become the unedited ones, and the edited ones too where discardEdits
     // is set or the layer count changed. Otherwise a pending edit stays, and a layer the user has
-    // not edited follows them, unless the page holds a project (see holdsProject). fromSensor:
-    // the layers come from a sensor, not from the program itself without one.
-    void setAreas(const std::vector<qor::ReferenceLayerRecord>& layers, bool discardEdits, bool fromSensor = true);
-    // The layers were taken without a sensor (a project opened, created or saved offline) and no
-    // sensor has held them since: a sensor's layers then become the unedited ones and these stay
-    // as pending edits. Ends when the edits are discarded, when the layers are replaced from a
-    // sensor, and once an adoption leaves no layer edited.
-    bool holdsProject() const { return _holdsProject; }
-    // The layers now held are a new project's, made without a sensor.
-    void holdAsProject() { _holdsProject = true; }
+    // not edited follows them.
+    void setAreas(const std::vector<qor::ReferenceLayerRecord>& layers, bool discardEdits);
     void setParameter(const qor::ParameterEntry<std::int64_t>& entry, bool discardEdit = false);
     void setLayerError(int index, bool flag);
     void setParameterError(const std::string& name, bool flag);
@@ -175,7 +167,6 @@ private:
     CanvasStateClient _canvasState;
     ReferenceEditMode _editMode = ReferenceEditMode::point;
     bool _isVertexMoving = false;
-    bool _holdsProject = false;
     std::optional<int> _currentVertex = 0;
     std::set<int> _inDeleteRangeVertices;
     bool _parameterPanelExpanded = true;

@@ -9,9 +9,7 @@ ReferenceSensorFeed::ReferenceSensorFeed(ReferencePageNotifier& page, SensorServ
                                          std::function<bool()> editDiscardFlag) {
     auto discard = [flag = std::move(editDiscardFlag)] { return flag && flag(); };
     auto& area = service.referenceAreaNotifier();
-    // Without a link the holder stands for the sensor: what it gets is the program's own.
-    _subscriptions.push_back(area.listen(
-        [&page, &area, &service, discard] { page.setAreas(area.clone(), discard(), service.isConnecting()); }));
+    _subscriptions.push_back(area.listen([&page, &area, discard] { page.setAreas(area.clone(), discard()); }));
     auto& parameters = service.referenceParameterNotifier();
     _subscriptions.push_back(parameters.lastEntry().listen(
         [&page, &parameters, discard] { page.setParameter(parameters.lastEntry().value(), discard()); }));
