@@ -30,6 +30,13 @@
 #include "ImeHandlerImpl.h"
 #include "Messenger.h"
 #include "Page/Logger/Logger.h"
+#include "Page/Main/ContentView/MonitorMode/LogExtractor.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
+#include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
+#include "i18n/LocaleSettings.h"
+#include "support/CutScanLogs.h"
+#include "support/DialogAnswerer.h"
+#include "support/FakeLogLoadTarget.h"
 #include "StorageAccessorImpl.h"
 #include "TextModeReader.h"
 #include "platform/InputMethodContext.h"
@@ -192,6 +199,25 @@ TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWi
     const auto longestLine = static_cast<qint64>(host::TextModeReader::kMaxLineBytes);
     EXPECT_GT(fed, longestLine);
     EXPECT_GT(ticksDuringRead, longestLine / kPieceBytes);
+}
+
+// The cut recordings of the log player's tests, read by the host's own line reader (its
+// chunks and batches, not a stand-in's) and chosen through its file dialog service.
+TEST_F(HostAppEndToEndTest, ACutScanLogThroughTheHostsReaderPlaysItsWholeRecordsThenSaysSo) {
+    app::LocaleSettings::instance().useLocale(app::AppLocale::en);
+    QWidget screen;
+    screen.resize(400, 300);
+    screen.show();
+    app::test::DialogAnswerer answerer(&screen);
+    app::test::FakeLogLoadTarget target;
+    qor::MeasurementDataNotifier latest;
+    app::LogPlayerNotifier player(latest, [] { return 1; });
+    app::LogExtractor extractor(hardware, &messenger, target, &screen);
+    app::test::checkCutScanLogsThroughBrowse(player, extractor, answerer, &screen,
+                                             [this](const QString& name, const QString& text) {
+                                                 ASSERT_TRUE(QCoro::waitFor(hardware.write(path(name.toUtf8().constData()), text)));
+                                                 dialogs.answer = path(name.toUtf8().constData()).toStdString();
+                                             });
 }
 
 namespace {
