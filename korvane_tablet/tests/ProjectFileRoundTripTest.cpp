@@ -215,7 +215,7 @@ protected:
         const bool measuring = shelltest::runUntil([&] {
             if (auto dialog = answerDialog(answer, 50)) connectionDialogs << dialog->lines;
             return shelltest::waitForMonitorMeasuring(root(), 100);
-        }, 60000);
+        }, shelltest::kConnectPatienceMs);
         ASSERT_TRUE(measuring) << connectionDialogs.join('|').toStdString();
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
@@ -268,7 +268,7 @@ protected:
             const bool busy = state.isWritingToSensor() || state.isReadingFromSensor();
             began = began || busy;
             return began && !busy;
-        }, 60000);
+        }, shelltest::kConnectPatienceMs);
         EXPECT_TRUE(ended) << item << ": " << shown.join('|').toStdString();
         EXPECT_TRUE(shelltest::waitForNoDialog());
         return shown;
@@ -280,7 +280,7 @@ protected:
         ASSERT_TRUE(shelltest::runUntil([&] {
             return !root().contentView().isSwitching() &&
                    root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
-        }, 15000));
+        }));
     }
 
     std::vector<ShownDialog> open(const QString& name) {

@@ -33,6 +33,6 @@ std::optional<ShownDialog> answerDialog(int buttonIndex, int timeoutMs) {
     if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("messageTitle"))) shown.title = title->text();
     for (QLabel* line : dialog->findChildren<QLabel*>(QStringLiteral("messageLine"))) shown.lines.append(line->text());
     dialog->buttons().at(buttonIndex)->click();
-    spinUntil([&] { return QApplication::activeModalWidget() != dialog; }, 1000);
+    spinUntil([&] { return QApplication::activeModalWidget() != dialog; });
     return shown;
 }
