@@ -19,6 +19,7 @@ TEST(Messenger, DeliversToTheBoundHandlerAndRepliesEmptyWithoutOne) {
 }
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <atomic>
@@ -28,14 +29,17 @@ TEST(Messenger, DeliversToTheBoundHandlerAndRepliesEmptyWithoutOne) {
 
 namespace {
 
-// Runs the event loop until `done` or about five seconds passed.
+// Runs the event loop until `done` or a minute passed (a budget for a busy machine: the wait
+// ends as soon as `done` holds).
 template <class Predicate>
 bool spinUntil(Predicate done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
+    QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QThread::msleep(1);
     }
-    return done();
+    return true;
 }
 
 }  // namespace

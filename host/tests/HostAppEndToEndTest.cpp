@@ -16,6 +16,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -30,6 +33,13 @@
 #include "ImeHandlerImpl.h"
 #include "Messenger.h"
 #include "Page/Logger/Logger.h"
+#include "Page/Main/ContentView/MonitorMode/LogExtractor.h"
+#include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
+#include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
+#include "i18n/LocaleSettings.h"
+#include "support/CutScanLogs.h"
+#include "support/DialogAnswerer.h"
+#include "support/FakeLogLoadTarget.h"
 #include "StorageAccessorImpl.h"
 #include "TextModeReader.h"
 #include "platform/InputMethodContext.h"
@@ -124,7 +134,13 @@ TEST_F(HostAppEndToEndTest, AScanLogIsAppendedAndStreamedBack) {
 // only if the window keeps serving its timer all along. The refusal needs more than the
 // longest line allowed, so at least that many ticks were served during the read, however
 // busy the machine is. (A reading that held the window would never see the pieces; a
-// watchdog then closes the pipe and the reading ends without the error marker.)
+// watchdog then closes the pipe and the reading ends without the error marker.) A hold
+// that ends (a wait with a time-out, a long piece of work on the window's thread) still
+// lets the reading finish, so the gaps between the feeder's ticks are measured too, in
+// ticks of a metronome on a thread of its own: a held window lets the metronome run on,
+// while a busy machine slows both alike.
+constexpr std::int64_t kMaxBeatsBetweenTicks = 250;
+
 TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWindow) {
     const QString log = path("endless.qlx");
     ASSERT_TRUE(QCoro::waitFor(hardware.write(log, "[model]\r\nKRX-62TBN\r\n")));
@@ -150,9 +166,22 @@ TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWi
     const QByteArray piece(kPieceBytes, 'x');
     qint64 fed = 0;
     int ticks = 0;
+    std::atomic<bool> stopMetronome{false};
+    std::atomic<std::int64_t> beats{0};
+    std::thread metronome([&] {
+        while (!stopMetronome) {
+            ++beats;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::int64_t lastBeat = -1;
+    std::int64_t longestGap = 0;  // metronome beats between two ticks of the feeder
     QTimer feeder;
     QObject::connect(&feeder, &QTimer::timeout, [&] {
         ++ticks;
+        const std::int64_t now = beats;
+        if (lastBeat >= 0) longestGap = std::max(longestGap, now - lastBeat);
+        lastBeat = now;
         const ssize_t written = ::write(pipe, piece.constData(), static_cast<size_t>(piece.size()));
         if (written > 0) fed += written;
     });
@@ -176,6 +205,8 @@ TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWi
         return !pipedLines.isEmpty() && pipedLines.back() == "\n\n";
     });
     feeder.stop();
+    stopMetronome = true;
+    metronome.join();
     const int ticksDuringRead = ticks;
     {
         const std::lock_guard lock(mutex);
@@ -192,6 +223,28 @@ TEST_F(HostAppEndToEndTest, AScanLogWithoutLineEndsIsRefusedWithoutStallingTheWi
     const auto longestLine = static_cast<qint64>(host::TextModeReader::kMaxLineBytes);
     EXPECT_GT(fed, longestLine);
     EXPECT_GT(ticksDuringRead, longestLine / kPieceBytes);
+    // The feeder ticks every millisecond; between two of its ticks the metronome, beating
+    // about once a millisecond, never got far (a quarter of a second of beats, counted).
+    EXPECT_LE(longestGap, kMaxBeatsBetweenTicks);
+}
+
+// The cut recordings of the log player's tests, read by the host's own line reader (its
+// chunks and batches, not a stand-in's) and chosen through its file dialog service.
+TEST_F(HostAppEndToEndTest, ACutScanLogThroughTheHostsReaderPlaysItsWholeRecordsThenSaysSo) {
+    app::LocaleSettings::instance().useLocale(app::AppLocale::en);
+    QWidget screen;
+    screen.resize(400, 300);
+    screen.show();
+    app::test::DialogAnswerer answerer(&screen);
+    app::test::FakeLogLoadTarget target;
+    qor::MeasurementDataNotifier latest;
+    app::LogPlayerNotifier player(latest, [] { return 1; });
+    app::LogExtractor extractor(hardware, &messenger, target, &screen);
+    app::test::checkCutScanLogsThroughBrowse(player, extractor, answerer, &screen,
+                                             [this](const QString& name, const QString& text) {
+                                                 ASSERT_TRUE(QCoro::waitFor(hardware.write(path(name.toUtf8().constData()), text)));
+                                                 dialogs.answer = path(name.toUtf8().constData()).toStdString();
+                                             });
 }
 
 namespace {

@@ -23,6 +23,8 @@
 #include "i18n/LocaleSettings.h"
 #include "support/DialogAnswerer.h"
 #include "support/DialogAnswers.h"
+#include "support/CutScanLogs.h"
+#include "support/FakeLogLoadTarget.h"
 #include "support/ScanLogText.h"
 #include "support/TempFolderHost.h"
 
@@ -30,30 +32,7 @@ using namespace app;
 
 namespace {
 
-struct FakeLoadTarget : ILogLoadTarget {
-    LogLoadEditStates edits;
-    int clears = 0;
-    int resets = 0;
-    int applies = 0;
-    int layers = -1;
-    std::optional<bool> distanceOnly;
-    std::optional<int> grouping;
-
-    LogLoadEditStates editStates() const override { return edits; }
-    void clearLatestScan() override { ++clears; }
-    void resetAfterFailedLoad() override { ++resets; }
-    void setApplyingLoadedFile(bool applying) override { applyingFlags.push_back(applying); }
-    std::vector<bool> applyingFlags;
-    QCoro::Task<> applyLogSettings(qor::QlxContents&, const SensorModelBase&, const std::optional<qor::AreaData>&,
-                                   int, int, int l, const std::vector<qor::InformationRecord>&,
-                                   QPointer<QWidget>) override {
-        ++applies;
-        layers = l;
-        co_return;
-    }
-    void setDistanceOnly(bool value) override { distanceOnly = value; }
-    void setGrouping(int value) override { grouping = value; }
-};
+using FakeLoadTarget = test::FakeLogLoadTarget;
 
 std::vector<ScanLogScan> scans(int count) {
     std::vector<ScanLogScan> out;
@@ -129,7 +108,10 @@ TEST_F(LogLoadingTest, ProgressCountsBytesSoMultiByteTextStillLoads) {
     EXPECT_EQ(extractor.contents().records().size(), 3u);
 }
 
-TEST_F(LogLoadingTest, BadFilesEndWithTheirMessageAndNeverAPartialPlayer) {
+// Files with no whole record to play: the load ends with the message that names why and
+// the player holds nothing. (A damaged log with whole records before the damage plays
+// them: see the cut logs below.)
+TEST_F(LogLoadingTest, FilesWithoutAWholeRecordAreRefusedWithTheirMessage) {
     const QString body = QString::fromStdString(ScanLogText::body(scans(6)));
     const QString head = QString::fromStdString(ScanLogText::header());
     QString brokenFirst = head + body;
@@ -157,6 +139,7 @@ TEST_F(LogLoadingTest, BadFilesEndWithTheirMessageAndNeverAPartialPlayer) {
         EXPECT_EQ(result, std::nullopt);
         EXPECT_EQ(alertLines(), QStringList{c.message});
         EXPECT_EQ(player.state(), c.state);
+        EXPECT_EQ(player.data().length(), 0);
     }
 }
 
@@ -246,86 +229,10 @@ TEST_F(LogLoadingTest, TheBrowseContractRefusesNewChoicesWhileLoadingThenApplies
     EXPECT_TRUE(answerer.alerts.empty());
 }
 
-// A recording cut off while it was written (a power loss, a kill) ends inside its last
-// record. Through the log player's Browse button: the whole records before the cut
-// load and play, and once they are loaded the user is told that reading stopped at
-// invalid content; the damaged record is never played with what is missing read as
-// zeros. The same for a line that is not valid further up. A file without one whole
-// record is refused with that message.
+// A recording cut off while it was written, through the stand-in file service that hands out
+// a few lines per fetch; the host's own reader takes the same cuts in HostAppEndToEndTest.
 TEST_F(LogLoadingTest, ALogCutInsideItsLastRecordPlaysTheRecordsBeforeTheCutThenSaysSo) {
-    const QString head = QString::fromStdString(ScanLogText::header());
-    const QString five = QString::fromStdString(ScanLogText::body(scans(5)));
-    // The sixth record as its last: [timestamp], [logtime], [scan], [areaNumber], [layer], [detection].
-    const QString last = QString::fromStdString(ScanLogText::body(scans(6))).mid(five.size());
-    const auto upTo = [&](const QString& text, const QString& cut) {
-        const qsizetype at = last.indexOf(text);
-        EXPECT_GE(at, 0) << text.toStdString();
-        return head + five + last.left(at + text.size() - cut.size());
-    };
-    QString invalidLine = head + five + last;
-    invalidLine.replace(invalidLine.lastIndexOf(QStringLiteral("2024-03-07")), 10, QStringLiteral("not a date"));
-    invalidLine += QString::fromStdString(ScanLogText::body({{.timestamp = 9000}}));
-    const QString whole = head + five + last;
-    struct Case {
-        const char* name;
-        QString text;
-        int records;  // loaded and playing; 0: refused
-        bool told;
-    };
-    const std::vector<Case> cases{
-        {"whole", whole, 6, false},
-        {"cut at the record boundary", head + five, 5, false},
-        {"inside a distance", upTo(QStringLiteral("[scan]\r\n100"), QString()), 5, true},
-        {"inside an intensity", upTo(QStringLiteral("1000|1"), QString()), 5, true},
-        {"after a whole item", upTo(QStringLiteral("1000|10"), QString()), 5, true},
-        {"after a whole item and its separator", upTo(QStringLiteral("1000|10;"), QString()), 5, true},
-        {"inside the log time", upTo(QStringLiteral("2024-03-07 09:0"), QString()), 5, true},
-        {"inside a tag", upTo(QStringLiteral("[detec"), QString()), 5, true},
-        {"inside the first tag", upTo(QStringLiteral("[times"), QString()), 5, true},
-        {"after a tag line", upTo(QStringLiteral("[layer]\r\n"), QString()), 5, true},
-        {"at a line end inside the record", upTo(QStringLiteral("[areaNumber]\r\n1\r\n"), QString()), 5, true},
-        {"inside the last line end", whole.chopped(1), 5, true},
-        {"inside the first record", head + QString::fromStdString(ScanLogText::body(scans(1))).chopped(9), 0, true},
-        {"a line that is not valid", invalidLine, 5, true},
-    };
-    const Translations& t = LocaleSettings::instance().currentTranslations();
-    qor::SensorInformationNotifier information;
-    LogPlayerWidget panel(player, extractor, information, &screen);
-    panel.show();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        answerer.alerts.clear();
-        player.initialize();
-        std::vector<std::pair<LogPlayerState, int>> atAlert;
-        answerer.chooseButton = [&](const test::DialogAnswerer::Alert&) {
-            atAlert.emplace_back(player.state(), player.data().length());
-            return 0;
-        };
-        file(QString::fromLatin1(c.name).replace(' ', '_') + QStringLiteral(".qlx"), c.text);
-        auto* browse = panel.findChild<inputs::CustomIconButton*>(LogPlayerKey::browse());
-        ASSERT_TRUE(browse && browse->options().onPressed);
-        browse->options().onPressed();
-        ASSERT_FALSE(player.canSelectFile());
-        ASSERT_TRUE(spinUntil([&] { return player.canSelectFile(); }));
-        EXPECT_EQ(extractor.endDamaged(), c.told);
-        if (c.records > 0) {
-            EXPECT_EQ(player.state(), LogPlayerState::ready);
-            ASSERT_EQ(player.data().length(), c.records);
-            EXPECT_EQ(player.data()[c.records - 1].measurementData.timestamp, 1000 + 25 * (c.records - 1));
-            EXPECT_EQ(player.data()[c.records - 1].measurementData.detection, (c.records - 1) % 3);
-        } else {
-            EXPECT_NE(player.state(), LogPlayerState::ready);
-        }
-        if (!c.told) {
-            EXPECT_TRUE(answerer.alerts.empty());
-            continue;
-        }
-        EXPECT_EQ(alertLines(), QStringList{t.message().logPlay().readFailed()});
-        EXPECT_EQ(alertKeys(), QStringList{QStringLiteral("LogExtractorInvalidContent")});
-        // Told once the records are there, not instead of them.
-        ASSERT_EQ(atAlert.size(), 1u);
-        if (c.records > 0) {
-            EXPECT_EQ(atAlert[0], std::make_pair(LogPlayerState::ready, c.records));
-        }
-    }
+    host.fetchBatchBytes = 100;
+    test::checkCutScanLogsThroughBrowse(player, extractor, answerer, &screen,
+                                        [this](const QString& name, const QString& text) { file(name, text); });
 }

@@ -82,12 +82,12 @@ protected:
     // Opens a menu by its title and chooses the item; false when the item is missing or disabled.
     bool choose(MenuBarWidget::Menu menu, const QString& item) { return shelltest::chooseMenuItem(root(), menu, item); }
 
-    QDialog* dialogNamed(const QString& name, int timeoutMs = 10000) {
+    QDialog* dialogNamed(const QString& name, int timeoutMs = shelltest::kPatienceMs) {
         return shelltest::waitForDialogNamed(name, timeoutMs);
     }
 
     // The visible message dialog, also when a progress dialog stands over it.
-    QDialog* message(int timeoutMs = 20000) { return shelltest::waitForMessageDialog(timeoutMs); }
+    QDialog* message(int timeoutMs = shelltest::kPatienceMs) { return shelltest::waitForMessageDialog(timeoutMs); }
 
     void fillConnectionDialog(const QString& address) {
         QDialog* dialog = dialogNamed(QStringLiteral("connectionDialog"));
@@ -183,7 +183,7 @@ TEST_F(MenuWiringTest, ConnectByTheMenuAndDisconnectByTheShortcut) {
     EXPECT_EQ(root().editState().connectedAddress, "127.0.0.1");
 
     press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(shelltest::runUntil([&] { return !connected(); }, 10000));
+    ASSERT_TRUE(shelltest::runUntil([&] { return !connected(); }));
     EXPECT_TRUE(shelltest::runUntil([&] { return enabledItems().count("connection.connect") == 1; }));
     EXPECT_EQ(enabledItems().count("connection.disconnect"), 0u);
 }
@@ -199,7 +199,7 @@ TEST_F(MenuWiringTest, FailedConnectionFromTheMenuShowsTheMessageOnce) {
     EXPECT_TRUE(shelltest::messageLines(failure).contains(
         Translations::current().message().connect().failed()));
     failure->findChildren<QPushButton*>().front()->click();
-    EXPECT_TRUE(shelltest::waitForNoDialog(5000));
+    EXPECT_TRUE(shelltest::waitForNoDialog());
     shelltest::spinEvents(20);
     EXPECT_EQ(shelltest::waitForDialog(300), nullptr);
     EXPECT_FALSE(connected());
@@ -349,7 +349,7 @@ TEST_F(MenuWiringTest, TheTableOfTheViewMenuListsTheLatestScan) {
         }
         last = range.empty() ? -1 : range[0];
     });
-    EXPECT_TRUE(shelltest::runUntil([&] { return same; }, 10000)) << "first distance " << last;
+    EXPECT_TRUE(shelltest::runUntil([&] { return same; })) << "first distance " << last;
     shelltest::grabIfAsked(&window, QStringLiteral("monitor_table"));
 }
 
@@ -399,7 +399,7 @@ TEST_F(MenuWiringTest, ReadAllRunsAndRefusedRebootKeepsTheLink) {
     state.setViewMode(ViewMode::sensorParameter);
     ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
     ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.readAll")));
-    EXPECT_TRUE(shelltest::runUntil([&] { return state.isReadingFromSensor(); }, 5000));
+    EXPECT_TRUE(shelltest::runUntil([&] { return state.isReadingFromSensor(); }));
     EXPECT_TRUE(shelltest::runUntil([&] {
         return !state.isReadingFromSensor() && !state.editDiscardFlag() &&
                root().sensorState().sensorController().measurementMonitoringTask().isRunning;
@@ -528,11 +528,11 @@ TEST_F(MenuWiringTest, WriteAllWithAnEditedSensorParameterRestartsTheMeasurement
     // The parameter's own notice comes first, then the write's success. The waits are
     // generous bounds for loaded machines, not a measure of speed.
     const QString success = Translations::current().message().writeToSensor().success();
-    QDialog* told = message(30000);
+    QDialog* told = message();
     for (int notices = 0; told && shelltest::messageLines(told) != success && notices < 2; ++notices) {
         told->findChildren<QPushButton*>().front()->click();
         ASSERT_TRUE(shelltest::waitForNoDialog());
-        told = message(30000);
+        told = message();
     }
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(shelltest::messageLines(told), success);
@@ -545,7 +545,7 @@ TEST_F(MenuWiringTest, WriteAllWithAnEditedSensorParameterRestartsTheMeasurement
     EXPECT_TRUE(shelltest::runUntil([&] {
         return !state.isWritingToSensor() &&
                root().sensorState().sensorController().measurementMonitoringTask().isRunning;
-    }, 10000));
+    }));
     EXPECT_TRUE(toolButton->isEnabled());
     EXPECT_EQ(enabledItems().count("connection.writeAll"), 1u);
     EXPECT_FALSE(parameters.isEdited());
@@ -579,7 +579,7 @@ TEST_F(MenuWiringTest, ShortcutsFireAfterADialogAShortcutOpened) {
     info->findChild<QPushButton*>(SensorInformationKey().exit().value())->click();
     dialogGone();
     typeCombination(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(shelltest::runUntil([&] { return !connected(); }, 10000));
+    EXPECT_TRUE(shelltest::runUntil([&] { return !connected(); }));
 }
 
 // The operation dialog of the start closed by its window's close button: the keyboard is

@@ -145,7 +145,7 @@ protected:
     }
 
     // The visible message dialog, also when a progress dialog stands over it.
-    QDialog* message(int timeoutMs = 30000) { return shelltest::waitForMessageDialog(timeoutMs); }
+    QDialog* message(int timeoutMs = shelltest::kPatienceMs) { return shelltest::waitForMessageDialog(timeoutMs); }
 
     // Runs Write all and closes its closing message, which must read `expected`.
     void writeAll(const QString& expected) {
@@ -354,7 +354,7 @@ TEST_P(ParameterPagesRoundTripTest, ReadAllShowsTheSensorsNewValues) {
     ASSERT_TRUE(choose(QStringLiteral("menuBar.connection.readAll")));
     ASSERT_TRUE(shelltest::runUntil([&] { return root().sharedState().rootPageNotifier().isReadingFromSensor(); }));
     ASSERT_TRUE(
-        shelltest::runUntil([&] { return !root().sharedState().rootPageNotifier().isReadingFromSensor(); }, 30000));
+        shelltest::runUntil([&] { return !root().sharedState().rootPageNotifier().isReadingFromSensor(); }));
     ASSERT_TRUE(shelltest::waitForNoDialog());
     settle();
     expectPagesHoldSensor("after Read all");
@@ -368,7 +368,8 @@ TEST_P(ParameterPagesRoundTripTest, ASecondSensorOfTheSameModelWithMoreAreasShow
     connect();
     expectPagesHoldSensor("after the first connection");
     ASSERT_TRUE(choose(QStringLiteral("menuBar.connection.disconnect")));
-    ASSERT_TRUE(shelltest::runUntil([&] { return !root().sensorState().connectingNotifier().value(); }, 10000));
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().sensorState().connectingNotifier().value(); },
+                                    shelltest::kConnectPatienceMs));
     ASSERT_TRUE(shelltest::waitForNoDialog());
     sensor.model().setInformation("max_areas", "1", "3");
     sensor.model().regionValues[{2, 4, "off_delay"}] = "02A";
@@ -424,7 +425,7 @@ TEST_P(ParameterPagesRoundTripTest, OpenedProjectShowsTheFilesValues) {
     show(ViewMode::areaEditor);
     ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::file, QStringLiteral("menuBar.file.open")));
     ASSERT_TRUE(
-        shelltest::runUntil([&] { return root().editState().plomNotifier().plomFileName() == "held.plom"; }, 20000));
+        shelltest::runUntil([&] { return root().editState().plomNotifier().plomFileName() == "held.plom"; }));
     ASSERT_TRUE(shelltest::waitForNoDialog());
     settle();
     // The emulator is not connected: it only holds the same values for the comparison.

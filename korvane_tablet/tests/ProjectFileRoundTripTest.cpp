@@ -227,7 +227,7 @@ protected:
         const bool measuring = shelltest::runUntil([&] {
             if (auto dialog = answerDialogBy(choose, 50)) connectionDialogs << dialog->lines;
             return shelltest::waitForMonitorMeasuring(root(), 100);
-        }, 60000);
+        }, shelltest::kConnectPatienceMs);
         ASSERT_TRUE(measuring) << connectionDialogs.join('|').toStdString();
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
@@ -280,7 +280,7 @@ protected:
             const bool busy = state.isWritingToSensor() || state.isReadingFromSensor();
             began = began || busy;
             return began && !busy;
-        }, 60000);
+        }, shelltest::kConnectPatienceMs);
         EXPECT_TRUE(ended) << item << ": " << shown.join('|').toStdString();
         EXPECT_TRUE(shelltest::waitForNoDialog());
         return shown;
@@ -292,7 +292,7 @@ protected:
         ASSERT_TRUE(shelltest::runUntil([&] {
             return !root().contentView().isSwitching() &&
                    root().sharedState().contentViewNotifier().currentViewMode() == ViewMode::areaEditor;
-        }, 15000));
+        }));
     }
 
     std::vector<ShownDialog> open(const QString& name) {

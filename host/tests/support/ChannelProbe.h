@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <optional>
@@ -28,14 +29,17 @@ std::optional<engine::CodecValue> call(engine::Messenger& messenger, const QStri
 // [description, "Error", null].
 engine::CodecValue errorReply(const std::string& description);
 
-// Runs the event loop until `done` or about five seconds passed.
+// Runs the event loop until `done` or a minute passed (a budget for a busy machine: the wait
+// ends as soon as `done` holds).
 template <class Predicate>
 bool spinUntil(Predicate done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
+    QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (!done()) QThread::msleep(1);
     }
-    return done();
+    return true;
 }
 
 // Runs the event loop for a while.

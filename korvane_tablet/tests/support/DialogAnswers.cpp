@@ -40,6 +40,6 @@ std::optional<ShownDialog> answerDialogBy(const std::function<int(const QStringL
     const auto buttons = dialog->buttons();
     if (buttonIndex < 0 || buttonIndex >= buttons.size()) return std::nullopt;
     buttons.at(buttonIndex)->click();
-    spinUntil([&] { return QApplication::activeModalWidget() != dialog; }, 1000);
+    spinUntil([&] { return QApplication::activeModalWidget() != dialog; });
     return shown;
 }

@@ -13,13 +13,14 @@ struct ShownDialog {
     QStringList lines;
 };
 
-// Runs the event loop until `done` or about five seconds passed; true when done.
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the event loop until `done` or the budget passed; true when done. The budget is for a
+// busy machine: the wait ends as soon as `done` holds.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
 // Waits for the next modal message dialog, notes it and presses its button at
 // `buttonIndex`; none when no dialog appeared in time.
-std::optional<ShownDialog> answerDialog(int buttonIndex = 0, int timeoutMs = 5000);
+std::optional<ShownDialog> answerDialog(int buttonIndex = 0, int timeoutMs = 60000);
 // The same, pressing the button `choose` picks from the dialog's lines; none also when the
 // dialog has no button at that index (it is then left open).
 std::optional<ShownDialog> answerDialogBy(const std::function<int(const QStringList& lines)>& choose,
-                                          int timeoutMs = 5000);
+                                          int timeoutMs = 60000);

@@ -187,7 +187,7 @@ QDialog* waitForMessageDialog(int timeoutMs) {
 void stopMeasuringAndDisconnect(RootPage& root) {
     qor::SensorController& controller = root.sensorState().sensorController();
     controller.measurementMonitoringTask().isStopRequested = true;
-    runUntil([&] { return !controller.measurementMonitoringTask().isRunning; }, 10000);
+    runUntil([&] { return !controller.measurementMonitoringTask().isRunning; });
     QCoro::waitFor(controller.disconnect());
 }
 

@@ -22,16 +22,23 @@ class RootPage;
 
 namespace app::shelltest {
 
+// How long a wait for something that is to come may last before the test gives up. The waits
+// end as soon as it comes; the budget is for a busy machine (a sanitizer build beside other
+// builds and test runs), where what takes a tenth of a second quietly can take many seconds.
+constexpr int kPatienceMs = 60000;
+// The connection's whole start-up (information, areas, parameters, the first scans).
+constexpr int kConnectPatienceMs = 2 * kPatienceMs;
+
 // Runs the event loop until `done` holds or the time runs out; true when it held.
-bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool runUntil(const std::function<bool()>& done, int timeoutMs = kPatienceMs);
 // Runs the event loop for a few turns.
 void spinEvents(int turns = 5);
 // The open modal dialog, waited for; null when none appears in time.
-QDialog* waitForDialog(int timeoutMs = 5000);
+QDialog* waitForDialog(int timeoutMs = kPatienceMs);
 // The open modal dialog with that object name, waited for; null when none appears in time.
-QDialog* waitForDialogNamed(const QString& name, int timeoutMs = 10000);
+QDialog* waitForDialogNamed(const QString& name, int timeoutMs = kPatienceMs);
 // Waits until no modal dialog is open.
-bool waitForNoDialog(int timeoutMs = 5000);
+bool waitForNoDialog(int timeoutMs = kPatienceMs);
 // The texts of the message lines of an open message dialog, joined by '|'.
 QString messageLines(QDialog* dialog);
 // Presses the button of an open message dialog with that text.
@@ -49,15 +56,15 @@ bool chooseMenuItem(RootPage& root, MenuBarWidget::Menu menu, const QString& ite
 // when the item or the dialog is missing.
 bool startConnectingByMenu(RootPage& root, const QString& address);
 // Waits until the monitor is on screen with the measurement running; true when it is.
-bool waitForMonitorMeasuring(RootPage& root, int timeoutMs = 20000);
+bool waitForMonitorMeasuring(RootPage& root, int timeoutMs = kConnectPatienceMs);
 // Communication > Connect to `address`, then waits for the monitor measuring and no dialog left;
 // false (with a test failure naming the dialog still open) when the road stops on the way.
 bool connectByMenuToMonitor(RootPage& root, const QString& address = QStringLiteral("127.0.0.1"),
-                            int timeoutMs = 20000);
+                            int timeoutMs = kConnectPatienceMs);
 // Waits until `mode` is on screen and the content view has stopped switching.
 bool waitForViewMode(RootPage& root, ViewMode mode, int timeoutMs);
 // Asks the root page for `mode` and waits until it is on screen.
-bool showViewMode(RootPage& root, ViewMode mode, int timeoutMs = 15000);
+bool showViewMode(RootPage& root, ViewMode mode, int timeoutMs = kPatienceMs);
 // The visible message dialog (one with message lines), also when a progress dialog stands
 // over it, waited for; null when none appears in time.
 QDialog* waitForMessageDialog(int timeoutMs);

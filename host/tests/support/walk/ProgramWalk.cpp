@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -259,8 +260,28 @@ QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, 
         co_return false;
     }
     Walk::click(Screen::findAll(key).at(nth));
-    if (!co_await walk.widget(page)) co_return false;
-    if (!co_await walk.noDialog()) co_return false;
+    // Switching pages asks nothing: a message that comes up on the way (a failed read, a
+    // question) ends the walk with its lines, rather than waiting for the page behind it.
+    std::optional<QString> message;
+    const auto settled = [&] {
+        if (QDialog* dialog = Screen::modalDialog(); dialog && dialog->isVisible()) {
+            if (!dialog->findChildren<QLabel*>(QStringLiteral("messageLine")).isEmpty()) {
+                message = Screen::messageLines(dialog);
+                return true;
+            }
+            return false;
+        }
+        return Screen::find(page) != nullptr && Screen::openDialogs().isEmpty();
+    };
+    if (!co_await Walk::until(settled)) {
+        walk.fail(Screen::find(page) ? QStringLiteral("a dialog stayed open over %1").arg(page)
+                                     : QStringLiteral("no visible widget '%1'").arg(page));
+        co_return false;
+    }
+    if (message) {
+        walk.fail(QStringLiteral("visiting %1 showed the message '%2'").arg(page, *message));
+        co_return false;
+    }
     shots.take(shot);
     co_return true;
 }

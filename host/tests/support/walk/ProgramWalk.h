@@ -131,7 +131,8 @@ QCoro::Task<bool> chooseOperation(Walk& walk, const app::WidgetKey& choice, cons
 QCoro::Task<bool> connectTo(Walk& walk, QString address, const Shots& shots);
 
 // Switches the view mode with the side menu button of that key (the nth of the
-// buttons that share it) and waits for the page of that name.
+// buttons that share it) and waits for the page of that name with no dialog over it; a
+// message shown on the way fails the walk, naming its lines.
 QCoro::Task<bool> visit(Walk& walk, const app::WidgetKey& button, QString page, const Shots& shots, QString shot,
                         int nth = 0);
 
