@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -287,6 +288,42 @@ TEST_P(EditorPagesWiringTest, RegionParameterDeleteKeepsToTheCurrentArea) {
     EXPECT_FALSE(parameters.isAreaDefault(0));
 }
 
+// A value typed on the region parameter page and not yet confirmed belongs to the area it was
+// typed for: choosing another area in the preview list stores it there first, and the newly
+// chosen area keeps its own value.
+TEST_P(EditorPagesWiringTest, ATypedRegionParameterStaysWithItsAreaWhenThePreviewListChangesArea) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+    RegionParameterPageNotifier& parameters = root().editState().regionPage();
+    ASSERT_EQ(root().editState().editorPage().currentAreaId(), 0);
+    const auto before = parameters.editValue(0, 0, "on_delay");
+    const auto otherBefore = parameters.editValue(1, 0, "on_delay");
+    ASSERT_TRUE(before && otherBefore);
+
+    auto* row = shown(QStringLiteral("regionParameter.row.0"));
+    ASSERT_NE(row, nullptr);
+    QWidget* item = row->findChild<QWidget*>(QStringLiteral("on_delay"));
+    auto* field = item ? item->findChild<QLineEdit*>() : nullptr;
+    ASSERT_NE(field, nullptr);
+    // The field shows the value with the item's offset; one step up is typed.
+    bool shownOk = false;
+    const std::int64_t shownBefore = field->text().toLongLong(&shownOk);
+    ASSERT_TRUE(shownOk) << field->text().toStdString();
+    window.activateWindow();
+    ASSERT_TRUE(shelltest::runUntil([&] { return QApplication::activeWindow() == &window; }));
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] { return field->hasFocus(); }));
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(shownBefore + 1));
+
+    auto* entry = shown(AreaEditorKeys::previewEntry(1));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] { return root().editState().editorPage().currentAreaId() == 1; }));
+    shelltest::spinEvents();
+    EXPECT_EQ(parameters.editValue(0, 0, "on_delay"), std::optional<std::int64_t>(*before + 1));
+    EXPECT_EQ(parameters.editValue(1, 0, "on_delay"), otherBefore);
+}
+
 // "Reference Region" folds its panel like "Parameters" above it.
 TEST_P(EditorPagesWiringTest, ReferenceRegionPanelFolds) {
     ASSERT_NO_FATAL_FAILURE(open(ViewMode::refAreaEditor));
@@ -360,5 +397,4 @@ TEST_P(PopulatedEditorPagesWiringTest, RegionParameterPageShadesItsAreaWhereverI
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopulatedEditorPagesWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));
 INSTANTIATE_TEST_SUITE_P(Languages, EditorPagesWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));
-
 
