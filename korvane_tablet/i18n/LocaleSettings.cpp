@@ -2,6 +2,7 @@
 
 #include "canvas/Translations.h"
 #include "inputs/Translations.h"
+#include "i18n/QtTextsTranslation.h"
 
 namespace app {
 
@@ -26,6 +27,8 @@ void LocaleSettings::useLocale(AppLocale locale) {
     const QLocale language(Translations::localeCode(locale));
     canvas::Translations::setCurrentLocale(canvas::Translations::localeFor(language));
     inputs::Translations::setCurrentLocale(inputs::Translations::localeFor(language));
+    // Qt's own dialogs and menus speak the same language.
+    QtTextsTranslation::use(locale);
 }
 
 AppLocale LocaleSettings::currentLocale() const {

@@ -18,8 +18,8 @@ public:
     AppLocale useDeviceLocale();
     // The language for a given system locale (the rule of useDeviceLocale).
     static AppLocale localeFor(const QLocale& systemLocale);
-    // Fixes the language of the application's tree and of the libraries' trees that
-    // follow it (start-up; tests force a language with it).
+    // Fixes the language of the application's tree, of the libraries' trees that follow it
+    // and of Qt's own texts (start-up; tests force a language with it).
     void useLocale(AppLocale locale);
 
     AppLocale currentLocale() const;

@@ -85,7 +85,7 @@ TEST_F(AreaPreviewListTest, RowTapsChooseTheSlotAndEndMultiSelection) {
         ++asked;
         return allowLeave;
     };
-    AreaPreviewWidget list(model, previews, hooks);
+    AreaPreviewWidget list(ViewMode::areaEditor, model, previews, hooks);
     list.resize(200, 700);
     list.show();
     settle();
@@ -121,8 +121,9 @@ TEST_F(AreaPreviewListTest, RowTapsChooseTheSlotAndEndMultiSelection) {
 }
 
 // A two-layer sensor: each entry holds the area number and a row per layer; the row tap makes
-// the slot current (heavy frame, shaded label). In the region parameter mode a tap anywhere on
-// the entry selects the whole area and shades its number; in the reference mode one entry.
+// the slot current (heavy frame, shaded label). On the region parameter page a tap anywhere on
+// the entry selects the whole area and shades its number; on the reference editor one entry.
+// Each list keeps to its own page, whatever mode is on screen when it is rebuilt.
 TEST_F(AreaPreviewListTest, MultiLayerEntriesAndTheirModes) {
     services.info = std::make_shared<qor::VntInformation>(std::vector<qor::InformationRecord>{
         {"supports_multi_layer", qor::ParameterType::binDigit, "1"},
@@ -137,13 +138,15 @@ TEST_F(AreaPreviewListTest, MultiLayerEntriesAndTheirModes) {
     model.replaceRecord(model.slotOf(2, 1), LayerEditRecord(2, layer, qor::LayerRecord::empty(1, 3)));
     model.setError(1, 0);
 
-    AreaPreviewWidget list(model, previews, {});
+    AreaPreviewWidget list(ViewMode::areaEditor, model, previews, {});
     list.resize(260, 900);
     list.show();
     settle();
-    auto label = [&](int area, int l) {
-        return list.findChild<QWidget*>(AreaEditorKeys::previewRow(area, l))->findChild<QLabel*>();
+    auto labelOf = [](AreaPreviewWidget& in, int area, int l) {
+        QWidget* row = in.findChild<QWidget*>(AreaEditorKeys::previewRow(area, l));
+        return row ? row->findChild<QLabel*>() : nullptr;
     };
+    auto label = [&](int area, int l) { return labelOf(list, area, l); };
     ASSERT_NE(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(2)), nullptr);
     EXPECT_EQ(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(2))->text(), QStringLiteral("2"));
     EXPECT_EQ(label(2, 1)->text(), QStringLiteral("L2"));
@@ -167,23 +170,38 @@ TEST_F(AreaPreviewListTest, MultiLayerEntriesAndTheirModes) {
     EXPECT_EQ(label(1, 0)->property("editState").toString(), QStringLiteral("transparent"));
 
     services.view = AreaEditorTestServices::View::regionParameter;
-    list.rebuild();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::mouseClick(list.findChild<QWidget*>(AreaEditorKeys::previewEntry(1)), Qt::LeftButton);
+    AreaPreviewWidget regionList(ViewMode::regionParameter, model, previews, {});
+    regionList.resize(260, 900);
+    regionList.show();
+    settle();
+    QTest::mouseClick(regionList.findChild<QWidget*>(AreaEditorKeys::previewEntry(1)), Qt::LeftButton);
     settle();
     EXPECT_EQ(services.page.currentAreaId(), 1);
     EXPECT_EQ(services.page.currentLayerIdValue(), 1);  // the layer stays
     EXPECT_EQ(previews.getSelectedAreaId(), (std::vector<int>{1}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_NE(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(1))->styleSheet().indexOf("rgba"), -1);
-    EXPECT_FALSE(label(1, 0)->property("selected").toBool());  // no slot shading in this mode
+    EXPECT_NE(regionList.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(1))->styleSheet().indexOf("rgba"), -1);
+    EXPECT_FALSE(labelOf(regionList, 1, 0)->property("selected").toBool());  // no slot shading on this page
 
     services.view = AreaEditorTestServices::View::refAreaEditor;
-    list.rebuild();
+    AreaPreviewWidget referenceList(ViewMode::refAreaEditor, model, previews, {});
+    referenceList.show();
+    settle();
+    EXPECT_EQ(referenceList.findChild<QWidget*>(AreaEditorKeys::previewEntry(1)), nullptr);
+    EXPECT_EQ(referenceList.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(0)), nullptr);
+    ASSERT_NE(referenceList.findChild<QWidget*>(AreaEditorKeys::previewRow(0, 1)), nullptr);
+
+    // The area editor's list, rebuilt (the selection changed) while the reference editor is on
+    // screen, still holds every area with its number cell.
+    previews.selectSinglePreview(3);
+    settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(list.findChild<QWidget*>(AreaEditorKeys::previewEntry(1)), nullptr);
-    EXPECT_EQ(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(0)), nullptr);
-    ASSERT_NE(list.findChild<QWidget*>(AreaEditorKeys::previewRow(0, 1)), nullptr);
+    for (int area = 0; area < 3; ++area) {
+        EXPECT_NE(list.findChild<QWidget*>(AreaEditorKeys::previewEntry(area)), nullptr) << area;
+        EXPECT_NE(list.findChild<QLabel*>(AreaEditorKeys::previewAreaCell(area)), nullptr) << area;
+    }
+    ASSERT_NE(label(1, 1), nullptr);
+    EXPECT_TRUE(label(1, 1)->property("selected").toBool());
 }
 
 TEST_F(AreaPreviewListTest, PageGrabsAtBothSizesInBothLanguages) {

@@ -81,7 +81,7 @@ struct AreaPreviewPaintTest : ::testing::Test {
 };
 
 TEST_F(AreaPreviewPaintTest, EditedLayersArePaintedAtTheNextTickOncePerThumbnail) {
-    AreaPreviewWidget list(model, *previews);
+    AreaPreviewWidget list(ViewMode::areaEditor, model, *previews);
     list.resize(260, 800);
     list.show();
     tick();

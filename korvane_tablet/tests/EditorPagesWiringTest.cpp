@@ -1,7 +1,8 @@
 // The three editing pages (area editor, reference area editor, region parameters) in the root page
 // against the loopback sensor: the tool bar's trailing button folds the preview list on each of
-// them, select-all veils the region panel at once, the region parameter page marks the area it
-// edits however it is entered, the reference region panel folds, the left columns keep the
+// them and each page's list keeps to its own page, select-all veils the region panel at once, the
+// region parameter page marks the area it edits however it is entered (also on a sensor whose
+// status read is a full information read), the reference region panel folds, the left columns keep the
 // canvas in one place and the region parameter headers are shown whole.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,16 +37,21 @@ using namespace app;
 
 namespace {
 
+bool isWhite(const QColor& colour) { return colour.red() > 250 && colour.green() > 250 && colour.blue() > 250; }
+
 class EditorPagesWiringTest : public shelltest::SensorWindowFixture, public ::testing::WithParamInterface<AppLocale> {
 protected:
     void SetUp() override {
         SensorWindowFixture::SetUp();
         if (HasFatalFailure()) return;
         LocaleSettings::instance().useLocale(GetParam());
-        sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
+        sensor.installDefaultSensor(sensorProfile());
         openWindow();
         connectByMenu();
     }
+
+    // The emulated sensor: three layers of two areas each, empty unless a fixture says otherwise.
+    virtual emulator::SensorProfile sensorProfile() const { return {}; }
 
     QWidget* page() { return root().contentView().currentPage(); }
 
@@ -134,9 +141,39 @@ protected:
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, inWindow));
         shelltest::spinEvents();
     }
-};
 
-bool isWhite(const QColor& colour) { return colour.red() > 250 && colour.green() > 250 && colour.blue() > 250; }
+    // Area 1 chosen in the area editor, the region parameter page entered from each other editing
+    // page and the monitor shades area 1's number cell and no other; then area 0 chosen in the
+    // page's own selector is the one shaded.
+    void checkRegionParameterShading() {
+        ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+        ASSERT_NO_FATAL_FAILURE(chooseArea(1));  // the emulated three-layer sensor has areas 0 and 1
+        for (ViewMode from : {ViewMode::areaEditor, ViewMode::monitor, ViewMode::refAreaEditor}) {
+            ASSERT_NO_FATAL_FAILURE(open(from));
+            ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+            ASSERT_EQ(root().editState().editorPage().currentAreaId(), 1);
+            for (int area : {0, 1}) {
+                auto* cell = shown(AreaEditorKeys::previewAreaCell(area));
+                ASSERT_NE(cell, nullptr) << area;
+                shelltest::spinEvents();
+                const QColor inside = cell->grab().toImage().pixelColor(cell->width() / 2, 3);
+                EXPECT_EQ(!isWhite(inside), area == 1) << "from mode " << static_cast<int>(from) << ", area " << area;
+            }
+        }
+
+        // Another area chosen in the page's selector is the one shaded.
+        auto* selector = shown<QComboBox>(QStringLiteral("regionParameter.areaId"));
+        ASSERT_NE(selector, nullptr);
+        selector->setCurrentIndex(0);
+        emit selector->activated(0);
+        shelltest::spinEvents();
+        for (int area : {0, 1}) {
+            auto* cell = shown(AreaEditorKeys::previewAreaCell(area));
+            ASSERT_NE(cell, nullptr) << area;
+            EXPECT_EQ(!isWhite(cell->grab().toImage().pixelColor(cell->width() / 2, 3)), area == 0) << area;
+        }
+    }
+};
 
 }  // namespace
 
@@ -162,6 +199,40 @@ TEST_P(EditorPagesWiringTest, TrailingButtonFoldsThePreviewListOnTheEditingPages
     EXPECT_TRUE(shelltest::runUntil([&] { return root().canvasController().isDataTableVisible() != before; }));
     ASSERT_NO_FATAL_FAILURE(press(trailing));
     EXPECT_TRUE(shelltest::runUntil([&] { return root().canvasController().isDataTableVisible() == before; }));
+}
+
+// Folding the preview list on the reference editor leaves the area editor's list its own: back on
+// Area Edit the header reads "Area", every area of the sensor has its entry, and a tap on a row of
+// another area makes that area current. The narrow folded list cuts its header's title to fit.
+TEST_P(EditorPagesWiringTest, AreaEditorListKeepsItsAreasAfterTheReferenceEditorFoldedIt) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::refAreaEditor));
+    auto* referenceHeader = shown<QLabel>(AreaEditorKeys::previewHeader());
+    ASSERT_NE(referenceHeader, nullptr);
+    EXPECT_EQ(referenceHeader->text().toStdString(),
+              Translations::current().area().areaPreview().referenceArea().toStdString());
+    auto* referenceList = shown(AreaEditorKeys::previewList());
+    ASSERT_NE(referenceList, nullptr);
+    const int wide = referenceList->width();
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("toolBar.trailing")));
+    ASSERT_TRUE(shelltest::runUntil([&] { return referenceList->width() < wide; }));
+    shelltest::spinEvents();
+    // The folded list's header shows what fits of its title, the whole title as its tooltip.
+    referenceHeader = shown<QLabel>(AreaEditorKeys::previewHeader());
+    ASSERT_NE(referenceHeader, nullptr);
+    EXPECT_LE(referenceHeader->fontMetrics().horizontalAdvance(referenceHeader->text()),
+              referenceHeader->contentsRect().width())
+        << referenceHeader->text().toStdString();
+    EXPECT_EQ(referenceHeader->toolTip().toStdString(),
+              Translations::current().area().areaPreview().referenceArea().toStdString());
+
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+    auto* header = shown<QLabel>(AreaEditorKeys::previewHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text().toStdString(), Translations::current().area().areaPreview().area().toStdString());
+    for (int area : {0, 1}) EXPECT_NE(shown(AreaEditorKeys::previewEntry(area)), nullptr) << area;
+    ASSERT_NO_FATAL_FAILURE(chooseArea(1));
+    EXPECT_EQ(root().editState().editorPage().currentAreaId(), 1);
 }
 
 // Select-all veils the region panel before anything else happens, so a click on OUT3 right after
@@ -197,32 +268,7 @@ TEST_P(EditorPagesWiringTest, SelectAllVeilsTheRegionPanelAtOnce) {
 // Entered from the area editor, the monitor or the reference area editor, the region parameter
 // page shades the number cell of the area it edits, and only that one.
 TEST_P(EditorPagesWiringTest, RegionParameterPageShadesItsAreaWhereverItIsEnteredFrom) {
-    ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
-    ASSERT_NO_FATAL_FAILURE(chooseArea(1));  // the emulated three-layer sensor has areas 0 and 1
-    for (ViewMode from : {ViewMode::areaEditor, ViewMode::monitor, ViewMode::refAreaEditor}) {
-        ASSERT_NO_FATAL_FAILURE(open(from));
-        ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
-        ASSERT_EQ(root().editState().editorPage().currentAreaId(), 1);
-        for (int area : {0, 1}) {
-            auto* cell = shown(AreaEditorKeys::previewAreaCell(area));
-            ASSERT_NE(cell, nullptr) << area;
-            shelltest::spinEvents();
-            const QColor inside = cell->grab().toImage().pixelColor(cell->width() / 2, 3);
-            EXPECT_EQ(!isWhite(inside), area == 1) << "from mode " << static_cast<int>(from) << ", area " << area;
-        }
-    }
-
-    // Another area chosen in the page's selector is the one shaded.
-    auto* selector = shown<QComboBox>(QStringLiteral("regionParameter.areaId"));
-    ASSERT_NE(selector, nullptr);
-    selector->setCurrentIndex(0);
-    emit selector->activated(0);
-    shelltest::spinEvents();
-    for (int area : {0, 1}) {
-        auto* cell = shown(AreaEditorKeys::previewAreaCell(area));
-        ASSERT_NE(cell, nullptr) << area;
-        EXPECT_EQ(!isWhite(cell->grab().toImage().pixelColor(cell->width() / 2, 3)), area == 0) << area;
-    }
+    ASSERT_NO_FATAL_FAILURE(checkRegionParameterShading());
 }
 
 // With only the current area selected, Delete on the region parameter page sets that area's
@@ -240,6 +286,42 @@ TEST_P(EditorPagesWiringTest, RegionParameterDeleteKeepsToTheCurrentArea) {
     ASSERT_TRUE(shelltest::runUntil([&] { return parameters.isAreaDefault(1); }));
     EXPECT_EQ(parameters.editValue(0, 0, "on_delay"), std::optional<std::int64_t>(7));
     EXPECT_FALSE(parameters.isAreaDefault(0));
+}
+
+// A value typed on the region parameter page and not yet confirmed belongs to the area it was
+// typed for: choosing another area in the preview list stores it there first, and the newly
+// chosen area keeps its own value.
+TEST_P(EditorPagesWiringTest, ATypedRegionParameterStaysWithItsAreaWhenThePreviewListChangesArea) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+    RegionParameterPageNotifier& parameters = root().editState().regionPage();
+    ASSERT_EQ(root().editState().editorPage().currentAreaId(), 0);
+    const auto before = parameters.editValue(0, 0, "on_delay");
+    const auto otherBefore = parameters.editValue(1, 0, "on_delay");
+    ASSERT_TRUE(before && otherBefore);
+
+    auto* row = shown(QStringLiteral("regionParameter.row.0"));
+    ASSERT_NE(row, nullptr);
+    QWidget* item = row->findChild<QWidget*>(QStringLiteral("on_delay"));
+    auto* field = item ? item->findChild<QLineEdit*>() : nullptr;
+    ASSERT_NE(field, nullptr);
+    // The field shows the value with the item's offset; one step up is typed.
+    bool shownOk = false;
+    const std::int64_t shownBefore = field->text().toLongLong(&shownOk);
+    ASSERT_TRUE(shownOk) << field->text().toStdString();
+    window.activateWindow();
+    ASSERT_TRUE(shelltest::runUntil([&] { return QApplication::activeWindow() == &window; }));
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] { return field->hasFocus(); }));
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(shownBefore + 1));
+
+    auto* entry = shown(AreaEditorKeys::previewEntry(1));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::runUntil([&] { return root().editState().editorPage().currentAreaId() == 1; }));
+    shelltest::spinEvents();
+    EXPECT_EQ(parameters.editValue(0, 0, "on_delay"), std::optional<std::int64_t>(*before + 1));
+    EXPECT_EQ(parameters.editValue(1, 0, "on_delay"), otherBefore);
 }
 
 // "Reference Region" folds its panel like "Parameters" above it.
@@ -296,4 +378,23 @@ TEST_P(EditorPagesWiringTest, RegionParameterHeadersAreShownWhole) {
     EXPECT_TRUE(sawMinimum);
 }
 
+// A three-layer sensor of the other model (Ethernet only: a status read is a full information
+// read, which sizes the preview list afresh), holding a configuration: regions of every type, some
+// shifted off the sensor's origin, region parameters and a reference area.
+class PopulatedEditorPagesWiringTest : public EditorPagesWiringTest {
+protected:
+    emulator::SensorProfile sensorProfile() const override {
+        emulator::SensorProfile profile;
+        profile.populated = true;
+        profile.model = emulator::SensorModelKind::krx62tbm;
+        return profile;
+    }
+};
+
+TEST_P(PopulatedEditorPagesWiringTest, RegionParameterPageShadesItsAreaWhereverItIsEnteredFrom) {
+    ASSERT_NO_FATAL_FAILURE(checkRegionParameterShading());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PopulatedEditorPagesWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));
 INSTANTIATE_TEST_SUITE_P(Languages, EditorPagesWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));
+

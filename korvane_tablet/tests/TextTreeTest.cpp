@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "app/Translations.h"
 #include "canvas/Translations.h"
 #include "inputs/Translations.h"
 #include "i18n/AppLocaleUtils.h"
 #include "i18n/LocaleSettings.h"
+#include "i18n/QtTextsTranslation.h"
 #include "i18n/TranslationProvider.h"
 
 using namespace app;
@@ -37,6 +44,18 @@ public:
 private:
     AppLocale _previous;
 };
+
+// The texts of Qt's own context menu of an edit field, without their shortcuts.
+QStringList qtMenuTexts() {
+    QLineEdit field(QStringLiteral("x"));
+    field.selectAll();
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -71,6 +90,34 @@ TEST(TextTreeLocale, ForcedLocaleIsTheCurrentTreeForScreensAndCode) {
     EXPECT_EQ(canvas::Translations::current().layer(), QStringLiteral("Layer"));
     EXPECT_EQ(canvas::Translations::current().areaPreview().laserOff(), QStringLiteral("Laser OFF"));
     EXPECT_EQ(inputs::Translations::current().locale(), inputs::AppLocale::en);
+}
+
+// Qt's own texts (its dialogs' buttons, the edit fields' context menus) take the program's
+// language, back and forth; a translation that cannot be loaded leaves them English.
+TEST(TextTreeLocale, QtsOwnTextsFollowTheLanguage) {
+    const struct {
+        AppLocale locale;
+        const char* installed;
+        const char* copy;
+    } cases[] = {
+        {AppLocale::ja, "qtbase_ja.qm", "コピー(&C)"},
+        {AppLocale::en, "", "&Copy"},
+        {AppLocale::ja, "qtbase_ja.qm", "コピー(&C)"},
+    };
+    for (const auto& c : cases) {
+        LocaleSettings::instance().useLocale(c.locale);
+        EXPECT_EQ(QtTextsTranslation::installed(), QString::fromUtf8(c.installed));
+        const QStringList texts = qtMenuTexts();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.copy))) << texts.join(QLatin1Char('|')).toStdString();
+    }
+
+    // Japanese in effect, then a folder without the translation: nothing stays installed.
+    const QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_FALSE(QtTextsTranslation::use(AppLocale::ja, empty.path()));
+    EXPECT_TRUE(QtTextsTranslation::installed().isEmpty());
+    EXPECT_TRUE(qtMenuTexts().contains(QStringLiteral("&Copy")));
+    LocaleSettings::instance().useLocale(AppLocale::en);
 }
 
 TEST(TextTreeLocale, LocaleNamesAndSupportedLocales) {

@@ -4,6 +4,11 @@
 #include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
+#include <QFontMetricsF>
+
 #include "Extensions/OffsetExtension.h"
 #include "Extensions/PathExtension.h"
 #include "Model/CircleInfo.h"
@@ -76,6 +81,46 @@ TEST(ScaleValuePainterTest, LabelsCountInTheUnitOfTheGridLevel) {
                           {2, 1, "0.1m"}, {2, 10, "1.0m"}, {2, -3, "-0.3m"}, {2, 15, "1.5m"}, {3, 4, "4cm"},
                           {4, -12, "-12cm"}};
     for (const auto& c : cases) EXPECT_EQ(ScaleValuePainter::getScaleText(c.level, c.count), c.text);
+}
+
+// A view panned 95 pixels towards the ruler's end puts the last labelled line 5 pixels before
+// it: that label is moved back whole into the ruler, the others begin at their lines.
+TEST(ScaleValuePainterTest, LabelsStayWholeWithinTheRuler) {
+    const QFontMetricsF metrics(ScaleValuePainter::labelFont());
+    struct Case {
+        const char* name;
+        QSizeF ruler;
+        QPointF pan;
+        const char* origin;  // the label at the sensor's origin, on its line at 400 + 95 or 300 + 95
+        double originAt;
+        const char* last;    // the label of the line 5 pixels before the ruler's end
+    };
+    const Case cases[] = {
+        {"horizontal", {800, 20}, {95, 0}, "0m", 495, "30m"},
+        {"vertical", {40, 600}, {0, 95}, "0m", 395, "-20m"},
+    };
+    for (const auto& c : cases) {
+        const GridLineInfo grid(QSizeF(800, 600), QPointF(400, 300), 30000, -c.pan);
+        const auto labels =
+            ScaleValuePainter::labels(c.ruler, grid, QTransform::fromTranslate(c.pan.x(), c.pan.y()), metrics);
+        ASSERT_FALSE(labels.empty()) << c.name;
+        const bool vertical = c.ruler.height() > c.ruler.width();
+        for (const auto& label : labels) {
+            EXPECT_TRUE(QRectF(QPointF(0, 0), c.ruler).contains(label.box))
+                << c.name << " " << label.text.toStdString();
+        }
+        const auto find = [&](const char* text) {
+            const auto it = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.text == text; });
+            return it == labels.end() ? std::optional<QRectF>() : std::optional<QRectF>(it->box);
+        };
+        const auto origin = find(c.origin);
+        ASSERT_TRUE(origin) << c.name;
+        EXPECT_DOUBLE_EQ(vertical ? origin->top() : origin->left(), c.originAt) << c.name;
+        const auto last = find(c.last);
+        ASSERT_TRUE(last) << c.name;
+        EXPECT_DOUBLE_EQ(vertical ? last->bottom() : last->right(), vertical ? c.ruler.height() : c.ruler.width())
+            << c.name;
+    }
 }
 
 TEST(CollisionTest, RotatedExtentsAgainstTheReferencePoint) {

@@ -151,8 +151,15 @@ void RootEditState::initializeAreaModel() {
         _editorPage.setCurrentAreaId(0);
         _editorPage.setCurrentLayerId(0);
     }
-    _previews.selectSinglePreview(static_cast<int>(_editorPage.currentAreaId()) * layers +
-                                  static_cast<int>(_editorPage.currentLayerIdValue()));
+    // The selection follows the page on screen: the region parameter page edits the whole current
+    // area, the other pages its current slot. (A status read on the way into a page is a new
+    // information too.)
+    const int area = static_cast<int>(_editorPage.currentAreaId());
+    if (_root.sharedState().rootPageNotifier().viewMode() == ViewMode::regionParameter) {
+        _previews.selectSingleArea(area);
+    } else {
+        _previews.selectSinglePreview(area * layers + static_cast<int>(_editorPage.currentLayerIdValue()));
+    }
 }
 
 void RootEditState::initializeReferencePage() {

@@ -304,7 +304,8 @@ QWidget* RootPage::makeRegionParameterPage(QWidget* parent) {
         return AreaPreviewWidget::EditMark::normal;
     };
     hooks.listenEditMarks = [regions](std::function<void()> listener) { return regions->listen(std::move(listener)); };
-    auto* preview = new AreaPreviewWidget(edit.areaModel(), edit.previews(), std::move(hooks));
+    auto* preview =
+        new AreaPreviewWidget(ViewMode::regionParameter, edit.areaModel(), edit.previews(), std::move(hooks));
     return new RegionParameterModePage(edit.regionPage(), edit.regionEnvironment(), nullptr, preview, parent);
 }
 
@@ -329,7 +330,7 @@ QWidget* RootPage::makeReferencePage(QWidget* parent) {
         return reference->listen(std::move(listener));
     };
     hooks.onSlotChanged = previewSlotChanged();
-    auto* preview = new AreaPreviewWidget(*areas, edit.previews(), std::move(hooks));
+    auto* preview = new AreaPreviewWidget(ViewMode::refAreaEditor, *areas, edit.previews(), std::move(hooks));
     return new ReferencePage(*reference, nullptr, _bars->withPlotTools(new MultiMeasurementCanvas(*canvases)), preview,
                              parent);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +51,30 @@ private:
     std::function<void()> _onTap;
 };
 
+// The list's header: its text cut with an ellipsis where the column is too narrow for it (the
+// folded list, a long Japanese title), the whole text as its tooltip.
+class HeaderLabel : public QLabel {
+public:
+    HeaderLabel(const QString& text, QWidget* parent) : QLabel(parent), _full(text) {
+        setToolTip(text);
+        setMinimumWidth(1);
+        QLabel::setText(text);
+    }
+
+    QString fullText() const { return _full; }
+    QSize minimumSizeHint() const override { return QSize(1, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = fontMetrics().elidedText(_full, Qt::ElideRight, contentsRect().width());
+        if (shown != text()) QLabel::setText(shown);
+    }
+
+private:
+    QString _full;
+};
+
 QColor outlineColor(int index, int outputs) {
     static const QColor backwards[] = {QColor(0xF44336), QColor(0xFF9800), QColor(0xFFC107), QColor(0x00BCD4),
                                        QColor(0x03A9F4)};
@@ -60,9 +85,9 @@ QColor outlineColor(int index, int outputs) {
 
 using namespace AreaPreviewWidgetDetail;
 
-AreaPreviewWidget::AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Hooks hooks,
-                                     QWidget* parent)
-    : QWidget(parent), _model(model), _previews(previews), _hooks(std::move(hooks)) {
+AreaPreviewWidget::AreaPreviewWidget(ViewMode page, LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews,
+                                     Hooks hooks, QWidget* parent)
+    : QWidget(parent), _page(page), _model(model), _previews(previews), _hooks(std::move(hooks)) {
     setObjectName(AreaEditorKeys::previewList());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +108,7 @@ AreaPreviewWidget::AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreview
 
 std::vector<AreaPreviewWidget::EditMark> AreaPreviewWidget::currentMarks() const {
     const int layers = static_cast<int>(std::max<std::int64_t>(1, _previews.numLayers()));
-    const int areas = _model.services()->isRefAreaEditorMode() ? 1 : static_cast<int>(_previews.previewCount() / layers);
+    const int areas = _page == ViewMode::refAreaEditor ? 1 : static_cast<int>(_previews.previewCount() / layers);
     std::vector<EditMark> marks;
     for (int area = 0; area < areas; ++area) {
         for (int layer = 0; layer < layers; ++layer) marks.push_back(editState(area, layer));
@@ -118,15 +143,16 @@ void AreaPreviewWidget::rebuild() {
     const bool expanded = _previews.isExpanded();
     const int thumb = canvas::AreaPreviewCanvasUnit::kSize;
     IAreaEditorServices* services = _model.services();
-    const bool refMode = services->isRefAreaEditorMode();
-    const bool regionMode = services->isRegionParameterMode();
+    const bool refMode = _page == ViewMode::refAreaEditor;
+    const bool regionMode = _page == ViewMode::regionParameter;
     const bool multiLayer = services->information()->supportsMultiLayer() && !refMode;
     // Selection shading and the current frame belong to the editors.
-    const bool editorMode = !regionMode && (services->isAreaEditorMode() || refMode);
+    const bool editorMode = _page == ViewMode::areaEditor || refMode;
     setFixedWidth((multiLayer ? areaCellWidth : 0) + labelWidth + (expanded ? thumb + 8 : 0) + 30);
 
     const auto& previewTexts = LocaleSettings::instance().currentTranslations().area().areaPreview();
-    auto* header = new QLabel(refMode ? previewTexts.referenceArea() : previewTexts.area(), _body);
+    auto* header = new HeaderLabel(refMode ? previewTexts.referenceArea() : previewTexts.area(), _body);
+    header->setObjectName(AreaEditorKeys::previewHeader());
     header->setAlignment(Qt::AlignCenter);
     header->setStyleSheet(QStringLiteral("background: #EEEEEE; font-weight: bold; padding: 6px;"));
     column->addWidget(header);
@@ -264,7 +290,7 @@ AreaPreviewWidget::EditMark AreaPreviewWidget::editState(int area, int layer) co
     IAreaEditorServices* services = _model.services();
     bool edited = false;
     bool error = false;
-    if (services->isAreaEditorMode()) {
+    if (_page == ViewMode::areaEditor) {
         edited = _model.isEditedLayer(area, layer);
         error = _model.isErrorLayer(area, layer);
     } else if (_hooks.editMark) {

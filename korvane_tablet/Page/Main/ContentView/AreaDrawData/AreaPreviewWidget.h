@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Common/Subscription.h"
+#include "Page/Main/ViewMode.h"
 
 class QPainter;
 class QVBoxLayout;
@@ -16,10 +17,15 @@ namespace app {
 class AreaPreviewNotifier;
 class LayerDrawRecordNotifier;
 
-// The preview column of the area editor: one entry per area, a row per layer, each row a label
-// cell (status dot, selection shading) and, while expanded, a 100 x 100 thumbnail of the slot's
-// edited regions framed heavy for the current slot. A tap on a row makes that slot current and
-// the only selected one. Rows are named areaPreview.row.<area>.<layer>.
+// The preview column of the area editor, the reference editor and the region parameter page:
+// one entry per area (the reference editor's single entry holds area 0), a row per layer, each
+// row a label cell (status dot, selection shading) and, while expanded, a 100 x 100 thumbnail of
+// the slot framed heavy for the current slot. A tap on a row makes that slot current and the
+// only selected one. Rows are named areaPreview.row.<area>.<layer>.
+//
+// Each page keeps its own list, and a hidden page's list is rebuilt too when the shared
+// selection or expansion changes; so what a list shows follows the page it stands on, never the
+// mode on screen at the time of the rebuild.
 class AreaPreviewWidget : public QWidget {
 public:
     enum class EditMark { normal, edited, error };
@@ -38,7 +44,9 @@ public:
         std::function<qor::Subscription(std::function<void()>)> listenEditMarks;
     };
 
-    AreaPreviewWidget(LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Hooks hooks = {},
+    // `page`: the mode of the page the list stands on (areaEditor, refAreaEditor or
+    // regionParameter).
+    AreaPreviewWidget(ViewMode page, LayerDrawRecordNotifier& model, AreaPreviewNotifier& previews, Hooks hooks = {},
                       QWidget* parent = nullptr);
     ~AreaPreviewWidget() override;
 
@@ -57,6 +65,7 @@ private:
     // Paints one slot's thumbnail: its edited regions fitted to the square.
     void drawSlot(int slot, QPainter& painter, QSizeF size) const;
 
+    ViewMode _page;
     LayerDrawRecordNotifier& _model;
     AreaPreviewNotifier& _previews;
     Hooks _hooks;

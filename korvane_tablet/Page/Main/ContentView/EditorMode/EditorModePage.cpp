@@ -70,7 +70,7 @@ EditorModePage::EditorModePage(LayerDrawRecordNotifier& model, AreaPreviewNotifi
     stack->addWidget(_teachingStrip, 0, 0, Qt::AlignBottom);
     row->addWidget(canvasHolder, 1);
 
-    _previewList = new AreaPreviewWidget(model, previews, _parts.preview, this);
+    _previewList = new AreaPreviewWidget(ViewMode::areaEditor, model, previews, _parts.preview, this);
     row->addWidget(EditorPageColumns::line(this));
     row->addWidget(_previewList);
     page->addLayout(row, 1);
