@@ -67,6 +67,25 @@ void SerializableAreaData::appendRegionLine(std::string& text, const RegionRecor
             appendPoint(text, vertices[i]);
         }
     }
+    // A free region is its ranges on the sensor; its outline, made of them, cannot hold them to
+    // the millimetre (points of neighbouring steps coincide near the sensor), so they travel
+    // with it: each far distance, or near "/" far where the near one is not 0.
+    if (region.type() == RegionType::free && !region.range().empty()) {
+        text += ':';
+        text += areaTagKey(AreaTags::ranges);
+        text += '=';
+        for (std::size_t i = 0; i < region.range().size(); ++i) {
+            const RangePair& pair = region.range()[i];
+            if (i > 0) {
+                text += ',';
+            }
+            if (pair.first != 0) {
+                NumberText::appendInteger(text, pair.first);
+                text += '/';
+            }
+            NumberText::appendInteger(text, pair.second);
+        }
+    }
 }
 
 std::string SerializableAreaData::serialize(std::string_view separator) const {
