@@ -1,6 +1,7 @@
 #include "File/SerializableAreaData.h"
 
 #include "AreaPoints/CreateRegionVertex.h"
+#include "AreaPoints/FreePoints.h"
 #include "File/AreaTags.h"
 #include "File/NumberText.h"
 #include "File/RegionIndexExtension.h"
@@ -36,8 +37,12 @@ SerializableAreaData::SerializableAreaData(std::vector<AreaRecord> areas, bool m
                                            int maxRange)
     : AreaData(std::move(areas)), _multiLayer(multiLayer), _maxRange(maxRange) {}
 
+void SerializableAreaData::setStepGeometry(int areaTotalSteps, int areaFirstStep, int areaLastStep) {
+    _steps = StepGeometry{areaTotalSteps, areaFirstStep, areaLastStep};
+}
+
 void SerializableAreaData::appendRegionLine(std::string& text, const RegionRecord& region,
-                                            const std::vector<IntPoint>& vertices) {
+                                            const std::vector<IntPoint>& vertices, bool withRanges) {
     addField(text, areaTagKey(AreaTags::type), RegionIndexExtension::logText(region.type()));
     addField(text, areaTagKey(AreaTags::id), NumberText::integer(region.id()));
     for (const AreaTags tag : {AreaTags::onDelay, AreaTags::offDelay, AreaTags::hysteresis,
@@ -70,7 +75,7 @@ void SerializableAreaData::appendRegionLine(std::string& text, const RegionRecor
     // A free region is its ranges on the sensor; its outline, made of them, cannot hold them to
     // the millimetre (points of neighbouring steps coincide near the sensor), so they travel
     // with it: each far distance, or near "/" far where the near one is not 0.
-    if (region.type() == RegionType::free && !region.range().empty()) {
+    if (withRanges && region.type() == RegionType::free && !region.range().empty()) {
         text += ':';
         text += areaTagKey(AreaTags::ranges);
         text += '=';
@@ -106,7 +111,11 @@ std::string SerializableAreaData::serialize(std::string_view separator) const {
             }
             for (std::size_t r = 0; r < regions.size(); ++r) {
                 static const std::vector<IntPoint> kNone;
-                appendRegionLine(text, *regions[r], r < vertexLists.size() ? vertexLists[r] : kNone);
+                const std::vector<IntPoint>& vertices = r < vertexLists.size() ? vertexLists[r] : kNone;
+                const RegionRecord& region = *regions[r];
+                const bool withRanges = _steps && region.type() == RegionType::free && !region.range().empty() &&
+                                        FreePoints::get(region, _steps->total, _steps->first, _steps->last) == vertices;
+                appendRegionLine(text, region, vertices, withRanges);
                 text += separator;
             }
             text += separator;

@@ -549,10 +549,10 @@ RangeList PolygonPath::parse(const VntInformation& information, const RegionPath
 RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntInformation& information) {
     const StepRangeGeometry geometry(information);
     RangeList result = geometry.emptyRanges();
-    if (geometry.totalSteps() < 1) {
+    const int n = geometry.entryCount();
+    if (geometry.totalSteps() < 1 || n < 1) {
         return result;
     }
-    const int n = geometry.entryCount();
     const int maxR = geometry.maxRange();
     const auto guarded = [&](int far) {
         far = std::min(far, maxR);

@@ -172,7 +172,10 @@ TEST(FreeRegionTrip, AProjectFileCarriesTheRangesAndTheyComeBackForTheWrite) {
     std::vector<AreaRecord> areas;
     areas.emplace_back(0, std::vector<LayerRecord>{LayerRecord(0, layers[0]), LayerRecord(1, layers[1]),
                                                    LayerRecord(2, layers[2])});
-    const std::string text = SerializableAreaData(areas, true, 10000).serialize("\n");
+    SerializableAreaData file(areas, true, 10000);
+    const VntInformation information = scannerInformation();
+    file.setStepGeometry(information.areaTotalSteps(), information.areaFirstStep(), information.areaLastStep());
+    const std::string text = file.serialize("\n");
 
     // The file read back, ranges completed as opening a project completes them.
     std::vector<std::string> lines;
@@ -234,4 +237,45 @@ TEST(FreeRegionTrip, RangesFieldsThatAreNotNumbersAreLeftAside) {
         ASSERT_EQ(region->type(), RegionType::free);
         EXPECT_EQ(differences(written({region})[0], band->range()), "") << ranges;
     }
+}
+
+TEST(FreeRegionTrip, AnAreaWithoutStepsGivesNoRangesWhateverTheRegionHolds) {
+    // Sensor information is outside input: an area whose last step lies before its first leaves
+    // nothing to compute, for a region with its ranges and for its outline alone.
+    const auto band = readFromSensor(farRanges(freeShapes()[0].far));
+    const LayerRecord layer(0, std::vector<RegionPtr>{band, outlineOnly(*band)});
+    const VntInformation reversed({{"first_step", ParameterType::unsignedDecimal, "800"},
+                                   {"last_step", ParameterType::unsignedDecimal, "0"}});
+    const auto paths = CreatePath::layer(layer, RegionShapeVertices::layer(layer), RegionShapeVertices::origins(layer));
+    for (const RangeList& ranges : ParseAreaPath::parseLayerPath(reversed, layer, paths)) {
+        EXPECT_TRUE(ranges.empty());
+    }
+}
+
+TEST(FreeRegionTrip, AProjectFileLeavesOutRangesTheOutlineNoLongerHolds) {
+    // The band as read, and the same band with a vertex moved since (teaching keeps the ranges
+    // of the region it replaces): only the first still has the outline its ranges make.
+    const auto band = readFromSensor(farRanges(freeShapes()[0].far));
+    MutableRegionPtr moved = band->clone();
+    moved->modifyVertex(ModifyOperation::replace, 0, IntPoint{0, 4000});
+    std::vector<AreaRecord> areas;
+    areas.emplace_back(0, std::vector<LayerRecord>{LayerRecord(0, std::vector<RegionPtr>{band, moved})});
+    const auto regionLines = [](const SerializableAreaData& file) {
+        std::vector<std::string> lines;
+        const std::string text = file.serialize("\n");
+        std::size_t start = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+            if (text.compare(start, 5, "Type=") == 0) lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    };
+    SerializableAreaData file(areas, false, 10000);
+    EXPECT_EQ(regionLines(file)[0].find(":Ranges="), std::string::npos) << "no step geometry, no ranges";
+    const VntInformation information = scannerInformation();
+    file.setStepGeometry(information.areaTotalSteps(), information.areaFirstStep(), information.areaLastStep());
+    const auto lines = regionLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(":Ranges=0,0,"), std::string::npos);
+    EXPECT_EQ(lines[1].find(":Ranges="), std::string::npos);
 }
