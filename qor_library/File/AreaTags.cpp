@@ -12,6 +12,7 @@ std::string_view areaTagKey(AreaTags tag) {
         case AreaTags::minDetectSize: return "MinDetectSize";
         case AreaTags::shift: return "Shift";
         case AreaTags::shape: return "Shape";
+        case AreaTags::ranges: return "Ranges";
     }
     return "";
 }

@@ -8,9 +8,10 @@
 namespace qor {
 
 // The keys of a region line.
-enum class AreaTags { type, id, onDelay, offDelay, hysteresis, minDetectSize, shift, shape };
+// `ranges` carries the per-step ranges of a free region, which define it on the sensor.
+enum class AreaTags { type, id, onDelay, offDelay, hysteresis, minDetectSize, shift, shape, ranges };
 
-// "Type", "Id", "OnDelay", "OffDelay", "Hysteresis", "MinDetectSize", "Shift", "Shape".
+// "Type", "Id", "OnDelay", "OffDelay", "Hysteresis", "MinDetectSize", "Shift", "Shape", "Ranges".
 std::string_view areaTagKey(AreaTags tag);
 
 // The region parameter of the four parameter keys, none for the others.

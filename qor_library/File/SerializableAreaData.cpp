@@ -1,6 +1,7 @@
 #include "File/SerializableAreaData.h"
 
 #include "AreaPoints/CreateRegionVertex.h"
+#include "AreaPoints/FreePoints.h"
 #include "File/AreaTags.h"
 #include "File/NumberText.h"
 #include "File/RegionIndexExtension.h"
@@ -36,8 +37,12 @@ SerializableAreaData::SerializableAreaData(std::vector<AreaRecord> areas, bool m
                                            int maxRange)
     : AreaData(std::move(areas)), _multiLayer(multiLayer), _maxRange(maxRange) {}
 
+void SerializableAreaData::setStepGeometry(int areaTotalSteps, int areaFirstStep, int areaLastStep) {
+    _steps = StepGeometry{areaTotalSteps, areaFirstStep, areaLastStep};
+}
+
 void SerializableAreaData::appendRegionLine(std::string& text, const RegionRecord& region,
-                                            const std::vector<IntPoint>& vertices) {
+                                            const std::vector<IntPoint>& vertices, bool withRanges) {
     addField(text, areaTagKey(AreaTags::type), RegionIndexExtension::logText(region.type()));
     addField(text, areaTagKey(AreaTags::id), NumberText::integer(region.id()));
     for (const AreaTags tag : {AreaTags::onDelay, AreaTags::offDelay, AreaTags::hysteresis,
@@ -67,6 +72,25 @@ void SerializableAreaData::appendRegionLine(std::string& text, const RegionRecor
             appendPoint(text, vertices[i]);
         }
     }
+    // A free region is its ranges on the sensor; its outline, made of them, cannot hold them to
+    // the millimetre (points of neighbouring steps coincide near the sensor), so they travel
+    // with it: each far distance, or near "/" far where the near one is not 0.
+    if (withRanges && region.type() == RegionType::free && !region.range().empty()) {
+        text += ':';
+        text += areaTagKey(AreaTags::ranges);
+        text += '=';
+        for (std::size_t i = 0; i < region.range().size(); ++i) {
+            const RangePair& pair = region.range()[i];
+            if (i > 0) {
+                text += ',';
+            }
+            if (pair.first != 0) {
+                NumberText::appendInteger(text, pair.first);
+                text += '/';
+            }
+            NumberText::appendInteger(text, pair.second);
+        }
+    }
 }
 
 std::string SerializableAreaData::serialize(std::string_view separator) const {
@@ -87,7 +111,11 @@ std::string SerializableAreaData::serialize(std::string_view separator) const {
             }
             for (std::size_t r = 0; r < regions.size(); ++r) {
                 static const std::vector<IntPoint> kNone;
-                appendRegionLine(text, *regions[r], r < vertexLists.size() ? vertexLists[r] : kNone);
+                const std::vector<IntPoint>& vertices = r < vertexLists.size() ? vertexLists[r] : kNone;
+                const RegionRecord& region = *regions[r];
+                const bool withRanges = _steps && region.type() == RegionType::free && !region.range().empty() &&
+                                        FreePoints::get(region, _steps->total, _steps->first, _steps->last) == vertices;
+                appendRegionLine(text, region, vertices, withRanges);
                 text += separator;
             }
             text += separator;

@@ -5,6 +5,7 @@
 #include "VntLib/Data/Type/Region/RegionRecord.h"
 #include "VntLib/Utility/IntPoint.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ class SerializableAreaData : public AreaData, public ISerializable {
 public:
     SerializableAreaData(std::vector<AreaRecord> areas, bool multiLayer, int maxRange);
 
+    // The area step geometry of the sensor the areas are for. A free region's ranges are written
+    // beside its outline only while the outline is the one made of them under it, never ranges
+    // left over from before its outline changed; without it none are written.
+    void setStepGeometry(int areaTotalSteps, int areaFirstStep, int areaLastStep);
+
     bool isMultiLayer() const { return _multiLayer; }
     int maxRange() const { return _maxRange; }
 
@@ -27,12 +33,20 @@ public:
 
     // One region line, e.g.
     // Type=1:Id=1:OnDelay=0:OffDelay=0:Hysteresis=0:Shift=0,0:Shape=1000,0.000,90.000:Points=1000,0|0,1000
+    // With `withRanges`, a free region's ranges follow as the "Ranges" field.
     static void appendRegionLine(std::string& text, const RegionRecord& region,
-                                 const std::vector<IntPoint>& vertices);
+                                 const std::vector<IntPoint>& vertices, bool withRanges = false);
 
 private:
+    struct StepGeometry {
+        int total = 0;
+        int first = 0;
+        int last = 0;
+    };
+
     bool _multiLayer;
     int _maxRange;
+    std::optional<StepGeometry> _steps;
 };
 
 }  // namespace qor

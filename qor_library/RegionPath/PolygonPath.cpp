@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <numbers>
 
+#include "AreaPoints/FreePoints.h"
 #include "Common/Rounding.h"
 #include "RegionPath/ListOffsetExtension.h"
 #include "RegionPath/OffsetExt.h"
@@ -15,6 +17,7 @@
 #include "RegionPath/UtilFunctions.h"
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Utility/ListPairExtension.h"
 #include "VntLib/Utility/ListPointExtension.h"
 #include "VntLib/Utility/PointExtension.h"
 
@@ -31,6 +34,91 @@ bool onBackAxis(const Offset& p) {
 
 bool atCentre(const Offset& p) {
     return std::abs(p.dx) < kPolygonAxisTolerance && std::abs(p.dy) < kPolygonAxisTolerance;
+}
+
+// The far distances that put a point on entry k exactly where the outline of a free region puts
+// the far distance of that entry. Whole millimetres move a point by at most half a millimetre
+// along its ray, so only distances within one of its rounded length can; where both coordinates
+// round, two neighbouring distances may give the same point.
+std::vector<int> farsOnEntry(const IntPoint& point, int k, int totalSteps, int firstStep, int lastStep) {
+    std::vector<int> fars;
+    const int own = roundToInt(PointExtension::length(point));
+    for (long long far = own - 1LL; far <= own + 1LL; ++far) {
+        if (far >= 0 && far <= std::numeric_limits<int>::max() &&
+            ListPairExtension::pointOf(static_cast<double>(far), k, totalSteps, firstStep, lastStep) == point) {
+            fars.push_back(static_cast<int>(far));
+        }
+    }
+    return fars;
+}
+
+// The far distance per entry of an outline made of ranges (as reading a free region from the
+// sensor makes it), -1 on the entries without a vertex; none when the outline is not one, that
+// is when a vertex other than the origin stands off every such place on the entry nearest its
+// direction (drawn or taught outlines). Where a vertex allows two distances, the one that goes
+// on from a neighbouring entry is taken, else the one nearer to the straight line through the
+// nearest entries on either side that allow only one.
+std::optional<std::vector<int>> rangesOfOutline(const std::vector<IntPoint>& points, int n, int totalSteps,
+                                                int firstStep, int lastStep) {
+    std::vector<int> onStep(static_cast<std::size_t>(n), -1);
+    std::vector<std::pair<int, std::vector<int>>> undecided;
+    bool any = false;
+    for (const IntPoint& p : points) {
+        if (p == IntPoint{}) {
+            continue;
+        }
+        const double entry = std::round(ListPairExtension::entryOf(p, totalSteps, firstStep, lastStep));
+        if (!(entry >= 0.0 && entry < n)) {
+            return std::nullopt;
+        }
+        const int k = static_cast<int>(entry);
+        std::vector<int> fars = farsOnEntry(p, k, totalSteps, firstStep, lastStep);
+        if (fars.empty()) {
+            return std::nullopt;
+        }
+        any = true;
+        if (fars.size() == 1) {
+            int& far = onStep[static_cast<std::size_t>(k)];
+            far = std::max(far, fars.front());
+        } else {
+            undecided.emplace_back(k, std::move(fars));
+        }
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    for (const auto& [k, fars] : undecided) {
+        // The nearest decided entries on either side, and the distance a straight line through
+        // them gives this entry.
+        int left = k - 1;
+        while (left >= 0 && onStep[static_cast<std::size_t>(left)] < 0) --left;
+        int right = k + 1;
+        while (right < n && onStep[static_cast<std::size_t>(right)] < 0) ++right;
+        const bool hasLeft = left >= 0;
+        const bool hasRight = right < n;
+        const double leftFar = hasLeft ? onStep[static_cast<std::size_t>(left)] : 0.0;
+        const double rightFar = hasRight ? onStep[static_cast<std::size_t>(right)] : 0.0;
+        double expected = 0.0;
+        if (hasLeft && hasRight) {
+            expected = leftFar + (rightFar - leftFar) * (k - left) / (right - left);
+        } else if (hasLeft || hasRight) {
+            expected = hasLeft ? leftFar : rightFar;
+        }
+        int chosen = fars.front();
+        bool equalsNeighbour = false;
+        for (const int far : fars) {
+            const bool continues = (left == k - 1 && far == leftFar) || (right == k + 1 && far == rightFar);
+            if (continues && !equalsNeighbour) {
+                chosen = far;
+                equalsNeighbour = true;
+            } else if (!equalsNeighbour && (hasLeft || hasRight) && std::abs(far - expected) < std::abs(chosen - expected)) {
+                chosen = far;
+            }
+        }
+        int& far = onStep[static_cast<std::size_t>(k)];
+        far = std::max(far, chosen);
+    }
+    return onStep;
 }
 
 bool isStructurallyEmpty(const RegionPath& path) {
@@ -461,22 +549,48 @@ RangeList PolygonPath::parse(const VntInformation& information, const RegionPath
 RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntInformation& information) {
     const StepRangeGeometry geometry(information);
     RangeList result = geometry.emptyRanges();
-    if (geometry.totalSteps() < 1) {
+    const int n = geometry.entryCount();
+    if (geometry.totalSteps() < 1 || n < 1) {
         return result;
     }
+    const int maxR = geometry.maxRange();
+    const auto guarded = [&](int far) {
+        far = std::min(far, maxR);
+        return far < geometry.rawMinRange() ? 0 : far;
+    };
+
+    // A region read from a sensor or a project file holds its ranges, and its outline was made
+    // of them. While the outline is still that one, those ranges are what the screen shows, to
+    // the millimetre; going back through the outline would lose what whole millimetres cannot
+    // hold (a step's own millimetre, steps whose points coincide near the sensor).
+    const RangeList& own = polygon.range();
+    if (static_cast<int>(own.size()) == n && FreePoints::get(polygon, information) == polygon.vertices()) {
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            const int far = guarded(own[k].second);
+            result[k] = {polygon.isDetached() ? std::clamp(own[k].first, 0, far) : 0, far};
+        }
+        return result;
+    }
+
     std::vector<IntPoint> points = polygon.vertices();
     const auto zero = std::find(points.begin(), points.end(), IntPoint{});
     if (zero != points.end()) {
         points.erase(zero);
     }
     const std::vector<IntPoint> sorted = ListPointExtension::sortByAngle(points);
-    const int n = geometry.entryCount();
-    const int maxR = geometry.maxRange();
+
+    // An outline made of ranges (a project file or log written before the ranges travelled with
+    // the outline) gives back the range of every step that kept a vertex; a vertex lies on its
+    // step's ray only to the millimetre, and the neighbours of the step would miss the region's
+    // first and last step and blur every jump.
+    const std::optional<std::vector<int>> madeOfRanges =
+        rangesOfOutline(points, n, information.areaTotalSteps(), information.areaFirstStep(),
+                        information.areaLastStep());
 
     // One point per step: the region was read back from the sensor, whose far distances are its
     // vertices. Any other count is interpolated between the neighbours of each step, so that the
     // list never holds more entries than the area has steps.
-    if (static_cast<int>(sorted.size()) == n) {
+    if (!madeOfRanges && static_cast<int>(sorted.size()) == n) {
         for (std::size_t k = 0; k < sorted.size(); ++k) {
             result[k] = {0, std::min(PointExtension::distance(sorted[k]), maxR)};
         }
@@ -489,6 +603,12 @@ RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntIn
         sortedAngles.push_back(PointExtension::angle(p));
     }
     for (int k = 0; k < n; ++k) {
+        if (madeOfRanges) {
+            if (const int far = (*madeOfRanges)[static_cast<std::size_t>(k)]; far >= 0) {
+                result[static_cast<std::size_t>(k)] = {0, guarded(far)};
+                continue;
+            }
+        }
         const double theta = geometry.stepDegrees(k);
         const double thetaRad = theta * kPi / 180.0;
         if (std::abs(theta / 45.0 - std::round(theta / 45.0)) < 1e-6) {
@@ -511,11 +631,7 @@ RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntIn
             next = toOffset(sorted[static_cast<std::size_t>(atOrAfter - sortedAngles.begin())]);
         }
         const Offset crossing = UtilFunctions::getIntersection(previous, next, geometry.rayEnd(theta));
-        int far = std::min(roundToInt(crossing.distance()), maxR);
-        if (far < geometry.rawMinRange()) {
-            far = 0;
-        }
-        result[static_cast<std::size_t>(k)] = {0, far};
+        result[static_cast<std::size_t>(k)] = {0, guarded(roundToInt(crossing.distance()))};
     }
     return result;
 }

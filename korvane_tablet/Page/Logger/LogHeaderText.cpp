@@ -25,7 +25,8 @@ std::string LogHeaderText::build(std::string_view appName, std::string_view appV
             std::fflush(stdout);
         }
     }
-    const qor::SerializableAreaData areaRecord(std::move(areas.areas), multiLayer, information.areaMaxRange());
+    qor::SerializableAreaData areaRecord(std::move(areas.areas), multiLayer, information.areaMaxRange());
+    areaRecord.setStepGeometry(information.areaTotalSteps(), information.areaFirstStep(), information.areaLastStep());
     qor::GetQlx::Blocks blocks{{qor::HeaderTags::areaRecord, &areaRecord}, {qor::HeaderTags::settingRecord, &settings}};
     if (information.supportsReferenceArea() && reference) blocks.emplace_back(qor::HeaderTags::referenceArea, reference);
     return qor::GetQlx::header(appName, appVersion, information, grouping, blocks);

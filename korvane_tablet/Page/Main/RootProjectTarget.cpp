@@ -232,7 +232,8 @@ std::string RootProjectTarget::projectText() const {
             std::fflush(stdout);
         }
     }
-    const qor::SerializableAreaData areaSection(std::move(areas.areas), multiLayer, information->areaMaxRange());
+    qor::SerializableAreaData areaSection(std::move(areas.areas), multiLayer, information->areaMaxRange());
+    areaSection.setStepGeometry(information->areaTotalSteps(), information->areaFirstStep(), information->areaLastStep());
     qor::SensorParameterNotifier settings;
     if (const SensorModelBase* model = edit.selectedModel()) settings.setDefinitions(model->params());
     settings.setDetailValues(edit.parameterPage().getAllData());

@@ -22,8 +22,16 @@ MutableRegionPtr ConvertArea::logToRecord(std::string_view line, int index, bool
         case RegionType::rectangle:
             return MakeRegionOf::rectangle(base, record.points);
         case RegionType::polygon:
-        case RegionType::free:
             return MakeRegionOf::polygon(base, record.points);
+        case RegionType::free: {
+            // The ranges it was saved with; range completion keeps them while the outline is
+            // still the one made of them.
+            MutableRegionPtr region = MakeRegionOf::polygon(base, record.points);
+            if (record.ranges) {
+                region->setRange(*record.ranges);
+            }
+            return region;
+        }
         case RegionType::fan:
             return std::make_shared<RegionFanRecord>(base, offset);
         case RegionType::straight:

@@ -42,6 +42,33 @@ std::optional<IntPoint> FileAreaParser::parsePoint(std::string_view text) {
     return IntPoint{*x, *y};
 }
 
+std::optional<RangeList> FileAreaParser::ranges() const {
+    const auto text = value(kRanges);
+    if (!text) {
+        return std::nullopt;
+    }
+    RangeList result;
+    std::size_t start = 0;
+    while (start <= text->size()) {
+        const std::size_t end = text->find(kPairSeparator, start);
+        const auto piece = text->substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::size_t slash = piece.find(kNearFarSeparator);
+        const auto near = slash == std::string_view::npos ? std::optional<int>(0)
+                                                           : NumberText::parseInt(piece.substr(0, slash));
+        const auto far = NumberText::parseInt(slash == std::string_view::npos ? piece : piece.substr(slash + 1));
+        if (!near || !far) {
+            return std::nullopt;
+        }
+        result.push_back({*near, *far});
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
 std::vector<IntPoint> FileAreaParser::points() const {
     std::vector<IntPoint> result;
     const auto text = value(kPoints);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VntLib/Data/Type/Region/Pair.h"
 #include "VntLib/Utility/IntPoint.h"
 
 #include <map>
@@ -22,9 +23,11 @@ public:
     static constexpr std::string_view kMinDetectSize = "MinDetectSize";
     static constexpr std::string_view kShift = "Shift";
     static constexpr std::string_view kShape = "Shape";
+    static constexpr std::string_view kRanges = "Ranges";
     static constexpr char kFieldSeparator = ':';
     static constexpr char kPairSeparator = ',';
     static constexpr char kPointSeparator = '|';
+    static constexpr char kNearFarSeparator = '/';
 
     // Each ":" part is key "=" value (the value is everything after the first "=");
     // a later part with the same key replaces the earlier, a part without "=" is
@@ -37,6 +40,10 @@ public:
     // The points of the "Points" field; a piece that is not two integers "x,y" is
     // skipped.
     std::vector<IntPoint> points() const;
+
+    // The "Ranges" field: one pair per ","-separated entry, "far" or "near/far"; none when the
+    // field is missing or any entry is not of that form.
+    std::optional<RangeList> ranges() const;
 
     // "x,y" as an integer point, none unless both are integers.
     static std::optional<IntPoint> parsePoint(std::string_view text);

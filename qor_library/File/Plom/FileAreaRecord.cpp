@@ -48,6 +48,7 @@ FileAreaRecord FileAreaRecord::fromLine(std::string_view line) {
     const FileAreaParser parser(line);
     FileAreaRecord record;
     record.points = parser.points();
+    record.ranges = parser.ranges();
     if (const auto code = parser.value(FileAreaParser::kType)) {
         record.type = typeOf(*code, record.points.size());
     }

@@ -25,6 +25,8 @@ struct FileAreaRecord {
     IntPoint shift;
     std::vector<double> shape;
     std::vector<IntPoint> points;
+    // The per-step ranges a free region was saved with; none when the line has none.
+    std::optional<RangeList> ranges;
 
     static FileAreaRecord fromLine(std::string_view line);
 

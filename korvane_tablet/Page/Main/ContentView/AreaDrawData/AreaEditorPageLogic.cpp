@@ -157,7 +157,7 @@ QCoro::Task<bool> AreaEditorPageLogic::writeToSensor(QWidget* context, LayerDraw
     const qor::WriteAreaResultList result = co_await sensor.writeAreas(areaNumbers, copies, std::move(onFailed));
     if (!screen) co_return false;
 
-    for (const AreaLayerPair& pair : pairs) model.clearEditRanges(pair.area, pair.layer);
+    for (std::size_t i = 0; i < pairs.size(); ++i) model.clearEditRanges(pairs[i].area, pairs[i].layer, copies[i]);
 
     if (result.status == qor::ComStatus::timeout) {
         services->setIsWritingToSensor(false);

@@ -326,7 +326,7 @@ void LayerDrawRecordNotifier::resetCurrentVertex(EditorModePageNotifier& pageSta
     pageState.setCurrentVertex(regionVertexCount(*current) - 1);
 }
 
-void LayerDrawRecordNotifier::clearEditRanges(int area, int layer) {
+void LayerDrawRecordNotifier::clearEditRanges(int area, int layer, const qor::LayerRecord& written) {
     const int slot = slotOf(area, layer);
     if (!validSlot(slot)) return;
     LayerEditRecord& record = _records[static_cast<std::size_t>(slot)];
@@ -334,9 +334,13 @@ void LayerDrawRecordNotifier::clearEditRanges(int area, int layer) {
     const qor::LayerRecord& edited = *record.edit();
     std::vector<qor::RegionPtr> regions;
     regions.reserve(static_cast<std::size_t>(edited.length()));
-    for (const qor::RegionPtr& region : edited.readOnlyRegions()) {
+    for (int j = 0; j < edited.length(); ++j) {
+        const qor::RegionPtr region = edited[j];
         qor::MutableRegionPtr copy = region->clone();
-        copy->setRange({});
+        const qor::RegionPtr sent = j < written.length() ? written[j] : nullptr;
+        const bool sameFree = region->type() == qor::RegionType::free && sent && sent->equals(*region) &&
+                              sent->type() == qor::RegionType::free;
+        copy->setRange(sameFree ? sent->range() : qor::RangeList{});
         regions.push_back(copy);
     }
     record.setEdit(qor::LayerRecord(edited.id(), regions));

@@ -127,8 +127,11 @@ public:
     static std::int64_t regionVertexCount(const qor::RegionRecord& region);
 
     // Empties the range list of every region of the slot's edited layer (no history, no
-    // notification: ranges are not part of what an edit compares).
-    void clearEditRanges(int area, int layer);
+    // notification: ranges are not part of what an edit compares), so that they are made again
+    // from the shapes. A free region is its ranges on the sensor, which its outline cannot hold
+    // to the millimetre: it takes the ranges it was written with, from `written` (the layer as
+    // sent, region for region).
+    void clearEditRanges(int area, int layer, const qor::LayerRecord& written);
 
     // --- error marks ------------------------------------------------------------------------------
     void setError(int area, int layer);
