@@ -255,7 +255,8 @@ TEST_F(LogLoadingTest, TheBrowseContractRefusesNewChoicesWhileLoadingThenApplies
 TEST_F(LogLoadingTest, ALogCutInsideItsLastRecordPlaysTheRecordsBeforeTheCutThenSaysSo) {
     const QString head = QString::fromStdString(ScanLogText::header());
     const QString five = QString::fromStdString(ScanLogText::body(scans(5)));
-    // The sixth record as its last: [timestamp], [logtime], [scan], [areaNumber], [layer], [detection].
+    // The sixth record as its last: [timestamp], [logtime], [scan], [areaNumber], [layer], [detection],
+    // [auxiliary].
     const QString last = QString::fromStdString(ScanLogText::body(scans(6))).mid(five.size());
     const auto upTo = [&](const QString& text, const QString& cut) {
         const qsizetype at = last.indexOf(text);
@@ -266,6 +267,7 @@ TEST_F(LogLoadingTest, ALogCutInsideItsLastRecordPlaysTheRecordsBeforeTheCutThen
     invalidLine.replace(invalidLine.lastIndexOf(QStringLiteral("2024-03-07")), 10, QStringLiteral("not a date"));
     invalidLine += QString::fromStdString(ScanLogText::body({{.timestamp = 9000}}));
     const QString whole = head + five + last;
+    const QString only = QString::fromStdString(ScanLogText::body(scans(1)));
     struct Case {
         const char* name;
         QString text;
@@ -286,6 +288,8 @@ TEST_F(LogLoadingTest, ALogCutInsideItsLastRecordPlaysTheRecordsBeforeTheCutThen
         {"at a line end inside the record", upTo(QStringLiteral("[areaNumber]\r\n1\r\n"), QString()), 5, true},
         {"inside the last line end", whole.chopped(1), 5, true},
         {"inside the first record", head + QString::fromStdString(ScanLogText::body(scans(1))).chopped(9), 0, true},
+        {"the only record, before its auxiliary outputs", head + only.left(only.indexOf(QStringLiteral("[auxiliary]"))), 0,
+         true},
         {"a line that is not valid", invalidLine, 5, true},
     };
     const Translations& t = LocaleSettings::instance().currentTranslations();
