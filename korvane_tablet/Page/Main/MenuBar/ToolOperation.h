@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace app {
 
 // One operation of a menu item or tool bar button; empty when the operation does not
@@ -13,13 +15,12 @@ using ToolOperation = std::function<QCoro::Task<>()>;
 
 // Starts operations from menus, shortcuts and buttons without awaiting them. The
 // operation is copied and kept alive until its task ends, so a rebuild that drops the
-// object it came from while it runs is harmless.
+// object it came from while it runs is harmless. An operation that fails is reported in
+// the error dialog over `context` (the bar, menu or screen it was started from; over the
+// program's window once that has gone), like every other start nobody awaits.
 class ToolOperationRunner {
 public:
-    static void run(const ToolOperation& operation) {
-        if (!operation) return;
-        auto task = runHeld(std::make_shared<const ToolOperation>(operation));  // not awaited
-    }
+    static void run(QWidget* context, const ToolOperation& operation);
     // A task that is already done after calling `step` (for operations that are plain calls).
     static QCoro::Task<> runNow(std::function<void()> step) {
         if (step) step();
