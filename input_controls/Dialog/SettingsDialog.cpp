@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Dialog/Extension/DetachedStart.h"
 #include "Dialog/Extension/NavigatorExt.h"
 #include "Dialog/LibraryStyle.h"
 #include "i18n/LocaleSettings.h"
@@ -52,7 +53,15 @@ SettingsDialog::SettingsDialog(QWidget* context, QList<QWidget*> items, std::fun
     _ok->setEnabled(static_cast<bool>(_onOk));
     column->addLayout(actions);
 
-    connect(_ok, &QPushButton::clicked, this, [this] { runOk(this); });
+    connect(_ok, &QPushButton::clicked, this, [this] {
+        // An action that fails leaves the dialog usable: its buttons work again.
+        QPointer<SettingsDialog> dialog(this);
+        DetachedStart::start(this, runOk(this), [dialog] {
+            if (!dialog) return;
+            dialog->_ok->setEnabled(true);
+            dialog->_cancel->setEnabled(true);
+        });
+    });
     connect(_cancel, &QPushButton::clicked, this, [this] { NavigatorExt::safetyPop(this, QVariant(false)); });
 }
 

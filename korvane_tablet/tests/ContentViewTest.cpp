@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoroTask>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -16,6 +19,7 @@
 #include "Page/Main/ContentView/ContentViewNotifier.h"
 #include "Page/Main/ContentView/ModePlaceholderPage.h"
 #include "Page/Main/RootPageNotifier.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Main/ViewModeExtension.h"
 #include "Page/Main/WindowCloseItem.h"
 #include "Page/Main/WindowManager.h"
@@ -255,6 +259,37 @@ TEST_F(ContentViewWidgetTest, EveryModeShowsItsPageAndTitle) {
     root.setViewMode(contentView.currentViewMode());
     shelltest::spinEvents();
     EXPECT_TRUE(services.calls.filter(QStringLiteral("setCurrentAcquisitionLayerId")).isEmpty());
+}
+
+// A switch that fails unexpectedly is shown in the error dialog and leaves the window as it
+// was: the page and the asked mode of before, no progress, nothing under way; asking for the
+// failed mode again then switches to it.
+TEST_F(ContentViewWidgetTest, ASwitchThatFailsLeavesTheShownModeAndCanBeAskedForAgain) {
+    const auto errorDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == UnhandledError::dialogKey()) return qobject_cast<QDialog*>(w);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    services.canvasSetUpFails = true;
+    root.setViewMode(ViewMode::areaEditor);
+    ASSERT_TRUE(shelltest::runUntil([&] { return errorDialog() != nullptr; }, 60000));
+    QStringList lines;
+    for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine"))) lines << label->text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("the canvas could not be set up"))) << lines.join('|').toStdString();
+    errorDialog()->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(shelltest::runUntil([] { return !UnhandledError::isShowing(); }, 60000));
+    EXPECT_FALSE(view->isSwitching());
+    EXPECT_FALSE(view->logic().updating().value());
+    EXPECT_EQ(root.viewMode(), ViewMode::monitor);
+    EXPECT_EQ(pageName(), ContentViewKey::page(ViewMode::monitor));
+
+    services.canvasSetUpFails = false;
+    root.setViewMode(ViewMode::areaEditor);
+    ASSERT_TRUE(shelltest::runUntil(
+        [&] { return !view->isSwitching() && contentView.currentViewMode() == ViewMode::areaEditor; }, 60000));
+    EXPECT_EQ(pageName(), ContentViewKey::page(ViewMode::areaEditor));
+    EXPECT_FALSE(view->logic().updating().value());
 }
 
 TEST_F(ContentViewWidgetTest, TheTitleFollowsTheProjectFile) {

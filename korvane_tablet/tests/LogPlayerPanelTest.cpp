@@ -32,6 +32,7 @@
 #include "Page/Main/ContentView/MonitorMode/LogPlaySlider.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerWidget.h"
+#include "Page/Main/ContentView/MonitorMode/LogReadProgressDialog.h"
 #include "Page/Main/ContentView/MonitorMode/LogTable.h"
 #include "Page/Main/ContentView/MonitorMode/LogTableModel.h"
 #include "Page/Main/UnhandledError.h"
@@ -401,4 +402,62 @@ TEST_F(LogPlayerPanelTest, ALoadThatFailsUnexpectedlyIsShownAndBrowseWorksAgain)
     errorDialog()->findChild<QAbstractButton*>()->click();
     ASSERT_TRUE(shelltest::runUntil([] { return !UnhandledError::isShowing(); }));
     EXPECT_TRUE(browse());
+}
+
+// A step of the read that fails unexpectedly once the whole file has been read: the failure is
+// shown, the progress dialog closes, nothing of the file is kept, and Browse works again.
+TEST_F(LogPlayerPanelTest, AReadThatFailsUnexpectedlyClosesItsProgressAndEndsTheLoad) {
+    const QString path = host.path(QStringLiteral("cut.qlx"));
+    QByteArray text = ScanLogText::file({{.timestamp = 1000}, {.timestamp = 1025}}).toUtf8();
+    // Without its last line end the lines count past the file's size, and the read settles the
+    // count at the size once the parse has ended.
+    text.chop(2);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    host.dialogAnswer = path;
+    QWidget window;
+    window.resize(400, 600);
+    NoShell quiet;
+    LogExtractor cutExtractor{hardware, &messenger, quiet, QPointer<QWidget>(&window)};
+    const qint64 size = text.size();
+    const qor::Subscription failing = cutExtractor.listenProgress([&] {
+        if (cutExtractor.progress().value() == size) throw std::runtime_error("the progress could not be shown");
+    });
+    auto* cutPanel = new LogPlayerWidget(player, cutExtractor, info, &window);
+    window.show();
+    const auto browse = [&] {
+        return cutPanel->findChild<inputs::CustomIconButton*>(LogPlayerKey::browse())->options().onPressed;
+    };
+    const auto visible = [](const QString& name) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == name) return qobject_cast<QDialog*>(w);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    const auto progressOpen = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qobject_cast<LogReadProgressDialog*>(w)) return true;
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(browse());
+    browse()();
+    ASSERT_TRUE(shelltest::runUntil([&] { return visible(UnhandledError::dialogKey()) != nullptr; }, 60000));
+    QStringList lines;
+    for (const QLabel* label : visible(UnhandledError::dialogKey())->findChildren<QLabel*>(QStringLiteral("messageLine")))
+        lines << label->text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("the progress could not be shown"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(shelltest::runUntil([&] { return !progressOpen(); }, 60000));
+    visible(UnhandledError::dialogKey())->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(shelltest::runUntil([] { return !UnhandledError::isShowing(); }, 60000));
+    // The load has ended without a second message about the file, which would hold it until
+    // answered.
+    EXPECT_TRUE(shelltest::runUntil([&] { return player.canSelectFile(); }, 60000));
+    EXPECT_TRUE(browse());
+    EXPECT_TRUE(cutExtractor.hasFailed());
+    EXPECT_TRUE(player.logFilePath().isEmpty());
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCoroTimer>
+#include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +15,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +28,7 @@
 #include "Page/Main/MenuBar/CustomPopupMenuFunc.h"
 #include "Page/Main/MenuBar/MenuBarModel.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "Page/Main/UnhandledError.h"
 #include "app/Translations.h"
 
 using namespace app;
@@ -64,12 +72,17 @@ struct MenuContextFixture {
         t.repaintAllPreviews = [this] { calls.push_back("repaintAllPreviews"); };
     }
 
+    // Operations named in `failing` fail after their first wait, as a sensor operation does.
     ToolOperation record(std::string name) {
         return [this, name]() -> QCoro::Task<> {
             calls.push_back(name);
-            co_return;
+            if (failing.count(name) != 0) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+                throw std::runtime_error(name + " failed on its way");
+            }
         };
     }
+    std::set<std::string> failing;
 
     std::set<std::string> enabledItems() const {
         MenuBarModel model(context);
@@ -205,9 +218,9 @@ TEST(MenuBarModelTest, SelectAllFollowsThePreviewSelection) {
     MenuContextFixture f;
     f.state = stateOf(ViewMode::areaEditor, false);
     EXPECT_FALSE(EditToolOperations(f.context).selectAllDeselects());
-    ToolOperationRunner::run(EditToolOperations(f.context).functions().selectAll);
+    ToolOperationRunner::run(nullptr, EditToolOperations(f.context).functions().selectAll);
     f.state.allPreviewsSelected = true;
-    ToolOperationRunner::run(EditToolOperations(f.context).functions().selectAll);
+    ToolOperationRunner::run(nullptr, EditToolOperations(f.context).functions().selectAll);
     f.state.teaching = true;
     EXPECT_FALSE(EditToolOperations(f.context).functions().selectAll);
     EXPECT_EQ(f.calls, (std::vector<std::string>{"selectAll", "deselect"}));
@@ -242,7 +255,7 @@ TEST(MenuBarModelTest, FileOperationsClearHeldKeysFirst) {
     for (const ToolOperation& op : {operations.functions().createNew, operations.functions().open,
                                     operations.functions().import, operations.functions().save,
                                     operations.functions().saveAs}) {
-        ToolOperationRunner::run(op);
+        ToolOperationRunner::run(nullptr, op);
     }
     EXPECT_EQ(f.calls, (std::vector<std::string>{"clearHeldKeys", "createNew", "clearHeldKeys", "open",
                                                  "clearHeldKeys", "import", "clearHeldKeys", "save",
@@ -258,17 +271,17 @@ TEST(MenuBarModelTest, ReferenceAreaAppliesPerLayer) {
     f.state.referenceLayerEmpty = false;
 
     // Single selection: the current layer, then the canvases and its preview.
-    ToolOperationRunner::run(EditToolOperations(f.context).functions().paste);
+    ToolOperationRunner::run(nullptr, EditToolOperations(f.context).functions().paste);
     EXPECT_EQ(f.calls, (std::vector<std::string>{"refPaste:1", "repaintCanvasAreas", "repaintPreview:1"}));
     f.calls.clear();
-    ToolOperationRunner::run(EditToolOperations(f.context).functions().remove);
+    ToolOperationRunner::run(nullptr, EditToolOperations(f.context).functions().remove);
     EXPECT_EQ(f.calls, (std::vector<std::string>{"refDelete:1", "repaintAllPreviews", "repaintCanvasAreas",
                                                  "repaintPreview:1"}));
 
     // Every preview selected: every layer in ascending order, one repaint, back to a single selection.
     f.calls.clear();
     f.state.allPreviewsSelected = true;
-    ToolOperationRunner::run(EditToolOperations(f.context).functions().paste);
+    ToolOperationRunner::run(nullptr, EditToolOperations(f.context).functions().paste);
     EXPECT_EQ(f.calls, (std::vector<std::string>{"refPaste:0", "refPaste:1", "refPaste:2", "repaintCanvasAreas",
                                                  "repaintAllPreviews", "deselect"}));
 }
@@ -384,6 +397,49 @@ TEST(MenuBarWidgetTest, PopupItemsRunTheirOperationsAndCheckMarksFlipAtOnce) {
     EXPECT_TRUE(comm->findChild<QAction*>("menuBar.connection.connect")->isEnabled());
     EXPECT_FALSE(comm->findChild<QAction*>("menuBar.connection.disconnect")->isEnabled());
     comm->close();
+}
+
+// An operation that fails, started from its menu item or its shortcut, is not lost: the error
+// dialog over the window shows the failure, and the operation can be started again.
+TEST(MenuBarWidgetTest, AnOperationThatFailsIsShownInTheErrorDialog) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuWindowFixture&)> start;
+    };
+    const std::vector<Case> cases = {
+        {"menu item",
+         [](MenuWindowFixture& f) {
+             QMenu* popup = f.bar->showContextMenu(MenuBarWidget::Menu::communication);
+             ASSERT_NE(popup, nullptr);
+             popup->findChild<QAction*>("menuBar.connection.writeAll")->trigger();
+             popup->close();
+         }},
+        {"shortcut",
+         [](MenuWindowFixture& f) { QTest::keyClick(f.field, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier); }},
+    };
+    const auto errorDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == UnhandledError::dialogKey()) return qobject_cast<QDialog*>(w);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWindowFixture f(ViewMode::sensorParameter, true);
+        f.failing = {"writeAll"};
+        c.start(f);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return errorDialog() != nullptr; }, 60000));
+        QStringList lines;
+        for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine"))) {
+            lines << label->text();
+        }
+        EXPECT_TRUE(lines.contains(QStringLiteral("writeAll failed on its way"))) << lines.join('|').toStdString();
+        errorDialog()->findChild<QAbstractButton*>()->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !UnhandledError::isShowing(); }, 60000));
+        f.failing.clear();
+        c.start(f);
+        EXPECT_EQ(f.calls, (std::vector<std::string>{"writeAll", "writeAll"}));
+    }
 }
 
 // Pictures of the strip with every popup, for a person to look at (set KO_MENU_GRAB_DIR).

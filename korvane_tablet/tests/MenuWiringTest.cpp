@@ -27,6 +27,7 @@
 #include <functional>
 #include <numbers>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "DefaultSensor.h"
@@ -49,6 +50,8 @@
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootEditState.h"
 #include "Page/Main/RootPage.h"
+#include "Page/Main/UnhandledError.h"
+#include "Page/Main/WindowCloseItem.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "Page/Preference/SharedPreferencesProvider.h"
 #include "SettingItem/DropdownBox.h"
@@ -549,6 +552,42 @@ TEST_F(MenuWiringTest, WriteAllWithAnEditedSensorParameterRestartsTheMeasurement
     EXPECT_TRUE(toolButton->isEnabled());
     EXPECT_EQ(enabledItems().count("connection.writeAll"), 1u);
     EXPECT_FALSE(parameters.isEdited());
+}
+
+// Write all that fails unexpectedly on its way is not lost: the error dialog over the window
+// shows the failure, and Write all gives back its busy flag, so it is offered again in the
+// menu and on the tool bar and the window can be closed.
+TEST_F(MenuWiringTest, WriteAllThatFailsIsShownAndOfferedAgain) {
+    connectByMenu();
+    RootPageNotifier& state = root().sharedState().rootPageNotifier();
+    state.setViewMode(ViewMode::sensorParameter);
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().contentView().isSwitching(); }));
+    ParameterPageNotifier& parameters = root().editState().parameterPage();
+    const auto value = parameters.editValue("scan_skip_count");
+    ASSERT_TRUE(value);
+    const std::int64_t* number = std::get_if<std::int64_t>(&*value);
+    ASSERT_NE(number, nullptr);
+    parameters.updateEditValue("scan_skip_count", qor::ParameterValue(*number + 1));
+
+    bool thrown = false;
+    const qor::Subscription failing = state.listen([&] {
+        if (!state.isWritingToSensor() || thrown) return;
+        thrown = true;
+        throw std::runtime_error("the pages to write could not be gathered");
+    });
+    ASSERT_TRUE(choose(MenuBarWidget::Menu::communication, QStringLiteral("menuBar.connection.writeAll")));
+    QDialog* told = shelltest::waitForDialogNamed(UnhandledError::dialogKey(), 60000);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(shelltest::messageLines(told).contains(QStringLiteral("the pages to write could not be gathered")))
+        << shelltest::messageLines(told).toStdString();
+    told->findChildren<QPushButton*>().front()->click();
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    EXPECT_FALSE(state.isWritingToSensor());
+    EXPECT_EQ(enabledItems().count("connection.writeAll"), 1u);
+    auto* toolButton = root().findChild<QWidget*>(QStringLiteral("toolBar.sensor.writeAll"));
+    ASSERT_NE(toolButton, nullptr);
+    EXPECT_TRUE(toolButton->isEnabled());
+    EXPECT_TRUE(WindowCloseItem::isEnabled(&window));
 }
 
 // A dialog a shortcut opened takes the releases of the keys that opened it; afterwards

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <utility>
 
 #include "Button/CustomIconButton.h"
@@ -18,6 +20,7 @@
 #include "Page/Main/ContentView/ReferenceMode/ReferencePage.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceSettingWidget.h"
+#include "Page/Main/UnhandledError.h"
 #include "i18n/LocaleSettings.h"
 #include "support/ReferenceModeFixture.h"
 
@@ -85,6 +88,49 @@ TEST_F(ReferencePageScreen, ButtonsFollowTheEditModeAndTheConnection) {
     QCoro::waitFor(service->disconnect());
     spin();
     EXPECT_FALSE(generate->isEnabled());
+}
+
+// Generate stops the measurement while the sensor generates. A generation that fails
+// unexpectedly is reported, puts the edits back in play, starts the measurement again and
+// frees Generate.
+TEST_F(ReferencePageScreen, AGenerationThatFailsStartsTheMeasurementAgainAndFreesGenerate) {
+    ReferencePage screenPage(*page, nullptr, nullptr, nullptr, screen.get());
+    screenPage.resize(1000, 700);
+    screenPage.show();
+    spin();
+    auto* generate = find<QPushButton>(screenPage, ReferencePageKeys::generate());
+    ASSERT_NE(generate, nullptr);
+    ASSERT_TRUE(generate->isEnabled());
+    const auto measuring = [this] { return controller->measurementMonitoringTask().isRunning; };
+    pausing = false;
+    ASSERT_TRUE(QCoro::waitFor(service->startAcquisition()));
+    ASSERT_TRUE(waitUntil(measuring, 60000));
+
+    discardFlagFails = true;
+    sensor.clearReceivedLines();
+    generate->click();
+    const QString failure = QStringLiteral("the edits could not be put aside");
+    const auto reported = [&] {
+        if (answerer->alertTexts().filter(failure).size() == 1) return true;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == UnhandledError::dialogKey()) {
+                const auto lines = w->findChildren<QLabel*>(QStringLiteral("messageLine"));
+                return std::any_of(lines.begin(), lines.end(), [&](QLabel* l) { return l->text() == failure; });
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(reported, 60000));
+    EXPECT_EQ(reference->generateCount, 1);
+    // The scans are asked for again after the generation request.
+    const auto scanStart = [](const std::string& header) { return header.ends_with("GT") || header.ends_with("GR"); };
+    EXPECT_TRUE(waitUntil([&] {
+        const auto sent = headers();
+        const auto generation = std::find(sent.rbegin(), sent.rend(), "YS");
+        return generation != sent.rend() && std::find_if(sent.rbegin(), generation, scanStart) != generation;
+    }, 60000)) << ::testing::PrintToString(headers());
+    EXPECT_TRUE(waitUntil([&] { return generate->isEnabled(); }, 60000));
+    EXPECT_FALSE(discardFlag);
 }
 
 TEST_F(ReferencePageScreen, ParameterRowsWriteToThePageState) {

@@ -2,6 +2,8 @@
 // Start and Cancel store, and pictures of it in both languages.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -11,9 +13,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include "Dialog/SettingsDialog.h"
 #include "Page/Main/Dialog/TeachingSettingsDialog.h"
 #include "Page/Main/Dialog/TeachingSettingsNotifier.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/SharedPreferencesProvider.h"
 #include "SettingItem/DropdownBox.h"
 #include "SettingItem/SettingNumericUpDown.h"
@@ -126,6 +131,30 @@ TEST_F(TeachingSettingsDialogTest, StoredValueBeyondTheLimitIsHeldAndCancelStore
     EXPECT_EQ(QCoro::waitFor(store.teachingMethodName().getValue()), "percentOffset");
     EXPECT_EQ(QCoro::waitFor(store.teachingMethodValue().getValue()), 150);
     EXPECT_EQ(state->currentMethod(), TeachingMethod::erosion);  // the run remembers the edit
+}
+
+// A Start whose choices cannot be stored fails unexpectedly: the error dialog says so, and the
+// dialog still closes (the teaching goes on with the choices made) instead of keeping its
+// buttons locked.
+TEST_F(TeachingSettingsDialogTest, AStartThatFailsIsShownAndTheDialogStillCloses) {
+    const qor::Subscription failing = store.teachingMethodName().updateFlag().listen(
+        [] { throw std::runtime_error("the teaching method could not be stored"); });
+    auto task = open();
+    ASSERT_NE(shown, nullptr);
+    dialog.openDialog()->okButton()->click();
+    const auto errorDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == UnhandledError::dialogKey()) return qobject_cast<QDialog*>(w);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    ASSERT_TRUE(runUntil([&] { return errorDialog() != nullptr; }, 60000));
+    QStringList lines;
+    for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine"))) lines << label->text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("the teaching method could not be stored"))) << lines.join('|').toStdString();
+    errorDialog()->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(runUntil([] { return !UnhandledError::isShowing(); }, 60000));
+    EXPECT_TRUE(QCoro::waitFor(task));
 }
 
 TEST_F(TeachingSettingsDialogTest, HiddenContextAnswersFalseAtOnce) {

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCoroTimer>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
 
+#include <chrono>
 #include <set>
+#include <stdexcept>
 
 #include "Button/CustomIconButton.h"
 #include "Common/Signal.h"
 #include "Page/Logger/LoggerNotifier.h"
 #include "Page/Main/ContentView/ToolBar/ToolBarWidget.h"
+#include "Page/Main/UnhandledError.h"
 #include "i18n/LocaleSettings.h"
 
 using namespace app;
@@ -23,12 +31,17 @@ struct ToolBarFixture {
     ToolBarWidget* bar = nullptr;
     QWidget host;
 
+    // Operations named in `failing` fail after their first wait, as a sensor operation does.
     ToolOperation recorder(std::string name) {
         return [this, name]() -> QCoro::Task<> {
             ran.push_back(name);
-            co_return;
+            if (failing.count(name) != 0) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+                throw std::runtime_error(name + " failed on its way");
+            }
         };
     }
+    std::set<std::string> failing;
 
     ToolBarFixture() {
         LocaleSettings::instance().useLocale(AppLocale::en);
@@ -150,6 +163,34 @@ TEST(ToolBar, PressingRunsTheMenuOperationAndTrailingButtonFollowsThePage) {
     EXPECT_EQ(f.button("toolBar.trailing")->toolTip(), "Preview");
     f.set([](ToolOperationState& s) { s.viewMode = ViewMode::sensorParameter; });
     EXPECT_TRUE(f.button("toolBar.trailing")->isHidden());
+}
+
+// A button whose operation fails: the error dialog over the window shows the failure, and the
+// button starts the operation again afterwards.
+TEST(ToolBar, AButtonWhoseOperationFailsIsShownInTheErrorDialog) {
+    ToolBarFixture f;
+    f.host.show();
+    f.set([](ToolOperationState& s) {
+        s.viewMode = ViewMode::sensorParameter;
+        s.connected = true;
+    });
+    f.failing = {"writeAll"};
+    const auto errorDialog = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == UnhandledError::dialogKey()) return qobject_cast<QDialog*>(w);
+        }
+        return static_cast<QDialog*>(nullptr);
+    };
+    f.button("toolBar.sensor.writeAll")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errorDialog() != nullptr; }, 60000));
+    QStringList lines;
+    for (const QLabel* label : errorDialog()->findChildren<QLabel*>(QStringLiteral("messageLine"))) lines << label->text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("writeAll failed on its way"))) << lines.join('|').toStdString();
+    errorDialog()->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !UnhandledError::isShowing(); }, 60000));
+    f.failing.clear();
+    f.button("toolBar.sensor.writeAll")->click();
+    EXPECT_EQ(f.ran, (std::vector<std::string>{"writeAll", "writeAll"}));
 }
 
 // Pictures of the bar in every view mode, both languages, at both window widths, for a

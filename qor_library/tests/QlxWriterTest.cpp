@@ -171,6 +171,50 @@ TEST(QlxWriter, WrittenRecordsReadBackAsTheyWere) {
     EXPECT_EQ(second->measurementData.type, MeasurementType::distanceIntensity);
 }
 
+// A recording killed inside its only record: the file holds the header and the record up to
+// some line end. The record is read only when every field the recorder wrote for this sensor
+// is there; cut any earlier, it is left out and the file is reported cut.
+TEST(QlxWriter, TheOnlyRecordCutAtAnyLineEndIsReadOnlyWhenWhole) {
+    struct Case {
+        const char* name;
+        std::vector<InformationRecord> information;
+    };
+    const std::vector<Case> cases = {
+        {"single layer", {}},
+        {"single layer, auxiliary outputs", {text("auxiliary_outputs", "A;B")}},
+        {"layers", {qlxWriterFlag("supports_multi_layer", true), decimal("number_of_layers", "3")}},
+        {"layers, auxiliary outputs",
+         {qlxWriterFlag("supports_multi_layer", true), decimal("number_of_layers", "3"), text("auxiliary_outputs", "A")}},
+    };
+    const std::vector<int> distances = {1510, 1512, 0, 1498};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VntInformation information(c.information);
+        const std::string header = GetQlx::header("Korvane Ostrel", "1.0.0", information, 1, {});
+        const std::string record =
+            GetQlx::body(2, 0x8003, {}, true, 1, static_cast<int>(information.auxiliaryOutputs().size()), distances,
+                         information.supportsMultiLayer(), 25000, kLogTime);
+        std::vector<std::size_t> lineEnds;
+        for (std::size_t end = record.find("\r\n"); end != std::string::npos; end = record.find("\r\n", end + 2)) {
+            lineEnds.push_back(end + 2);
+        }
+        for (const std::size_t kept : lineEnds) {
+            SCOPED_TRACE(record.substr(0, kept));
+            QlxParser parser;
+            qlxWriterFeed(parser, header + record.substr(0, kept));
+            parser.finish();
+            const bool whole = kept == record.size();
+            EXPECT_EQ(parser.endsInsideRecord(), !whole);
+            const auto read = parser.removeFirstRecord();
+            ASSERT_EQ(read.has_value(), whole);
+            if (whole) {
+                EXPECT_EQ(read->measurementData.detection, 0x8003);
+                EXPECT_EQ(read->measurementData.layer, information.supportsMultiLayer() ? 1 : 0);
+            }
+        }
+    }
+}
+
 TEST(QlxWriter, LogTimeIsZeroPaddedAndReadBack) {
     const LocalDateTime time{2024, 5, 1, 9, 3, 7, 500};
     EXPECT_EQ(time.format(), "2024-05-01 09:03:07.500");

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "Button/DelayedToolTip.h"
+#include "Dialog/Extension/DetachedStart.h"
 #include "Dialog/LibraryStyle.h"
 #include "i18n/LocaleSettings.h"
 
@@ -55,7 +56,12 @@ SaveDestination::SaveDestination(QString path, std::function<void(const QString&
     row->addWidget(_button);
     row->addStretch(0);
 
-    connect(_button, &QToolButton::clicked, this, [this] { choose(this); });
+    connect(_button, &QToolButton::clicked, this, [this] {
+        QPointer<SaveDestination> row(this);
+        DetachedStart::start(this, choose(this), [row] {
+            if (row) row->_choosing = false;
+        });
+    });
     showPath(path);
 }
 

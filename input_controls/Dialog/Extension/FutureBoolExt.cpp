@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "Dialog/Extension/CircularProgressDialog.h"
+#include "Dialog/Extension/DetachedStart.h"
 
 namespace inputs {
 
@@ -43,7 +44,7 @@ QCoro::Task<bool> FutureBoolExt::showCircularProgress(QCoro::Task<bool> operatio
                          dialog->closeDeferred(false);
                      });
     auto closed = RouteDialog::run(dialog);
-    auto follower = followOperation(std::move(operation), dialog, ended, std::move(options.onError));
+    DetachedStart::start(context, followOperation(std::move(operation), dialog, ended, std::move(options.onError)));
     const std::optional<QVariant> result = co_await std::move(closed);
     co_return result ? result->toBool() : true;
 }

@@ -1,5 +1,7 @@
 #include "Page/Actions/SensorActionLogic.h"
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,48 @@ QCoro::Task<bool> performConnection(QPointer<QWidget> context) {
     auto initializer = std::make_shared<ConnectionInitializer>(context, RootPageLogic::connectionEnvironment(*root));
     const bool started = co_await initializer->perform();
     co_return started;
+}
+
+// What a transfer of every page has taken while it runs: the busy flag it set, the edit
+// discard flag, the measurement it stopped. Given back when the transfer fails.
+struct TransferHold {
+    bool writing = false;
+    bool reading = false;
+    bool discarding = false;
+    bool stoppedMeasurement = false;
+};
+
+QCoro::Task<> readAllSteps(QPointer<QWidget> context, TransferHold& hold);
+QCoro::Task<> writeAllSteps(QPointer<QWidget> context, TransferHold& hold);
+
+// Runs a transfer; when it fails, what it held is given back (the flags cleared, the
+// measurement it stopped started again) before the failure goes on to whoever started it.
+QCoro::Task<> transferGivingBack(QPointer<QWidget> context,
+                                 QCoro::Task<> (*steps)(QPointer<QWidget>, TransferHold&)) {
+    TransferHold hold;
+    std::exception_ptr failure;
+    try {
+        co_await steps(context, hold);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    if (RootPage* root = RootPage::of(context)) {
+        RootPageNotifier& state = root->sharedState().rootPageNotifier();
+        if (hold.writing) state.setIsWritingToSensor(false);
+        if (hold.reading) state.setIsReadingFromSensor(false);
+        if (hold.discarding) state.setEditDiscardFlag(false);
+        if (hold.stoppedMeasurement && connected(*root) && !state.isPausing()) {
+            try {
+                co_await root->sensorState().sensorService().startAcquisition();
+            } catch (...) {
+                std::printf("korvane-ostrel: the measurement could not be started again: %s\n",
+                            qPrintable(UnhandledError::currentText()));
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::rethrow_exception(failure);
 }
 
 }  // namespace sensor_action_logic_detail
@@ -171,7 +215,8 @@ QCoro::Task<> SensorActionLogic::showSensorInfo(QPointer<QWidget> context) {
     }
     root = RootPage::of(context);
     if (root && detail::recording(*root)) {
-        auto stopping = root->recordingState().recorder().stop(context);  // not awaited
+        // The link is closed without waiting for the recording to end.
+        UnhandledError::over(context).start(root->recordingState().recorder().stop(context));
     }
     // The service goes with the root page: nothing is left to close once it has gone.
     if (!RootPage::of(context)) co_return;
@@ -199,6 +244,14 @@ QCoro::Task<> SensorActionLogic::rebootSensor(QPointer<QWidget> context) {
 }
 
 QCoro::Task<> SensorActionLogic::readAllSetting(QPointer<QWidget> context) {
+    co_await detail::transferGivingBack(context, &detail::readAllSteps);
+}
+
+QCoro::Task<> SensorActionLogic::writeAllSetting(QPointer<QWidget> context) {
+    co_await detail::transferGivingBack(context, &detail::writeAllSteps);
+}
+
+QCoro::Task<> sensor_action_logic_detail::readAllSteps(QPointer<QWidget> context, TransferHold& hold) {
     RootPage* root = RootPage::of(context);
     if (!root) co_return;
     QStringList errorLines{detail::messages().readFromSensor().failed()};
@@ -222,10 +275,13 @@ QCoro::Task<> SensorActionLogic::readAllSetting(QPointer<QWidget> context) {
         if (!root) co_return;
     }
 
+    hold.reading = true;
     state.setIsReadingFromSensor(true);
     const bool paused = state.isPausing();
+    hold.stoppedMeasurement = !paused;
     if (!paused) co_await service.stopAcquisition();
     if (!RootPage::of(context)) co_return;
+    hold.discarding = true;
     state.setEditDiscardFlag(true);
 
     bool failed = false;
@@ -247,8 +303,11 @@ QCoro::Task<> SensorActionLogic::readAllSetting(QPointer<QWidget> context) {
         }
         root = RootPage::of(context);
         if (root) state.setIsReadingFromSensor(false);
+        hold.reading = false;
+        hold.stoppedMeasurement = false;
         if (!paused && root) co_await service.startAcquisition();
         if (RootPage::of(context)) state.setEditDiscardFlag(false);
+        hold.discarding = false;
         co_return;
     }
     {
@@ -256,9 +315,10 @@ QCoro::Task<> SensorActionLogic::readAllSetting(QPointer<QWidget> context) {
         co_await message.showError(detail::messages().readFromSensor().error());
     }
     if (RootPage::of(context)) state.setIsReadingFromSensor(false);
+    hold.reading = false;
 }
 
-QCoro::Task<> SensorActionLogic::writeAllSetting(QPointer<QWidget> context) {
+QCoro::Task<> sensor_action_logic_detail::writeAllSteps(QPointer<QWidget> context, TransferHold& hold) {
     RootPage* root = RootPage::of(context);
     if (!root) co_return;
     RootPageNotifier& state = root->sharedState().rootPageNotifier();
@@ -277,8 +337,10 @@ QCoro::Task<> SensorActionLogic::writeAllSetting(QPointer<QWidget> context) {
     }
     const bool dirtyOnly = anyDirty;
 
+    hold.writing = true;
     state.setIsWritingToSensor(true);
     const bool paused = state.isPausing();
+    hold.stoppedMeasurement = !paused;
     if (!paused) co_await service.stopAcquisition();
     if (!RootPage::of(context)) co_return;
     QStringList errorLines{detail::messages().writeToSensor().failed()};
@@ -318,12 +380,15 @@ QCoro::Task<> SensorActionLogic::writeAllSetting(QPointer<QWidget> context) {
                 co_await message.showNotification(QStringList(detail::messages().writeToSensor().success()));
             }
         }
+        hold.stoppedMeasurement = false;
         if (!paused && RootPage::of(context)) co_await service.startAcquisition();
     } else {
+        hold.stoppedMeasurement = false;
         inputs::MessageDialog message(context);
         co_await message.showError(detail::messages().writeToSensor().error());
     }
     if (RootPage::of(context)) state.setIsWritingToSensor(false);
+    hold.writing = false;
 }
 
 QCoro::Task<> SensorActionLogic::stopAcquisition(QPointer<QWidget> context) {

@@ -9,6 +9,8 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 
+#include "Page/Main/UnhandledError.h"
+
 namespace app {
 
 // Waits for an operation at most a given time. The operation is not stopped
@@ -20,7 +22,8 @@ public:
     template <class T>
     static QCoro::Task<std::optional<T>> within(QCoro::Task<T> operation, std::chrono::milliseconds bound) {
         auto state = std::make_shared<State<T>>();
-        auto follower = _follow(std::move(operation), state);
+        // The follower keeps the operation's outcome and never fails itself.
+        UnhandledError::over(nullptr).start(_follow(std::move(operation), state));
         QElapsedTimer clock;
         clock.start();
         while (!state->done) {

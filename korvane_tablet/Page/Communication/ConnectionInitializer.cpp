@@ -12,6 +12,7 @@
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterUtility.h"
 #include "Page/Main/Dialog/BluetoothAuthDialog.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -140,10 +141,8 @@ QCoro::Task<bool> ConnectionInitializer::loadInformation() {
     const bool loaded = co_await service.keepLoadingInformation();
     if (_gone()) co_return false;
     if (!loaded) {
-        {
-            // Closing the link does not wait for the user to read the notice.
-            auto closing = service.disconnect();
-        }
+        // Closing the link does not wait for the user to read the notice.
+        UnhandledError::over(_context).start(service.disconnect());
         co_await _dialog->showNotification(QStringList(texts.loadInfo().failed()));
         co_return false;
     }

@@ -282,10 +282,8 @@ QCoro::Task<bool> SensorServiceProvider::reconnect(std::chrono::milliseconds pau
     const CommType type = _rootState.commType();
     const std::string address = co_await _linkAddress(type);
     if (!*alive) co_return false;
-    {
-        // Not awaited: the pause lets it finish.
-        auto closing = _controller.disconnect();
-    }
+    // Not awaited: the pause lets it finish.
+    UnhandledError::over(_context).start(_controller.disconnect());
     co_await _delay.execute(pause);
     if (!*alive) co_return false;
     const auto bound = type == CommType::ethernet ? _timing.tcpAttemptBound : _timing.bleAttemptBound;
@@ -973,7 +971,8 @@ QCoro::Task<> SensorServiceProvider::onMeasurementReceiveError() {
     if (!*alive || recovered) co_return;
     if (_context) {
         // Told without waiting for the user.
-        auto shown = _dialog->showError(QStringList(sensorServiceTexts().message().measurement().connectionError()));
+        UnhandledError::over(_context).start(
+            _dialog->showError(QStringList(sensorServiceTexts().message().measurement().connectionError())));
     }
     co_await disconnect();
 }
@@ -986,9 +985,8 @@ QCoro::Task<bool> SensorServiceProvider::waitForMeasurementSuccess() {
     if (!*alive) co_return false;
     const bool protection = state() == SensorState::protectionMode;
     for (int attempt = 0; attempt < _timing.receiveErrorTries; ++attempt) {
-        {
-            auto stopping = _controller.stopAcquisition();  // not awaited
-        }
+        // Started without waiting for its answer.
+        UnhandledError::over(_context).start(_controller.stopAcquisition());
         const bool changed = co_await changeProtectionMode(protection);
         if (!*alive) co_return false;
         if (changed) {

@@ -12,6 +12,7 @@
 #include "Page/Main/RootPage.h"
 #include "Page/Main/SideMenu/SideMenuWidget.h"
 #include "Page/Main/StatusLabel/StatusBarWidget.h"
+#include "Page/Main/UnhandledError.h"
 #include "i18n/LocaleSettings.h"
 
 namespace app {
@@ -62,14 +63,18 @@ RootBars::RootBars(RootPage& root) : _root(root) {
     };
     _sideMenu.logger = &root.recordingState().notifier();
     _sideMenu.stopRecording = [page] {
-        auto task = page->recordingState().recorder().stop(QPointer<QWidget>(page));  // reports its own result
+        UnhandledError::over(page).start(page->recordingState().recorder().stop(QPointer<QWidget>(page)));
     };
     _sideMenu.canSelectLogFile = [page] { return page->recordingState().player().canSelectFile(); };
     _sideMenu.isLogPlaying = [page] {
         return page->recordingState().player().state() == LogPlayerState::playing;
     };
-    _sideMenu.pauseLog = [page] { ToolOperationRunner::run([page] { return page->recordingState().player().pause(); }); };
-    _sideMenu.playLog = [page] { ToolOperationRunner::run([page] { return page->recordingState().player().play(); }); };
+    _sideMenu.pauseLog = [page] {
+        ToolOperationRunner::run(page, [page] { return page->recordingState().player().pause(); });
+    };
+    _sideMenu.playLog = [page] {
+        ToolOperationRunner::run(page, [page] { return page->recordingState().player().play(); });
+    };
     _sideMenu.currentArea = [page] { return static_cast<int>(page->editState().editorPage().currentAreaId()); };
     _sideMenu.currentLayer = [page] { return page->editState().editorPage().currentLayerId(); };
     // The preview selection that a change of mode fixes (single slot, or the current area's slots).

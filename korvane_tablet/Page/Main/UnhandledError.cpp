@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstdio>
 
+#include "Dialog/Extension/DetachedStart.h"
 #include "Dialog/MessageDialog.h"
+#include "VntLib/Controller/DetachedTask.h"
 #include "i18n/LocaleSettings.h"
 
 namespace app {
@@ -18,12 +20,23 @@ namespace {
 // Read from any thread; set and cleared on the window thread.
 std::atomic<bool> showing{false};
 
-QCoro::Task<> showDialog(QPointer<QWidget> context, QString what) {
+QCoro::Task<> runDialog(QPointer<QWidget> context, QString what) {
     showing = true;
     QStringList lines{LocaleSettings::instance().currentTranslations().message().unexpectedError()};
     if (!what.isEmpty()) lines.append(what);
-    co_await inputs::MessageDialog(context).showError(std::move(lines), UnhandledError::dialogKey());
+    try {
+        co_await inputs::MessageDialog(context).showError(std::move(lines), UnhandledError::dialogKey());
+    } catch (...) {
+        // Nowhere left to show it: the failure was printed already.
+        std::printf("korvane-ostrel: the error dialog could not be shown: %s\n", qPrintable(UnhandledError::currentText()));
+        std::fflush(stdout);
+    }
     showing = false;
+}
+
+// The dialog runs on by itself until the user closes it; it never fails.
+void showDialog(QPointer<QWidget> context, QString what) {
+    [[maybe_unused]] QCoro::Task<> shown = runDialog(std::move(context), std::move(what));
 }
 
 // The window the dialog opens over when the failure names none.
@@ -52,6 +65,15 @@ QCoro::Task<> runStarted(QPointer<QWidget> context, QCoro::Task<> task, std::fun
         UnhandledError::report(context, what);
     }
 }
+
+// The settings-input library's own starts report their failures here as well, from the moment
+// the application library is loaded.
+const bool reporterInstalled = [] {
+    inputs::DetachedStart::setReporter([](QWidget* context, const QString& what) { UnhandledError::report(context, what); });
+    qor::DetachedTask::setReporter(
+        [](const std::string& what) { UnhandledError::report(nullptr, QString::fromStdString(what)); });
+    return true;
+}();
 
 }  // namespace
 

@@ -32,7 +32,8 @@ void checkCutScanLogsThroughBrowse(LogPlayerNotifier& player, LogExtractor& extr
                                    QWidget* screen, const std::function<void(const QString&, const QString&)>& offer) {
     const QString head = QString::fromStdString(ScanLogText::header());
     const QString five = QString::fromStdString(ScanLogText::body(cutLogScans(5)));
-    // The sixth record as its last: [timestamp], [logtime], [scan], [areaNumber], [layer], [detection].
+    // The sixth record as its last: [timestamp], [logtime], [scan], [areaNumber], [layer], [detection],
+    // [auxiliary].
     const QString last = QString::fromStdString(ScanLogText::body(cutLogScans(6))).mid(five.size());
     const auto upTo = [&](const QString& text) {
         const qsizetype at = last.indexOf(text);
@@ -43,6 +44,7 @@ void checkCutScanLogsThroughBrowse(LogPlayerNotifier& player, LogExtractor& extr
     invalidLine.replace(invalidLine.lastIndexOf(QStringLiteral("2024-03-07")), 10, QStringLiteral("not a date"));
     invalidLine += QString::fromStdString(ScanLogText::body({{.timestamp = 9000}}));
     const QString whole = head + five + last;
+    const QString only = QString::fromStdString(ScanLogText::body(cutLogScans(1)));
     struct Case {
         const char* name;
         QString text;
@@ -63,6 +65,8 @@ void checkCutScanLogsThroughBrowse(LogPlayerNotifier& player, LogExtractor& extr
         {"at a line end inside the record", upTo(QStringLiteral("[areaNumber]\r\n1\r\n")), 5, true},
         {"inside the last line end", whole.chopped(1), 5, true},
         {"inside the first record", head + QString::fromStdString(ScanLogText::body(cutLogScans(1))).chopped(9), 0,
+         true},
+        {"the only record, before its auxiliary outputs", head + only.left(only.indexOf(QStringLiteral("[auxiliary]"))), 0,
          true},
         {"a line that is not valid", invalidLine, 5, true},
     };

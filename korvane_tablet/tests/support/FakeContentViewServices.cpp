@@ -1,5 +1,7 @@
 #include "support/FakeContentViewServices.h"
 
+#include <stdexcept>
+
 namespace app::test {
 
 void FakeContentViewServices::setCurrentAcquisitionLayerId(bool isBluetooth, int layer) {
@@ -34,6 +36,7 @@ void FakeContentViewServices::setDisplayedCanvasIndex(int index) {
 
 void FakeContentViewServices::setVisibleSubPlot(bool visible) {
     calls << QStringLiteral("setVisibleSubPlot(%1)").arg(visible ? "on" : "off");
+    if (canvasSetUpFails) throw std::runtime_error("the canvas could not be set up");
 }
 
 void FakeContentViewServices::setCanvasCurrentAreaId(int id) {

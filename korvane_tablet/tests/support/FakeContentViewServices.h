@@ -26,6 +26,8 @@ public:
     bool saveAsWrites = false;
     QString fileName;
     qor::Signal<> fileNameChanged;
+    // The canvas set-up of the editor modes fails unexpectedly while this is set.
+    bool canvasSetUpFails = false;
 
     qor::SensorState sensorState() const override { return state; }
     bool isConnected() const override { return connected; }

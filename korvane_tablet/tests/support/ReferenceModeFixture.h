@@ -5,6 +5,7 @@
 // with the four reference parameters, and a small emulated geometry (steps 0 to
 // 20 of 80, front step 10) with reference support. Header only.
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "Page/Main/ContentView/FeatureChannels/CopyChannelHost.h"
@@ -44,6 +45,7 @@ struct ReferenceModeFixture : ServiceFixture {
         environment.isWritingToSensor = [this] { return writingAll; };
         environment.editDiscardFlag = [this] { return discardFlag; };
         environment.setEditDiscardFlag = [this](bool value) {
+            if (value && discardFlagFails) throw std::runtime_error("the edits could not be put aside");
             discardFlag = value;
             discardFlagHistory.push_back(value);
         };
@@ -94,6 +96,8 @@ struct ReferenceModeFixture : ServiceFixture {
     std::unique_ptr<ReferenceSensorFeed> feed;
     bool writingAll = false;
     bool discardFlag = false;
+    // Raising the discard flag fails unexpectedly while this is set.
+    bool discardFlagFails = false;
     bool pausing = true;
     int previewRepaints = 0;
     std::vector<bool> discardFlagHistory;

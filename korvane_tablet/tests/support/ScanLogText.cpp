@@ -8,21 +8,29 @@
 #include "Page/Model/SensorModelBase.h"
 #include "VntLib/Data/Information/VntInformation.h"
 
-std::string ScanLogText::header(const char* model) {
+namespace {
+
+qor::VntInformation scanLogTextInformation(const char* model) {
     const auto plugin = app::PluginFactory::make(model);
     if (!plugin) throw std::invalid_argument("no plug-in");
-    const qor::VntInformation information(plugin->information().records());
-    return qor::GetQlx::header("Korvane Ostrel", "1.0.0", information, 1, {});
+    return qor::VntInformation(plugin->information().records());
 }
 
-std::string ScanLogText::body(const std::vector<ScanLogScan>& scans) {
+}  // namespace
+
+std::string ScanLogText::header(const char* model) {
+    return qor::GetQlx::header("Korvane Ostrel", "1.0.0", scanLogTextInformation(model), 1, {});
+}
+
+std::string ScanLogText::body(const std::vector<ScanLogScan>& scans, const char* model) {
+    const int auxiliaryCount = static_cast<int>(scanLogTextInformation(model).auxiliaryOutputs().size());
     std::string text;
     const std::vector<int> distances{1000, 2000, 3000};
     const std::vector<int> intensities{10, 20, 30};
     for (const ScanLogScan& s : scans) {
         const std::vector<int> none;
         text += qor::GetQlx::body(s.areaNumber, s.detection, s.withIntensity ? intensities : none, !s.withIntensity,
-                                  s.layer, 0, distances, true, s.timestamp * 1000,
+                                  s.layer, auxiliaryCount, distances, true, s.timestamp * 1000,
                                   qor::LocalDateTime{2024, 3, 7, 9, 5, 3, 250});
     }
     return text;

@@ -21,10 +21,10 @@ class ScanLogText {
 public:
     // The header of a recording of the given model (its built-in information).
     static std::string header(const char* model = "KRX-62TBN");
-    // One record per scan, three steps each.
-    static std::string body(const std::vector<ScanLogScan>& scans);
+    // One record per scan, three steps each, with the fields the recorder writes for the model.
+    static std::string body(const std::vector<ScanLogScan>& scans, const char* model = "KRX-62TBN");
     static QString file(const std::vector<ScanLogScan>& scans, const char* model = "KRX-62TBN") {
-        return QString::fromStdString(header(model) + body(scans));
+        return QString::fromStdString(header(model) + body(scans, model));
     }
     // The records as the parser reads them back.
     static std::vector<qor::LogRecord> records(const std::vector<ScanLogScan>& scans);

@@ -53,10 +53,11 @@ std::int64_t paddingCount(std::int64_t span, std::int64_t grouping) {
 
 }  // namespace
 
-Body::Body(const StepInfo& stepInfo, bool hasAuxiliary, int grouping)
+Body::Body(const StepInfo& stepInfo, bool hasAuxiliary, int grouping, WrittenRecordFields written)
     : _stepInfo(stepInfo),
       _hasAuxiliary(hasAuxiliary),
-      _grouping(std::max(grouping, 1)) {}
+      _grouping(std::max(grouping, 1)),
+      _written(written) {}
 
 int Body::_tagBit(BodyTags tag) {
     switch (tag) {
@@ -344,11 +345,13 @@ void Body::finish() {
         return;
     }
     // A record carries the fields the record before it carried; the first one those
-    // written for every record, whatever the sensor.
-    const unsigned always = static_cast<unsigned>(_tagBit(BodyTags::timeStamp) | _tagBit(BodyTags::logTime) |
-                                                  _tagBit(BodyTags::scan) | _tagBit(BodyTags::areaNumber) |
-                                                  _tagBit(BodyTags::detection));
-    const unsigned expected = _recordTags != 0 ? _recordTags : always;
+    // the recorder writes in every record of this sensor.
+    unsigned written = static_cast<unsigned>(_tagBit(BodyTags::timeStamp) | _tagBit(BodyTags::logTime) |
+                                             _tagBit(BodyTags::scan) | _tagBit(BodyTags::areaNumber) |
+                                             _tagBit(BodyTags::detection));
+    if (_written.layer) written |= static_cast<unsigned>(_tagBit(BodyTags::layer));
+    if (_written.auxiliary && _hasAuxiliary) written |= static_cast<unsigned>(_tagBit(BodyTags::auxiliary));
+    const unsigned expected = _recordTags != 0 ? _recordTags : written;
     if (_buffer.pendingTag || (expected & ~_buffer.seenTags) != 0) {
         _buffer = BodyBuffer{};
         _endsInsideRecord = true;

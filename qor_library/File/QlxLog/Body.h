@@ -18,6 +18,14 @@ namespace qor {
 class ScanReadAhead;
 class ScanStorageSupply;
 
+// The fields the recorder writes in every record of a log besides timestamp, log time, scan,
+// area number and detection, as its header tells: [layer] for a sensor with layers,
+// [auxiliary] for one with auxiliary outputs.
+struct WrittenRecordFields {
+    bool layer = false;
+    bool auxiliary = false;
+};
+
 // The records of a scan log, read line by line. A record closes when one of its tags
 // repeats (or at finish); it is produced only when it holds a timestamp, a log time
 // and a non-empty scan. An incomplete record is dropped with all its values, so no
@@ -31,7 +39,7 @@ public:
     static constexpr const char* kDateTimeError = "The text could not convert into DateTime format.";
 
     // grouping below 1 is read as 1.
-    Body(const StepInfo& stepInfo, bool hasAuxiliary, int grouping);
+    Body(const StepInfo& stepInfo, bool hasAuxiliary, int grouping, WrittenRecordFields written = {});
 
     // Raises std::runtime_error for a log time that does not parse and
     // IndexOutOfRangeError for a scan item without its intensity; the record being
@@ -42,8 +50,8 @@ public:
     // kill while writing) leaves that record short of fields: it is left out, not read
     // with zeros in their place, and endsInsideRecord() tells so. The last record is
     // whole when no tag waits for its value and it has every field the record before
-    // it had; the only record, every field written for all records (timestamp, log
-    // time, scan, area number, detection).
+    // it had; the only record, every field the recorder writes in each record (the five
+    // written for every sensor and the WrittenRecordFields given).
     void finish();
     bool endsInsideRecord() const { return _endsInsideRecord; }
 
@@ -96,6 +104,7 @@ private:
     StepInfo _stepInfo;
     bool _hasAuxiliary;
     int _grouping;
+    WrittenRecordFields _written;
     ScanStorageSupply* _storage = nullptr;
     const ScanReadAhead* _readAhead = nullptr;
     // Items of the last scan read: the room made for the next one.

@@ -6,6 +6,26 @@
 
 namespace qor {
 
+namespace {
+
+// What the recorder writes in each record besides the fields every record has, read from
+// the header it wrote: a sensor's number of layers comes with a [layer] field in every
+// record, auxiliary output names with an [auxiliary] field.
+WrittenRecordFields writtenFields(const Header& header) {
+    WrittenRecordFields written;
+    written.layer = header.has("numberOfLayers");
+    if (const auto* names = header._tryGetList("auxiliaryOutputs")) {
+        for (const std::string& line : *names) {
+            if (line.find_first_not_of(';') != std::string::npos) {
+                written.auxiliary = true;
+            }
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
 void QlxParser::add(std::string_view line) {
     std::string cleaned;
     if (line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos) {
@@ -22,7 +42,7 @@ void QlxParser::add(std::string_view line) {
         const StepInfo stepInfo{_header.startStep(), _header.endStep(), _header.frontStep(),
                                 _header.totalSteps()};
         _body.emplace(stepInfo, _header.entries().contains("auxiliaryOutputs"),
-                      _header.grouping());
+                      _header.grouping(), writtenFields(_header));
         _body->setStorage(_storage);
         _body->setReadAhead(_readAhead);
     }

@@ -10,6 +10,7 @@
 
 #include "Common/IndexOutOfRangeError.h"
 #include "VntLib/Controller/AreaCommand/ARParser.h"
+#include "VntLib/Controller/DetachedTask.h"
 #include "VntLib/Controller/ReplyWaiter.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 
@@ -679,7 +680,7 @@ QCoro::Task<bool> SensorController::startAcquisition(MeasurementType type, bool 
         co_return false;
     }
     // Runs on its own; it reports through its listeners.
-    auto monitor = _measurementMonitoringTask->run(header, _calcMeasurementMaxCount());
+    DetachedTask::start(_measurementMonitoringTask->run(header, _calcMeasurementMaxCount()));
     co_return true;
 }
 
@@ -693,9 +694,7 @@ QCoro::Task<bool> SensorController::stopAcquisition() {
         }
         co_return true;
     }
-    {
-        auto stopping = _measurementMonitoringTask->stop();
-    }
+    DetachedTask::start(_measurementMonitoringTask->stop());
     _responseHandler->clearWaitingHeader();
     SendOptions options;
     options.maxCheckCount = 10;
@@ -712,7 +711,7 @@ QCoro::Task<bool> SensorController::startHandshakeAcquisition(MeasurementType ty
     _handshakeType = type;
     _handshakeGrouping = grouping;
     _handshakeLayerId = layerId;
-    auto loop = _handshakeLoop(type, grouping, layerId);
+    DetachedTask::start(_handshakeLoop(type, grouping, layerId));
     co_return true;
 }
 

@@ -80,29 +80,43 @@ void ContentView::onRootChanged() {
     startSwitch(requested);
 }
 
-// A switch that failed is no longer under way: closing and the next switch do not wait for it.
 void ContentView::startSwitch(ViewMode requested) {
     QPointer<ContentView> self(this);
-    UnhandledError::over(this).start(runSwitch(requested), [self] {
-        if (self) --self->_switches;
+    auto underWay = std::make_shared<bool>(true);
+    UnhandledError::over(this).start(runSwitch(requested, underWay), [self, underWay] {
+        if (self) self->afterFailedSwitch(*underWay);
     });
 }
 
-QCoro::Task<> ContentView::runSwitch(ViewMode requested) {
+QCoro::Task<> ContentView::runSwitch(ViewMode requested, std::shared_ptr<bool> underWay) {
     QPointer<ContentView> self(this);
     ++_switches;
     co_await _logic->updateView(QPointer<QWidget>(this), _contentView.currentViewMode(), requested);
     if (!self) co_return;
     --_switches;
+    *underWay = false;
     showPage(requested);
     _titleMode = requested;
     _titled = true;
     updateTitle();
 }
 
+// A switch that failed is no longer under way: closing and the next switch do not wait for
+// it. Its progress goes, and the mode asked for is again the one on screen, so that the
+// failed mode can be asked for once more.
+void ContentView::afterFailedSwitch(bool underWay) {
+    if (underWay) --_switches;
+    // A later switch under way has the last word.
+    if (_switches > 0) return;
+    _logic->updating().set(false);
+    _requested = _shownMode;
+    if (_root.viewMode() != _shownMode) _root.setViewMode(_shownMode);
+}
+
 void ContentView::showPage(ViewMode mode) {
     QWidget* page = pageFor(mode);
     _stack->setCurrentWidget(page);
+    _shownMode = mode;
     // The keyboard follows the page shown: Tab then walks its fields, and nothing of a
     // hidden page keeps the focus.
     const QWidget* focused = QApplication::focusWidget();

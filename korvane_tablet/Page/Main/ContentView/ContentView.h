@@ -56,7 +56,9 @@ protected:
 private:
     void onRootChanged();
     void startSwitch(ViewMode requested);
-    QCoro::Task<> runSwitch(ViewMode requested);
+    // `underWay` stays true until the switch has counted itself off.
+    QCoro::Task<> runSwitch(ViewMode requested, std::shared_ptr<bool> underWay);
+    void afterFailedSwitch(bool underWay);
     void showPage(ViewMode mode);
     QWidget* pageFor(ViewMode mode);
     void updateTitle();
@@ -79,6 +81,8 @@ private:
     QHash<int, QWidget*> _pages;
     bool _started = false;
     ViewMode _requested = ViewMode::monitor;
+    // The mode whose page is on screen.
+    ViewMode _shownMode = ViewMode::monitor;
     ViewMode _titleMode = ViewMode::monitor;
     bool _titled = false;
     int _switches = 0;

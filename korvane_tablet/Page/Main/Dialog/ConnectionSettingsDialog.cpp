@@ -25,6 +25,7 @@
 #include "Page/Communication/SensorServiceProvider.h"
 #include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Main/Dialog/ConnectionSettingsNotifier.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "app/Translations.h"
 
@@ -105,6 +106,18 @@ struct OpenDialog {
         dialog->adjustSize();
     }
 };
+
+// Starts a step of the open dialog that nobody awaits (a scan, a change of type, Connect): when
+// it fails, the dialog is no longer busy and the failure is reported over it.
+void startInDialog(const std::weak_ptr<OpenDialog>& weak, QCoro::Task<> step) {
+    const std::shared_ptr<OpenDialog> open = weak.lock();
+    UnhandledError::over(open ? open->dialog.data() : nullptr).start(std::move(step), [weak] {
+        if (auto again = weak.lock()) {
+            again->busy = false;
+            again->refresh();
+        }
+    });
+}
 
 }  // namespace connection_settings_dialog_detail
 
@@ -242,7 +255,7 @@ QCoro::Task<ConnectionSettingsResult> ConnectionSettingsDialog::show(QWidget* co
             again->selectFirst();
             again->refresh();
         };
-        auto running = reload(weak, scan);
+        detail::startInDialog(weak, reload(weak, scan));
     };
     deviceRow->addWidget(new inputs::CustomIconButton(reloadOptions, open->bluetoothArea));
     bluetoothColumn->addLayout(deviceRow);
@@ -309,7 +322,7 @@ QCoro::Task<ConnectionSettingsResult> ConnectionSettingsDialog::show(QWidget* co
             co_await store->commInterface().setValue(to == qor::CommType::bluetooth ? QStringLiteral("Bluetooth")
                                                                                     : QStringLiteral("LAN"));
         };
-        auto running = change(weak, scanOnSwitch, preferences, next);
+        detail::startInDialog(weak, change(weak, scanOnSwitch, preferences, next));
     };
     QObject::connect(open->lan, &QRadioButton::clicked, dialog, [changeType] { changeType(qor::CommType::ethernet); });
     QObject::connect(open->bluetooth, &QRadioButton::clicked, dialog,
@@ -336,7 +349,7 @@ QCoro::Task<ConnectionSettingsResult> ConnectionSettingsDialog::show(QWidget* co
             *out = chosen;
             inputs::NavigatorExt::safetyPop(dialog, QVariant(true));
         };
-        auto running = press(weak, preferences, result);
+        detail::startInDialog(weak, press(weak, preferences, result));
     });
     QObject::connect(cancel, &QPushButton::clicked, dialog, [weak, result, dialog] {
         auto shared = weak.lock();

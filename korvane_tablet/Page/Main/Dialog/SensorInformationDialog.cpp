@@ -8,6 +8,7 @@
 #include "Dialog/Extension/NavigatorExt.h"
 #include "Dialog/LibraryStyle.h"
 #include "Page/Keys/SensorInformationKey.h"
+#include "Page/Main/UnhandledError.h"
 #include "app/Translations.h"
 
 namespace app {
@@ -80,7 +81,7 @@ SensorInformationDialog* SensorInformationDialog::show(QWidget* context, const s
                                                QString::fromStdString(productName),
                                                QString::fromStdString(serialNumber));
     // Not awaited: the run deletes the dialog once it has closed.
-    auto running = inputs::RouteDialog::run(dialog);
+    UnhandledError::over(context).start(inputs::RouteDialog::run(dialog));
     return dialog;
 }
 

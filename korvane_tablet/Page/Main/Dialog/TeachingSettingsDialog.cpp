@@ -11,6 +11,7 @@
 
 #include "Dialog/SettingsDialog.h"
 #include "Page/Main/Dialog/TeachingSettingsNotifier.h"
+#include "Page/Main/UnhandledError.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
 #include "SettingItem/DropdownBox.h"
 #include "SettingItem/SettingNumericUpDown.h"
@@ -141,8 +142,9 @@ QCoro::Task<bool> TeachingSettingsDialog::show(QWidget* context, std::shared_ptr
     inputs::SettingsDialog::Options options;
     options.okButtonLabel = texts.start();
     options.dismissible = false;
-    auto* dialog = new inputs::SettingsDialog(context, {methodRow, mergeRow, simplify}, onStart, texts.title(), 400,
-                                              options);
+    // A failure of Start is reported, and the dialog still closes instead of keeping its buttons locked.
+    auto* dialog = new inputs::SettingsDialog(context, {methodRow, mergeRow, simplify},
+                                              UnhandledError::shielded(context, onStart), texts.title(), 400, options);
     dialog->setObjectName(key);
 
     const auto applyMethod = [state, fields, unit, methodBox] {

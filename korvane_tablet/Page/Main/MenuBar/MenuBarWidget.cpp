@@ -149,14 +149,15 @@ QMenu* MenuBarWidget::showContextMenu(Menu menu) {
         }
         ToolOperation operation = item.operation;
         const bool checkable = item.kind == CustomPopupMenuItem::Kind::checked;
-        connect(action, &QAction::triggered, popup, [action, operation, checkable, checkIcon] {
+        QPointer<QWidget> bar(this);
+        connect(action, &QAction::triggered, popup, [bar, action, operation, checkable, checkIcon] {
             if (checkable) {
                 // The mark flips at once; the rebuild after the state change follows.
                 const bool now = !action->data().toBool();
                 action->setData(now);
                 action->setIcon(now ? checkIcon : MaterialIcon::blank());
             }
-            ToolOperationRunner::run(operation);
+            ToolOperationRunner::run(bar, operation);
         });
     }
     _openMenu = popup;

@@ -113,7 +113,7 @@ bool MenuShortcutHandler::eventFilter(QObject* watched, QEvent* event) {
     if (!inScope(watched) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
     ToolOperation action = _lookup ? _lookup(_held) : ToolOperation{};
     if (!action) return false;
-    ToolOperationRunner::run(action);
+    ToolOperationRunner::run(_scope, action);
     return true;
 }
 

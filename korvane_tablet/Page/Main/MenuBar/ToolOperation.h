@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "SettingItem/SettingInputElement.h"
+class QWidget;
 
 namespace app {
 
@@ -15,16 +15,15 @@ using ToolOperation = std::function<QCoro::Task<>()>;
 
 // Starts operations from menus, shortcuts and buttons without awaiting them. The
 // operation is copied and kept alive until its task ends, so a rebuild that drops the
-// object it came from while it runs is harmless. A value typed into the field that holds
-// the focus is committed first: a shortcut leaves the focus where it is, and the
-// operation must see (save, write, undo) what the field shows, as after a click.
+// object it came from while it runs is harmless. An operation that fails is reported in
+// the error dialog over `context` (the bar, menu or screen it was started from; over the
+// program's window once that has gone), like every other start nobody awaits. A value
+// typed into the field that holds the focus is committed first: a shortcut leaves the
+// focus where it is, and the operation must see (save, write, undo) what the field
+// shows, as after a click.
 class ToolOperationRunner {
 public:
-    static void run(const ToolOperation& operation) {
-        if (!operation) return;
-        inputs::SettingInputElement::commitFocused();
-        auto task = runHeld(std::make_shared<const ToolOperation>(operation));  // not awaited
-    }
+    static void run(QWidget* context, const ToolOperation& operation);
     // A task that is already done after calling `step` (for operations that are plain calls).
     static QCoro::Task<> runNow(std::function<void()> step) {
         if (step) step();

@@ -86,7 +86,7 @@ QCoro::Task<std::optional<bool>> LogExtractor::perform(LogPlayerNotifier& player
     _target.clearLatestScan();
     if (player.fileSize() == 0) co_return false;
     const bool result = co_await _read(player.fileSize(), player);
-    if (!*alive) co_return std::nullopt;
+    if (!*alive || _failedUnexpectedly) co_return std::nullopt;
     if (!_contents->hasRecords()) {
         co_await _showError(texts.message().logPlay().readFailed(), LogExtractorKey().invalidContnt().value());
         co_return std::nullopt;
@@ -158,6 +158,7 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
     _progress.set(0);
     _cancelled = false;
     _hasFailed = false;
+    _failedUnexpectedly = false;
     _parseFinished = false;
     _parseDone = std::make_shared<IsolateCompletion>();
     _resetDone = false;
@@ -225,24 +226,18 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                 self->_setParseFinished();
             };
             // Whatever fails in it, the load waiting for the parse's end goes on.
-            UnhandledError::over(_context).start(complete(this, alive, size, playerPtr), [this, alive] {
-                if (*alive) _setParseFinished();
-            });
+            UnhandledError::over(_context).start(complete(this, alive, size, playerPtr),
+                                                 [this, alive] { _abandonAfterFailure(alive); });
         },
         [this, alive, playerPtr] {
             // Reading stops at the first line that is not valid: the records before it
             // are whole and stay; without any, the file is refused. A file that could
             // not be read to its end is refused as before.
             if (_contents->hasRecords() && !_readFailed) {
-                UnhandledError::over(_context).start(_stopAtInvalidContent(), [this, alive] {
-                    if (*alive) _setParseFinished();
-                });
+                UnhandledError::over(_context).start(_stopAtInvalidContent(),
+                                                     [this, alive] { _abandonAfterFailure(alive); });
             } else {
-                UnhandledError::over(_context).start(_fail(playerPtr), [this, alive] {
-                    if (!*alive) return;
-                    _hasFailed = true;
-                    _setParseFinished();
-                });
+                UnhandledError::over(_context).start(_fail(playerPtr), [this, alive] { _abandonAfterFailure(alive); });
             }
         });
     // The reader runs only a few batches ahead of the parser.
@@ -276,9 +271,7 @@ QCoro::Task<bool> LogExtractor::_showLineProgress(qint64 size) {
     });
     const std::shared_ptr<bool> alive = _alive;
     QObject::connect(dialog, &LogReadProgressDialog::canceled, dialog, [this, alive] {
-        UnhandledError::over(_context).start(_cancel(), [this, alive] {
-            if (*alive && _dialog) _dialog->closeWith(false);
-        });
+        UnhandledError::over(_context).start(_cancel(), [this, alive] { _abandonAfterFailure(alive); });
     });
     // A read that ended before the dialog opened (a tiny or broken file).
     if (_parseFinished) dialog->closeDeferred(!_hasFailed && !_cancelled);
@@ -322,6 +315,19 @@ QCoro::Task<> LogExtractor::_fail(LogPlayerNotifier* player) {
     }
     _hasFailed = true;
     _setParseFinished();
+}
+
+// A step of the load that failed unexpectedly: the load ends as failed, its progress dialog
+// closes and the load waiting for the parse goes on; nothing of the file is kept.
+void LogExtractor::_abandonAfterFailure(const std::shared_ptr<bool>& alive) {
+    if (!*alive) return;
+    _hasFailed = true;
+    _failedUnexpectedly = true;
+    _reader.detach();
+    _parser.detach();
+    if (_dialog) _dialog->closeWith(false);
+    _setParseFinished();
+    if (_player) _reset(*_player);
 }
 
 void LogExtractor::_setParseFinished() {

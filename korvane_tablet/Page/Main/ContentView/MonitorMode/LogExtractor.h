@@ -55,6 +55,7 @@ public:
     qor::QlxContents& contents() { return *_contents; }
     // Bytes of the lines read so far (each line's UTF-8 bytes and its line end).
     const qor::ObservableValue<qint64>& progress() const { return _progress; }
+    qor::Subscription listenProgress(std::function<void()> listener) { return _progress.listen(std::move(listener)); }
     bool hasFailed() const { return _hasFailed; }
     // The last read stopped short of the file's end: the file was cut off inside a
     // record (a power loss or a kill while recording) or holds a line that is not
@@ -72,6 +73,7 @@ private:
     QCoro::Task<> _stopAtInvalidContent();
     void _reset(LogPlayerNotifier& player);
     void _setParseFinished();
+    void _abandonAfterFailure(const std::shared_ptr<bool>& alive);
     void _initialize(LogPlayerNotifier& player);
     QCoro::Task<> _showError(QString text, std::optional<QString> key);
 
@@ -83,6 +85,8 @@ private:
     QPointer<QWidget> _context;
     qor::ObservableValue<qint64> _progress{0};
     bool _hasFailed = false;
+    // A step of the load failed unexpectedly; the user was told in the error dialog.
+    bool _failedUnexpectedly = false;
     bool _endDamaged = false;
     // The reader failed or stopped short of the file's size.
     bool _readFailed = false;

@@ -1,5 +1,7 @@
 #include "Page/Main/ContentView/ReferenceMode/ReferenceRegionLogic.h"
 
+#include <cstdio>
+#include <exception>
 #include <set>
 
 #include <QCoro/QCoroAsyncGenerator>
@@ -42,10 +44,37 @@ QCoro::Task<> ReferenceRegionLogic::generateArea() {
     SensorServiceProvider* service = _page.environment().service;
     if (!service) co_return;
     const auto alive = _page.alive();
+    const ReferenceModeEnvironment environment = _page.environment();
+    Taken taken;
+    std::exception_ptr failure;
+    try {
+        co_await _generateArea(taken);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    if (*alive) {
+        if (taken.discarding) environment.discardEdits(false);
+        if (taken.measurement && service->isConnecting()) {
+            try {
+                co_await service->startAcquisition();
+            } catch (...) {
+                std::printf("korvane-ostrel: the measurement could not be started again after a failed generation\n");
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> ReferenceRegionLogic::_generateArea(Taken& taken) {
+    SensorServiceProvider* service = _page.environment().service;
+    const auto alive = _page.alive();
     const auto dialog = _dialog;
     QPointer<QWidget> screen = _context;
     const ReferenceModeEnvironment environment = _page.environment();
     const bool paused = environment.pausing();
+    taken.measurement = !paused;
     if (!paused) co_await service->stopAcquisition();
     if (!*alive) co_return;
 
@@ -55,11 +84,13 @@ QCoro::Task<> ReferenceRegionLogic::generateArea() {
         const qor::ComStatus status = co_await ReferencePageLogic::writeParameterWithProgress(_page, screen, details);
         if (!*alive) co_return;
         if (status == qor::ComStatus::timeout) {
+            taken.measurement = false;
             co_await service->disconnect();
             co_await dialog->showError(referenceRegionMessages().writeToSensor().error());
             co_return;
         }
         if (_page.isError(anyParameter)) {
+            taken.measurement = false;
             if (!paused) co_await service->startAcquisition();
             QStringList lines{referenceRegionMessages().writeToSensor().referenceArea().params().failed()};
             co_await dialog->showError(std::move(lines));
@@ -77,6 +108,7 @@ QCoro::Task<> ReferenceRegionLogic::generateArea() {
     if (!*alive) co_return;
     const auto& texts = referenceRegionMessages().referenceAreaEdit().generate();
     if (generated == qor::ComStatus::timeout) {
+        taken.measurement = false;
         co_await dialog->showError(texts.error());
         co_await service->disconnect();
         co_return;
@@ -85,10 +117,12 @@ QCoro::Task<> ReferenceRegionLogic::generateArea() {
         _markAllLayersInError();
         QStringList lines{texts.failed()};
         co_await dialog->showError(std::move(lines));
+        taken.measurement = false;
         if (!paused && *alive) co_await service->startAcquisition();
         co_return;
     }
 
+    taken.discarding = true;
     environment.discardEdits(true);
     co_await _waitForReferenceAreaGeneration(*service);
     if (!*alive) co_return;
@@ -99,7 +133,9 @@ QCoro::Task<> ReferenceRegionLogic::generateArea() {
         if (!*alive) co_return;
         if (status == qor::ComStatus::timeout) {
             co_await dialog->showError(texts.error());
+            taken.discarding = false;
             environment.discardEdits(false);
+            taken.measurement = false;
             co_await service->disconnect();
             co_return;
         }
@@ -110,7 +146,9 @@ QCoro::Task<> ReferenceRegionLogic::generateArea() {
             _markAllLayersInError();
         }
     }
+    taken.discarding = false;
     environment.discardEdits(false);
+    taken.measurement = false;
     if (!paused) co_await service->startAcquisition();
 }
 

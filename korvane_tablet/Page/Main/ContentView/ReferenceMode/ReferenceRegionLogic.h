@@ -28,6 +28,8 @@ public:
     ReferenceRegionLogic(ReferencePageNotifier& page, QWidget* context,
                          ReferenceGenerationTiming timing = ReferenceGenerationTiming());
 
+    // A generation that fails puts down the edit discard flag it raised and starts the
+    // measurement it stopped again before the failure goes on.
     QCoro::Task<> generateArea();
     void addVertex();
     void removeVertex();
@@ -36,6 +38,12 @@ public:
     QCoro::Task<qor::ComStatus> _checkGenFinished(SensorServiceProvider& service);
 
 private:
+    // What a generation holds while it runs.
+    struct Taken {
+        bool measurement = false;
+        bool discarding = false;
+    };
+    QCoro::Task<> _generateArea(Taken& taken);
     QCoro::Task<> _waitForReferenceAreaGeneration(SensorServiceProvider& service);
     void _markAllLayersInError();
     void _finishEdit(const qor::ReferenceLayerRecord& layer);

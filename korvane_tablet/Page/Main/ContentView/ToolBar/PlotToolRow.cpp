@@ -20,9 +20,10 @@ const char* const kKeys[] = {
     "plotTool.zoomOut", "plotTool.zoomIn", "plotTool.zoomReset", "plotTool.flip", "plotTool.rotate", "plotTool.pause",
 };
 
-std::function<void()> starter(const ToolOperation& operation) {
+std::function<void()> starter(QWidget* context, const ToolOperation& operation) {
     if (!operation) return {};
-    return [operation] { ToolOperationRunner::run(operation); };
+    QPointer<QWidget> where(context);
+    return [where, operation] { ToolOperationRunner::run(where, operation); };
 }
 
 }  // namespace plot_tool_row_detail
@@ -77,8 +78,8 @@ void PlotToolRow::rebuild() {
         if (!zooms || !_environment.zoom) return {};
         return [zoom = _environment.zoom, direction] { zoom(direction); };
     };
-    const auto when = [](bool enabled, const ToolOperation& operation) {
-        return enabled ? starter(operation) : std::function<void()>();
+    const auto when = [this](bool enabled, const ToolOperation& operation) {
+        return enabled ? starter(this, operation) : std::function<void()>();
     };
     struct Entry {
         QIcon icon;

@@ -33,9 +33,10 @@ const char* const kKeys[] = {
 constexpr int kGroupEnds[] = {4, 8, 17};
 constexpr int kScrollBarHeight = 4;
 
-std::function<void()> starter(const ToolOperation& operation) {
+std::function<void()> starter(QWidget* context, const ToolOperation& operation) {
     if (!operation) return {};
-    return [operation] { ToolOperationRunner::run(operation); };
+    QPointer<QWidget> where(context);
+    return [where, operation] { ToolOperationRunner::run(where, operation); };
 }
 
 }  // namespace tool_bar_detail
@@ -143,7 +144,7 @@ void ToolBarWidget::rebuild() {
         o.key = QString::fromLatin1(kKeys[i]);
         o.icon = MaterialIcon::icon(QString::fromLatin1(entries[i].icon));
         o.tooltip = entries[i].tooltip;
-        o.onPressed = starter(entries[i].action);
+        o.onPressed = starter(this, entries[i].action);
         // The always-shown scroll bar and the bottom line share the bar's height.
         o.height = kHeight - 1 - kScrollBarHeight;
         _buttons[i]->setOptions(std::move(o));
@@ -155,10 +156,10 @@ void ToolBarWidget::rebuild() {
     t.icon = MaterialIcon::icon(QStringLiteral("menu"));
     if (page == ViewMode::monitor) {
         t.tooltip = texts.measure().table();
-        t.onPressed = starter(_extras.toggleDataTable);
+        t.onPressed = starter(this, _extras.toggleDataTable);
     } else {
         t.tooltip = TranslationProvider::of(this).translations().area().areaPreview().title();
-        t.onPressed = starter(_extras.togglePreviewExpanded);
+        t.onPressed = starter(this, _extras.togglePreviewExpanded);
     }
     t.isVisible = page == ViewMode::monitor || page == ViewMode::areaEditor || page == ViewMode::refAreaEditor ||
                   page == ViewMode::regionParameter;
