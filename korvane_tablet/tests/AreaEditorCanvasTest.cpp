@@ -660,6 +660,9 @@ TEST(AreaEditorCanvas, ShiftedConcaveRegionsArePaintedAsTheyAreWritten) {
         SCOPED_TRACE(c.name);
         const QImage painted = paint(c.region).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(painted.size(), blank.size());
+        if (const QString dir = qEnvironmentVariable("KO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            painted.save(QDir(dir).filePath(QString::fromStdString("paintedRegion " + c.name + ".png")));
+        }
         const QImage before = blank.convertToFormat(QImage::Format_RGB32);
         const qor::RangeList written =
             AreaLayerRanges::ranges(*info, qor::LayerRecord(0, {c.region, empty(1), empty(2)})).front();
