@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+#include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
 #include "Page/Main/ContentView/AreaDrawData/CompleteCollisionArea.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
@@ -28,7 +29,10 @@
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "RegionPath/StepRangeGeometry.h"
 #include "support/AreaEditorTestServices.h"
+
+#include "../../qor_library/tests/support/ConcaveRegionCases.h"
 
 namespace app::test {
 namespace {
@@ -41,14 +45,15 @@ public:
     bool active = false;
 };
 
-std::shared_ptr<const qor::VntInformation> editorInformation(int maxRange, bool detached = false) {
+std::shared_ptr<const qor::VntInformation> editorInformation(int maxRange, bool detached = false,
+                                                            int areaMaxRange = 20000) {
     std::vector<qor::InformationRecord> records;
     records.push_back({"supports_detached", qor::ParameterType::binDigit, detached ? "1" : "0"});
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"num_steps", "2880"},
              {"front_step", "1080"},
              {"max_range", std::to_string(maxRange)},
-             {"area_max_range", "20000"},
+             {"area_max_range", std::to_string(areaMaxRange)},
              {"min_range", "0"},
              {"field_of_view", "270"},
              {"area_first_step", "0"},
@@ -74,14 +79,14 @@ std::vector<qor::IntPoint> verticesOf(const qor::LayerRecord& layer, int region)
 // One editable area (area 0, layer 0, three regions) drawn on an 800 x 600 canvas.
 struct EditorRig {
     // withObjects: the program's rubber band, origin-shift marker and direction guide as well.
-    explicit EditorRig(int maxRange = 30000, bool withObjects = false) {
-        services.info = editorInformation(maxRange, withObjects);
+    explicit EditorRig(int maxRange = 30000, bool withObjects = false, int areaMaxRange = 20000) {
+        services.info = editorInformation(maxRange, withObjects, areaMaxRange);
         services.slotCount = 1;
         model.connectHost(history);
         model.connectHost(layerClipboard);
         model.connectHost(regionClipboard);
         model.bindServices(&services);
-        model.initialize(20000, false, 1, 3, 1);
+        model.initialize(areaMaxRange, false, 1, 3, 1);
         model.updateEditLayer(
             0, 0,
             qor::LayerRecord(0, {areaEditorCanvasPolygon(0, kQuad), qor::RegionPolygonRecord::empty(1),
@@ -595,6 +600,150 @@ TEST(AreaEditorCanvas, GrabOfTheEditorCanvasShowsMarkers) {
     EXPECT_EQ(image.pixelColor(other.toPoint()).rgb(), rig.provider->vertexPaint().color.rgb());
     const QString dir = qEnvironmentVariable("KO_SCREENSHOT_DIR");
     if (!dir.isEmpty()) image.save(QDir(dir).filePath(QStringLiteral("areaEditorCanvas.png")));
+}
+
+// The current region as the canvas paints it, read from the painted window at zoom 2 (about 52 mm
+// a pixel), against the ranges that are written for it, on every step: a table of shifted
+// regions that are not convex (the 30-vertex outlines and an L, a U and a notched square about
+// the origin, each with four shifts). Along a step's ray, a painted pixel lies within the written
+// near and far of that step or of a neighbour within half a step and a pixel and a half to the
+// side; a pixel the written field covers on all those steps is painted. Both within 2 mm + 0.1 %
+// and three pixels (the outline's stroke). The vertex markers are left out of the comparison.
+TEST(AreaEditorCanvas, ShiftedConcaveRegionsArePaintedAsTheyAreWritten) {
+    EditorRig rig(30000, false, 30000);
+    // The sensor low on the canvas, so that the regions ahead of it are seen whole.
+    rig.state().viewPortTransformation().set(QTransform(2, 0, 0, 2, 400 - 400 * 2, 450 - 290 * 2));
+    const auto info = rig.services.info;
+    const qor::StepRangeGeometry geometry(*info);
+    const auto empty = [](int id) -> qor::RegionPtr { return qor::RegionPolygonRecord::empty(id); };
+    const auto paint = [&](const qor::RegionPtr& region) {
+        rig.model.updateEditLayer(0, 0, qor::LayerRecord(0, {region, empty(1), empty(2)}));
+        rig.canvases->repaintArea(true);
+        rig.flush();
+        return rig.view()->grab().toImage();
+    };
+    const QImage blank = paint(empty(0));
+    const double mmPerPixel = 1000.0 / QLineF(rig.screenOf({0, 0}), rig.screenOf({1000, 0})).length();
+    const double halfStep = std::numbers::pi / geometry.totalSteps();
+
+    struct Case {
+        std::string name;
+        qor::RegionPtr region;
+    };
+    std::vector<Case> cases;
+    for (const auto& [x, y] : qor::regioncases::shifts()) {
+        auto outlines = qor::regioncases::thirtyVertexOutlines();
+        std::erase_if(outlines, [](const auto& o) { return o.name == "convex"; });
+        for (auto& outline : qor::regioncases::smallConcaveOutlines({-y, x})) outlines.push_back(std::move(outline));
+        for (const auto& outline : outlines) {
+            cases.push_back({outline.name + " shifted (" + std::to_string(x) + ", " + std::to_string(y) + ")",
+                             std::make_shared<qor::RegionPolygonRecord>(
+                                 qor::RegionRecord({.id = 0, .shiftX = x, .shiftY = y}), outline.vertices)});
+        }
+    }
+    // Canvas pixels are an affine map of sensor millimetres.
+    const QPointF sensor = rig.screenOf({0, 0});
+    const QPointF alongX = rig.screenOf({1, 0}) - sensor;
+    const QPointF alongY = rig.screenOf({0, 1}) - sensor;
+    // The samples along a ray, a pixel apart: each one's tolerance and how many steps to either
+    // side it reaches.
+    const double stride = mmPerPixel;
+    std::vector<double> tolerances;
+    std::vector<int> reaches;
+    for (int i = 0; i * stride < 60000; ++i) {
+        const double d = i * stride;
+        tolerances.push_back(3 * mmPerPixel + 2 + 0.001 * d);
+        const double side = halfStep + std::atan2(1.5 * mmPerPixel, d);
+        reaches.push_back(std::min(geometry.entryCount(), static_cast<int>(std::ceil(side / (2 * halfStep)))));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage painted = paint(c.region).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(painted.size(), blank.size());
+        if (const QString dir = qEnvironmentVariable("KO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            painted.save(QDir(dir).filePath(QString::fromStdString("paintedRegion " + c.name + ".png")));
+        }
+        const QImage before = blank.convertToFormat(QImage::Format_RGB32);
+        const qor::RangeList written =
+            AreaLayerRanges::ranges(*info, qor::LayerRecord(0, {c.region, empty(1), empty(2)})).front();
+        const int n = static_cast<int>(written.size());
+        ASSERT_EQ(n, geometry.entryCount());
+        // Per pixel: 1 painted, 0 not, -1 under a vertex marker (or that of the empty region in
+        // the blank picture).
+        const int width = painted.width();
+        const int height = painted.height();
+        std::vector<signed char> state(static_cast<std::size_t>(width * height));
+        for (int y = 0; y < height; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const int difference = std::abs(qRed(a[x]) - qRed(b[x])) + std::abs(qGreen(a[x]) - qGreen(b[x])) +
+                                       std::abs(qBlue(a[x]) - qBlue(b[x]));
+                state[static_cast<std::size_t>(y * width + x)] = difference > 12 ? 1 : 0;
+            }
+        }
+        std::vector<QPointF> markers{sensor};
+        for (const qor::IntPoint& v : c.region->as<qor::RegionPolygonRecord>()->vertices()) {
+            markers.push_back(sensor + alongX * v.x + alongY * v.y);
+        }
+        for (const QPointF m : markers) {
+            for (int y = std::max(0, int(m.y()) - 11); y <= std::min(height - 1, int(m.y()) + 11); ++y) {
+                for (int x = std::max(0, int(m.x()) - 11); x <= std::min(width - 1, int(m.x()) + 11); ++x) {
+                    if (QLineF(m, QPointF(x + 0.5, y + 0.5)).length() < 11) state[static_cast<std::size_t>(y * width + x)] = -1;
+                }
+            }
+        }
+        const auto held = [&](int j) { return j >= 0 && j < n && written[static_cast<std::size_t>(j)].second > 0; };
+        int paintedSteps = 0;
+        std::vector<std::string> wrong;
+        for (int k = 0; k < n; ++k) {
+            const double theta = geometry.stepDegrees(k) * std::numbers::pi / 180.0;
+            const QPointF step = alongX * std::cos(theta) + alongY * std::sin(theta);
+            bool anyPainted = false;
+            std::string fault;
+            for (std::size_t i = 0; i < tolerances.size(); ++i) {
+                const double d = static_cast<double>(i) * stride;
+                const QPointF at = sensor + step * d;
+                const int px = static_cast<int>(std::floor(at.x()));
+                const int py = static_cast<int>(std::floor(at.y()));
+                if (px < 2 || py < 2 || px >= width - 2 || py >= height - 2) break;
+                const int pixel = state[static_cast<std::size_t>(py * width + px)];
+                if (pixel < 0) continue;
+                const bool isPainted = pixel > 0;
+                anyPainted = anyPainted || isPainted;
+                const double tolerance = tolerances[i];
+                const int reach = reaches[i];
+                // The step's own range decides most samples; the neighbours only the rest.
+                const bool ownHeld = held(k);
+                const qor::RangePair own = written[static_cast<std::size_t>(k)];
+                if (isPainted) {
+                    if (ownHeld && d >= own.first - tolerance && d <= own.second + tolerance) continue;
+                    bool inSome = false;
+                    for (int j = k - reach; j <= k + reach && !inSome; ++j) {
+                        const qor::RangePair r = held(j) ? written[static_cast<std::size_t>(j)] : qor::RangePair{0, 0};
+                        inSome = held(j) && d >= r.first - tolerance && d <= r.second + tolerance;
+                    }
+                    if (!inSome) fault = "painted at " + std::to_string(static_cast<int>(d)) + " mm";
+                } else {
+                    if (!ownHeld || d < own.first + tolerance || d > own.second - tolerance) continue;
+                    bool inAll = true;
+                    for (int j = k - reach; j <= k + reach && inAll; ++j) {
+                        const qor::RangePair r = held(j) ? written[static_cast<std::size_t>(j)] : qor::RangePair{0, 0};
+                        inAll = held(j) && d >= r.first + tolerance && d <= r.second - tolerance;
+                    }
+                    if (inAll) fault = "not painted at " + std::to_string(static_cast<int>(d)) + " mm";
+                }
+                if (!fault.empty()) break;
+            }
+            if (anyPainted) ++paintedSteps;
+            if (!fault.empty()) {
+                wrong.push_back("step " + std::to_string(k) + " written " + written[static_cast<std::size_t>(k)].toString() +
+                                ", " + fault);
+            }
+        }
+        EXPECT_GT(paintedSteps, 20);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " steps differ, the first " << wrong.front();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
+#include "RegionPath/StepRangeGeometry.h"
 #include "Page/Main/ContentView/DataTable/DataTableCell.h"
 #include "Page/Main/ContentView/FeatureChannels/CanvasStateClient.h"
 #include "Page/Main/ContentView/FeatureChannels/RepaintClient.h"
@@ -498,9 +499,10 @@ struct RegionCase {
     std::vector<qor::RegionPtr> regions;
 };
 
-// The monitor draws exactly the outlines whose steps are written to the sensor: the same region
-// paths limited to the detectable area, compared on a grid of sensor points.
-TEST(MonitorRegions, EveryShapeIsDrawnAsTheOutlineThatIsWritten) {
+// The monitor draws each region as the field that is written to the sensor: a sensor point on a
+// grid is drawn exactly when the step nearest its direction holds its distance between the
+// written near and far (points within 2 mm + 0.1 % of either are left out).
+TEST(MonitorRegions, EveryShapeIsDrawnAsTheFieldThatIsWritten) {
     using namespace qor;
     const RegionRecord plain(0);
     const RegionRecord shifted({.id = 0, .shiftX = 3000, .shiftY = -2000});  // origin (2000, 3000)
@@ -533,19 +535,36 @@ TEST(MonitorRegions, EveryShapeIsDrawnAsTheOutlineThatIsWritten) {
         const auto& members = merged->groupService()->members();
         ASSERT_EQ(members.size(), c.regions.size());
         EXPECT_EQ(rig.controller->currentPaths().size(), c.regions.size());
-        const auto written = AreaLayerRanges::clippedPaths(*rig.info, layer);
+        const auto written = AreaLayerRanges::ranges(*rig.info, layer);
         ASSERT_EQ(written.size(), members.size());
+        const qor::StepRangeGeometry geometry(*rig.info);
+        const double stepDegrees = 360.0 / geometry.totalSteps();
         for (std::size_t r = 0; r < members.size(); ++r) {
             const auto& raw = members[r]->model()->rawPath();
             int mismatches = 0;
+            int inside = 0;
             for (double x = -19863; x < 20000; x += 250) {
                 for (double y = -9802; y < 20000; y += 250) {
-                    // The grid keeps off the field-of-view rays, where inside and outside meet. Region
-                    // paths are drawn in the canvas's downward frame.
-                    if (written[r].contains({x, y}) != raw.contains(QPointF(x, -y))) ++mismatches;
+                    const double distance = std::hypot(x, y);
+                    double degrees = std::atan2(y, x) * 180 / std::numbers::pi;
+                    if (degrees < geometry.frontOffsetDegrees() - stepDegrees) degrees += 360;
+                    const int k = static_cast<int>(std::lround((degrees - geometry.frontOffsetDegrees()) / stepDegrees));
+                    const qor::RangePair pair = k >= 0 && k < static_cast<int>(written[r].size())
+                                                    ? written[r][static_cast<std::size_t>(k)]
+                                                    : qor::RangePair{0, 0};
+                    const double tolerance = 2 + 0.001 * distance;
+                    if (pair.second > 0 && (std::abs(distance - pair.first) < tolerance ||
+                                            std::abs(distance - pair.second) < tolerance)) {
+                        continue;
+                    }
+                    const bool held = pair.second > 0 && distance > pair.first && distance < pair.second;
+                    inside += held ? 1 : 0;
+                    // Region paths are drawn in the canvas's downward frame.
+                    if (held != raw.contains(QPointF(x, -y))) ++mismatches;
                 }
             }
             EXPECT_EQ(mismatches, 0) << "region " << r;
+            EXPECT_GT(inside, 0) << "region " << r;
         }
         EXPECT_FALSE(members.front()->model()->rawPath().isEmpty());
         drawnRegion0.push_back(members.front()->model()->rawPath());

@@ -532,8 +532,15 @@ RangeList PolygonPath::parse(const VntInformation& information, const RegionPath
     const IntPoint originPoint = polygon.shiftOrigin();
     const Offset origin = toOffset(originPoint);
     const bool shifted = !(origin == Offset{});
-    const std::vector<IntPoint>& vertices = polygon.vertices();
-    const bool contains = create(toOffsets(vertices), origin).contains({0.0, 0.0});
+    const bool contains = create(toOffsets(polygon.vertices()), origin).contains({0.0, 0.0});
+    // The path of a shifted region is a fan about its origin: its sides from the origin to the
+    // first and the last vertex (and any side of a split fan) run through the origin, so their
+    // crossings with a step are only found with the origin among the vertices, as for a
+    // rectangle.
+    std::vector<IntPoint> vertices = polygon.vertices();
+    if (shifted && std::find(vertices.begin(), vertices.end(), originPoint) == vertices.end()) {
+        vertices.push_back(originPoint);
+    }
 
     const std::vector<IntPoint> sorted = ListPointExtension::sortByAngle(vertices);
     std::vector<IntPoint> span = sorted;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "VntLib/Data/Type/Region/Shape/RegionRatioRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
+#include "support/ConcaveRegionCases.h"
 
 using namespace qor;
 
@@ -37,13 +39,7 @@ RegionRecord recordedBase(int id, int shiftX = 0, int shiftY = 0) {
 }
 
 std::vector<IntPoint> recordedStar(int count, double inner, double outer, double fromDeg, double toDeg, IntPoint at) {
-    std::vector<IntPoint> points;
-    for (int i = 0; i < count; ++i) {
-        const double a = (fromDeg + (toDeg - fromDeg) * i / (count - 1)) * 3.141592653589793 / 180.0;
-        const double r = (i % 2 == 0) ? outer : inner;
-        points.push_back(IntPoint::rounded(r * std::cos(a) + at.x, r * std::sin(a) + at.y));
-    }
-    return points;
+    return regioncases::star(count, inner, outer, fromDeg, toDeg, at);
 }
 
 std::vector<RegionPtr> benchmarkRegions() {
@@ -110,26 +106,7 @@ std::vector<RegionPtr> randomPolygons(std::uint64_t seed, int count) {
 // same shifts, which take the same per-step search.
 std::vector<RegionPtr> thirtyVertexShapes() {
     std::vector<std::vector<IntPoint>> outlines;
-    outlines.push_back(recordedStar(30, 4000, 9000, 0, 348, {0, 0}));
-    std::vector<IntPoint> comb;
-    for (int i = 0; i < 28; ++i) {
-        comb.push_back({-8000 + i * 16000 / 27, i % 2 == 0 ? 10000 : 4000});
-    }
-    comb.push_back({8000, 2000});
-    comb.push_back({-8000, 2000});
-    outlines.push_back(comb);
-    outlines.push_back(recordedStar(30, 2000, 4500, 0, 348, {5000, 9000}));
-    outlines.push_back(recordedStar(30, 3000, 3000, 0, 348, {-6000, 12000}));
-    std::vector<IntPoint> jagged;
-    for (int i = 0; i < 30; ++i) {
-        const double a = 2.0 * 3.141592653589793 * (i + (i * 7 % 5) / 10.0) / 30;
-        const double r = 5000.0 * (0.4 + 0.6 * ((i * 13) % 7) / 6.0);
-        jagged.push_back(IntPoint::rounded(2000 + r * std::cos(a), 10000 + r * std::sin(a)));
-    }
-    outlines.push_back(jagged);
-    std::vector<IntPoint> withOrigin = recordedStar(29, 2500, 4000, 0, 300, {0, 6000});
-    withOrigin.push_back({0, 6000});
-    outlines.push_back(withOrigin);
+    for (const auto& outline : regioncases::thirtyVertexOutlines()) outlines.push_back(outline.vertices);
     const std::vector<std::pair<int, int>> shifts = {{0, 0}, {6000, 0}, {9000, -5000}, {3000, 4000}, {-2000, -1000}};
     std::vector<RegionPtr> regions;
     int id = 0;
@@ -247,39 +224,39 @@ TEST(StepRangeRecorded, BenchmarkRegionsKeepTheirRanges) {
 TEST(StepRangeRecorded, RandomPolygonsKeepTheirRanges) {
     expectDigests(randomPolygons(0x5eed, 60), {
         0xb3308ca275da9e83ULL, 0x5eea37808b1b9e94ULL, 0xb298caf927b93a2aULL,
-        0x2cfcfa6c0fc6d47eULL, 0x7e1ffb5380750327ULL, 0xd4afa337ec2f2250ULL,
-        0x8d7e5db5002805a8ULL, 0xddd392c6075699b8ULL, 0xafb1750da913c3c6ULL,
+        0x58e3dd6abdf50628ULL, 0x7e1ffb5380750327ULL, 0xd4afa337ec2f2250ULL,
+        0x8d7e5db5002805a8ULL, 0xddd392c6075699b8ULL, 0xd9e6296dfe8fd53bULL,
         0xb998ba0966e88921ULL, 0x73efacbfb239ce52ULL, 0x73e07ef87b102655ULL,
-        0xa2cc7d45dc9d7e19ULL, 0xbc068956c2ceb5e5ULL, 0x884cd2453a4b3a4eULL,
-        0x561b34761e5811f0ULL, 0x43c1b46ae777871fULL, 0x444e71f22dd99833ULL,
-        0xf8faf2dc713d665cULL, 0xc480b26ea2440bb6ULL, 0x1005a96fe195fe99ULL,
+        0xa2cc7d45dc9d7e19ULL, 0xf7b56aa5b21c29d9ULL, 0x884cd2453a4b3a4eULL,
+        0x561b34761e5811f0ULL, 0xc88c9f7bdef3c1e9ULL, 0x444e71f22dd99833ULL,
+        0xf8faf2dc713d665cULL, 0xc480b26ea2440bb6ULL, 0x407b8cf280390ca3ULL,
         0x63217cc80059e56dULL, 0xf4006d5545effb4cULL, 0x8dcf784284fd634dULL,
         0xfe6bf3142666825fULL, 0xc182fa2121fbc343ULL, 0x3793146349e8f68bULL,
-        0xaea19010a42a1928ULL, 0x1269412958edd6e8ULL, 0x88c321b1b714bc1cULL,
-        0x3dbe7581fdeb55f0ULL, 0x91dc5f72ea784e3dULL, 0xdcfd32d0f6417557ULL,
+        0xdc90f4058be90b81ULL, 0x1269412958edd6e8ULL, 0xcdc68271caade21fULL,
+        0x3dbe7581fdeb55f0ULL, 0x5eee993372191c3aULL, 0xdcfd32d0f6417557ULL,
         0x15a320064d4ec89eULL, 0xbe2d283dd0724495ULL, 0xaf364abef43466b2ULL,
-        0x512838ef8c617299ULL, 0x1e4ae4cfded58983ULL, 0xefe4d2a1570f5306ULL,
-        0xb431cdb25defd96cULL, 0xe951c64aebd5121eULL, 0x3e96e78a0f75043aULL,
-        0x3fe123647f288c48ULL, 0x763b5ce9102bbc9eULL, 0x3f45202182ad3a6fULL,
-        0xe45d23e178c05fcdULL, 0x368839edda711193ULL, 0x7171040c63b51a4cULL,
-        0xbfbfb36794f7bcb0ULL, 0x85d47209decf300aULL, 0x9482b7faa368e857ULL,
-        0xf0fa30e783503db3ULL, 0x78f4701484b044dfULL, 0x3293fbcd09bf4a22ULL,
-        0x657836d39a779be1ULL, 0x9ac61e198d708c91ULL, 0xb265f88cec5df1baULL,
-        0x18b76f07cfe61ed8ULL, 0x8f554ed98cd813d2ULL, 0x6fa926e27ac09affULL});
+        0xcbe524484f9bd021ULL, 0x1e4ae4cfded58983ULL, 0xefe4d2a1570f5306ULL,
+        0xfa16ea05c578feefULL, 0xe951c64aebd5121eULL, 0x3e96e78a0f75043aULL,
+        0x3fe123647f288c48ULL, 0x1f4d9a905c2474d3ULL, 0x3f45202182ad3a6fULL,
+        0x7cbc42ba3081bfaaULL, 0x368839edda711193ULL, 0x1cd2bc058c476ce6ULL,
+        0x383d80ef7735e6a3ULL, 0x2cd0871dd5feb73dULL, 0x9482b7faa368e857ULL,
+        0xf0fa30e783503db3ULL, 0x48bc22ed523d804cULL, 0xb0627890d9874d8aULL,
+        0xf344918c6ffbcc57ULL, 0x9ac61e198d708c91ULL, 0xb265f88cec5df1baULL,
+        0x18b76f07cfe61ed8ULL, 0x8f554ed98cd813d2ULL, 0xc2eddda0cc10ced1ULL});
 }
 
 TEST(StepRangeRecorded, ThirtyVertexShapesKeepTheirRanges) {
     expectDigests(thirtyVertexShapes(), {
-        0x9cd8061cc37b75e4ULL, 0xb1b23afa74cb2fabULL, 0x3e7c4d8e0790bc96ULL,
+        0x9cd8061cc37b75e4ULL, 0xb1b23afa74cb2fabULL, 0xfd2c28469492e1b3ULL,
         0xb426c502a0700715ULL, 0x75f89939ec237826ULL, 0x7e9b3a44e4955b7cULL,
         0xe8a7daf7bfbb251fULL, 0xbe9f3856ffb5104aULL, 0xeb47df593324dbfaULL,
-        0xb6fc742b2ba46ca3ULL, 0xc9e20ac9d55cfcceULL, 0xce07b30892026820ULL,
-        0x8f26ef5b59e2e854ULL, 0x7075ac5955a445d4ULL, 0xf94e42ea19c43b86ULL,
-        0x49421c1ad4ce209cULL, 0xfd9f55e58970ac18ULL, 0x98d90b1fb2ca22ddULL,
-        0x79143202132aec0cULL, 0xa41c636eb002701eULL, 0x35b9e6f7327c6c35ULL,
-        0x42ada4fea52b3644ULL, 0xa28c07d6b89eb8abULL, 0xaa6b463f7a3e9f30ULL,
-        0xed4d688046add39fULL, 0x8e5bc5309fc170b6ULL, 0xa37267eacfe3321bULL,
-        0xada5a73c00536775ULL, 0x49b3468c39f80be1ULL, 0xb798eaa7f284e689ULL,
+        0x30b8d21fd5cf2e35ULL, 0xc9e20ac9d55cfcceULL, 0xab49495f411e9a9cULL,
+        0x8f26ef5b59e2e854ULL, 0x39e09cf23272f231ULL, 0xf342694c0b970e74ULL,
+        0x49421c1ad4ce209cULL, 0xe2e0e41b0664d7e0ULL, 0x12f11cf4a281ab03ULL,
+        0x5957fdc3b65dd9b7ULL, 0x655acc2930c5fbacULL, 0x35b9e6f7327c6c35ULL,
+        0x95241b190ad1d01cULL, 0xa28c07d6b89eb8abULL, 0xdfa213b4f9625db9ULL,
+        0x5776708e72350372ULL, 0x8e5bc5309fc170b6ULL, 0xa37267eacfe3321bULL,
+        0xeafc7e9031274420ULL, 0x49468b86212b55f7ULL, 0xf365cf7c490902daULL,
         0xa74aa9977a7372edULL, 0x2f00651a08b257b2ULL, 0xc6050baeba2ae4f2ULL,
         0x5a0f94633af1789aULL, 0xe3dcfdcb280a9b84ULL});
 }
@@ -348,5 +325,78 @@ TEST(StepRangeRecorded, OneRunAndManyRunsGiveTheSameRanges) {
         const std::vector<RangeList> shared = layerRanges(info, regions).ranges;
         ASSERT_EQ(shared.size(), single.size());
         for (std::size_t r = 0; r < single.size(); ++r) EXPECT_EQ(shared[r], single[r]) << "region " << r;
+    }
+}
+
+// Shifted regions that are not convex - the outlines of 30 vertices other than the convex one,
+// and an L, a U and a notched square about the region's origin - each with every shift. On every
+// sixth step, every point of the step's ray inside the region's path (on a march in 50 mm
+// strides, slivers thinner than 0.2 % of their distance aside) lies within the written near and
+// far, and the path holds the written near and far (within 2 mm + 0.1 %). The path is a fan about
+// the region's origin: next to the origin it ends on the sides through the origin.
+TEST(StepRangeRecorded, ShiftedConcaveShapesWriteWhatTheirPathsHoldOnTheSteps) {
+    const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
+    const StepRangeGeometry geometry(info);
+    struct Case {
+        std::string name;
+        RegionPtr region;
+    };
+    std::vector<Case> cases;
+    for (const auto& [x, y] : regioncases::shifts()) {
+        std::vector<regioncases::NamedOutline> outlines = regioncases::thirtyVertexOutlines();
+        std::erase_if(outlines, [](const regioncases::NamedOutline& o) { return o.name == "convex"; });
+        for (auto& outline : regioncases::smallConcaveOutlines({-y, x})) outlines.push_back(std::move(outline));
+        for (const auto& outline : outlines) {
+            cases.push_back({outline.name + " shifted (" + std::to_string(x) + ", " + std::to_string(y) + ")",
+                             std::make_shared<RegionPolygonRecord>(recordedBase(0, x, y), outline.vertices)});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordedLayerRanges made = layerRanges(info, {c.region});
+        const RegionPath& path = made.paths.front();
+        const RangeList& ranges = made.ranges.front();
+        const PathBounds box = path.bounds();
+        const double reach = std::hypot(std::max(std::abs(box.minX), std::abs(box.maxX)),
+                                        std::max(std::abs(box.minY), std::abs(box.maxY)));
+        const double limit = std::min<double>(geometry.maxRange(), reach + 100.0);
+        int written = 0;
+        std::vector<std::string> wrong;
+        for (int k = 0; k < geometry.entryCount(); k += 6) {
+            const double theta = geometry.stepDegrees(k) * 3.141592653589793 / 180.0;
+            const Offset u{std::cos(theta), std::sin(theta)};
+            const RangePair got = ranges[static_cast<std::size_t>(k)];
+            const bool any = got.second > 0;
+            const double tolerance = 2.0 + 0.001 * got.second;
+            for (double d = 25.0; d < limit; d += 50.0) {
+                if (any && d >= got.first - tolerance && d <= got.second + tolerance) continue;
+                // A sliver of the path shorter along the ray than 0.1 % of its distance to either
+                // side of a point is not written: a border crossing is held only where the path
+                // holds a point 0.1 % nearer or farther.
+                if (path.locate(u * d) == PathPointLocation::inside &&
+                    (path.contains(u * (d * 0.999)) || path.contains(u * (d * 1.001)))) {
+                    wrong.push_back("step " + std::to_string(k) + ": written " + got.toString() + ", the path holds " +
+                                    std::to_string(static_cast<int>(d)));
+                    break;
+                }
+            }
+            if (!any) continue;
+            ++written;
+            // A written end is a crossing of the path's border, held when the path holds a point
+            // 0.1 % nearer or farther: the path holds a point within 2 mm + 0.1 % of it.
+            const auto holds = [&](double d) {
+                const double t = 2.0 + 0.001 * d;
+                for (double at = d - t; at <= d + t; at += 0.25) {
+                    if (path.contains(u * at)) return true;
+                }
+                return false;
+            };
+            // Near 0 is the sensor, which the detectable area leaves out.
+            if ((got.first > 0 && !holds(got.first)) || !holds(got.second)) {
+                wrong.push_back("step " + std::to_string(k) + ": written " + got.toString() + ", beyond the path");
+            }
+        }
+        EXPECT_GT(written, 10);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " steps differ, the first " << wrong.front();
     }
 }

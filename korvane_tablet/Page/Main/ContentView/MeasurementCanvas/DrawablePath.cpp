@@ -48,6 +48,51 @@ QPainterPath convert(const qor::RegionPath& path) {
     return result;
 }
 
+// The distance of p from the segment a-b.
+double distanceToSegment(QPointF p, QPointF a, QPointF b) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double lengthSquared = dx * dx + dy * dy;
+    double t = 0;
+    if (lengthSquared > 0) t = std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / lengthSquared, 0.0, 1.0);
+    return std::hypot(p.x() - (a.x() + t * dx), p.y() - (a.y() + t * dy));
+}
+
+// Appends the points of a polyline that a straight run cannot stand in for: a point within
+// `tolerance` of the segment between the points kept before and after it is left out (by
+// halving, Douglas-Peucker); the first and the last point stay.
+void appendSimplified(const std::vector<QPointF>& points, double tolerance, std::vector<QPointF>& out) {
+    if (points.size() <= 2) {
+        out.insert(out.end(), points.begin(), points.end());
+        return;
+    }
+    std::vector<char> keep(points.size(), 0);
+    keep.front() = 1;
+    keep.back() = 1;
+    std::vector<std::pair<std::size_t, std::size_t>> open{{0, points.size() - 1}};
+    while (!open.empty()) {
+        const auto [from, to] = open.back();
+        open.pop_back();
+        double worst = 0;
+        std::size_t at = from;
+        for (std::size_t i = from + 1; i < to; ++i) {
+            const double d = distanceToSegment(points[i], points[from], points[to]);
+            if (d > worst) {
+                worst = d;
+                at = i;
+            }
+        }
+        if (worst > tolerance) {
+            keep[at] = 1;
+            open.emplace_back(from, at);
+            open.emplace_back(at, to);
+        }
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (keep[i]) out.push_back(points[i]);
+    }
+}
+
 }  // namespace drawable_path_detail
 
 QPainterPath DrawablePath::mirrored(const qor::RegionPath& path) { return drawable_path_detail::convert(path); }
@@ -71,15 +116,71 @@ QPainterPath DrawablePath::maxArea(const qor::VntInformation& info) {
     return sector.subtracted(disc);
 }
 
-QPainterPath DrawablePath::region(const QPainterPath& detectableArea, const qor::RegionPath& path) {
-    return mirrored(path).intersected(detectableArea);
+QPainterPath DrawablePath::stepField(const qor::StepRangeGeometry& geometry, const qor::RangeList& ranges) {
+    using drawable_path_detail::appendSimplified;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const int total = geometry.totalSteps();
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(geometry.entryCount(), 0)), ranges.size());
+    if (total < 1 || count == 0) return path;
+    // Neighbouring steps whose ends differ by at most this are joined by a straight run: between
+    // their rays it passes within half the difference of either end. A straight run also stands
+    // in for points within kSimplify of it.
+    const auto smooth = [](double a, double b) { return std::abs(a - b) <= 2.0 + 0.002 * std::min(a, b); };
+    constexpr double kSimplify = 0.75;
+    const double half = 180.0 / total;
+    const auto at = [](double distance, double degrees) {
+        const double a = degrees * std::numbers::pi / 180.0;
+        return QPointF(distance * std::cos(a), -distance * std::sin(a));
+    };
+    const auto farOf = [&](std::size_t k) { return static_cast<double>(ranges[k].second); };
+    const auto nearOf = [&](std::size_t k) { return static_cast<double>(std::max(ranges[k].first, 0)); };
+    const auto held = [&](std::size_t k) { return ranges[k].second > 0 && ranges[k].first <= ranges[k].second; };
+    // One side of a run of steps, from the first step's outer border to the last step's.
+    std::vector<QPointF> side;
+    const auto makeSide = [&](std::size_t first, std::size_t last, auto distanceOf) {
+        side.clear();
+        side.push_back(at(distanceOf(first), geometry.stepDegrees(static_cast<int>(first)) - half));
+        for (std::size_t k = first; k <= last; ++k) {
+            const double theta = geometry.stepDegrees(static_cast<int>(k));
+            const double d = distanceOf(k);
+            side.push_back(at(d, theta));
+            if (k < last && !smooth(d, distanceOf(k + 1))) {
+                side.push_back(at(d, theta + half));
+                side.push_back(at(distanceOf(k + 1), theta + half));
+            }
+        }
+        side.push_back(at(distanceOf(last), geometry.stepDegrees(static_cast<int>(last)) + half));
+    };
+    std::vector<QPointF> outline;
+    for (std::size_t k = 0; k < count;) {
+        if (!held(k)) {
+            ++k;
+            continue;
+        }
+        std::size_t last = k;
+        while (last + 1 < count && held(last + 1)) ++last;
+        outline.clear();
+        makeSide(k, last, farOf);
+        appendSimplified(side, kSimplify, outline);
+        makeSide(k, last, nearOf);
+        std::reverse(side.begin(), side.end());
+        appendSimplified(side, kSimplify, outline);
+        path.moveTo(outline.front());
+        for (std::size_t i = 1; i < outline.size(); ++i) {
+            if (outline[i] != outline[i - 1]) path.lineTo(outline[i]);
+        }
+        path.closeSubpath();
+        k = last + 1;
+    }
+    return path;
 }
 
-std::vector<QPainterPath> DrawablePath::layer(const QPainterPath& detectableArea,
-                                              const std::vector<qor::RegionPath>& paths) {
+std::vector<QPainterPath> DrawablePath::stepFields(const qor::StepRangeGeometry& geometry,
+                                                   const std::vector<qor::RangeList>& ranges) {
     std::vector<QPainterPath> result;
-    result.reserve(paths.size());
-    for (const auto& path : paths) result.push_back(region(detectableArea, path));
+    result.reserve(ranges.size());
+    for (const auto& list : ranges) result.push_back(stepField(geometry, list));
     return result;
 }
 

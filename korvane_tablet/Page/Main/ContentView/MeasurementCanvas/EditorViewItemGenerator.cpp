@@ -22,7 +22,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/TeachingVertexService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/VertexGroupView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/VertexView.h"
-#include "RegionPath/CreatePath.h"
+#include "RegionPath/StepRangeGeometry.h"
 
 namespace app {
 
@@ -118,7 +118,6 @@ std::shared_ptr<canvas::AbstViewItem> EditorViewItemGenerator::object(AreaObject
 
 void EditorViewItemGenerator::mount(canvas::ViewItemGenerator* previous) {
     if (dynamic_cast<EditorViewItemGenerator*>(previous)) return;
-    _raw.clear();
     _clipped.clear();
 }
 
@@ -186,7 +185,7 @@ canvas::ViewItems EditorViewItemGenerator::generateObjects(canvas::CanvasContext
 
     const double zoom = _canvasState->scale();
     if (areaChanged || layerChanged || regionChanged || shiftChanged || rotationChanged || force || countChanged ||
-        _raw.empty()) {
+        _clipped.empty()) {
         recomputeAll(zoom);
     } else if (vertexChanged || page->isVertexMoving()) {
         if (teachingShown()) {
@@ -233,11 +232,10 @@ canvas::ViewItems EditorViewItemGenerator::generateObjects(canvas::CanvasContext
     return items;
 }
 
+// Each region is drawn as the field it gives the sensor: the ranges that writing computes.
 void EditorViewItemGenerator::recomputeDrawPath() {
-    const auto paths = qor::CreatePath::layer(_layer, _points, _shifts);
-    _raw.clear();
-    for (const auto& path : paths) _raw.push_back(DrawablePath::mirrored(path));
-    _clipped = DrawablePath::layer(_detectable, paths);
+    const auto info = _links->information();
+    _clipped = DrawablePath::stepFields(qor::StepRangeGeometry(*info), _ranges.ranges(*info, _layer));
 }
 
 void EditorViewItemGenerator::recomputeRegion(double zoom) {

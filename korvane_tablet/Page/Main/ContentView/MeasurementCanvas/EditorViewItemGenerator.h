@@ -12,6 +12,7 @@
 #include <QPointF>
 
 #include "Model/DefaultGenerateTransformMatrixMixin.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AreaEditCanvasLinks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AreaObjectKind.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorObjectHooks.h"
@@ -106,8 +107,9 @@ private:
     qor::LayerRecord _layer;
     std::vector<std::vector<qor::Offset>> _points;
     std::vector<qor::Offset> _shifts;
-    std::vector<QPainterPath> _raw;
+    // The field each region of the layer gives the sensor, as drawn.
     std::vector<QPainterPath> _clipped;
+    LayerRangeCache _ranges;
     QPainterPath _detectable;
     int _maxOutputs = 3;
     int _fullRebuilds = 0;

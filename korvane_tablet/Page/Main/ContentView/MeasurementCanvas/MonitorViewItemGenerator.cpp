@@ -6,9 +6,9 @@
 #include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/PainterUtility.h"
-#include "Page/Main/ContentView/MeasurementCanvas/RegionVertexOnCartesian.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
 #include "RegionPath/CreatePath.h"
+#include "RegionPath/StepRangeGeometry.h"
 
 namespace app {
 
@@ -60,8 +60,8 @@ canvas::ViewItems MonitorViewItemGenerator::generateObjects(canvas::CanvasContex
     const double zoom = CanvasZoom::of(context);
     const int maxOutputs = info->maxOutputs();
     if (layer) {
-        const RegionVertexOnCartesian vertices(*layer, false, info->areaMaxRange());
-        _regionPaths = DrawablePath::layer(detectable, qor::CreatePath::layer(*layer, vertices.vertices(), vertices.shifts()));
+        // Each region as the field it gives the sensor.
+        _regionPaths = DrawablePath::stepFields(qor::StepRangeGeometry(*info), _ranges.ranges(*info, *layer));
     }
     for (std::size_t i = 0; i < _regionPaths.size(); ++i) {
         const int index = static_cast<int>(i);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "Model/DefaultGenerateTransformMatrixMixin.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementCanvasProvider.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MonitorRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ReferenceRegionService.h"
@@ -42,6 +43,7 @@ private:
     std::shared_ptr<const MeasurementCanvasProvider> _provider;
     double _scale = 1;
     std::vector<QPainterPath> _regionPaths;
+    LayerRangeCache _ranges;
     std::vector<std::shared_ptr<MonitorRegionService>> _regionServices;
     std::vector<std::shared_ptr<ReferenceRegionService>> _referenceServices;
     canvas::ViewItems _drawnItems;

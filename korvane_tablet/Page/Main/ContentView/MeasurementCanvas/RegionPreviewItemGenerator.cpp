@@ -10,7 +10,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/RegionVertexOnCartesian.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PassiveRegionService.h"
 #include "Painter/Element/AreaPreviewInternalProvider.h"
-#include "RegionPath/CreatePath.h"
+#include "RegionPath/StepRangeGeometry.h"
 
 namespace app {
 
@@ -39,8 +39,8 @@ canvas::ViewItems RegionPreviewItemGenerator::generateObjects(canvas::CanvasCont
     const bool clamp = _model->services() && _model->services()->isAreaEditorMode();
     const int areaMaxRange = info->areaMaxRange();
     const RegionVertexOnCartesian cartesian(record, clamp, areaMaxRange);
-    const auto paths = qor::CreatePath::layer(record, cartesian.vertices(), cartesian.shifts());
-    const auto drawn = DrawablePath::layer(DrawablePath::maxArea(*info), paths);
+    // Each region as the field it gives the sensor.
+    const auto drawn = DrawablePath::stepFields(qor::StepRangeGeometry(*info), _ranges.ranges(*info, record));
 
     largestDistance =
         std::min(PreviewPathGeneratorUtility::getMaxDistance(drawn, cartesian.vertices()), double(areaMaxRange));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AbstPreviewItemGenerator.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AxisView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PreviewRegionGroupView.h"
@@ -9,7 +10,7 @@
 namespace app {
 
 // The thumbnail of one slot's edited regions: the axes, then every region filled in its output
-// colour, clipped to the detectable area.
+// colour as the field it gives the sensor.
 class RegionPreviewItemGenerator : public AbstPreviewItemGenerator {
 public:
     RegionPreviewItemGenerator(int slot, LayerDrawRecordNotifier* model);
@@ -21,6 +22,7 @@ public:
 private:
     int _slot;
     canvas::ViewItems _items;
+    LayerRangeCache _ranges;
 };
 
 }  // namespace app

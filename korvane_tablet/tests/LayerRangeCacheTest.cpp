@@ -1,0 +1,98 @@
+// The ranges the canvases draw from are kept between calls; what they give is always what writing
+// computes for the same layer, however the layer changed since the last call.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
+#include "VntLib/Data/Information/VntInformation.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRatioRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
+
+namespace {
+
+using namespace qor;
+
+VntInformation rangeCacheInformation(int areaMaxRange) {
+    return VntInformation({{"area_max_range", ParameterType::unsignedDecimal, std::to_string(areaMaxRange)}});
+}
+
+RegionPtr rangeCachePolygon(int id, int farY, int shiftX = 0) {
+    return std::make_shared<RegionPolygonRecord>(RegionRecord({.id = id, .shiftX = shiftX}),
+                                                 std::vector<IntPoint>{{-3000, 2000}, {3000, 2000}, {0, farY}});
+}
+
+// A polygon followed by a fan, a rectangle followed by a ratio, an arc followed by a straight
+// region; each step of the table changes the layer and says how many regions must be computed
+// anew.
+TEST(LayerRangeCache, GivesWhatIsWrittenAndRecomputesOnlyWhatChanged) {
+    const std::vector<RegionPtr> start = {
+        rangeCachePolygon(0, 9000),
+        std::make_shared<RegionFanRecord>(RegionRecord(1), 4000),
+        std::make_shared<RegionRectRecord>(RegionRecord({.id = 2, .shiftX = 1000, .shiftY = -2000}), IntPoint{-1000, 3000},
+                                           IntPoint{2000, 7000}),
+        std::make_shared<RegionRatioRecord>(RegionRecord(3), 2500),
+        std::make_shared<RegionArcRecord>(RegionRecord(4), 6000, 30, 150),
+        std::make_shared<RegionStraightRecord>(RegionRecord(5), 2000),
+    };
+    struct Step {
+        const char* name;
+        std::function<std::vector<RegionPtr>(std::vector<RegionPtr>)> change;
+        int areaMaxRange;
+        int computed;
+    };
+    const Step steps[] = {
+        {"the first call", [](auto r) { return r; }, 30000, 6},
+        {"nothing changed", [](auto r) { return r; }, 30000, 0},
+        {"an equal copy of every region", [](auto r) {
+             for (auto& region : r) region = region->clone();
+             return r;
+         }, 30000, 0},
+        {"the polygon moved: the fan after it too", [](auto r) {
+             r[0] = rangeCachePolygon(0, 12000);
+             return r;
+         }, 30000, 2},
+        {"the polygon shifted", [](auto r) {
+             r[0] = rangeCachePolygon(0, 12000, 1500);
+             return r;
+         }, 30000, 2},
+        {"the rectangle moved: the ratio after it too", [](auto r) {
+             r[2] = std::make_shared<RegionRectRecord>(RegionRecord(2), IntPoint{-1000, 3000}, IntPoint{2000, 9000});
+             return r;
+         }, 30000, 2},
+        {"only the straight region", [](auto r) {
+             r[5] = std::make_shared<RegionStraightRecord>(RegionRecord(5), 3000);
+             return r;
+         }, 30000, 1},
+        {"a fan in place of the arc", [](auto r) {
+             r[4] = std::make_shared<RegionFanRecord>(RegionRecord(4), 1000);
+             return r;
+         }, 30000, 2},
+        {"a region removed", [](auto r) {
+             r.erase(r.begin() + 1);
+             return r;
+         }, 30000, 4},
+        {"another maximum range", [](auto r) { return r; }, 8000, 5},
+    };
+    app::LayerRangeCache cache;
+    std::vector<RegionPtr> regions = start;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        regions = step.change(regions);
+        const VntInformation information = rangeCacheInformation(step.areaMaxRange);
+        const LayerRecord layer(0, regions);
+        const std::vector<RangeList> got = cache.ranges(information, layer);
+        EXPECT_EQ(got, app::AreaLayerRanges::ranges(information, layer));
+        EXPECT_EQ(cache.lastComputed(), step.computed);
+    }
+}
+
+}  // namespace
