@@ -133,13 +133,14 @@ TEST(HostProgram, EndsWhenClosedWithWritesPendingAndWritesWhatItTook) {
 #include <QStandardPaths>
 
 // The whole program on an X server: a new project is saved and the window is asked to
-// close once, as the frame's close button asks it, while the saved message is up (a modal
-// dialog, which made the window drop the request and stay open). The process ends by
-// itself with exit code 0, and the project file holds all the disk was handed.
+// close once, as the frame's close button asks it, while the file is being written on a
+// slow disk or while the saved message is up (a modal dialog, which made the window drop
+// the request and stay open). The process ends by itself with exit code 0, and the project
+// file holds all the disk was handed.
 TEST(HostProgram, ClosedOnceDuringASaveEndsWithTheFileWhole) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is needed (package xvfb)";
-    for (const QString& mode : {QStringLiteral("message")}) {
+    for (const QString& mode : {QStringLiteral("writing"), QStringLiteral("message")}) {
         SCOPED_TRACE(mode.toStdString());
         QTemporaryDir dir;
         QTemporaryDir home;
