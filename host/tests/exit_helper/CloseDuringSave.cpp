@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -105,6 +106,19 @@ bool sendCloseRequest(QWindow* window) {
     return true;
 }
 
+// The window's own close, which follows the close request once the program has taken it
+// (and asked its question, if one was due): the held write is let go only then, so the
+// window goes while the file is still being written.
+class WindowClosing : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && !event->spontaneous() && qobject_cast<host::HostWindow*>(watched)) {
+            gCloseAsked = true;
+        }
+        return false;
+    }
+};
+
 enum class Step { start, model, save, close, closed };
 
 }  // namespace
@@ -133,10 +147,12 @@ int main(int argc, char** argv) {
         for (int i = 0; duringWrite && i < 60000 && !gCloseAsked; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (duringWrite) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (duringWrite) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return host::FileAccessorImpl::writeFile(path, contents);
     };
 
+    WindowClosing closing;
+    application.installEventFilter(&closing);
     Step step = Step::start;
     QString lastSeen;
     QTimer poll;
@@ -189,9 +205,9 @@ int main(int argc, char** argv) {
                 step = Step::closed;
                 if (!sendCloseRequest(window->windowHandle())) {
                     say(QStringLiteral("no X11 connection"));
+                    gCloseAsked = true;
                     QCoreApplication::exit(3);
                 }
-                gCloseAsked = true;
                 return;
             }
             case Step::closed:
