@@ -11,6 +11,7 @@
 #include "InputMethodKeyFilter.h"
 #include "platform/ComApartment.h"
 #include "platform/Console.h"
+#include "platform/WindowCloseRequests.h"
 
 namespace host {
 
@@ -50,7 +51,10 @@ int HostProgram::runWithAppArguments(const QString& executableFolder, std::vecto
         if (ImeHandlerImpl* ime = window.imeHandler()) ime->disableIME();
     });
     qApp->installEventFilter(&keys);
+    platform::WindowCloseRequests closeRequests(&window);
+    qApp->installNativeEventFilter(&closeRequests);
     const int code = QApplication::exec();
+    qApp->removeNativeEventFilter(&closeRequests);
     qApp->removeEventFilter(&keys);
 
     if (enteredApartment) platform::ComApartment::leave();

@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 
@@ -79,9 +80,13 @@ void HostWindow::reportUnhandledFailure(const QString& what) {
     channel.send(engine::CodecValue::List{what.toStdString()});
 }
 
-// The window is closing: the services and then the engine go at once.
+// The window is closing: the services and then the engine go at once. The file service
+// answers every write it took before it goes; those answers reach `app` before the engine
+// does, so an operation that waited for its write (a save) ends instead of being dropped
+// half-way.
 void HostWindow::onDestroying() {
     releaseServices();
+    QCoreApplication::sendPostedEvents();
     if (_viewController) {
         if (_viewController->view() && _viewController->view() == centralWidget()) takeCentralWidget();
         _viewController.reset();

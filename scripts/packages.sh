@@ -3,7 +3,7 @@
 # installed when missing.
 KO_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-connectivity-dev qt6-qpa-plugins qt6-translations-l10n qcoro-qt6-dev libgl-dev
+  qt6-base-dev qt6-connectivity-dev qt6-qpa-plugins qt6-translations-l10n qcoro-qt6-dev libgl-dev libxcb1-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
   xvfb xauth fonts-dejavu-core fonts-noto-cjk fonts-material-design-icons-iconfont

@@ -129,3 +129,54 @@ TEST(HostProgram, EndsWhenClosedWithWritesPendingAndWritesWhatItTook) {
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     EXPECT_EQ(project.readAll(), "project\r\n");
 }
+
+#include <QStandardPaths>
+
+// The whole program on an X server: a new project is saved and the window is asked to
+// close once, as the frame's close button asks it, while the file is being written on a
+// slow disk or while the saved message is up (a modal dialog, which made the window drop
+// the request and stay open). The process ends by itself with exit code 0, and the project
+// file holds all the disk was handed.
+TEST(HostProgram, ClosedOnceDuringASaveEndsWithTheFileWhole) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is needed (package xvfb)";
+    for (const QString& mode : {QStringLiteral("writing"), QStringLiteral("message")}) {
+        SCOPED_TRACE(mode.toStdString());
+        QTemporaryDir dir;
+        QTemporaryDir home;
+        ASSERT_TRUE(dir.isValid() && home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        // The X keyboard library reads its keymap names past their ends with strndup, which
+        // the strict string checks take for an overflow; every other check stays.
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(xvfb, {QStringLiteral("-a"), QStringLiteral(KO_CLOSE_DURING_SAVE_PATH), dir.path(), mode});
+        ASSERT_TRUE(process.waitForStarted(60000));
+        const bool ended = process.waitForFinished(180000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(60000);
+        }
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        ASSERT_TRUE(ended) << "the process did not end; it said: " << out.toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << out.toStdString() << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("closing\n"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("ended\n"))) << out.toStdString();
+
+        QFile handed(dir.filePath(QStringLiteral("handed.plom")));
+        QFile project(dir.filePath(QStringLiteral("project.plom")));
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+        const QByteArray expected = handed.readAll();
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(project.readAll(), expected);
+    }
+}
