@@ -288,6 +288,7 @@ TEST(SideMenu, ExpandedColumnKeepsItsWidthAndTheRefMarkClearOfItsLabel) {
             return image;
         };
         const QImage whole = render(options);
+        shelltest::grabIfAsked(&menu, QStringLiteral("sideMenuExpanded-%1").arg(static_cast<int>(locale)));
         inputs::CustomIconButtonOptions noMark = options;
         noMark.overlay = nullptr;
         const QImage withoutMark = render(noMark);
@@ -308,6 +309,38 @@ TEST(SideMenu, ExpandedColumnKeepsItsWidthAndTheRefMarkClearOfItsLabel) {
         ASSERT_GE(markRight, 0);
         // At least four clear columns between the two.
         EXPECT_GE(labelLeft - markRight, 5) << static_cast<int>(locale);
+
+        // The pencil and the mark, each painted alone, stay a pixel apart: neither covers the other.
+        inputs::CustomIconButtonOptions markOnly = options;
+        markOnly.icon = QIcon();
+        markOnly.label.reset();
+        inputs::CustomIconButtonOptions pencilOnly = options;
+        pencilOnly.overlay = nullptr;
+        pencilOnly.label.reset();
+        const QImage mark = render(markOnly);
+        const QImage pencil = render(pencilOnly);
+        ASSERT_EQ(mark.size(), blank.size());
+        ASSERT_EQ(pencil.size(), blank.size());
+        int markPixels = 0;
+        int pencilPixels = 0;
+        int touching = 0;
+        for (int y = 0; y < blank.height(); ++y) {
+            for (int x = 0; x < blank.width(); ++x) {
+                const bool inMark = mark.pixel(x, y) != blank.pixel(x, y);
+                markPixels += inMark ? 1 : 0;
+                pencilPixels += pencil.pixel(x, y) != blank.pixel(x, y) ? 1 : 0;
+                if (!inMark) continue;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint near(x + dx, y + dy);
+                        if (blank.rect().contains(near) && pencil.pixel(near) != blank.pixel(near)) ++touching;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(markPixels, 0);
+        EXPECT_GT(pencilPixels, 0);
+        EXPECT_EQ(touching, 0) << static_cast<int>(locale);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageKeys.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
+#include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "i18n/LocaleSettings.h"
@@ -140,6 +141,48 @@ protected:
         ASSERT_NE(hit, nullptr);
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, inWindow));
         shelltest::spinEvents();
+    }
+
+    // Area 0, layer 1 chosen in the area editor, the link taken down and made again from the
+    // monitor: back on Area Edit the list marks the slot the panel edits, and only that one.
+    void checkSlotMarkedAfterReconnecting() {
+        ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+        auto* row = shown(AreaEditorKeys::previewRow(0, 1));
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton);
+        EditorModePageNotifier& state = root().editState().editorPage();
+        ASSERT_TRUE(shelltest::runUntil([&] { return state.currentAreaId() == 0 && state.currentLayerIdValue() == 1; }));
+
+        ASSERT_NO_FATAL_FAILURE(open(ViewMode::monitor));
+        auto connected = [&] { return root().sensorState().connectingNotifier().value(); };
+        ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                              QStringLiteral("menuBar.connection.disconnect")));
+        ASSERT_TRUE(shelltest::runUntil([&] { return !connected(); }, 60000));
+        ASSERT_NO_FATAL_FAILURE(connectByMenu());
+        ASSERT_NO_FATAL_FAILURE(open(ViewMode::areaEditor));
+
+        const int area = static_cast<int>(state.currentAreaId());
+        const int layer = static_cast<int>(state.currentLayerIdValue());
+        ASSERT_TRUE(root().editState().previews().isExpanded());
+        int marked = 0;
+        for (int a : {0, 1}) {
+            for (int l : {0, 1, 2}) {
+                QWidget* slot = shown(AreaEditorKeys::previewRow(a, l));
+                ASSERT_NE(slot, nullptr) << a << "," << l;
+                QLabel* label = slot->findChild<QLabel*>();
+                ASSERT_NE(label, nullptr);
+                QWidget* frame = nullptr;
+                for (QWidget* child : slot->findChildren<QWidget*>()) {
+                    if (child->property("current").isValid()) frame = child;
+                }
+                ASSERT_NE(frame, nullptr);
+                const bool edited = a == area && l == layer;
+                EXPECT_EQ(label->property("selected").toBool(), edited) << a << "," << l;
+                EXPECT_EQ(frame->property("current").toBool(), edited) << a << "," << l;
+                marked += edited ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(marked, 1) << "panel edits " << area << "," << layer;
     }
 
     // Area 1 chosen in the area editor, the region parameter page entered from each other editing
@@ -324,6 +367,43 @@ TEST_P(EditorPagesWiringTest, ATypedRegionParameterStaysWithItsAreaWhenThePrevie
     EXPECT_EQ(parameters.editValue(1, 0, "on_delay"), otherBefore);
 }
 
+// Disconnected and connected again from the monitor, the area editor's list marks the slot its
+// panel edits, and only that one: the row shaded as selected and, while expanded, framed as
+// current.
+TEST_P(EditorPagesWiringTest, AreaEditorMarksItsSlotAfterReconnectingFromTheMonitor) {
+    ASSERT_NO_FATAL_FAILURE(checkSlotMarkedAfterReconnecting());
+}
+
+// A click on an entry of the region parameter page's list leaves the keyboard focus on the list,
+// marked as focused, and Space there keeps the page.
+TEST_P(EditorPagesWiringTest, RegionParameterListKeepsTheFocusOnAClick) {
+    ASSERT_NO_FATAL_FAILURE(open(ViewMode::regionParameter));
+    window.activateWindow();
+    ASSERT_TRUE(shelltest::runUntil([&] { return QApplication::activeWindow() == &window; }));
+    auto* list = shown(AreaEditorKeys::previewList());
+    ASSERT_NE(list, nullptr);
+    for (int area : {1, 0}) {
+        auto* entry = shown(AreaEditorKeys::previewEntry(area));
+        ASSERT_NE(entry, nullptr) << area;
+        QTest::mouseClick(entry, Qt::LeftButton);
+        ASSERT_TRUE(shelltest::runUntil([&] { return root().editState().editorPage().currentAreaId() == area; }));
+        shelltest::spinEvents();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == list || list->isAncestorOf(focus))
+            << area << ": " << (focus ? focus->objectName().toStdString() : std::string("none"));
+        QWidget* mark = list->findChild<QWidget*>(AreaEditorKeys::previewFocusMark());
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->isVisible()) << area;
+        EXPECT_EQ(mark->geometry(), list->rect()) << area;
+        shelltest::grabIfAsked(&window, QStringLiteral("regionListFocus-%1-%2").arg(static_cast<int>(GetParam())).arg(area));
+
+        QTest::keyClick(focus ? focus : list, Qt::Key_Space);
+        shelltest::spinEvents();
+        EXPECT_EQ(root().sharedState().contentViewNotifier().currentViewMode(), ViewMode::regionParameter) << area;
+        EXPECT_EQ(root().editState().editorPage().currentAreaId(), area);
+    }
+}
+
 // "Reference Region" folds its panel like "Parameters" above it.
 TEST_P(EditorPagesWiringTest, ReferenceRegionPanelFolds) {
     ASSERT_NO_FATAL_FAILURE(open(ViewMode::refAreaEditor));
@@ -393,6 +473,10 @@ protected:
 
 TEST_P(PopulatedEditorPagesWiringTest, RegionParameterPageShadesItsAreaWhereverItIsEnteredFrom) {
     ASSERT_NO_FATAL_FAILURE(checkRegionParameterShading());
+}
+
+TEST_P(PopulatedEditorPagesWiringTest, AreaEditorMarksItsSlotAfterReconnectingFromTheMonitor) {
+    ASSERT_NO_FATAL_FAILURE(checkSlotMarkedAfterReconnecting());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopulatedEditorPagesWiringTest, ::testing::Values(AppLocale::en, AppLocale::ja));

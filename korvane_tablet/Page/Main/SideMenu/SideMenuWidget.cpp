@@ -1,7 +1,12 @@
 #include "Page/Main/SideMenu/SideMenuWidget.h"
 
-#include <QPainter>
+#include <algorithm>
+#include <cmath>
 
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "Button/CustomIconButton.h"
@@ -80,6 +85,46 @@ std::optional<QColor> badge(const SideMenuState& s, ViewMode mode) {
     return std::nullopt;
 }
 
+// An icon drawn shrunk into the upper left of its square, leaving room for a mark below it.
+class ShrunkIconEngine : public QIconEngine {
+public:
+    ShrunkIconEngine(QIcon inner, double scale) : _inner(std::move(inner)), _scale(scale) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const int side = static_cast<int>(std::lround(std::min(rect.width(), rect.height()) * _scale));
+        const int left = rect.x() + static_cast<int>(std::lround(rect.width() * 0.04));
+        _inner.paint(painter, QRect(left, rect.y(), side, side), Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        QPixmap result(size * scale);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        paint(&painter, result.rect(), mode, state);
+        painter.end();
+        result.setDevicePixelRatio(scale);
+        return result;
+    }
+    QIconEngine* clone() const override { return new ShrunkIconEngine(_inner, _scale); }
+    QString key() const override { return QStringLiteral("ShrunkIconEngine"); }
+
+private:
+    QIcon _inner;
+    double _scale;
+};
+
+// "REF" in bold in the lower right of the icon's square, below the shrunk pencil.
+void paintReferenceMark(QPainter& painter, const QRectF& iconRect, bool selected) {
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, static_cast<int>(iconRect.height() * 0.36)));
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(selected ? inputs::LibraryStyle::primary() : inputs::LibraryStyle::grey800());
+    painter.drawText(iconRect.adjusted(0, 0, -1, 3), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("REF"));
+}
+
 }  // namespace side_menu_widget_detail
 
 SideMenuWidget::SideMenuWidget(SideMenuEnvironment& environment, QWidget* parent) : QWidget(parent), _env(environment) {
@@ -136,16 +181,10 @@ void SideMenuWidget::rebuild() {
             UnhandledError::over(this).start(SideMenuLogic::changeMode(QPointer<QWidget>(this), &_env, target));
         };
         if (entry.mode == ViewMode::refAreaEditor) {
+            // The pencil shrinks into the upper left so that "REF" below it stays clear of it.
+            o.icon = QIcon(new ShrunkIconEngine(o.icon, 0.66));
             o.overlay = [selected](QPainter& painter, const QRectF& iconRect) {
-                QFont font = painter.font();
-                font.setPointSize(10);
-                font.setWeight(QFont::Bold);
-                painter.save();
-                painter.setFont(font);
-                painter.setPen(selected ? inputs::LibraryStyle::primary() : inputs::LibraryStyle::grey800());
-                // Inside the icon's square, clear of a label beside it.
-                painter.drawText(iconRect.adjusted(0, 0, 0, 2), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("REF"));
-                painter.restore();
+                paintReferenceMark(painter, iconRect, selected);
             };
         }
         _buttons[i]->setOptions(std::move(o));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QMouseEvent>
@@ -51,6 +52,23 @@ private:
     std::function<void()> _onTap;
 };
 
+// The list's keyboard focus mark: a frame over the whole list, clear of the mouse.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0x00, 0x96, 0x88), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
 // The list's header: its text cut with an ellipsis where the column is too narrow for it (the
 // folded list, a long Japanese title), the whole text as its tooltip.
 class HeaderLabel : public QLabel {
@@ -89,8 +107,14 @@ AreaPreviewWidget::AreaPreviewWidget(ViewMode page, LayerDrawRecordNotifier& mod
                                      Hooks hooks, QWidget* parent)
     : QWidget(parent), _page(page), _model(model), _previews(previews), _hooks(std::move(hooks)) {
     setObjectName(AreaEditorKeys::previewList());
+    // A click on an entry gives the keyboard focus to the list itself, which outlives the rows
+    // rebuilt by that click; the rows and the scroll area take none.
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    _focusMark = new FocusMark(this);
+    _focusMark->setObjectName(AreaEditorKeys::previewFocusMark());
+    _focusMark->hide();
     _previews.setDrawer([this](int slot, QPainter& painter, QSizeF size) { drawSlot(slot, painter, size); });
     _subscriptions.push_back(_previews.listen([this] { scheduleRebuild(); }));
     _subscriptions.push_back(_model.services()->pageState().listen([this] { scheduleRebuild(); }));
@@ -118,6 +142,23 @@ std::vector<AreaPreviewWidget::EditMark> AreaPreviewWidget::currentMarks() const
 
 AreaPreviewWidget::~AreaPreviewWidget() { _previews.setDrawer({}); }
 
+void AreaPreviewWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    _focusMark->setGeometry(rect());
+    _focusMark->raise();
+    _focusMark->show();
+}
+
+void AreaPreviewWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    _focusMark->hide();
+}
+
+void AreaPreviewWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _focusMark->setGeometry(rect());
+}
+
 void AreaPreviewWidget::scheduleRebuild() {
     if (_rebuildPending) return;
     _rebuildPending = true;
@@ -132,6 +173,9 @@ void AreaPreviewWidget::rebuild() {
     int scrollOffset = 0;
     if (_body) {
         if (auto* old = _body->findChild<QScrollArea*>()) scrollOffset = old->verticalScrollBar()->value();
+        // Focus inside the old rows would move on along the focus chain (to the side menu) once
+        // they are hidden: it stays on the list.
+        if (_body->isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
         _body->hide();
         _body->deleteLater();
     }
@@ -160,6 +204,7 @@ void AreaPreviewWidget::rebuild() {
     auto* scroll = new QScrollArea(_body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(scroll);
@@ -259,6 +304,7 @@ void AreaPreviewWidget::rebuild() {
     column->addWidget(scroll, 1);
     layout()->addWidget(_body);
     _body->show();
+    _focusMark->raise();
     scroll->verticalScrollBar()->setValue(scrollOffset);
     _shownMarks = currentMarks();
     _previews.repaintAll();

@@ -58,6 +58,11 @@ public:
     // The edit mark of a slot's label cell in the current mode.
     EditMark editState(int area, int layer) const;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void scheduleRebuild();
     // The edit mark of every row, area by area and layer by layer.
@@ -70,6 +75,8 @@ private:
     AreaPreviewNotifier& _previews;
     Hooks _hooks;
     QWidget* _body = nullptr;
+    // The frame shown over the list while it holds the keyboard focus.
+    QWidget* _focusMark = nullptr;
     bool _rebuildPending = false;
     std::vector<EditMark> _shownMarks;
     std::vector<qor::Subscription> _subscriptions;

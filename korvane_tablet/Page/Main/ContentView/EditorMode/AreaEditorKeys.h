@@ -47,6 +47,7 @@ struct AreaEditorKeys {
     static QString originZero() { return QStringLiteral("regionSetting.origin.setToZero"); }
     static QString previewList() { return QStringLiteral("areaPreview"); }
     static QString previewHeader() { return QStringLiteral("areaPreview.header"); }
+    static QString previewFocusMark() { return QStringLiteral("areaPreview.focusMark"); }
     static QString previewEntry(int area) { return QStringLiteral("areaPreview.entry.%1").arg(area); }
     static QString previewAreaCell(int area) { return QStringLiteral("areaPreview.area.%1").arg(area); }
     static QString previewRow(int area, int layer) { return QStringLiteral("areaPreview.row.%1.%2").arg(area).arg(layer); }
