@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -66,24 +67,53 @@ QApplication& application() {
     return *app;
 }
 
-// A recording of 2880-step scans with intensities, about `bytes` long.
-qint64 writeLog(const QString& path, qint64 bytes) {
+// A recording of scans of `steps` steps with intensities, the scans going round
+// `layers` layers, about `bytes` long. Empty when the disk did not take it.
+qint64 writeLog(const QString& path, qint64 bytes, int steps, int layers) {
     QFile file(path);
-    file.open(QIODevice::WriteOnly);
+    if (!file.open(QIODevice::WriteOnly)) return -1;
     const auto plugin = app::PluginFactory::make("KRX-62TBN");
     file.write(QByteArray::fromStdString(
         qor::GetQlx::header("Korvane Ostrel", "1.0.0", qor::VntInformation(plugin->information().records()), 1, {})));
-    std::vector<int> distances(2880), intensities(2880);
-    for (int i = 0; i < 2880; ++i) {
-        distances[i] = 1000 + (i * 37) % 29000;
-        intensities[i] = 100 + (i * 11) % 3000;
+    std::vector<int> distances(static_cast<std::size_t>(steps)), intensities(static_cast<std::size_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        distances[static_cast<std::size_t>(i)] = 1000 + (i * 37) % 29000;
+        intensities[static_cast<std::size_t>(i)] = 100 + (i * 11) % 3000;
     }
+    // Written in pieces of a few megabytes: a 2 GB log in a reasonable time.
     std::int64_t stamp = 0;
-    while (file.size() < bytes) {
-        file.write(QByteArray::fromStdString(qor::GetQlx::body(1, 3, intensities, false, 0, 1, distances, true,
-                                                                (stamp += 25) * 1000)));
+    qint64 written = file.size();
+    QByteArray piece;
+    while (written < bytes) {
+        piece.clear();
+        while (piece.size() < (4 << 20) && written + piece.size() < bytes) {
+            stamp += 1;
+            piece.append(QByteArray::fromStdString(qor::GetQlx::body(1, 3, intensities, false, stamp % layers, 1,
+                                                                      distances, true, stamp * 8000)));
+        }
+        if (file.write(piece) != piece.size()) return -1;
+        written += piece.size();
     }
-    return file.size();
+    return file.flush() ? file.size() : -1;
+}
+
+// The process's resident memory now and its peak since resetPeakMemory(), in bytes.
+qint64 statusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() *
+                   1024;
+        }
+    }
+    return -1;
+}
+qint64 residentBytes() { return statusBytes("VmRSS:"); }
+qint64 peakBytes() { return statusBytes("VmHWM:"); }
+void resetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 template <class T>
@@ -180,14 +210,19 @@ private:
     bool _pending = false;
 };
 
-void BM_LoadScanLog(benchmark::State& state) {
+// state.range(0): the log's size in MB, of scans of `steps` steps at `layers` layers.
+void loadScanLog(benchmark::State& state, int steps, int layers) {
     application();
     QTemporaryDir dir;
     // The program's preferences go to a home of this run alone.
     qputenv("HOME", dir.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", QDir(dir.path()).filePath(QStringLiteral(".config")).toUtf8());
     const QString path = dir.filePath(QStringLiteral("big.qlx"));
-    const qint64 size = writeLog(path, state.range(0) << 20);
+    const qint64 size = writeLog(path, state.range(0) << 20, steps, layers);
+    if (size < 0) {
+        state.SkipWithError("the log could not be written (disk full?)");
+        return;
+    }
 
     // The program's main window, as main() opens it: Qt's file dialogs, data/app.so.
     host::HostWindow window(engine::EngineProject::standard(KO_PROGRAM_DIR, {}));
@@ -214,6 +249,11 @@ void BM_LoadScanLog(benchmark::State& state) {
     double dialogClosedMs = 0;
     double playEnabledMs = 0;
     int loads = 0;
+    // The first load's memory: the peak during the load and what stays resident once it is
+    // shown, each above what the process held before the Return.
+    double peakMemory = 0;
+    double heldMemory = 0;
+    qint64 residentBefore = 0;
     for (auto _ : state) {
         enum class Step { open, answer, loading, shown } step = Step::open;
         QElapsedTimer sinceReturn;
@@ -249,6 +289,10 @@ void BM_LoadScanLog(benchmark::State& state) {
                 if (QLineEdit* name = fileDialogReadyFor(path)) {
                     fileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                     step = Step::loading;
+                    if (loads == 0) {
+                        residentBefore = residentBytes();
+                        resetPeakMemory();
+                    }
                     sinceReturn.start();
                     QTest::keyClick(name, Qt::Key_Return);
                 }
@@ -291,6 +335,10 @@ void BM_LoadScanLog(benchmark::State& state) {
             std::printf("load: dialog closed %.1f ms, Play enabled %.1f ms, shown %.1f ms\n", closedMs, enabledMs,
                         shownMs);
         }
+        if (loads == 0) {
+            peakMemory = static_cast<double>(peakBytes() - residentBefore);
+            heldMemory = static_cast<double>(residentBytes() - residentBefore);
+        }
         (loads++ == 0 ? firstLoadMs : laterLoadsMs) += shownMs;
         dialogClosedMs += closedMs;
         playEnabledMs += enabledMs;
@@ -305,13 +353,30 @@ void BM_LoadScanLog(benchmark::State& state) {
     if (loads > 1) state.counters["laterLoadMs"] = laterLoadsMs / (loads - 1);
     state.counters["dialogClosedMs"] = dialogClosedMs / loads;
     state.counters["playEnabledMs"] = playEnabledMs / loads;
+    // Against the file's size: 0.5 is half the file.
+    state.counters["peakMemoryPerFile"] = peakMemory / static_cast<double>(size);
+    state.counters["heldMemoryPerFile"] = heldMemory / static_cast<double>(size);
 }
+void BM_LoadScanLog(benchmark::State& state) { loadScanLog(state, 2880, 1); }
+// A recording as a sensor of 801 steps with intensities writes it at 3 layers: a part of
+// ten minutes is about 1.7 GB.
+void BM_LoadLargeScanLog(benchmark::State& state) { loadScanLog(state, 801, 3); }
+
 // LOG_LOADING_ITERATIONS sets another number of loads in the process (3 by default:
 // the first load of a process and two later ones), LOG_LOADING_EACH prints the times of
 // each load, LOG_LOADING_GAPS each interface-thread gap over 50 ms.
 BENCHMARK(BM_LoadScanLog)
     ->Arg(10)
     ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0
+                     ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS")
+                     : 3)
+    ->UseManualTime();
+
+BENCHMARK(BM_LoadLargeScanLog)
+    ->Arg(100)
+    ->Arg(2048)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0
                      ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS")

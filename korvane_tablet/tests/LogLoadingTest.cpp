@@ -94,6 +94,8 @@ TEST_F(LogLoadingTest, AWrittenLogLoadsCompletelyAndIsApplied) {
     EXPECT_EQ(player.state(), LogPlayerState::ready);
     EXPECT_EQ(player.data().length(), 40);
     EXPECT_EQ(player.data()[39].measurementData.timestamp, 1000 + 25 * 39);
+    // The records went to the player: a large log is not held twice.
+    EXPECT_FALSE(extractor.contents().hasRecords());
     EXPECT_EQ(player.scanCycle(), extractor.contents().scanMsec());
     EXPECT_EQ(target.distanceOnly, std::optional<bool>(false));
     EXPECT_EQ(target.grouping, std::optional<int>(1));

@@ -5,6 +5,10 @@
 #include <QCoroTimer>
 
 #include <chrono>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
@@ -264,4 +268,40 @@ TEST(LogPlayerClose, DestroyingThePlayerEndsAPlaybackWaitingOnItsTimer) {
     player.reset();
     EXPECT_TRUE(playing.isReady());
     EXPECT_EQ(latest.value().timestamp, 0) << "nothing is shown after the player has gone";
+}
+
+// Dropping a loaded log (a new load starting, or another log replacing it) leaves the
+// freeing of its scans to a worker: the window thread never waits for a large log to
+// be given back. A copy still held keeps the log whole; once none holds it, its scans
+// are given back.
+TEST_F(LogPlayerTest, ADroppedLogIsFreedOnAnotherThreadOnceNoCopyHoldsIt) {
+    auto freedBy = std::make_shared<std::promise<std::thread::id>>();
+    std::future<std::thread::id> freed = freedBy->get_future();
+    std::optional<LogData> copy;
+    {
+        // The scan's distances live in a block whose owner notes the thread that frees it.
+        auto* block = new int[3]{1000, 1100, 1200};
+        const std::shared_ptr<const int> owner(block, [freedBy](const int* values) {
+            delete[] values;
+            freedBy->set_value(std::this_thread::get_id());
+        });
+        qor::LogRecord record;
+        record.measurementData.timestamp = 1000;
+        record.measurementData.range = qor::ReadOnlyList<int>(owner, 3);
+        std::vector<qor::LogRecord> records;
+        records.push_back(std::move(record));
+        player.setData(LogData(std::move(records)));
+        copy = player.data();
+    }
+
+    // A new load starting drops the log the player held.
+    player.initialize();
+    EXPECT_TRUE(player.data().isEmpty());
+    ASSERT_EQ(copy->length(), 1);
+    EXPECT_EQ((*copy)[0].measurementData.range[2], 1200);
+    EXPECT_EQ(freed.wait_for(0s), std::future_status::timeout);
+
+    copy.reset();
+    ASSERT_EQ(freed.wait_for(60s), std::future_status::ready);
+    EXPECT_NE(freed.get(), std::this_thread::get_id());
 }

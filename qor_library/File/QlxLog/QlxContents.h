@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -25,6 +26,9 @@ public:
     const Header& header() const { return _header; }
     std::span<const LogRecord> records() const { return _records; }
     bool hasRecords() const { return !_records.empty(); }
+    // Hands the records over and leaves none: a large log is held once, by whoever
+    // replays it, and never copied.
+    std::vector<LogRecord> takeRecords() { return std::exchange(_records, {}); }
 
     // "[grouping]", 1 when missing (or below 1, which no writer produces).
     int grouping() const;

@@ -8,12 +8,13 @@
 
 namespace app {
 
-// The read-only records of a loaded scan log; copies share them.
+// The read-only records of a loaded scan log; copies share them. The records of a
+// log no longer held are freed on a worker thread, never by the thread that drops
+// the last copy.
 class LogData {
 public:
     LogData() : _records(std::make_shared<const std::vector<qor::LogRecord>>()) {}
-    explicit LogData(std::vector<qor::LogRecord> records)
-        : _records(std::make_shared<const std::vector<qor::LogRecord>>(std::move(records))) {}
+    explicit LogData(std::vector<qor::LogRecord> records);
 
     static LogData initialValue() { return LogData(); }
 

@@ -64,9 +64,9 @@ QCoro::Task<bool> LogParserExt::applyLogSettings(ILogLoadTarget& target, LogPlay
         contents.replaceSensorInfo(pluginRecords, c.maxAreas, c.maxRegions, c.layers);
     co_await target.applyLogSettings(contents, *plugin, areas, c.maxAreas, c.maxRegions, c.layers, information,
                                      context);
-    const std::span<const qor::LogRecord> records = contents.records();
+    std::vector<qor::LogRecord> records = contents.takeRecords();
     if (!records.empty()) target.setDistanceOnly(records[0].measurementData.intensity.size() == 0);
-    player.setData(LogData(std::vector<qor::LogRecord>(records.begin(), records.end())));
+    player.setData(LogData(std::move(records)));
     target.setGrouping(contents.grouping());
     co_return true;
 }
