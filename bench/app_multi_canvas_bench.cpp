@@ -261,7 +261,8 @@ namespace app_multi_canvas_bench {
 
 // The ten merged regions of one canvas, with the canvas's own scene matrix, painted on a
 // 1920 x 1080 image (0: outlines unchanged between frames), their outlines transformed again (1),
-// and both, as when the regions change every frame (2).
+// and both, as when the regions change every frame (2); one region's outline dragged and the
+// regions painted every frame (3).
 void BM_TenRegions(benchmark::State& st) {
     Rig rig;
     auto* area = rig.controller->areaPaintControllerOf(0);
@@ -271,8 +272,16 @@ void BM_TenRegions(benchmark::State& st) {
     const QTransform scene = area->currentGenerator()->generateTransformMatrix(context, size);
     for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
     view->transform(nullptr, scene);
+    // Argument 3: a drag of the fifth region's outline, moved back and forth by a millimetre a frame.
+    const auto& members = view->groupService()->members();
+    const auto& dragged = members[std::min<std::size_t>(4, members.size() - 1)]->model();
+    const QPainterPath rest = dragged->rawPath();
+    int frame = 0;
     for (auto _ : st) {
-        if (st.range(0) >= 1) {
+        if (st.range(0) == 3) {
+            dragged->setRawPath(++frame % 2 ? rest.translated(1, 0) : rest);
+            view->transform(nullptr, scene);
+        } else if (st.range(0) >= 1) {
             for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
             view->transform(nullptr, scene);
         }
@@ -283,7 +292,7 @@ void BM_TenRegions(benchmark::State& st) {
     }
     st.counters["path_elements"] = view->fillPaths().empty() ? 0 : view->fillPaths().front().elementCount();
 }
-BENCHMARK(BM_TenRegions)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenRegions)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace app_multi_canvas_bench
 

@@ -28,6 +28,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillPolygonModel.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/HitTestRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PassiveRegionService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PointCloudView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionView.h"
@@ -671,6 +672,81 @@ TEST(MonitorRegions, RegionsRepaintedFromTheKeptDrawingLookLikeTheShapesAndFollo
     const QImage moved = drawn(false);
     EXPECT_NE(moved, recoloured);
     EXPECT_LE(largestDifference(moved, drawn(true)), 2);
+}
+
+// The overlap fills are kept from one rebuild to the next where their outlines stayed: after an
+// edit of any one member, or a new view transformation, every member fills what a view made
+// afresh for the same outlines and transformation fills.
+TEST(MonitorRegions, FillsAfterAnEditOrViewChangeAreTheFillsMadeAfresh) {
+    const auto outline = [](std::initializer_list<QPointF> points) {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(points));
+        path.closeSubpath();
+        return path;
+    };
+    // Three outlines, each overlapping the others; one of them concave.
+    const std::vector<QPainterPath> start = {
+        outline({{0, 0}, {600, 0}, {600, 400}, {0, 400}}),
+        outline({{300, 100}, {900, 100}, {900, 250}, {500, 250}, {500, 600}, {300, 600}}),
+        outline({{200, 300}, {700, 300}, {450, 700}})};
+    const QPainterPath moved = outline({{100, 50}, {800, 200}, {650, 650}, {150, 500}});
+    const QTransform zoomed(2.5, 0, 0, -2.5, 40, 1900);
+
+    struct Case {
+        const char* what;
+        int member;  // the member whose outline changes, none for -1
+        bool newView;
+    };
+    const Case cases[] = {{"first member edited", 0, false}, {"middle member edited", 1, false},
+                          {"last member edited", 2, false},  {"view zoomed and moved", -1, true},
+                          {"nothing changed", -1, false}};
+    const auto viewOf = [](const std::vector<QPainterPath>& paths, const QTransform& matrix) {
+        MergedRegionGroupService::Members members;
+        for (const auto& path : paths) {
+            members.push_back(std::make_shared<PassiveRegionService>(
+                std::make_shared<RegionModel>(path, canvas::CanvasPaint{}, canvas::CanvasPaint{}),
+                PassiveRegionService::Role::preview));
+        }
+        auto view = std::make_unique<MergedRegionView>(
+            std::make_shared<MergedRegionGroupService>(std::move(members), false));
+        view->transform(nullptr, matrix);
+        return view;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto kept = viewOf(start, QTransform());
+        std::vector<QPainterPath> now = start;
+        if (c.member >= 0) {
+            now[static_cast<std::size_t>(c.member)] = moved;
+            kept->groupService()->members()[static_cast<std::size_t>(c.member)]->model()->setRawPath(moved);
+        }
+        const QTransform matrix = c.newView ? zoomed : QTransform();
+        for (const auto& m : kept->groupService()->members()) m->model()->dirty = true;
+        kept->transform(nullptr, matrix);
+        const auto fresh = viewOf(now, matrix);
+        ASSERT_EQ(kept->fillPaths().size(), 3u);
+        ASSERT_EQ(fresh->fillPaths().size(), 3u);
+        // Off the grid of the outlines' corners, so that no sample lies on an edge.
+        int inside = 0;
+        for (double x = -50.37; x < 1000; x += 23.1) {
+            for (double y = -50.41; y < 800; y += 19.7) {
+                const QPointF p = matrix.map(QPointF(x, y));
+                int filling = 0;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    ASSERT_EQ(kept->fillPaths()[i].contains(p), fresh->fillPaths()[i].contains(p))
+                        << "member " << i << " at " << x << ", " << y;
+                    filling += kept->fillPaths()[i].contains(p) ? 1 : 0;
+                }
+                ASSERT_LE(filling, 1) << "filled twice at " << x << ", " << y;
+                inside += filling;
+            }
+        }
+        EXPECT_GT(inside, 0);
+        // Where all three lie, only the last fills.
+        const QPointF overlap = matrix.map(QPointF(450, 350));
+        EXPECT_TRUE(kept->fillPaths()[2].contains(overlap));
+        EXPECT_FALSE(kept->fillPaths()[0].contains(overlap) || kept->fillPaths()[1].contains(overlap));
+    }
 }
 
 // A pan draws the regions from the kept drawing moved by the whole pixels of the pan: after a run

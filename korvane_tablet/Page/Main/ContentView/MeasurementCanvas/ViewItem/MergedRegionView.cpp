@@ -21,14 +21,34 @@ constexpr double kCutBeyond = 4;
 using namespace merged_region_view_detail;
 
 void MergedRegionView::rebuilt() {
-    // Member i fills its outline minus the union of the later outlines.
-    _fills.assign(_screen.size(), QPainterPath());
-    QPainterPath later;
-    for (std::size_t k = _screen.size(); k-- > 0;) {
-        _fills[k] = later.isEmpty() ? _screen[k] : _screen[k].subtracted(later);
-        later = later.isEmpty() ? _screen[k] : later.united(_screen[k]);
+    // Member i fills its outline minus the union of the later outlines. The booleans are costly
+    // on outlines of a few hundred elements, so they are made on the outlines as the models hold
+    // them and only mapped to the screen here: a pan or zoom maps them again, and an edit redoes
+    // only the members from the last changed outline down (the later ones and their union are
+    // as they were).
+    const auto& members = _merged->members();
+    const std::size_t n = std::min(members.size(), _screen.size());
+    std::size_t changed = n;  // members [changed, n) are as they were
+    const bool resized = _modelOutlines.size() != n;
+    if (!resized) {
+        while (changed > 0 && _modelOutlines[changed - 1] == members[changed - 1]->model()->rawPath()) --changed;
     }
-    ++_outlineVersion;
+    _modelOutlines.resize(n);
+    _modelFills.resize(n);
+    _laterUnions.resize(n);
+    for (std::size_t k = changed; k-- > 0;) {
+        _modelOutlines[k] = members[k]->model()->rawPath();
+        // The union of the outlines after member k, none for the last.
+        const QPainterPath later = k + 1 < n ? _laterUnions[k + 1] : QPainterPath();
+        _modelFills[k] = later.isEmpty() ? _modelOutlines[k] : _modelOutlines[k].subtracted(later);
+        _laterUnions[k] = later.isEmpty() ? _modelOutlines[k] : later.united(_modelOutlines[k]);
+    }
+    _fills.assign(_screen.size(), QPainterPath());
+    for (std::size_t k = 0; k < n; ++k) _fills[k] = _matrix.map(_modelFills[k]);
+    // The kept drawing stays good while the outlines and their transformation are as drawn.
+    if (changed > 0 || resized || !_fillsMatrixValid || _fillsMatrix != _matrix) ++_outlineVersion;
+    _fillsMatrix = _matrix;
+    _fillsMatrixValid = true;
 }
 
 void MergedRegionView::paintRegions(QPainter& painter, std::size_t count) const {

@@ -44,6 +44,14 @@ private:
 
     std::shared_ptr<MergedRegionGroupService> _merged;
     std::vector<QPainterPath> _fills;
+    // In model space: each member's outline as last seen, its fill, and the union of its outline
+    // with every later one.
+    std::vector<QPainterPath> _modelOutlines;
+    std::vector<QPainterPath> _modelFills;
+    std::vector<QPainterPath> _laterUnions;
+    // The transformation the fills were last mapped with.
+    QTransform _fillsMatrix;
+    bool _fillsMatrixValid = false;
     std::uint64_t _outlineVersion = 0;
 
     // The last drawing and what it was drawn from: the painter's transformation less the whole
