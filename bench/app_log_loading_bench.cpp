@@ -365,22 +365,23 @@ void BM_LoadLargeScanLog(benchmark::State& state) { loadScanLog(state, 801, 3); 
 // LOG_LOADING_ITERATIONS sets another number of loads in the process (3 by default:
 // the first load of a process and two later ones), LOG_LOADING_EACH prints the times of
 // each load, LOG_LOADING_GAPS each interface-thread gap over 50 ms.
+int loadsPerProcess() {
+    const int asked = qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS");
+    return asked > 0 ? asked : 3;
+}
+
 BENCHMARK(BM_LoadScanLog)
     ->Arg(10)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0
-                     ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS")
-                     : 3)
+    ->Iterations(loadsPerProcess())
     ->UseManualTime();
 
 BENCHMARK(BM_LoadLargeScanLog)
     ->Arg(100)
     ->Arg(2048)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS") > 0
-                     ? qEnvironmentVariableIntValue("LOG_LOADING_ITERATIONS")
-                     : 3)
+    ->Iterations(loadsPerProcess())
     ->UseManualTime();
 
 }  // namespace
