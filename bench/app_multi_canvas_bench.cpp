@@ -12,6 +12,7 @@
 
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
@@ -272,14 +273,27 @@ void BM_TenRegions(benchmark::State& st) {
     const QTransform scene = area->currentGenerator()->generateTransformMatrix(context, size);
     for (const auto& m : view->groupService()->members()) m->model()->dirty = true;
     view->transform(nullptr, scene);
-    // Argument 3: a drag of the fifth region's outline, moved back and forth by a millimetre a frame.
+    // Argument 3: a drag of the fifth region, its field moved back and forth by a millimetre a
+    // frame as the editor gives it: the ranges it writes and the outline drawn from them.
     const auto& members = view->groupService()->members();
     const auto& dragged = members[std::min<std::size_t>(4, members.size() - 1)]->model();
     const QPainterPath rest = dragged->rawPath();
+    const std::shared_ptr<const RegionModel::StepSource> restSource = dragged->stepSource();
+    std::shared_ptr<const RegionModel::StepSource> movedSource = restSource;
+    QPainterPath moved = rest.translated(1, 0);
+    if (restSource) {
+        RegionModel::StepSource source = *restSource;
+        for (auto& range : source.ranges) {
+            if (range.second > 0) range.second += 1;
+        }
+        movedSource = std::make_shared<const RegionModel::StepSource>(source);
+        moved = DrawablePath::stepField(source.geometry, source.ranges);
+    }
     int frame = 0;
     for (auto _ : st) {
         if (st.range(0) == 3) {
-            dragged->setRawPath(++frame % 2 ? rest.translated(1, 0) : rest);
+            const bool away = ++frame % 2 != 0;
+            dragged->setRawPath(away ? moved : rest, away ? movedSource : restSource);
             view->transform(nullptr, scene);
         } else if (st.range(0) >= 1) {
             for (const auto& m : view->groupService()->members()) m->model()->dirty = true;

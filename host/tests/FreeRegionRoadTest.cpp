@@ -5,6 +5,7 @@
 // project; the sensor is emptied; the project is opened without it, the sensor connected, the
 // project's areas kept and written. The sensor must then hold every free region exactly as it
 // did, step for step, and the project saved again must hold the same areas.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -58,6 +59,10 @@ const std::map<Slot, RegionText>& addedFreeRegions() {
         {{1, 1, 2}, freeRegion([](int k) { return 1000 + 10 * k; })},
         // A ramp from 10 mm, where neighbouring steps share their outline points.
         {{1, 2, 1}, freeRegion([](int k) { return k >= 100 && k <= 400 ? 10 + (k - 100) / 4 : 0; })},
+        // Eight ragged steps near the sensor: an outline of so few points that files read it as a polygon.
+        {{1, 0, 3}, freeRegion([](int k) { return k >= 396 && k <= 403 ? 150 + 37 * (k % 3) : 0; })},
+        // A sine from 2 m to 6 m over every step.
+        {{1, 1, 3}, freeRegion([](int k) { return 4000 + static_cast<int>(std::lround(2000 * std::sin(k / 25.0))); })},
     };
     return regions;
 }

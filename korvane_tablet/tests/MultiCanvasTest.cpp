@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPicture>
 #include <QTest>
+#include <array>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -747,6 +749,101 @@ TEST(MonitorRegions, FillsAfterAnEditOrViewChangeAreTheFillsMadeAfresh) {
         EXPECT_TRUE(kept->fillPaths()[2].contains(overlap));
         EXPECT_FALSE(kept->fillPaths()[0].contains(overlap) || kept->fillPaths()[1].contains(overlap));
     }
+}
+
+// Regions drawn from their per-step ranges are cut step by step: on every step each range is
+// filled by the last region that holds it and by no other, an earlier range split by a later one
+// keeps both of its parts, and an edit of any member leaves the fills a view made afresh would make.
+TEST(MonitorRegions, RangesOfAStepAreFilledByTheLastRegionHoldingThem) {
+    const qor::StepRangeGeometry geometry(*standardInformation());
+    const int n = geometry.entryCount();
+    ASSERT_GT(n, 400);
+    // (first step, last step, near, far) of each region's ranges; (0, 0) elsewhere.
+    const auto ranges = [n](std::initializer_list<std::array<int, 4>> runs) {
+        qor::RangeList list(static_cast<std::size_t>(n));
+        for (const auto& [from, to, near, far] : runs) {
+            for (int k = from; k <= to; ++k) list[static_cast<std::size_t>(k)] = qor::RangePair{near, far};
+        }
+        return list;
+    };
+    const std::vector<qor::RangeList> start = {
+        ranges({{100, 300, 0, 6000}}),                        // split by the next one on steps 150..250
+        ranges({{150, 250, 2000, 3000}, {280, 350, 0, 1500}}), // a band, then a near run
+        ranges({{200, 400, 2500, 9000}}),                     // over the band's far part and beyond
+    };
+    const qor::RangeList edited = ranges({{120, 330, 1000, 4000}});
+    const auto viewOf = [&geometry](const std::vector<qor::RangeList>& lists) {
+        MergedRegionGroupService::Members members;
+        for (const auto& list : lists) {
+            auto source = std::make_shared<const RegionModel::StepSource>(RegionModel::StepSource{geometry, list});
+            members.push_back(std::make_shared<PassiveRegionService>(
+                std::make_shared<RegionModel>(DrawablePath::stepField(geometry, list), canvas::CanvasPaint{},
+                                              canvas::CanvasPaint{}, source),
+                PassiveRegionService::Role::preview));
+        }
+        auto view = std::make_unique<MergedRegionView>(
+            std::make_shared<MergedRegionGroupService>(std::move(members), false));
+        view->transform(nullptr, QTransform());
+        return view;
+    };
+    // The point of step k at distance d, on the step's own ray.
+    const auto at = [&geometry](int k, double d) {
+        const double a = geometry.stepDegrees(k) * std::numbers::pi / 180.0;
+        return QPointF(d * std::cos(a), -d * std::sin(a));
+    };
+    const auto expectFills = [&](const MergedRegionView& view, const std::vector<qor::RangeList>& lists) {
+        ASSERT_EQ(view.fillPaths().size(), lists.size());
+        for (int k = 50; k < 450; k += 3) {
+            for (double d = 250; d < 9800; d += 500) {
+                int expected = -1;
+                for (std::size_t i = 0; i < lists.size(); ++i) {
+                    const qor::RangePair& r = lists[i][static_cast<std::size_t>(k)];
+                    if (r.second > 0 && d > std::max(r.first, 0) && d < r.second) expected = static_cast<int>(i);
+                }
+                for (std::size_t i = 0; i < lists.size(); ++i) {
+                    ASSERT_EQ(view.fillPaths()[i].contains(at(k, d)), expected == static_cast<int>(i))
+                        << "member " << i << ", step " << k << ", " << d << " mm";
+                }
+            }
+        }
+    };
+    expectFills(*viewOf(start), start);
+    for (std::size_t member = 0; member < start.size(); ++member) {
+        SCOPED_TRACE(member);
+        auto kept = viewOf(start);
+        std::vector<qor::RangeList> now = start;
+        now[member] = edited;
+        auto source = std::make_shared<const RegionModel::StepSource>(RegionModel::StepSource{geometry, edited});
+        kept->groupService()->members()[member]->model()->setRawPath(DrawablePath::stepField(geometry, edited), source);
+        for (const auto& m : kept->groupService()->members()) m->model()->dirty = true;
+        kept->transform(nullptr, QTransform());
+        expectFills(*kept, now);
+    }
+}
+
+// An outline far larger than the device is cut to the device before its edges are stroked: inside
+// the kept rectangle the cut outline holds exactly the points the outline holds.
+TEST(MonitorRegions, OutlinesCutToTheDeviceKeepWhatLiesOnIt) {
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    // A concave outline reaching far beyond the rectangle on every side, and a second one inside it.
+    outline.addPolygon(QPolygonF({{-5000, -300}, {7000, -200}, {400, 250}, {6000, 4000}, {-3000, 5000}, {-5000, -300}}));
+    outline.closeSubpath();
+    outline.addPolygon(QPolygonF({{100, 100}, {300, 120}, {200, 300}, {100, 100}}));
+    outline.closeSubpath();
+    const QRectF keep(-20, -20, 1000, 700);
+    const std::optional<QPainterPath> cut = merged_region_view_detail::polygonsCutTo(outline, keep);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_LT(cut->controlPointRect().width(), keep.width() + 1);
+    for (double x = -19.3; x < 980; x += 7.7) {
+        for (double y = -19.1; y < 680; y += 6.9) {
+            ASSERT_EQ(cut->contains(QPointF(x, y)), outline.contains(QPointF(x, y))) << x << ", " << y;
+        }
+    }
+    QPainterPath curved;
+    curved.moveTo(0, 0);
+    curved.cubicTo(100, 0, 100, 100, 0, 100);
+    EXPECT_FALSE(merged_region_view_detail::polygonsCutTo(curved, keep).has_value());
 }
 
 // A pan draws the regions from the kept drawing moved by the whole pixels of the pan: after a run

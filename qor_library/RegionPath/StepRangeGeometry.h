@@ -28,6 +28,8 @@ public:
     // n pairs (0, 0), never a negative count.
     RangeList emptyRanges() const;
 
+    bool operator==(const StepRangeGeometry&) const = default;
+
 private:
     int _entryCount = 0;
     int _totalSteps = 0;

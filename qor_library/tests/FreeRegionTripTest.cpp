@@ -1,6 +1,7 @@
 // A free region travels as per-step ranges on the sensor and as an outline on the screen and in
 // project files. These tests hold the ranges a sensor reports against what comes back on the way
 // to the next write: through the range computation, and through a project file.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +48,9 @@ RangeList farRanges(const std::function<int(int)>& far) {
 std::shared_ptr<RegionPolygonRecord> readFromSensor(const RangeList& ranges, int id = 0) {
     RegionRecord base(RegionRecord::Fields{.id = id});
     base.setRange(ranges);
-    return std::make_shared<RegionPolygonRecord>(base, FreePoints::get(base, scannerInformation()));
+    auto region = std::make_shared<RegionPolygonRecord>(base, FreePoints::get(base, scannerInformation()));
+    region->markFree();
+    return region;
 }
 
 // The same outline without its ranges, as a project file written before they travelled with it.
@@ -102,6 +105,13 @@ const std::vector<FreeShape>& freeShapes() {
          false},
         {"a ramp from 10 mm, points of neighbouring steps coinciding",
          [](int k) { return k >= 100 && k <= 400 ? 10 + (k - 100) / 4 : 0; }, false},
+        {"three steps wide", [](int k) { return k >= 399 && k <= 401 ? 3000 : 0; }, true},
+        {"eight ragged steps near the sensor, too few points for a free outline",
+         [](int k) { return k >= 396 && k <= 403 ? 150 + 37 * (k % 3) : 0; }, false},
+        {"the edges of the field of view", [](int k) { return k <= 40 || k >= kEntries - 41 ? 5000 + 20 * (k % 7) : 0; },
+         false},
+        {"a sine, 2 m to 6 m", [](int k) { return 4000 + static_cast<int>(std::lround(2000 * std::sin(k / 25.0))); },
+         false},
     };
     return shapes;
 }
@@ -112,7 +122,6 @@ TEST(FreeRegionTrip, RangesReadFromTheSensorAreWrittenBackAsTheyWere) {
     for (const FreeShape& shape : freeShapes()) {
         const RangeList read = farRanges(shape.far);
         const auto region = readFromSensor(read);
-        ASSERT_EQ(region->type(), RegionType::free) << shape.name;
         EXPECT_EQ(differences(written({region})[0], read), "") << shape.name;
     }
 }
@@ -120,7 +129,10 @@ TEST(FreeRegionTrip, RangesReadFromTheSensorAreWrittenBackAsTheyWere) {
 TEST(FreeRegionTrip, AnOutlineWithoutItsRangesKeepsEveryStepItCanHold) {
     for (const FreeShape& shape : freeShapes()) {
         const RangeList read = farRanges(shape.far);
-        const RangeList fromOutline = written({outlineOnly(*readFromSensor(read))})[0];
+        const auto alone = outlineOnly(*readFromSensor(read));
+        // Without its ranges an outline of 30 points or fewer is a polygon like any other.
+        if (alone->type() == RegionType::polygon) continue;
+        const RangeList fromOutline = written({alone})[0];
         if (shape.outlineHoldsIt) {
             EXPECT_EQ(differences(fromOutline, read), "") << shape.name;
             continue;
@@ -165,7 +177,8 @@ TEST(FreeRegionTrip, AProjectFileCarriesTheRangesAndTheyComeBackForTheWrite) {
     const auto shifted = std::make_shared<RegionPolygonRecord>(shiftedBase, FreePoints::get(shiftedBase, scannerInformation()));
     ASSERT_EQ(shifted->type(), RegionType::free);
     const std::vector<RegionPtr> layers[] = {
-        {readFromSensor(farRanges(freeShapes()[3].far)), RegionPolygonRecord::empty(1)},
+        // The eight steps make an outline of so few points that it reads as a polygon.
+        {readFromSensor(farRanges(freeShapes()[3].far)), readFromSensor(farRanges(freeShapes()[7].far), 1)},
         {readFromSensor(farRanges(freeShapes()[4].far)), RegionPolygonRecord::empty(1)},
         {shifted, RegionPolygonRecord::empty(1)},
     };
@@ -197,13 +210,18 @@ TEST(FreeRegionTrip, AProjectFileCarriesTheRangesAndTheyComeBackForTheWrite) {
     const AreaData opened(std::vector<AreaRecord>{AreaRecord(0, read)});
     const auto completed = ParseAreaPath::calcAreaRange(opened, scannerInformation());
     ASSERT_TRUE(completed.has_value());
+    ASSERT_LE(layers[0][1]->as<RegionPolygonRecord>()->vertexCount(), RegionPolygonRecord::maxPolygonVertices);
     for (int layer = 0; layer < 3; ++layer) {
-        const auto& sent = *layers[layer][0];
-        const auto& got = *(*completed)[0].layers[static_cast<std::size_t>(layer)][0];
-        EXPECT_TRUE(got.equals(sent)) << "layer " << layer << ": the outline comes back";
-        EXPECT_EQ(differences(got.range(), sent.range()), "") << "layer " << layer << " as completed";
         const LayerRecord again = (*completed)[0].layers[static_cast<std::size_t>(layer)];
-        EXPECT_EQ(differences(written(again.readOnlyRegions())[0], sent.range()), "") << "layer " << layer << " as written";
+        const std::vector<RangeList> ranges = written(again.readOnlyRegions());
+        for (std::size_t r = 0; r < 2; ++r) {
+            const auto& sent = *layers[layer][r];
+            if (sent.range().empty()) continue;
+            const auto& got = *again[static_cast<int>(r)];
+            EXPECT_TRUE(got.equals(sent)) << "layer " << layer << ", region " << r << ": the outline comes back";
+            EXPECT_EQ(differences(got.range(), sent.range()), "") << "layer " << layer << ", region " << r << " as completed";
+            EXPECT_EQ(differences(ranges[r], sent.range()), "") << "layer " << layer << ", region " << r << " as written";
+        }
     }
 }
 

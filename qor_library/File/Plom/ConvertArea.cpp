@@ -22,13 +22,14 @@ MutableRegionPtr ConvertArea::logToRecord(std::string_view line, int index, bool
         case RegionType::rectangle:
             return MakeRegionOf::rectangle(base, record.points);
         case RegionType::polygon:
-            return MakeRegionOf::polygon(base, record.points);
         case RegionType::free: {
-            // The ranges it was saved with; range completion keeps them while the outline is
-            // still the one made of them.
+            // The ranges it was saved with, which only a free region's line carries (also one whose
+            // outline has so few points that its type reads as a polygon); range completion keeps
+            // them while the outline is still the one made of them.
             MutableRegionPtr region = MakeRegionOf::polygon(base, record.points);
             if (record.ranges) {
                 region->setRange(*record.ranges);
+                if (auto* polygon = dynamic_cast<RegionPolygonRecord*>(region.get())) polygon->markFree();
             }
             return region;
         }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "VntLib/Connection/BleQtCentralClient.h"
+#include "VntLib/Controller/DetachedTask.h"
 
 namespace qor {
 
@@ -14,24 +15,6 @@ std::unique_ptr<BleCentralClient> orPlatformClient(std::unique_ptr<BleCentralCli
     return std::make_unique<BleQtCentralClient>();
 }
 
-// Runs a task of the link that nobody awaits. A failure escaping it gives back what the task had
-// taken (`restore`) and is written to standard output; the link has no screen to show it on.
-QCoro::Task<> bleConnectorStarted(QCoro::Task<> task, std::function<void()> restore) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        std::string what = "unknown failure";
-        try {
-            throw;
-        } catch (const std::exception& error) {
-            what = error.what();
-        } catch (...) {
-        }
-        if (restore) restore();
-        std::printf("BleConnector: unexpected failure: %s\n", what.c_str());
-        std::fflush(stdout);
-    }
-}
 }  // namespace
 
 BleConnector::BleConnector(ConnectingNotifier& connectingNotifier, std::unique_ptr<BleCentralClient> client,
@@ -59,7 +42,7 @@ QCoro::Task<bool> BleConnector::connect() {
     if (!_wrapper.connectedDeviceId()) co_return connectingNotifier().value();
 
     _wrapper.onReceived = [this](const std::string& text) { receive(text); };
-    _wrapper.onDisconnected = [this] { [[maybe_unused]] auto started = bleConnectorStarted(disconnect(), {}); };
+    _wrapper.onDisconnected = [this] { DetachedTask::start(disconnect()); };
 
     setConnectState(true);
     connectedListeners.notify();
@@ -112,7 +95,7 @@ void BleConnector::_startDrain() {
     const auto alive = _alive;
     // A drain that failed drops the lines it had not written, each answered as not sent, so
     // later lines are written again.
-    [[maybe_unused]] auto started = bleConnectorStarted(_drain(), [this, alive] {
+    DetachedTask::start(_drain(), [this, alive] {
         if (!*alive) return;
         for (auto& pending : _outbox) *pending.outcome = false;
         _outbox.clear();

@@ -30,8 +30,10 @@ using namespace std::chrono_literals;
 
 // The port the program always connects to; only a walk listens on it.
 constexpr quint16 kSensorPort = 10940;
-// How long any one thing a walk waits for may take (sanitizer builds are slow).
-constexpr auto kPatience = 60s;
+// How long any one thing a walk waits for may take: a whole-sensor write of a single-layer
+// sensor, under the sanitizers on a machine busy with twice its cores' worth of other work,
+// has taken over a minute. Every wait ends as soon as what it waits for comes.
+constexpr auto kPatience = 150s;
 
 // Finds widgets of the running program by their keys.
 class Screen {

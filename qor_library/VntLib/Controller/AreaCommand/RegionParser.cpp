@@ -61,7 +61,10 @@ RegionTypeParser::Parsed RegionParser::parse(int regionIndex, std::string_view t
         const std::string_view rangeText = colon + 2 <= text.size() ? text.substr(colon + 2) : std::string_view();
         parsed.record->setRange(readRanges(rangeText, parsed.record->isDetached(), resolution));
         auto vertices = FreePoints::get(*parsed.record, information);
-        return {std::make_shared<RegionPolygonRecord>(*parsed.record, std::move(vertices)), parsed.ok};
+        auto region = std::make_shared<RegionPolygonRecord>(*parsed.record, std::move(vertices));
+        // Free also when its outline has few points: it is the ranges the sensor holds.
+        region->markFree();
+        return {region, parsed.ok};
     } catch (const RegionTextTooShort&) {
         return {RegionPolygonRecord::empty(regionIndex), false};
     }

@@ -48,14 +48,16 @@ QPainterPath convert(const qor::RegionPath& path) {
     return result;
 }
 
-// The distance of p from the segment a-b.
-double distanceToSegment(QPointF p, QPointF a, QPointF b) {
+// The square of the distance of p from the segment a-b.
+double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b) {
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
     const double lengthSquared = dx * dx + dy * dy;
     double t = 0;
     if (lengthSquared > 0) t = std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / lengthSquared, 0.0, 1.0);
-    return std::hypot(p.x() - (a.x() + t * dx), p.y() - (a.y() + t * dy));
+    const double ex = p.x() - (a.x() + t * dx);
+    const double ey = p.y() - (a.y() + t * dy);
+    return ex * ex + ey * ey;
 }
 
 // Appends the points of a polyline that a straight run cannot stand in for: a point within
@@ -76,13 +78,13 @@ void appendSimplified(const std::vector<QPointF>& points, double tolerance, std:
         double worst = 0;
         std::size_t at = from;
         for (std::size_t i = from + 1; i < to; ++i) {
-            const double d = distanceToSegment(points[i], points[from], points[to]);
+            const double d = squaredDistanceToSegment(points[i], points[from], points[to]);
             if (d > worst) {
                 worst = d;
                 at = i;
             }
         }
-        if (worst > tolerance) {
+        if (worst > tolerance * tolerance) {
             keep[at] = 1;
             open.emplace_back(from, at);
             open.emplace_back(at, to);
@@ -182,6 +184,47 @@ std::vector<QPainterPath> DrawablePath::stepFields(const qor::StepRangeGeometry&
     result.reserve(ranges.size());
     for (const auto& list : ranges) result.push_back(stepField(geometry, list));
     return result;
+}
+
+QPainterPath DrawablePath::uncoveredField(const qor::StepRangeGeometry& geometry, const qor::RangeList& own,
+                                          std::span<const qor::RangeList* const> later) {
+    // The parts of a step's range left uncovered: piece p holds each step's p-th part, so that
+    // every piece is a field of one range per step.
+    std::vector<qor::RangeList> pieces;
+    const std::size_t count = own.size();
+    std::vector<std::pair<int, int>> parts;
+    std::vector<std::pair<int, int>> next;
+    for (std::size_t k = 0; k < count; ++k) {
+        const qor::RangePair& range = own[k];
+        if (range.second <= 0 || range.first > range.second) continue;
+        parts.assign(1, {std::max(range.first, 0), range.second});
+        for (const qor::RangeList* other : later) {
+            if (other == nullptr || k >= other->size()) continue;
+            const qor::RangePair& cover = (*other)[k];
+            if (cover.second <= 0 || cover.first > cover.second) continue;
+            const int from = std::max(cover.first, 0);
+            const int to = cover.second;
+            next.clear();
+            for (const auto& [near, far] : parts) {
+                if (to <= near || from >= far) {
+                    next.emplace_back(near, far);
+                    continue;
+                }
+                if (near < from) next.emplace_back(near, from);
+                if (to < far) next.emplace_back(to, far);
+            }
+            parts.swap(next);
+            if (parts.empty()) break;
+        }
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            if (pieces.size() <= p) pieces.emplace_back(count, qor::RangePair{});
+            pieces[p][k] = qor::RangePair{parts[p].first, parts[p].second};
+        }
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const qor::RangeList& piece : pieces) path.addPath(stepField(geometry, piece));
+    return path;
 }
 
 QPainterPath DrawablePath::teachingArea(const std::vector<QPointF>& points) {

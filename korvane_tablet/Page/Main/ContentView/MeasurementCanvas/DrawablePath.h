@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <QPainterPath>
@@ -28,6 +29,10 @@ public:
     static QPainterPath stepField(const qor::StepRangeGeometry& geometry, const qor::RangeList& ranges);
     static std::vector<QPainterPath> stepFields(const qor::StepRangeGeometry& geometry,
                                                 const std::vector<qor::RangeList>& ranges);
+    // The part of the field of `own` that none of the fields of `later` covers, step by step:
+    // on each step `own`'s range less every later range, drawn as stepField draws a field.
+    static QPainterPath uncoveredField(const qor::StepRangeGeometry& geometry, const qor::RangeList& own,
+                                       std::span<const qor::RangeList* const> later);
     // A closed polygon through the points with y negated; empty for no points or for the four
     // zero points of a teaching area not yet set.
     static QPainterPath teachingArea(const std::vector<QPointF>& points);

@@ -235,7 +235,13 @@ canvas::ViewItems EditorViewItemGenerator::generateObjects(canvas::CanvasContext
 // Each region is drawn as the field it gives the sensor: the ranges that writing computes.
 void EditorViewItemGenerator::recomputeDrawPath() {
     const auto info = _links->information();
-    _clipped = DrawablePath::stepFields(qor::StepRangeGeometry(*info), _ranges.ranges(*info, _layer));
+    const qor::StepRangeGeometry geometry(*info);
+    const std::vector<qor::RangeList>& ranges = _ranges.ranges(*info, _layer);
+    _clipped = DrawablePath::stepFields(geometry, ranges);
+    _sources.clear();
+    for (const qor::RangeList& list : ranges) {
+        _sources.push_back(std::make_shared<const RegionModel::StepSource>(RegionModel::StepSource{geometry, list}));
+    }
 }
 
 void EditorViewItemGenerator::recomputeRegion(double zoom) {
@@ -248,7 +254,8 @@ void EditorViewItemGenerator::recomputeRegion(double zoom) {
         const canvas::CanvasPaint edge =
             _links->provider ? PainterUtility::regionEdgePaint(*_links->provider, _maxOutputs, index, zoom)
                              : PainterUtility::regionPaint(_maxOutputs, index);
-        auto model = std::make_shared<RegionModel>(_clipped[i], PainterUtility::regionPaint(_maxOutputs, index), edge);
+        auto model = std::make_shared<RegionModel>(_clipped[i], PainterUtility::regionPaint(_maxOutputs, index), edge,
+                                                   i < _sources.size() ? _sources[i] : nullptr);
         members.push_back(std::make_shared<HitTestRegionService>(model, index, _links->canvases, page, _links->provider,
                                                                  _maxOutputs));
     }

@@ -12,6 +12,7 @@
 #include <QPointF>
 
 #include "Model/DefaultGenerateTransformMatrixMixin.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionModel.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AreaEditCanvasLinks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AreaObjectKind.h"
@@ -26,7 +27,6 @@ class RegionVertexGroupService;
 class TeachingVertexGroupService;
 class VertexGroupView;
 class VertexView;
-class RegionModel;
 class MultiMeasurementCanvasController;
 
 // Draws the area layer of a canvas while the area editor owns it: the other regions of the
@@ -109,6 +109,8 @@ private:
     std::vector<qor::Offset> _shifts;
     // The field each region of the layer gives the sensor, as drawn.
     std::vector<QPainterPath> _clipped;
+    // The ranges each outline of _clipped was drawn from.
+    std::vector<std::shared_ptr<const RegionModel::StepSource>> _sources;
     LayerRangeCache _ranges;
     QPainterPath _detectable;
     int _maxOutputs = 3;

@@ -59,15 +59,20 @@ canvas::ViewItems MonitorViewItemGenerator::generateObjects(canvas::CanvasContex
     _referenceServices.clear();
     const double zoom = CanvasZoom::of(context);
     const int maxOutputs = info->maxOutputs();
+    const qor::StepRangeGeometry geometry(*info);
+    const std::vector<qor::RangeList>* ranges = nullptr;
     if (layer) {
         // Each region as the field it gives the sensor.
-        _regionPaths = DrawablePath::stepFields(qor::StepRangeGeometry(*info), _ranges.ranges(*info, *layer));
+        ranges = &_ranges.ranges(*info, *layer);
+        _regionPaths = DrawablePath::stepFields(geometry, *ranges);
     }
     for (std::size_t i = 0; i < _regionPaths.size(); ++i) {
         const int index = static_cast<int>(i);
-        auto model = std::make_shared<RegionModel>(_regionPaths[i], PainterUtility::regionPaint(maxOutputs, index),
-                                                   _provider ? PainterUtility::regionEdgePaint(*_provider, maxOutputs, index, zoom)
-                                                             : PainterUtility::regionPaint(maxOutputs, index));
+        auto model = std::make_shared<RegionModel>(
+            _regionPaths[i], PainterUtility::regionPaint(maxOutputs, index),
+            _provider ? PainterUtility::regionEdgePaint(*_provider, maxOutputs, index, zoom)
+                      : PainterUtility::regionPaint(maxOutputs, index),
+            std::make_shared<const RegionModel::StepSource>(RegionModel::StepSource{geometry, (*ranges)[i]}));
         _regionServices.push_back(std::make_shared<MonitorRegionService>(model, index));
     }
     const bool supportsReference = info->_getValue<bool>("supports_reference_area", false);

@@ -5,7 +5,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
+#include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionModel.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ScreenPen.h"
 
 namespace app {
@@ -16,32 +20,118 @@ constexpr double kMostShift = 1 << 24;
 // An outline whose bounds are this many times the device's width or height is cut to the device
 // before its edges are stroked.
 constexpr double kCutBeyond = 4;
+
+// Edge by edge of `keep` (Sutherland-Hodgman).
+std::optional<QPainterPath> polygonsCutTo(const QPainterPath& path, const QRectF& keep) {
+    QPainterPath result;
+    result.setFillRule(path.fillRule());
+    std::vector<QPointF> polygon;
+    std::vector<QPointF> cut;
+    const auto cutBy = [&](auto inside, auto crossing) {
+        cut.clear();
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const QPointF from = polygon[i == 0 ? polygon.size() - 1 : i - 1];
+            const QPointF to = polygon[i];
+            const bool fromIn = inside(from);
+            const bool toIn = inside(to);
+            if (toIn) {
+                if (!fromIn) cut.push_back(crossing(from, to));
+                cut.push_back(to);
+            } else if (fromIn) {
+                cut.push_back(crossing(from, to));
+            }
+        }
+        polygon.swap(cut);
+    };
+    const auto atX = [](double x) {
+        return [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())); };
+    };
+    const auto atY = [](double y) {
+        return [y](QPointF a, QPointF b) { return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y); };
+    };
+    const auto flush = [&] {
+        if (polygon.size() >= 2 && polygon.front() == polygon.back()) polygon.pop_back();
+        if (polygon.size() >= 3) {
+            cutBy([&](QPointF p) { return p.x() >= keep.left(); }, atX(keep.left()));
+            cutBy([&](QPointF p) { return p.x() <= keep.right(); }, atX(keep.right()));
+            cutBy([&](QPointF p) { return p.y() >= keep.top(); }, atY(keep.top()));
+            cutBy([&](QPointF p) { return p.y() <= keep.bottom(); }, atY(keep.bottom()));
+            if (polygon.size() >= 3) {
+                result.moveTo(polygon.front());
+                for (std::size_t i = 1; i < polygon.size(); ++i) result.lineTo(polygon[i]);
+                result.closeSubpath();
+            }
+        }
+        polygon.clear();
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            flush();
+        } else if (!e.isLineTo()) {
+            return std::nullopt;
+        }
+        polygon.emplace_back(e.x, e.y);
+    }
+    flush();
+    return result;
+}
+
 }  // namespace merged_region_view_detail
 
 using namespace merged_region_view_detail;
 
 void MergedRegionView::rebuilt() {
-    // Member i fills its outline minus the union of the later outlines. The booleans are costly
-    // on outlines of a few hundred elements, so they are made on the outlines as the models hold
-    // them and only mapped to the screen here: a pan or zoom maps them again, and an edit redoes
-    // only the members from the last changed outline down (the later ones and their union are
+    // Member i fills its outline minus the later outlines. Outlines drawn from per-step ranges on
+    // one layer's steps are cut step by step: on each step a member fills its range less the later
+    // ranges, which is exact and quick. Other outlines are cut with path booleans, which are
+    // costly on outlines of a few hundred elements: they are made on the outlines as the models
+    // hold them and only mapped to the screen here. Either way a pan or zoom maps the fills again,
+    // and an edit redoes only the members from the last changed outline down (the later ones are
     // as they were).
     const auto& members = _merged->members();
     const std::size_t n = std::min(members.size(), _screen.size());
-    std::size_t changed = n;  // members [changed, n) are as they were
-    const bool resized = _modelOutlines.size() != n;
-    if (!resized) {
-        while (changed > 0 && _modelOutlines[changed - 1] == members[changed - 1]->model()->rawPath()) --changed;
+    std::vector<const RegionModel::StepSource*> sources(n, nullptr);
+    bool bySteps = n > 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        sources[k] = members[k]->model()->stepSource().get();
+        bySteps = bySteps && sources[k] != nullptr && sources[k]->geometry == sources[0]->geometry;
     }
+    const auto sameAsBefore = [&](std::size_t k) {
+        const RegionModel& model = *members[k]->model();
+        if (bySteps && _modelSources[k]) {
+            return _modelSources[k]->geometry == sources[k]->geometry && _modelSources[k]->ranges == sources[k]->ranges;
+        }
+        return !_modelSources[k] && _modelOutlines[k] == model.rawPath();
+    };
+    std::size_t changed = n;  // members [changed, n) are as they were
+    const bool resized = _modelOutlines.size() != n || _bySteps != bySteps;
+    if (!resized) {
+        while (changed > 0 && sameAsBefore(changed - 1)) --changed;
+    }
+    _bySteps = bySteps;
     _modelOutlines.resize(n);
+    _modelSources.resize(n);
     _modelFills.resize(n);
     _laterUnions.resize(n);
+    std::vector<const qor::RangeList*> later;
     for (std::size_t k = changed; k-- > 0;) {
-        _modelOutlines[k] = members[k]->model()->rawPath();
+        const RegionModel& model = *members[k]->model();
+        _modelOutlines[k] = model.rawPath();
+        if (bySteps) {
+            _modelSources[k] = model.stepSource();
+            later.clear();
+            for (std::size_t j = k + 1; j < n; ++j) later.push_back(&sources[j]->ranges);
+            _modelFills[k] = later.empty() ? _modelOutlines[k]
+                                           : DrawablePath::uncoveredField(sources[k]->geometry, sources[k]->ranges, later);
+            _laterUnions[k] = QPainterPath();
+            continue;
+        }
+        _modelSources[k] = nullptr;
         // The union of the outlines after member k, none for the last.
-        const QPainterPath later = k + 1 < n ? _laterUnions[k + 1] : QPainterPath();
-        _modelFills[k] = later.isEmpty() ? _modelOutlines[k] : _modelOutlines[k].subtracted(later);
-        _laterUnions[k] = later.isEmpty() ? _modelOutlines[k] : later.united(_modelOutlines[k]);
+        const QPainterPath laterUnion = k + 1 < n ? _laterUnions[k + 1] : QPainterPath();
+        _modelFills[k] = laterUnion.isEmpty() ? _modelOutlines[k] : _modelOutlines[k].subtracted(laterUnion);
+        _laterUnions[k] = laterUnion.isEmpty() ? _modelOutlines[k] : laterUnion.united(_modelOutlines[k]);
     }
     _fills.assign(_screen.size(), QPainterPath());
     for (std::size_t k = 0; k < n; ++k) _fills[k] = _matrix.map(_modelFills[k]);
@@ -74,12 +164,16 @@ void MergedRegionView::paintRegions(QPainter& painter, std::size_t count) const 
                 QRectF(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin);
             const QRectF bounds = world.mapRect(_screen[i].controlPointRect());
             if (bounds.width() > kCutBeyond * keep.width() || bounds.height() > kCutBeyond * keep.height()) {
-                QPainterPath kept;
-                kept.addRect(keep);
-                const QPainterPath cut = world.map(_screen[i]).intersected(kept);
+                const QPainterPath onDevice = world.map(_screen[i]);
+                std::optional<QPainterPath> cut = polygonsCutTo(onDevice, keep);
+                if (!cut) {
+                    QPainterPath kept;
+                    kept.addRect(keep);
+                    cut = onDevice.intersected(kept);
+                }
                 painter.save();
                 painter.resetTransform();
-                painter.drawPath(cut);
+                painter.drawPath(*cut);
                 painter.restore();
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,15 @@
 #include "Model/CanvasPaint.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AbstRegionGroupView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionGroupService.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionModel.h"
 
 namespace app {
+
+namespace merged_region_view_detail {
+// The closed polygons of `path` (lines only) each cut to `keep`: inside `keep` the same edges, and
+// the new edges run along its border. Null when the path holds a curve.
+std::optional<QPainterPath> polygonsCutTo(const QPainterPath& path, const QRectF& keep);
+}  // namespace merged_region_view_detail
 
 // The regions of a layer: every edge first, then each region filled where no later region lies,
 // so translucent fills never add up. Fills are drawn without antialiasing; the edges are smooth.
@@ -44,9 +52,12 @@ private:
 
     std::shared_ptr<MergedRegionGroupService> _merged;
     std::vector<QPainterPath> _fills;
-    // In model space: each member's outline as last seen, its fill, and the union of its outline
-    // with every later one.
+    // In model space: each member's outline as last seen, the ranges it was drawn from (when the
+    // fills are cut step by step), its fill, and (when they are not) the union of its outline with
+    // every later one.
     std::vector<QPainterPath> _modelOutlines;
+    std::vector<std::shared_ptr<const RegionModel::StepSource>> _modelSources;
+    bool _bySteps = false;
     std::vector<QPainterPath> _modelFills;
     std::vector<QPainterPath> _laterUnions;
     // The transformation the fills were last mapped with.

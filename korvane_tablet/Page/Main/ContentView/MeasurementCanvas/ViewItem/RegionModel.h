@@ -2,6 +2,11 @@
 
 #include <QPainterPath>
 
+#include <memory>
+
+#include "RegionPath/StepRangeGeometry.h"
+#include "VntLib/Data/Type/Region/Pair.h"
+
 #include "Model/CanvasPaint.h"
 #include "Painter/Interfaces/IViewItemModel.h"
 
@@ -10,14 +15,24 @@ namespace app {
 // A region outline in model space (millimetres, y down) with its fill and edge paints.
 class RegionModel : public canvas::IViewItemModel {
 public:
-    RegionModel(QPainterPath path, const canvas::CanvasPaint& fill, const canvas::CanvasPaint& edge)
-        : fillPaint(fill), edgePaint(edge), _rawPath(std::move(path)) {}
+    // The per-step ranges an outline was drawn from (DrawablePath::stepField).
+    struct StepSource {
+        qor::StepRangeGeometry geometry;
+        qor::RangeList ranges;
+    };
+
+    RegionModel(QPainterPath path, const canvas::CanvasPaint& fill, const canvas::CanvasPaint& edge,
+                std::shared_ptr<const StepSource> source = nullptr)
+        : fillPaint(fill), edgePaint(edge), _rawPath(std::move(path)), _stepSource(std::move(source)) {}
 
     const QPainterPath& rawPath() const { return _rawPath; }
-    void setRawPath(QPainterPath path) {
+    // The outline, and the ranges it was drawn from when it shows a region's per-step field.
+    void setRawPath(QPainterPath path, std::shared_ptr<const StepSource> source = nullptr) {
         _rawPath = std::move(path);
+        _stepSource = std::move(source);
         dirty = true;
     }
+    const std::shared_ptr<const StepSource>& stepSource() const { return _stepSource; }
 
     canvas::CanvasPaint fillPaint;
     canvas::CanvasPaint edgePaint;
@@ -25,6 +40,7 @@ public:
 
 private:
     QPainterPath _rawPath;
+    std::shared_ptr<const StepSource> _stepSource;
 };
 
 }  // namespace app

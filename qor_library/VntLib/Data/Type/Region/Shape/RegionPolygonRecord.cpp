@@ -18,11 +18,12 @@ std::shared_ptr<RegionPolygonRecord> RegionPolygonRecord::empty(int id) {
 MutableRegionPtr RegionPolygonRecord::cloneRecord() const {
     auto copy = std::make_shared<RegionPolygonRecord>(*this, std::vector<IntPoint>{});
     copy->_vertices = _vertices;  // shared until one of the two changes it
+    copy->_readAsFree = _readAsFree;
     return copy;
 }
 
 RegionType RegionPolygonRecord::type() const {
-    return _vertices->size() > maxPolygonVertices ? RegionType::free : RegionType::polygon;
+    return _vertices->size() > maxPolygonVertices || _readAsFree ? RegionType::free : RegionType::polygon;
 }
 
 bool RegionPolygonRecord::isDefault() const {
@@ -44,6 +45,8 @@ std::vector<IntPoint>& RegionPolygonRecord::ownVertices() {
 
 void RegionPolygonRecord::modifyVertex(ModifyOperation operation, int index, std::optional<IntPoint> newPoint) {
     const bool inside = index >= 0 && static_cast<std::size_t>(index) < _vertices->size();
+    // An outline edited is drawn: with 30 points or fewer it is a polygon.
+    _readAsFree = false;
     switch (operation) {
         case ModifyOperation::add:
             if (!newPoint) return;
@@ -67,6 +70,7 @@ void RegionPolygonRecord::modifyVertex(ModifyOperation operation, int index, std
 
 void RegionPolygonRecord::setShiftX(int value) {
     const int old = shiftX();
+    if (value != old) _readAsFree = false;
     auto moved = std::make_shared<std::vector<IntPoint>>(*_vertices);
     for (auto& p : *moved) p.y = IntPoint::saturate(static_cast<long long>(p.y) - old + value);
     _vertices = std::move(moved);
@@ -75,6 +79,7 @@ void RegionPolygonRecord::setShiftX(int value) {
 
 void RegionPolygonRecord::setShiftY(int value) {
     const int old = shiftY();
+    if (value != old) _readAsFree = false;
     auto moved = std::make_shared<std::vector<IntPoint>>(*_vertices);
     for (auto& p : *moved) p.x = IntPoint::saturate(static_cast<long long>(p.x) + old - value);
     _vertices = std::move(moved);

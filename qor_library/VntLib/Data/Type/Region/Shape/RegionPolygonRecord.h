@@ -21,8 +21,12 @@ public:
 
     static std::shared_ptr<RegionPolygonRecord> empty(int id);
 
-    // polygon below 31 vertices, free from 31 on.
+    // polygon below 31 vertices, free from 31 on, and free as well while it is the outline of a
+    // free region read with fewer points (see markFree).
     RegionType type() const override;
+    // The outline of a free region read from the sensor or a file that has 30 points or fewer: it
+    // stays free until its vertices or its shift change.
+    void markFree() { _readAsFree = true; }
 
     const std::vector<IntPoint>& vertices() const { return *_vertices; }
     std::size_t vertexCount() const { return _vertices->size(); }
@@ -48,6 +52,7 @@ private:
     std::vector<IntPoint>& ownVertices();
 
     std::shared_ptr<std::vector<IntPoint>> _vertices;
+    bool _readAsFree = false;
 };
 
 }  // namespace qor
