@@ -15,7 +15,7 @@ ScanReadAhead::ScanReadAhead(unsigned helpers) {
 ScanReadAhead::~ScanReadAhead() {
     clear();
     _stop.store(true);
-    _generation.fetch_add(1);
+    _generation.fetch_add(1, std::memory_order_seq_cst);
     _generation.notify_all();
     for (std::thread& thread : _threads) thread.join();
 }
@@ -51,7 +51,7 @@ void ScanReadAhead::read(std::span<const std::string_view> lines, const Body& bo
         std::lock_guard lock(_mutex);
         _published = std::move(jobs);
     }
-    _generation.fetch_add(1, std::memory_order_release);
+    _generation.fetch_add(1, std::memory_order_seq_cst);
     _generation.notify_all();
 }
 
@@ -102,7 +102,9 @@ void ScanReadAhead::readJob(const Jobs& jobs, Job& job, std::vector<int>& distan
     } catch (...) {
         job.scan.error = std::current_exception();
     }
-    job.state.store(done, std::memory_order_release);
+    // Sequentially consistent: the store must not pass the notifier's look for waiters,
+    // or a waiter could miss its wake-up.
+    job.state.store(done, std::memory_order_seq_cst);
     job.state.notify_all();
 }
 
