@@ -37,15 +37,24 @@ public:
     static constexpr const char* kErrorMarker = "\n";
     using Sleep = std::function<void(std::chrono::milliseconds)>;
 
-    static constexpr std::size_t kDefaultBatchBytes = 1024 * 1024;
+    // A scan log of gigabytes passes in several hundred batches: each batch costs every
+    // thread it passes a wake-up, whatever its size. With the room made for the line
+    // headers a batch stays below the size the heap maps afresh for each block
+    // (platform::HeapSettings::kMapAboveBytes), so its memory is reused, not faulted in.
+    static constexpr std::size_t kDefaultBatchBytes = std::size_t{3} << 20;
+    // Lines that may wait before the worker pauses: enough that a batch of long lines
+    // (a scan log's) fills up before the worker pauses; the bytes waiting are bounded by
+    // kMaxWaitingBytes anyway.
+    static constexpr std::size_t kDefaultThreshold = 100000;
     // A few of the longest lines a file may hold (TextModeReader::kMaxLineBytes); a
     // longer line ends the reading with the error marker.
     static constexpr std::size_t kMaxWaitingBytes = std::size_t{16} << 20;
 
     // `sleep` replaces the pause (tests count pauses instead of waiting); the
     // default waits up to the pause for room in the buffer or a stop.
-    explicit LineReader(std::chrono::milliseconds pause = std::chrono::milliseconds(100), std::size_t threshold = 1000,
-                        Sleep sleep = {}, std::size_t batchBytes = kDefaultBatchBytes);
+    explicit LineReader(std::chrono::milliseconds pause = std::chrono::milliseconds(100),
+                        std::size_t threshold = kDefaultThreshold, Sleep sleep = {},
+                        std::size_t batchBytes = kDefaultBatchBytes);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;

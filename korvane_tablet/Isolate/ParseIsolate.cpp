@@ -49,7 +49,7 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
 
 unsigned ParseIsolate::readAheadHelpers() {
     const unsigned threads = std::thread::hardware_concurrency();
-    return std::min(threads / 2 > 0 ? threads / 2 - 1 : 0u, 3u);
+    return threads > 3 ? std::min(threads - 3, 6u) : 0u;
 }
 
 void ParseIsolate::parseBatch(const LineBatch& batch) {

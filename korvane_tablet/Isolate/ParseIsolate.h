@@ -19,7 +19,7 @@ namespace app {
 // end. The results of one line or one batch of lines go back together, in order,
 // and `parsed` follows each batch. A line the parser rejects gives `error` after
 // the results before it, and parsing goes on. Once the header is read, the scans of a
-// batch are read on several threads first.
+// batch are read on several threads while this thread goes through its lines.
 //
 // The last line received is parsed only once the next line or the end arrives: a
 // file cut off while it was written ends inside a line, and that line, whatever it
@@ -42,8 +42,9 @@ signals:
 private:
     void parseBatch(const LineBatch& batch);
     void parseLine(std::string_view line);
-    // Helper threads that read scans ahead: about half the machine's threads besides
-    // this one and the others of a load, at most three.
+    // Helper threads that read scans ahead: the machine's threads but three (this one,
+    // the host's reader and the interface thread), at most six. None up to three
+    // threads: this thread then reads every scan itself.
     static unsigned readAheadHelpers();
     void sendResults();
     // Parses the line held back, if any.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -147,7 +148,7 @@ TEST(ScanReadAhead, RecordsAndErrorsAreTheSameAsReadingAlone) {
         ASSERT_FALSE(alone.errors.empty());
 
         ScanStorageSupply smallBlocks({}, 16 * 1024, 2, 1);
-        for (const unsigned helpers : {0u, 1u, 3u}) {
+        for (const unsigned helpers : {0u, 1u, 3u, 6u}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", helpers " << helpers);
             expectSame(alone, readAhead(lines, helpers, seed, nullptr));
             expectSame(alone, readAhead(lines, helpers, seed, &smallBlocks));
@@ -180,4 +181,39 @@ TEST(ScanReadAhead, GivesAScanOnlyForTheLineItRead) {
 
     ahead.clear();
     EXPECT_EQ(ahead.find(lines[0]), nullptr);
+}
+
+// The parser goes on while the helpers read: after clear() no helper may touch the lines
+// any more, whether it read them, is reading them or never got to them, so the batch's
+// memory can go at once (a sanitizer build catches a helper reading it afterwards).
+TEST(ScanReadAhead, AfterClearNoHelperTouchesTheLines) {
+    const Body body({0, 599, 300, 720}, false, 1);
+    std::mt19937 random(11);
+    ScanReadAhead ahead(3);
+    for (int round = 0; round < 40; ++round) {
+        auto text = std::make_unique<std::string>();
+        for (int i = 0; i < 24; ++i) *text += scanText(random, 600, true) + "\n";
+        std::vector<std::string_view> lines;
+        for (std::size_t start = 0; start < text->size();) {
+            const std::size_t end = text->find('\n', start);
+            lines.push_back(std::string_view(*text).substr(start, end - start));
+            start = end + 1;
+        }
+        ahead.read(lines, body, nullptr);
+        // Now and then the parser asks for a line first: read by a helper or by itself.
+        const std::size_t asked = static_cast<std::size_t>(round) % lines.size();
+        if (round % 3 != 0) {
+            const ScanReadAhead::Scan* scan = ahead.find(lines[asked]);
+            ASSERT_NE(scan, nullptr);
+            Body alone = body;
+            std::vector<int> distances;
+            std::vector<int> intensities;
+            alone._parseScanData(lines[asked], distances, intensities);
+            EXPECT_EQ(std::vector<int>(scan->distances.begin(), scan->distances.end()), distances);
+            EXPECT_EQ(std::vector<int>(scan->intensities.begin(), scan->intensities.end()), intensities);
+        }
+        ahead.clear();
+        EXPECT_EQ(ahead.find(lines[asked]), nullptr);
+        text.reset();
+    }
 }

@@ -13,88 +13,126 @@ ScanReadAhead::ScanReadAhead(unsigned helpers) {
 }
 
 ScanReadAhead::~ScanReadAhead() {
-    {
-        std::lock_guard lock(_mutex);
-        _stop = true;
-    }
-    _wake.notify_all();
+    clear();
+    _stop.store(true);
+    _generation.fetch_add(1, std::memory_order_seq_cst);
+    _generation.notify_all();
     for (std::thread& thread : _threads) thread.join();
 }
 
 void ScanReadAhead::read(std::span<const std::string_view> lines, const Body& body, ScanStorageSupply* storage) {
+    clear();
     if (_threads.empty()) return;
-    std::unique_lock lock(_mutex);
-    // A helper that woke late for the last run leaves before the jobs change.
-    _idle.wait(lock, [this] { return _inside == 0; });
-    _jobs.clear();
+    auto jobs = std::make_shared<Jobs>();
     const char* last = nullptr;
+    std::size_t count = 0;
     for (const std::string_view line : lines) {
-        // Kept in the order of their places, so that find can search them.
         if (line.size() >= kMinLineBytes && (last == nullptr || std::less<const char*>()(last, line.data()))) {
-            _jobs.push_back(Job{line, {}});
+            ++count;
             last = line.data();
         }
     }
-    if (_jobs.empty()) return;
-    _body = &body;
-    _storage = storage;
-    _next.store(0, std::memory_order_relaxed);
-    _done = 0;
-    ++_generation;
-    lock.unlock();
-    _wake.notify_all();
-    const std::size_t mine = work(_distances, _intensities);
-    lock.lock();
-    _done += mine;
-    _idle.wait(lock, [this] { return _done == _jobs.size() && _inside == 0; });
+    if (count == 0) return;
+    // Jobs hold atomics: made in place, never moved.
+    jobs->jobs = std::vector<Job>(count);
+    last = nullptr;
+    std::size_t k = 0;
+    for (const std::string_view line : lines) {
+        // Kept in the order of their places, so that find can search them.
+        if (line.size() >= kMinLineBytes && (last == nullptr || std::less<const char*>()(last, line.data()))) {
+            jobs->jobs[k++].line = line;
+            last = line.data();
+        }
+    }
+    jobs->body = &body;
+    jobs->storage = storage;
+    _jobs = jobs;
+    {
+        std::lock_guard lock(_mutex);
+        _published = std::move(jobs);
+    }
+    _generation.fetch_add(1, std::memory_order_seq_cst);
+    _generation.notify_all();
 }
 
 void ScanReadAhead::clear() {
-    std::unique_lock lock(_mutex);
-    _idle.wait(lock, [this] { return _inside == 0; });
-    _jobs.clear();
+    if (!_jobs) return;
+    {
+        std::lock_guard lock(_mutex);
+        _published.reset();
+    }
+    for (Job& job : _jobs->jobs) {
+        int state = waiting;
+        // A line no helper has taken is taken from them here; one being read is waited for.
+        if (job.state.compare_exchange_strong(state, dropped, std::memory_order_acq_rel)) continue;
+        while (state == reading) {
+            job.state.wait(reading, std::memory_order_acquire);
+            state = job.state.load(std::memory_order_acquire);
+        }
+    }
+    // A helper still holding the lines finds every one done or dropped; the scans go now.
+    for (Job& job : _jobs->jobs) job.scan = {};
+    _jobs.reset();
 }
 
 const ScanReadAhead::Scan* ScanReadAhead::find(std::string_view line) const {
-    const auto at = std::lower_bound(_jobs.begin(), _jobs.end(), line.data(), [](const Job& job, const char* place) {
+    if (!_jobs) return nullptr;
+    std::vector<Job>& jobs = _jobs->jobs;
+    const auto at = std::lower_bound(jobs.begin(), jobs.end(), line.data(), [](const Job& job, const char* place) {
         return std::less<const char*>()(job.line.data(), place);
     });
-    if (at == _jobs.end() || at->line.data() != line.data() || at->line.size() != line.size()) return nullptr;
-    return &at->scan;
+    if (at == jobs.end() || at->line.data() != line.data() || at->line.size() != line.size()) return nullptr;
+    Job& job = *at;
+    int state = job.state.load(std::memory_order_acquire);
+    if (state == waiting && job.state.compare_exchange_strong(state, reading, std::memory_order_acq_rel)) {
+        readJob(*_jobs, job, _distances, _intensities);
+        return &job.scan;
+    }
+    while (state == reading) {
+        job.state.wait(reading, std::memory_order_acquire);
+        state = job.state.load(std::memory_order_acquire);
+    }
+    return state == done ? &job.scan : nullptr;
 }
 
-std::size_t ScanReadAhead::work(std::vector<int>& distances, std::vector<int>& intensities) {
-    std::size_t done = 0;
-    for (std::size_t k = _next.fetch_add(1, std::memory_order_relaxed); k < _jobs.size();
-         k = _next.fetch_add(1, std::memory_order_relaxed)) {
-        Job& job = _jobs[k];
-        try {
-            _body->readScan(job.line, distances, intensities, 0);
-            std::tie(job.scan.distances, job.scan.intensities) = Body::keepScan(_storage, distances, intensities);
-        } catch (...) {
-            job.scan.error = std::current_exception();
-        }
-        ++done;
+void ScanReadAhead::readJob(const Jobs& jobs, Job& job, std::vector<int>& distances, std::vector<int>& intensities) {
+    try {
+        jobs.body->readScan(job.line, distances, intensities, 0);
+        std::tie(job.scan.distances, job.scan.intensities) = Body::keepScan(jobs.storage, distances, intensities);
+    } catch (...) {
+        job.scan.error = std::current_exception();
     }
-    return done;
+    // Sequentially consistent: the store must not pass the notifier's look for waiters,
+    // or a waiter could miss its wake-up.
+    job.state.store(done, std::memory_order_seq_cst);
+    job.state.notify_all();
+}
+
+void ScanReadAhead::work(Jobs& jobs, std::vector<int>& distances, std::vector<int>& intensities) {
+    for (std::size_t k = jobs.next.fetch_add(1, std::memory_order_relaxed); k < jobs.jobs.size();
+         k = jobs.next.fetch_add(1, std::memory_order_relaxed)) {
+        Job& job = jobs.jobs[k];
+        int state = waiting;
+        if (job.state.compare_exchange_strong(state, reading, std::memory_order_acq_rel)) {
+            readJob(jobs, job, distances, intensities);
+        }
+    }
 }
 
 void ScanReadAhead::run() {
     std::vector<int> distances;
     std::vector<int> intensities;
-    std::uint64_t seen = 0;
-    std::unique_lock lock(_mutex);
+    std::uint32_t seen = 0;
     while (true) {
-        _wake.wait(lock, [this, seen] { return _stop || _generation != seen; });
-        if (_stop) return;
-        seen = _generation;
-        ++_inside;
-        lock.unlock();
-        const std::size_t done = work(distances, intensities);
-        lock.lock();
-        _done += done;
-        --_inside;
-        _idle.notify_all();
+        _generation.wait(seen, std::memory_order_acquire);
+        seen = _generation.load(std::memory_order_acquire);
+        if (_stop.load()) return;
+        std::shared_ptr<Jobs> jobs;
+        {
+            std::lock_guard lock(_mutex);
+            jobs = _published;
+        }
+        if (jobs) work(*jobs, distances, intensities);
     }
 }
 

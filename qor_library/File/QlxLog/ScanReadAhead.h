@@ -1,10 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -23,6 +23,12 @@ class ScanStorageSupply;
 // log, and no scan line depends on another. The body then takes a line's scan from here
 // instead of reading it again; a line not found here it reads itself, so the records are
 // the same either way.
+//
+// The helpers take the lines in order, one at a time, while the parser goes on: asked
+// for a line no helper has taken yet, the parser reads it itself at once; one a helper
+// is reading, it waits for. So the parser never waits for a helper that has not got to
+// the lines yet (a busy machine may let a woken helper run late), and the helpers are
+// busy while the parser reads the lines between the scans.
 //
 // Every line of at least kMinLineBytes is read as a scan, whatever it turns out to be:
 // only the body knows which lines are scan values, and it asks for exactly those.
@@ -46,41 +52,55 @@ public:
 
     unsigned helpers() const { return static_cast<unsigned>(_threads.size()); }
 
-    // Reads the long lines of `lines` as scans of `body`'s step range on the helpers and
-    // the calling thread and returns once all are read. `storage` (may be null) must
-    // allow `keep` from several threads. The lines must stay valid until clear() or the
-    // next read(); the scans of an earlier read are dropped.
+    // Lets the helpers read the long lines of `lines` as scans of `body`'s step range and
+    // returns at once. `storage` (may be null) must allow `keep` from several threads.
+    // The lines and the body must stay valid until clear() or the next read(); the scans
+    // of an earlier read are dropped.
     void read(std::span<const std::string_view> lines, const Body& body, ScanStorageSupply* storage);
+    // Stops the reading: lines no helper has taken are left, and the lines being read
+    // are waited for. Afterwards no helper touches the lines any more.
     void clear();
 
-    // The scan of exactly this line (the same characters at the same place), or null.
+    // The scan of exactly this line (the same characters at the same place), or null:
+    // read on the calling thread when no helper has taken it yet, waited for when one
+    // is reading it. Only the thread that calls read() may call it.
     const Scan* find(std::string_view line) const;
 
 private:
+    enum State : int { waiting, reading, done, dropped };
+
     struct Job {
         std::string_view line;
         Scan scan;
+        std::atomic<int> state = waiting;
+    };
+
+    // The lines of one read(), shared by the helpers that look at them.
+    struct Jobs {
+        std::vector<Job> jobs;
+        const Body* body = nullptr;
+        ScanStorageSupply* storage = nullptr;
+        std::atomic<std::size_t> next = 0;
     };
 
     void run();
-    // Reads jobs until none is left; gives how many it read.
-    std::size_t work(std::vector<int>& distances, std::vector<int>& intensities);
+    // Reads jobs in order until none is left.
+    static void work(Jobs& jobs, std::vector<int>& distances, std::vector<int>& intensities);
+    // Reads the job once it was taken (its state `reading`) and marks it done.
+    static void readJob(const Jobs& jobs, Job& job, std::vector<int>& distances, std::vector<int>& intensities);
 
-    std::vector<Job> _jobs;
-    const Body* _body = nullptr;
-    ScanStorageSupply* _storage = nullptr;
-    std::atomic<std::size_t> _next = 0;
+    std::shared_ptr<Jobs> _jobs;
     // Scratch arrays of the calling thread.
-    std::vector<int> _distances;
-    std::vector<int> _intensities;
+    mutable std::vector<int> _distances;
+    mutable std::vector<int> _intensities;
 
+    // What the helpers look at next (under _mutex). A helper sleeps on _generation, which
+    // read() and the destructor count up: a plain futex wake that never blocks the parser
+    // (a condition variable's broadcast may wait for a late waker on a busy machine).
     std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _idle;
-    std::uint64_t _generation = 0;
-    std::size_t _done = 0;
-    unsigned _inside = 0;
-    bool _stop = false;
+    std::shared_ptr<Jobs> _published;
+    std::atomic<std::uint32_t> _generation = 0;
+    std::atomic<bool> _stop = false;
     std::vector<std::thread> _threads;
 };
 
