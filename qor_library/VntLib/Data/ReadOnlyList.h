@@ -109,7 +109,12 @@ public:
     }
     // 16-bit values, handed over the same way.
     explicit ReadOnlyList(std::vector<Narrow>&& items) { hold(std::move(items)); }
-    ReadOnlyList(std::initializer_list<T> items) : ReadOnlyList(std::vector<T>(items)) {}
+    ReadOnlyList(std::initializer_list<T> items) {
+        if (items.size() == 0) return;
+        auto held = std::make_shared<const std::vector<T>>(items);
+        _size = held->size();
+        _values = std::shared_ptr<const void>(held, held->data());
+    }
     // `size` values at `values`, which stay valid as long as `values`' owner lives.
     ReadOnlyList(std::shared_ptr<const T> values, std::size_t size) { share(std::move(values), size, false); }
     ReadOnlyList(std::shared_ptr<const Narrow> values, std::size_t size) { share(std::move(values), size, true); }
@@ -153,8 +158,9 @@ private:
     void hold(std::vector<V>&& items) {
         if (items.empty()) return;
         auto held = std::make_shared<const std::vector<V>>(std::move(items));
-        const std::size_t size = held->size();
-        share(std::shared_ptr<const V>(held, held->data()), size, std::is_same_v<V, Narrow>);
+        _size = held->size();
+        _narrow = std::is_same_v<V, Narrow>;
+        _values = std::shared_ptr<const void>(held, held->data());
     }
     template <class V>
     void share(std::shared_ptr<const V> values, std::size_t size, bool narrow) {
