@@ -60,7 +60,7 @@ void BM_ReceiveFullScan(benchmark::State& state) {
     const QByteArray bytes(reply.data(), static_cast<qsizetype>(reply.size()));
     for (auto _ : state) {
         tcp.receive(qor::SocketWrapper::latin1ToUtf8(bytes));
-        benchmark::DoNotOptimize(measurement.value().range.data());
+        benchmark::DoNotOptimize(measurement.value().range);
     }
     if (measurement.range().size() != 2880) state.SkipWithError("scan not parsed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(reply.size()));
@@ -89,7 +89,7 @@ void BM_ReceiveFullScanInSegments(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const auto& segment : segments) tcp.receive(qor::SocketWrapper::latin1ToUtf8(segment));
-        benchmark::DoNotOptimize(measurement.value().range.data());
+        benchmark::DoNotOptimize(measurement.value().range);
     }
     if (measurement.range().size() != 2880) state.SkipWithError("scan not parsed");
 }
@@ -119,7 +119,7 @@ void BM_ParseScan(benchmark::State& state) {
     qor::MeasurementData scan;
     for (auto _ : state) {
         scan = qor::GTParser::parse(qor::MeasurementType::distanceIntensity, false, data, 1);
-        benchmark::DoNotOptimize(scan.range.data());
+        benchmark::DoNotOptimize(scan.range);
     }
     if (scan.range.size() != 2880 || scan.intensity.size() != 2880) state.SkipWithError("scan not parsed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
@@ -196,7 +196,7 @@ void BM_ReceiveScanOverLoopback(benchmark::State& state) {
             }
             receiving += std::chrono::steady_clock::now() - start;
         }
-        benchmark::DoNotOptimize(measurement.value().range.data());
+        benchmark::DoNotOptimize(measurement.value().range);
         state.SetIterationTime(std::chrono::duration<double>(receiving).count());
     }
     if (measurement.range().size() != 2880) state.SkipWithError("scan not parsed");

@@ -70,7 +70,7 @@ static void BM_QlxParseRecords2880(benchmark::State& state) {
         for (const auto& line : lines) {
             parser.add(line);
             while (auto record = parser.removeFirstRecord()) {
-                benchmark::DoNotOptimize(record->measurementData.range.data());
+                benchmark::DoNotOptimize(record->measurementData.range);
                 ++records;
             }
         }

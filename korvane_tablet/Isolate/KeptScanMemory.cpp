@@ -10,6 +10,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace app {
@@ -133,13 +134,28 @@ void* keptScanAllocate(std::size_t bytes) {
 void keptScanRelease(void* block, std::size_t bytes) {
     if (!KeptScanBlocks::instance().keep(block, bytes)) ::munmap(block, bytes);
 }
+
+// A block made ready for a log that ended before using it is not kept: it would stay
+// with the process, written but unused, for as long as the log is loaded.
+void keptScanReleaseUnused(void* block, std::size_t bytes) { ::munmap(block, bytes); }
+
+// The whole pages of the range go back to the system; the block stays mapped.
+void keptScanDropUnused(void* at, std::size_t bytes) {
+    static const std::uintptr_t page = [] {
+        const long size = ::sysconf(_SC_PAGESIZE);
+        return size > 0 ? static_cast<std::uintptr_t>(size) : std::uintptr_t{4096};
+    }();
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
 #endif
 
 }  // namespace
 
 qor::ScanStorageSupply::Memory KeptScanMemory::memory() {
 #ifdef __linux__
-    return {keptScanAllocate, keptScanRelease};
+    return {keptScanAllocate, keptScanRelease, keptScanReleaseUnused, keptScanDropUnused};
 #else
     return {};
 #endif

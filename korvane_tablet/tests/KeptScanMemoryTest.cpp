@@ -50,3 +50,27 @@ TEST(KeptScanMemory, KeepsNoMoreThanItsLimit) {
     KeptScanMemory::trim();
     EXPECT_EQ(KeptScanMemory::keptBytes(), 0u);
 }
+
+TEST(KeptScanMemory, UnusedBlocksAndPagesGoBackToTheSystem) {
+    KeptScanMemory::trim();
+    const auto memory = KeptScanMemory::memory();
+    void* unused = memory.allocate(kBlock);
+    ASSERT_NE(unused, nullptr);
+    std::memset(unused, 0x11, kBlock);
+    memory.releaseUnused(unused, kBlock);
+    EXPECT_EQ(KeptScanMemory::keptBytes(), 0u);
+
+    // Pages dropped from the middle of a block read as zeros; the rest keeps its values
+    // and the block stays usable.
+    auto* block = static_cast<unsigned char*>(memory.allocate(kBlock));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x5A, kBlock);
+    memory.dropUnused(block + kBlock / 2 + 100, kBlock / 2 - 100);
+    EXPECT_EQ(block[kBlock / 2 + 99], 0x5A);
+    EXPECT_EQ(block[kBlock - 1], 0);
+    block[kBlock - 1] = 0x22;
+    EXPECT_EQ(block[kBlock - 1], 0x22);
+    memory.release(block, kBlock);
+    EXPECT_EQ(KeptScanMemory::keptBytes(), kBlock);
+    KeptScanMemory::trim();
+}

@@ -23,12 +23,14 @@ TEST(MeasurementData, ListsAreHandedOverAndReadOnly) {
     const int* buffer = distances.data();
     const MeasurementData scan{.type = MeasurementType::distance, .timestamp = 1234, .areaNumber = 2,
                                .range = std::move(distances)};
-    EXPECT_EQ(scan.range.data(), buffer);  // not copied
+    std::vector<int> scratch;
+    EXPECT_EQ(scan.range.ints(scratch).data(), buffer);  // not copied
     EXPECT_EQ(scan.range[1], 2000);
     EXPECT_EQ(scan.range.length(), 3);
     const MeasurementData copy = scan;
-    EXPECT_EQ(copy.range.data(), buffer);  // copies share the list
-    static_assert(std::is_same_v<decltype(scan.range[0]), const int&>);
+    EXPECT_EQ(copy.range.ints(scratch).data(), buffer);  // copies share the list
+    EXPECT_TRUE(scratch.empty());
+    static_assert(std::is_same_v<decltype(scan.range[0]), int>);
 }
 
 TEST(MeasurementDataNotifier, UpdateNotifiesEveryTime) {

@@ -217,3 +217,57 @@ TEST(ScanReadAhead, AfterClearNoHelperTouchesTheLines) {
         text.reset();
     }
 }
+
+TEST(ScanReadAhead, ScansWithValuesBeyondSixteenBitsLoadExactly) {
+    // Distances and intensities that fit 16 bits and ones that do not, in the same
+    // records and in records of their own: each list keeps every value it was given.
+    struct Scan {
+        std::vector<int> distances;
+        std::vector<int> intensities;
+    };
+    std::vector<Scan> scans;
+    for (int k = 0; k < 12; ++k) {
+        Scan scan;
+        for (int i = 0; i < 600; ++i) {
+            switch (k % 4) {
+                case 0: scan.distances.push_back(i * 109); break;               // up to 65291
+                case 1: scan.distances.push_back(i == 300 ? 65536 : i * 109); break;
+                case 2: scan.distances.push_back(1000000 + i * 4000 + k); break;  // up to 3.4 million
+                default: scan.distances.push_back(i == 0 ? 65535 : 2147483647 - i); break;
+            }
+            scan.intensities.push_back(k % 3 == 0 ? 65536 + i : 65535 - i);
+        }
+        scans.push_back(std::move(scan));
+    }
+    std::string text = kReadAheadHeader;
+    for (std::size_t k = 0; k < scans.size(); ++k) {
+        text.append("[timestamp]\r\n").append(std::to_string(1000 + k)).append("\r\n");
+        text += "[logtime]\r\n2024-05-01 09:03:07.045\r\n[scan]\r\n";
+        for (std::size_t i = 0; i < scans[k].distances.size(); ++i) {
+            if (i > 0) text += ';';
+            text += std::to_string(scans[k].distances[i]) + '|' + std::to_string(scans[k].intensities[i]);
+        }
+        text += "\r\n[areaNumber]\r\n1\r\n[detection]\r\n0\r\n";
+    }
+    const std::vector<std::string_view> lines = scanReadAheadLinesOf(text);
+    // Steps 2 to 601 with the front at 300: two zeros before the scan, none after.
+    const auto padded = [](const std::vector<int>& values) {
+        std::vector<int> all = {0, 0};
+        all.insert(all.end(), values.begin(), values.end());
+        return all;
+    };
+
+    ScanStorageSupply storage({}, 16 * 1024, 2, 1);
+    for (const unsigned helpers : {0u, 2u}) {
+        SCOPED_TRACE(testing::Message() << "helpers " << helpers);
+        const Outcome outcome = readAhead(lines, helpers, 5, &storage);
+        EXPECT_TRUE(outcome.errors.empty());
+        ASSERT_EQ(outcome.records.size(), scans.size());
+        for (std::size_t k = 0; k < scans.size(); ++k) {
+            const MeasurementData& scan = outcome.records[k].measurementData;
+            EXPECT_EQ(scan.range.toVector(), padded(scans[k].distances)) << k;
+            EXPECT_EQ(scan.intensity.toVector(), padded(scans[k].intensities)) << k;
+        }
+        expectSame(readAlone(lines), outcome);
+    }
+}

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -32,7 +36,9 @@ struct CountedMemory {
                 [released = released](void* block, std::size_t) {
                     ++*released;
                     std::free(block);
-                }};
+                },
+                {},
+                {}};
     }
 };
 
@@ -56,7 +62,10 @@ TEST(ScanStorageSupply, ListsHoldTheirValuesAcrossBlocksAndOutliveTheSupply) {
     ASSERT_EQ(lists.size(), expected.size());
     for (std::size_t i = 0; i < lists.size(); ++i) {
         EXPECT_EQ(std::vector<int>(lists[i].begin(), lists[i].end()), expected[i]) << i;
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lists[i].data()) % alignof(int), 0u);
+        // Counting up from a value of 0 or more: 16 bits exactly when the last one fits.
+        EXPECT_EQ(lists[i].narrow(), expected[i].back() <= 65535) << i;
+        std::vector<int> scratch;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lists[i].ints(scratch).data()) % alignof(int), 0u);
     }
 }
 
@@ -87,7 +96,8 @@ TEST(ScanStorageSupply, ListsKeptFromSeveralThreadsAtOnceHoldTheirOwnValues) {
 
 TEST(ScanStorageSupply, BlocksComeReadyAndGoBackWhenTheirLastListIsGone) {
     CountedMemory counted;
-    const std::vector<int> scan = countingFrom(1, 2880);
+    // Values above 16 bits: 4 bytes each, five scans to a block.
+    const std::vector<int> scan = countingFrom(100000, 2880);
     {
         std::vector<ReadOnlyList<int>> lists;
         ScanStorageSupply supply(counted.memory(), 64 * 1024, 2, 2);
@@ -107,8 +117,107 @@ TEST(ScanStorageSupply, BlocksComeReadyAndGoBackWhenTheirLastListIsGone) {
     EXPECT_GT(*counted.allocated, 0);
 }
 
+TEST(ScanStorageSupply, KeepsSixteenBitsOnlyWhenEveryValueFitsThem) {
+    struct Case {
+        const char* name;
+        std::vector<int> values;
+        bool narrow;
+    };
+    const std::vector<int> longNarrow = countingFrom(0, 3000);
+    std::vector<int> longWide = longNarrow;
+    longWide[1234] = 65536;
+    const std::vector<Case> cases = {
+        {"zero and the largest 16-bit value", {0, 65535, 7}, true},
+        {"one value just above 16 bits", {3, 65536, 7}, false},
+        {"a negative value", {3, -1, 7}, false},
+        {"the most negative int", {std::numeric_limits<int>::min(), 0}, false},
+        {"the largest int", {0, std::numeric_limits<int>::max()}, false},
+        {"a bit above 16 bits only", {1 << 20}, false},
+        // Longer than a quarter block: storage of their own, chosen the same way.
+        {"a long list that fits", longNarrow, true},
+        {"a long list with one value above", longWide, false},
+    };
+    ScanStorageSupply supply({}, 4096, 1, 1);
+    for (const Case& c : cases) {
+        const ReadOnlyList<int> list = supply.keep(c.values);
+        EXPECT_EQ(list.narrow(), c.narrow) << c.name;
+        EXPECT_EQ(list.toVector(), c.values) << c.name;
+        EXPECT_EQ(list, ReadOnlyList<int>(std::vector<int>(c.values))) << c.name;
+    }
+}
+
+TEST(ScanStorageSupply, AtItsEndUnusedBlocksAndTheUnusedEndOfTheLastOneGoBackAsUnused) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    struct Given {
+        std::mutex mutex;
+        std::vector<std::byte*> blocks;
+        int released = 0;
+        int releasedUnused = 0;
+        std::vector<std::pair<std::byte*, std::size_t>> dropped;
+    };
+    auto given = std::make_shared<Given>();
+    ScanStorageSupply::Memory memory{
+        [given](std::size_t bytes) {
+            auto* block = static_cast<std::byte*>(std::aligned_alloc(4096, bytes));
+            std::lock_guard lock(given->mutex);
+            given->blocks.push_back(block);
+            return static_cast<void*>(block);
+        },
+        [given](void* block, std::size_t) {
+            std::free(block);
+            std::lock_guard lock(given->mutex);
+            ++given->released;
+        },
+        [given](void* block, std::size_t) {
+            std::free(block);
+            std::lock_guard lock(given->mutex);
+            ++given->releasedUnused;
+        },
+        [given](void* at, std::size_t bytes) {
+            std::lock_guard lock(given->mutex);
+            given->dropped.emplace_back(static_cast<std::byte*>(at), bytes);
+        }};
+    // Wide values: 12 KB a list, five lists to a block.
+    const std::vector<int> scan = countingFrom(100000, 3000);
+    std::vector<ReadOnlyList<int>> lists;
+    {
+        ScanStorageSupply supply(memory, kBlock, 2, 1);
+        for (int i = 0; i < 11; ++i) lists.push_back(supply.keep(scan));
+        // Three blocks taken: two more are made ready, and are never used.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            {
+                std::lock_guard lock(given->mutex);
+                if (given->blocks.size() >= 5) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    {
+        std::lock_guard lock(given->mutex);
+        ASSERT_EQ(given->blocks.size(), 5u);
+        EXPECT_EQ(given->releasedUnused, 2);
+        EXPECT_EQ(given->released, 0);
+        // The last block holds one list: from the page after it to the block's end.
+        ASSERT_EQ(given->dropped.size(), 1u);
+        std::vector<int> scratch;
+        const auto* lastEnd = reinterpret_cast<const std::byte*>(lists.back().ints(scratch).data() + scan.size());
+        const auto [at, bytes] = given->dropped.front();
+        EXPECT_GE(at, lastEnd);
+        EXPECT_LT(at - lastEnd, 4096);
+        const bool inABlock = std::any_of(given->blocks.begin(), given->blocks.end(),
+                                          [at = at, bytes = bytes](std::byte* b) { return at > b && at + bytes == b + kBlock; });
+        EXPECT_TRUE(inABlock);
+    }
+    EXPECT_EQ(lists.back().toVector(), scan);
+    lists.clear();
+    std::lock_guard lock(given->mutex);
+    EXPECT_EQ(given->released, 3);
+    EXPECT_EQ(given->releasedUnused, 2);
+}
+
 TEST(ScanStorageSupply, MemoryThatGivesNothingFallsBackToTheFreeStore) {
-    ScanStorageSupply supply({[](std::size_t) -> void* { return nullptr; }, [](void*, std::size_t) { FAIL(); }},
+    ScanStorageSupply supply({[](std::size_t) -> void* { return nullptr; }, [](void*, std::size_t) { FAIL(); }, {}, {}},
                              4096, 1, 1);
     const std::vector<int> values = countingFrom(5, 500);
     const ReadOnlyList<int> list = supply.keep(values);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include <QCoroTimer>
 
@@ -112,8 +114,12 @@ QCoro::Task<> LogRecorder::writeScanData(QPointer<QWidget> context) {
 
 QString LogRecorder::buildRecord(const qor::MeasurementData& scan) const {
     const auto information = log_recorder_detail::informationOf(_sources);
-    const std::span<const int> intensities(scan.intensity.data(), scan.intensity.size());
-    const std::span<const int> distances(scan.range.data(), scan.range.size());
+    // A live scan holds ints and is written from its own lists; one held in 16 bits
+    // goes through a copy.
+    std::vector<int> intensityCopy;
+    std::vector<int> distanceCopy;
+    const std::span<const int> intensities = scan.intensity.ints(intensityCopy);
+    const std::span<const int> distances = scan.range.ints(distanceCopy);
     return QString::fromStdString(qor::GetQlx::body(
         scan.areaNumber, scan.detection, intensities, _distanceOnly, scan.layer,
         static_cast<int>(information->auxiliaryOutputs().size()), distances, information->supportsMultiLayer(),

@@ -28,6 +28,8 @@ struct ScanStorageSupply::Block {
     ~Block() {
         if (ownAllocation) {
             ::operator delete(base, std::align_val_t{kScanStorageAlignment});
+        } else if (!used && memory->releaseUnused) {
+            memory->releaseUnused(base, bytes);
         } else if (memory->release) {
             memory->release(base, bytes);
         }
@@ -39,6 +41,8 @@ struct ScanStorageSupply::Block {
     const std::size_t bytes;
     std::byte* base = nullptr;
     bool ownAllocation = false;
+    // Whether lists were ever placed in it; set before it is shared with them.
+    bool used = false;
 };
 
 ScanStorageSupply::ScanStorageSupply(Memory memory, std::size_t blockBytes, std::size_t blocksAhead,
@@ -56,12 +60,26 @@ ScanStorageSupply::~ScanStorageSupply() {
     }
     _wake.notify_all();
     for (std::thread& thread : _threads) thread.join();
+    // No list goes into the last block any more: the pages past its last list, which
+    // were written once when it was made ready, need not stay with the process.
+    if (_current && !_current->ownAllocation && _memory->dropUnused) {
+        const std::size_t from = (_used + kScanStoragePageStride - 1) / kScanStoragePageStride * kScanStoragePageStride;
+        if (from < _current->bytes) _memory->dropUnused(_current->base + from, _current->bytes - from);
+    }
 }
 
 ReadOnlyList<int> ScanStorageSupply::keep(std::span<const int> values) {
     if (values.empty()) return {};
-    const std::size_t bytes = values.size_bytes();
-    if (bytes > _blockBytes / 4) return ReadOnlyList<int>(std::vector<int>(values.begin(), values.end()));
+    // 16 bits per value when every value fits them: a negative value sets the high bits
+    // as well, so one test covers both ends.
+    unsigned allBits = 0;
+    for (const int value : values) allBits |= static_cast<unsigned>(value);
+    const bool narrow = allBits <= 0xFFFFu;
+    const std::size_t bytes = values.size() * (narrow ? sizeof(ReadOnlyList<int>::Narrow) : sizeof(int));
+    if (bytes > _blockBytes / 4) {
+        if (!narrow) return ReadOnlyList<int>(std::vector<int>(values.begin(), values.end()));
+        return ReadOnlyList<int>(std::vector<ReadOnlyList<int>::Narrow>(values.begin(), values.end()));
+    }
     const std::size_t room = (bytes + kScanStorageAlignment - 1) / kScanStorageAlignment * kScanStorageAlignment;
     std::shared_ptr<Block> block;
     std::size_t at = 0;
@@ -70,11 +88,20 @@ ReadOnlyList<int> ScanStorageSupply::keep(std::span<const int> values) {
         std::lock_guard lock(_fillMutex);
         if (!_current || _used + room > _current->bytes) {
             _current = nextBlock();
+            _current->used = true;
             _used = 0;
         }
         block = _current;
         at = _used;
         _used += room;
+    }
+    if (narrow) {
+        auto* const start = reinterpret_cast<ReadOnlyList<int>::Narrow*>(block->base + at);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            start[i] = static_cast<ReadOnlyList<int>::Narrow>(values[i]);
+        }
+        return ReadOnlyList<int>(std::shared_ptr<const ReadOnlyList<int>::Narrow>(std::move(block), start),
+                                 values.size());
     }
     int* const start = reinterpret_cast<int*>(block->base + at);
     std::memcpy(start, values.data(), bytes);

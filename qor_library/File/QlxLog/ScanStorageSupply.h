@@ -25,9 +25,17 @@ public:
     // Where blocks come from and where they go back. Without `allocate` (or when it
     // gives null) a block comes from the free store. A platform can hand out memory
     // that maps faster, or keep blocks given back for the next log.
+    //
+    // When the supply ends, blocks made ready but never used go to `releaseUnused`
+    // (to `release` without it), and the part of the last block no list will ever use
+    // to `dropUnused`, if given: a platform that keeps blocks for reuse can hand those
+    // pages back to the system instead of holding them for as long as the log is loaded.
     struct Memory {
         std::function<void*(std::size_t bytes)> allocate;
         std::function<void(void* block, std::size_t bytes)> release;
+        std::function<void(void* block, std::size_t bytes)> releaseUnused;
+        // Pages from `at` on, `bytes` long, inside a block; they read as zeros later.
+        std::function<void(void* at, std::size_t bytes)> dropUnused;
     };
 
     static constexpr std::size_t kBlockBytes = std::size_t{8} << 20;
@@ -41,7 +49,8 @@ public:
     ScanStorageSupply& operator=(const ScanStorageSupply&) = delete;
 
     // A list holding a copy of `values`; may be called from several threads at once.
-    // Values larger than a quarter block get storage of their own.
+    // The copy takes 16 bits per value when all of them lie in 0..65535, else 32. Lists
+    // larger than a quarter block get storage of their own.
     ReadOnlyList<int> keep(std::span<const int> values);
 
     // Blocks taken ready (not made by `keep` itself), for tests and figures.

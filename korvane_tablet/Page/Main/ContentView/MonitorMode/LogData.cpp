@@ -6,11 +6,25 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace app {
 
 namespace {
 
 using Records = std::vector<qor::LogRecord>;
+
+// Hands the free memory of the process's heaps back to the system. Loading a log moves
+// a lot of text through the heaps of the threads that read and parse it; once the
+// load has ended that memory lies free, and an allocator that keeps the free ends of
+// its heaps for reuse would hold it for as long as the log is loaded.
+void trimHeap() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
 
 // Set once the release worker has ended (at the process's end): records dropped
 // later go at once.
@@ -18,7 +32,8 @@ constinit std::atomic<bool> releaseEnded{false};
 
 // Frees the records of logs no longer held, one after the other, on a thread of its
 // own: the scans of a large log take a long while to give back, and the window thread
-// that drops the log must not wait for it. At the process's end it frees what waits
+// that drops the log must not wait for it. Once nothing more waits it trims the heaps,
+// which a log just loaded asks for as well. At the process's end it frees what waits
 // and ends.
 class LogRelease {
 public:
@@ -28,7 +43,7 @@ public:
     }
 
     // False when no worker runs (it could not be started or has ended): the caller
-    // frees the records itself.
+    // frees the records itself. Null records only ask for the heap to be trimmed.
     bool hand(const Records* records) {
         std::lock_guard lock(_lock);
         if (!_worker.joinable()) return false;
@@ -66,8 +81,10 @@ private:
             if (_waiting.empty()) return;
             const Records* records = _waiting.front();
             _waiting.pop_front();
+            const bool last = _waiting.empty();
             lock.unlock();
             delete records;
+            if (last) trimHeap();
             lock.lock();
         }
     }
@@ -86,6 +103,9 @@ void release(const Records* records) {
 }  // namespace
 
 LogData::LogData(std::vector<qor::LogRecord> records)
-    : _records(std::shared_ptr<const Records>(new Records(std::move(records)), &release)) {}
+    : _records(std::shared_ptr<const Records>(new Records(std::move(records)), &release)) {
+    // A log's records are complete: whatever its loading used on the way can go.
+    if (!_records->empty() && !releaseEnded) LogRelease::instance().hand(nullptr);
+}
 
 }  // namespace app
