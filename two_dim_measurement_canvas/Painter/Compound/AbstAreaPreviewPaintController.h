@@ -16,6 +16,9 @@ public:
         return true;
     }
     int areaIndex() const { return _areaIndex; }
+    // Called by the thumbnail before it paints: a change still waiting in the batch is made
+    // now, so that a thumbnail coming on screen never shows a frame of what it held before.
+    virtual void settleBeforePaint() {}
 
 protected:
     int _areaIndex;

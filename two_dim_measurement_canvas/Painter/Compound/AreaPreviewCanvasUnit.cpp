@@ -14,6 +14,7 @@ AreaPreviewCanvasUnit::AreaPreviewCanvasUnit(std::shared_ptr<AbstAreaPreviewPain
 }
 
 void AreaPreviewCanvasUnit::paintEvent(QPaintEvent*) {
+    _controller->settleBeforePaint();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     WrapCustomPainter(*_controller).paint(painter, QSizeF(kSize, kSize));

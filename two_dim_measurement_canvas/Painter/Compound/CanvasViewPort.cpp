@@ -163,6 +163,10 @@ bool CanvasViewPort::event(QEvent* event) {
 }
 
 void CanvasViewPort::paintEvent(QPaintEvent*) {
+    if (_redrawBeforePaint) {
+        _redrawBeforePaint = false;
+        _controller->flush();
+    }
     QPainter painter(this);
     const auto& state = *_controller->canvasState();
     const QSizeF size = this->size();
@@ -247,6 +251,7 @@ void CanvasViewPort::adoptSize() {
     }
     state.setCanvasSize(size());
     if (state.repaintAllCallback) state.repaintAllCallback();
+    _redrawBeforePaint = true;
     _lastZoom = 1.0;
 }
 

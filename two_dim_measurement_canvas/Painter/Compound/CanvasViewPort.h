@@ -95,6 +95,9 @@ private:
     bool _underWithArea = false;
     // The view's transformation at the last paint.
     QTransform _lastWorld;
+    // Set when the view takes the canvas over (shown, resized): its first paint waits for the
+    // layers to be made again for it, instead of showing a frame of what they held before.
+    bool _redrawBeforePaint = false;
 
     // Mouse pan
     bool _panCandidate = false;

@@ -27,6 +27,9 @@ public:
     // modes keep the current choice.
     void setPathGenerator(ViewMode mode);
     bool repaint(bool force) override;
+    void settleBeforePaint() override {
+        if (_dirty) repaint(false);
+    }
 
     bool isDirty() const { return _dirty; }
     const std::shared_ptr<AbstPreviewItemGenerator>& currentGenerator() const { return _current; }
