@@ -7,6 +7,7 @@
 #include "Codec/StandardCodec.h"
 
 #include "TextModeReader.h"
+#include "platform/HeapSettings.h"
 
 namespace host {
 
@@ -102,6 +103,12 @@ void LineReader::push(std::string_view line) {
 }
 
 void LineReader::run(std::string path) {
+    // The batches are made on this thread while the reading lasts; those still in flight
+    // when it ends give their memory back to the system as they are freed.
+    platform::HeapSettings::readingBegins();
+    struct ReadingEnd {
+        ~ReadingEnd() { platform::HeapSettings::readingEnded(); }
+    } readingEnd;
     try {
         TextModeReader reader(path);
         if (!reader.isOpen()) {
