@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -78,9 +79,16 @@ public:
     QByteArray takeEncodedLines(int wrapping = 0);
 
 private:
+    // The lock the worker holds while it adds lines that lie in the chunk it has read is
+    // let go after this many lines at the latest (and before every read and pause), so the
+    // thread taking lines never waits long for it.
+    static constexpr int kLinesPerLock = 64;
+
     void run(std::string path);
     void push(std::string_view line);
-    bool stopRequested();
+    // Adds a line under _bufferLock; true when the worker is to pause now.
+    bool add(std::string_view line);
+    bool stopRequested() const { return _stop.load(std::memory_order_acquire); }
     // Enough lines wait that the worker pauses (under _bufferLock).
     bool full() const;
     // The default pause: up to `pause`, over as soon as fewer than `threshold` lines
@@ -100,8 +108,7 @@ private:
     std::size_t _waitingBytes = 0;
     std::condition_variable _roomOrStop;  // with _bufferLock
     bool _pauseEnds = false;              // set by stop, under _bufferLock
-    std::mutex _stopLock;
-    bool _stop = false;
+    std::atomic<bool> _stop = false;
     std::thread _worker;
 };
 

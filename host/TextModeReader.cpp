@@ -57,18 +57,20 @@ bool TextModeReader::next(std::string& line) {
     return any;
 }
 
+bool TextModeReader::nextInChunk(std::string_view& line) {
+    if (_position >= _end) return false;
+    const char* const start = _chunk.get() + _position;
+    const void* const feed = std::memchr(start, '\n', _end - _position);
+    if (feed == nullptr) return false;
+    auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+    _position += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    return true;
+}
+
 bool TextModeReader::next(std::string_view& line, std::string& spill) {
-    if (_position < _end) {
-        const char* const start = _chunk.get() + _position;
-        const void* const feed = std::memchr(start, '\n', _end - _position);
-        if (feed != nullptr) {
-            auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
-            _position += length + 1;
-            if (length > 0 && start[length - 1] == '\r') --length;
-            line = std::string_view(start, length);
-            return true;
-        }
-    }
+    if (nextInChunk(line)) return true;
     // The line goes on past the chunk, or a new chunk is needed: copied together.
     if (!next(spill)) return false;
     line = spill;

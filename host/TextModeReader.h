@@ -35,6 +35,11 @@ public:
     // the line lies within it, else into `spill`, which holds the line then.
     bool next(std::string_view& line, std::string& spill);
 
+    // The next line when it lies whole in the chunk read, as a view into it valid until
+    // the next call; false, taking nothing, when the next line needs a read (or there is
+    // none): next then gives it. Never reads from the file.
+    bool nextInChunk(std::string_view& line);
+
     // The reading ended at a line longer than kMaxLineBytes.
     bool overlong() const { return _overlong; }
 

@@ -302,48 +302,75 @@ TEST(QlxParser, ScanFieldsReadAlikeWhereverTheyStandInTheLine) {
 
 // The separators of a scan line are looked for a block of characters at a time. Shifting the
 // same items along the line by one character at a time puts every separator, every field and
-// the line's end on each place of a block and across the border of two blocks.
+// the line's end on each place of a block and across the border of two blocks. A line as the
+// recorder writes it (digits and separators only, the same fields in every item) is read
+// another way than one with blanks or extra fields: both are shifted.
 TEST(QlxScanData, ItemsReadAlikeWhereverTheBlocksOfTheLineBegin) {
-    for (const bool withIntensity : {false, true}) {
-        for (std::size_t shift = 0; shift < 140; ++shift) {
-            // A first distance of 5 after `shift` blanks, which the field's reading skips.
-            std::string line = std::string(shift, ' ') + "5";
-            std::vector<int> distances = {5};
-            std::vector<int> intensities = {1};
-            if (withIntensity) {
-                line += "|1";
-            }
-            for (int i = 1; i < 40; ++i) {
-                // Fields of one to eight digits; every seventh item carries one field more,
-                // which is passed over.
-                const int distance = (i * 7919) % (i % 8 == 0 ? 100000000 : 100000);
-                const int intensity = (i * 104729) % 10000000 / (i % 5 + 1);
-                line.append(";").append(std::to_string(distance));
-                distances.push_back(distance);
-                if (withIntensity) {
-                    line.append("|").append(std::to_string(intensity));
-                    intensities.push_back(intensity);
+    struct Form {
+        const char* name;
+        bool blanks;       // blanks in front, which the field's reading skips
+        bool extraFields;  // every seventh item carries one field more, which is passed over
+    };
+    const Form forms[] = {{"blanks and extra fields", true, true},
+                          {"digits and extra fields", false, true},
+                          {"as the recorder writes", false, false}};
+    for (const Form& form : forms) {
+        for (const bool withIntensity : {false, true}) {
+            for (std::size_t shift = 0; shift < 140; ++shift) {
+                std::string line;
+                std::vector<int> distances;
+                std::vector<int> intensities;
+                const auto item = [&](int distance, int intensity, const std::string& front) {
+                    if (!distances.empty()) {
+                        line += ";";
+                    }
+                    line.append(front).append(std::to_string(distance));
+                    distances.push_back(distance);
+                    if (withIntensity) {
+                        line.append("|").append(std::to_string(intensity));
+                        intensities.push_back(intensity);
+                    }
+                };
+                if (form.blanks) {
+                    // A first distance of 5 after `shift` blanks.
+                    item(5, 1, std::string(shift, ' '));
+                } else {
+                    // Items of eight characters, then a first distance of 5 with leading zeros.
+                    for (std::size_t k = 0; k < shift / 8; ++k) {
+                        if (withIntensity) {
+                            item(123, 456, "");
+                        } else {
+                            item(1234567, 0, "");
+                        }
+                    }
+                    item(5, 1, std::string(shift % 8, '0'));
                 }
-                if (i % 7 == 0) {
-                    line += "|77";
+                for (int i = 1; i < 40; ++i) {
+                    // Fields of one to eight digits, zeros among them.
+                    const int distance = i % 13 == 0 ? 0 : (i * 7919) % (i % 8 == 0 ? 100000000 : 100000);
+                    const int intensity = i % 11 == 0 ? 0 : (i * 104729) % 10000000 / (i % 5 + 1);
+                    item(distance, intensity, "");
+                    if (form.extraFields && i % 7 == 0) {
+                        line += "|77";
+                    }
                 }
+                if (form.extraFields && shift % 2 == 1) {
+                    // An empty field more: the line ends in a separator.
+                    line += "|";
+                }
+                SCOPED_TRACE(std::string(form.name) + ": " + line);
+                // The steps match the items: no padding.
+                const int lastStep = static_cast<int>(distances.size()) - 1;
+                Body body(StepInfo{0, lastStep, lastStep / 2, lastStep + 1}, false, 1);
+                std::vector<int> readDistances;
+                std::vector<int> readIntensities;
+                // Copied to an array of its own, so that a read past the line's end is caught.
+                const std::vector<char> characters(line.begin(), line.end());
+                body._parseScanData(std::string_view(characters.data(), characters.size()), readDistances,
+                                    readIntensities);
+                EXPECT_EQ(readDistances, distances);
+                EXPECT_EQ(readIntensities, withIntensity ? intensities : std::vector<int>{});
             }
-            if (shift % 2 == 1) {
-                // An empty field more: the line ends in a separator.
-                line += "|";
-            }
-            SCOPED_TRACE(line);
-            // The steps match the items: no padding.
-            const int lastStep = static_cast<int>(distances.size()) - 1;
-            Body body(StepInfo{0, lastStep, lastStep / 2, lastStep + 1}, false, 1);
-            std::vector<int> readDistances;
-            std::vector<int> readIntensities;
-            // Copied to an array of its own, so that a read past the line's end is caught.
-            const std::vector<char> characters(line.begin(), line.end());
-            body._parseScanData(std::string_view(characters.data(), characters.size()), readDistances,
-                                readIntensities);
-            EXPECT_EQ(readDistances, distances);
-            EXPECT_EQ(readIntensities, withIntensity ? intensities : std::vector<int>{});
         }
     }
 }

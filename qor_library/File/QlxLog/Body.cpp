@@ -249,6 +249,115 @@ inline int fieldValue(const char* start, const char* stop, const char* end) {
     return intOrZero(std::string_view(start, length));
 }
 
+// What one pass over a scan line tells: how many ';' it holds, and whether it holds
+// nothing but digits, ';' and '|' (as every scan line the recorder writes does).
+struct LineSurvey {
+    std::size_t semicolons = 0;
+    bool plain = true;
+};
+
+LineSurvey surveyLine(const char* begin, const char* end) {
+    LineSurvey survey;
+#if defined(__SSE2__)
+    constexpr std::ptrdiff_t kBlock = 16;
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i bar = _mm_set1_epi8('|');
+    // '0'..'9' moved to the lowest signed bytes, below every other character.
+    const __m128i toDigits = _mm_set1_epi8(static_cast<char>(128 - '0'));
+    const __m128i aboveDigits = _mm_set1_epi8(static_cast<char>(-128 + 10));
+    // The ';' are counted in each byte lane, and the lanes added up before one can overflow.
+    __m128i counts = _mm_setzero_si128();
+    int counted = 0;
+    const auto addCounts = [&] {
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        survey.semicolons += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        counts = _mm_setzero_si128();
+        counted = 0;
+    };
+    __m128i known = _mm_set1_epi8(-1);
+    const auto look = [&](const char* block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i semicolons = _mm_cmpeq_epi8(bytes, semicolon);
+        const __m128i digits = _mm_cmplt_epi8(_mm_add_epi8(bytes, toDigits), aboveDigits);
+        known = _mm_and_si128(known, _mm_or_si128(_mm_or_si128(semicolons, _mm_cmpeq_epi8(bytes, bar)), digits));
+        counts = _mm_sub_epi8(counts, semicolons);
+        if (++counted == 255) {
+            addCounts();
+        }
+    };
+    const char* block = begin;
+    for (; end - block >= kBlock; block += kBlock) {
+        look(block);
+    }
+    if (end > block) {
+        // The last, shorter block from a copy padded with digits, which change nothing.
+        char padded[kBlock];
+        std::memset(padded, '0', sizeof padded);
+        std::memcpy(padded, block, static_cast<std::size_t>(end - block));
+        look(padded);
+    }
+    addCounts();
+    survey.plain = _mm_movemask_epi8(known) == 0xFFFF;
+#else
+    for (const char* c = begin; c != end; ++c) {
+        survey.semicolons += *c == ';' ? 1 : 0;
+        survey.plain = survey.plain && ((*c >= '0' && *c <= '9') || *c == ';' || *c == '|');
+    }
+#endif
+    return survey;
+}
+
+// The digits of a field of a plain line, the characters from `start` up to `stop` (its
+// separator or the end of the line at `end`), as the digit values in the top bytes of a
+// word, the first digit the most significant, zeros before: the form the conversions
+// below take. An empty field gives 0; a field of more than eight digits is not taken
+// (`taken` false).
+struct AlignedDigits {
+    std::uint64_t digits;
+    bool taken;
+};
+
+inline AlignedDigits alignedDigits(const char* start, const char* stop, const char* end) {
+    const std::size_t length = static_cast<std::size_t>(stop - start);
+    if (length - 1 < 8) {
+        std::uint64_t word = 0;
+        if (end - start >= 8) {
+            std::memcpy(&word, start, sizeof word);
+        } else {
+            std::memcpy(&word, start, length);
+        }
+        return {(word ^ 0x3030303030303030ULL) << static_cast<unsigned>(8 * (8 - length)), true};
+    }
+    return {0, length == 0};
+}
+
+inline int alignedValue(std::uint64_t v) {
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+    v = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFFULL;
+    return static_cast<int>(v);
+}
+
+// The values of two fields at once, each given as alignedDigits gives it.
+inline void alignedValues(std::uint64_t first, std::uint64_t second, int& firstValue, int& secondValue) {
+#if defined(__SSE2__)
+    __m128i v = _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first));
+    // Pairs of digits, the more significant one in the lower byte.
+    v = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10)),
+                      _mm_srli_epi16(v, 8));
+    // Four digits: the lower half times 100 plus the upper half.
+    v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
+    // Eight digits: the lower half times 10000 plus the upper half.
+    v = _mm_add_epi64(_mm_mul_epu32(v, _mm_set1_epi32(10000)), _mm_srli_epi64(v, 32));
+    firstValue = _mm_cvtsi128_si32(v);
+    secondValue = _mm_cvtsi128_si32(_mm_srli_si128(v, 8));
+#else
+    firstValue = alignedValue(first);
+    secondValue = alignedValue(second);
+#endif
+}
+
 inline const char* find(const char* p, const char* end, char c) {
     if (p == end) {
         // An empty view may have no characters at all to point at.
@@ -256,6 +365,52 @@ inline const char* find(const char* p, const char* end, char c) {
     }
     const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
     return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a plain line (digits, ';' and '|' only) whose items all have exactly the fields of
+// the first one: a distance and an intensity (`intensity` not null) or a distance alone.
+// `distance` and `intensity` have room for every item. False, with whatever written,
+// for a line of any other form, which the general reading then reads.
+bool readUniformItems(const char* p, const char* const end, int* distance, int* intensity) {
+    if (std::endian::native != std::endian::little) {
+        return false;
+    }
+    Separators separators(p, end);
+    if (intensity != nullptr) {
+        for (;;) {
+            const char* const bar = separators.next();
+            if (bar == end || *bar != '|') {
+                return false;
+            }
+            const char* const stop = separators.next();
+            const AlignedDigits first = alignedDigits(p, bar, end);
+            const AlignedDigits second = alignedDigits(bar + 1, stop, end);
+            if ((stop != end && *stop != ';') || !first.taken || !second.taken) {
+                return false;
+            }
+            alignedValues(first.digits, second.digits, *distance++, *intensity++);
+            if (stop == end) {
+                return true;
+            }
+            p = stop + 1;
+        }
+    }
+    for (;;) {
+        const char* const stop = separators.next();
+        const AlignedDigits field = alignedDigits(p, stop, end);
+        if ((stop != end && *stop != ';') || !field.taken) {
+            return false;
+        }
+        *distance++ = alignedValue(field.digits);
+        if (stop == end) {
+            return true;
+        }
+        p = stop + 1;
+    }
 }
 
 }  // namespace
@@ -282,6 +437,31 @@ std::size_t Body::readScan(std::string_view line, std::vector<int>& distances,
     const char* const firstItemEnd = find(p, end, ';');
     const bool withIntensity = find(p, firstItemEnd, '|') != firstItemEnd;
 
+    const std::int64_t leading = paddingCount(_stepInfo.firstStep, grouping);
+    // Steps last + g, last + 2g, ... up to 2 x front.
+    const std::int64_t trailingSpan =
+        2 * static_cast<std::int64_t>(_stepInfo.frontStep) - _stepInfo.lastStep;
+    const std::int64_t trailing =
+        trailingSpan >= grouping ? std::min(trailingSpan / grouping, kMaxPaddingSteps) : 0;
+
+    // A line as the recorder writes it, digits and separators only with the same fields in
+    // every item, holds one item more than it has ';': the arrays are sized once, the
+    // padding as zeros, and the items written in place.
+    if (const LineSurvey survey = surveyLine(p, end); survey.plain) {
+        const std::size_t items = survey.semicolons + 1;
+        const std::size_t total = static_cast<std::size_t>(leading + trailing) + items;
+        distances.clear();
+        distances.resize(total);
+        intensities.clear();
+        if (withIntensity) {
+            intensities.resize(total);
+        }
+        if (readUniformItems(p, end, distances.data() + leading,
+                             withIntensity ? intensities.data() + leading : nullptr)) {
+            return items;
+        }
+    }
+
     // Room for the items the header's steps promise, or for as many as the scan before
     // held if that was more, but never for more than the line can hold (every item but
     // the last takes two characters at least). A line with more items grows the arrays
@@ -291,12 +471,6 @@ std::size_t Body::readScan(std::string_view line, std::vector<int>& distances,
         static_cast<std::int64_t>(itemsHint));
     const std::size_t items = static_cast<std::size_t>(
         std::clamp<std::int64_t>(promised, 1, static_cast<std::int64_t>(line.size() / 2 + 1)));
-    const std::int64_t leading = paddingCount(_stepInfo.firstStep, grouping);
-    // Steps last + g, last + 2g, ... up to 2 x front.
-    const std::int64_t trailingSpan =
-        2 * static_cast<std::int64_t>(_stepInfo.frontStep) - _stepInfo.lastStep;
-    const std::int64_t trailing =
-        trailingSpan >= grouping ? std::min(trailingSpan / grouping, kMaxPaddingSteps) : 0;
     const std::size_t total = static_cast<std::size_t>(leading + trailing) + items;
     distances.clear();
     distances.reserve(total);
