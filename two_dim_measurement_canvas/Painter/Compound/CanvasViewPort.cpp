@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -64,7 +65,8 @@ CanvasViewPort::CanvasViewPort(std::shared_ptr<MeasurementCanvasController> cont
         }));
     }
     _controller->measurementPaintController()->setDrawingContext(this);
-    _subscriptions.push_back(_controller->measurementPaintController()->listen([this] { update(); }));
+    // A new scan repaints only where the old and the new scans lie.
+    _subscriptions.push_back(_controller->measurementPaintController()->listen([this] { updateScans(); }));
     _subscriptions.push_back(state.viewPortTransformation().listen([this] { update(); }));
 
     _inertiaTimer.setInterval(16);
@@ -162,27 +164,64 @@ bool CanvasViewPort::event(QEvent* event) {
     }
 }
 
-void CanvasViewPort::paintEvent(QPaintEvent*) {
+void CanvasViewPort::updateScans() {
+    if (!isVisible()) return;
+    const QTransform world = _controller->canvasState()->viewPortTransformation().value();
+    if (!_shownScans || _shownScansWorld != world || _shownScansSize != size()) {
+        update();
+        return;
+    }
+    const std::optional<QRegion> next = _controller->measurementPaintController()->cover(size(), world);
+    if (!next) {
+        update();
+        return;
+    }
+    // One rectangle: the raster engine fills under a rectangular clip far faster than under a
+    // many-sided one.
+    update((*next | *_shownScans).boundingRect());
+}
+
+void CanvasViewPort::noteShownScans(const QRegion& painted, const QTransform& world) {
+    const std::optional<QRegion> scans = _controller->measurementPaintController()->cover(size(), world);
+    const bool whole = (QRegion(rect()) - painted).isEmpty();
+    if (scans && !whole && _shownScans && _shownScansWorld == world && _shownScansSize == size()) {
+        // Outside the painted part the screen keeps the scans it showed.
+        _shownScans = (*_shownScans - painted) | (*scans & painted);
+    } else if (whole) {
+        _shownScans = scans;
+    } else {
+        _shownScans.reset();
+    }
+    _shownScansWorld = world;
+    _shownScansSize = size();
+}
+
+void CanvasViewPort::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const auto& state = *_controller->canvasState();
     const QSizeF size = this->size();
-    paintUnderScans(painter);
-    painter.setTransform(state.viewPortTransformation().value());
+    const QTransform world = state.viewPortTransformation().value();
+    const QRegion& region = event->region();
+    noteShownScans(region, world);
+    paintUnderScans(painter, keepUnderScans(painter));
+    painter.setTransform(world);
     _controller->measurementPaintController()->paint(painter, size);
     if (state.areaOnTop) _controller->areaPaintController()->paint(painter, size);
 }
 
-void CanvasViewPort::paintUnderScans(QPainter& painter) {
+void CanvasViewPort::paintLayersUnderScans(QPainter& painter) {
+    const auto& state = *_controller->canvasState();
+    const QSizeF size = this->size();
+    painter.fillRect(rect(), QColor::fromRgba(kSceneBackground));
+    painter.setTransform(state.viewPortTransformation().value());
+    _controller->backgroundPaintController()->paint(painter, size);
+    if (!state.areaOnTop) _controller->areaPaintController()->paint(painter, size);
+}
+
+bool CanvasViewPort::keepUnderScans(const QPainter& painter) {
     const auto& state = *_controller->canvasState();
     const QTransform world = state.viewPortTransformation().value();
     const bool withArea = !state.areaOnTop;
-    const QSizeF size = this->size();
-    const auto paintLayers = [&](QPainter& p) {
-        p.fillRect(rect(), QColor::fromRgba(kSceneBackground));
-        p.setTransform(world);
-        _controller->backgroundPaintController()->paint(p, size);
-        if (withArea) _controller->areaPaintController()->paint(p, size);
-    };
     // The kept image gives the same pixels only where it would be painted the usual way: on an
     // image of pixels, at full opacity, without a transformation of the widget's own.
     const QPaintEngine* engine = painter.paintEngine();
@@ -201,10 +240,7 @@ void CanvasViewPort::paintUnderScans(QPainter& painter) {
     _lastWorld = world;
     if (!keepable || (moving && _underWorld != world)) {
         if (!keepable) _under = QImage();
-        painter.save();
-        paintLayers(painter);
-        painter.restore();
-        return;
+        return false;
     }
     const qreal ratio = device->devicePixelRatioF();
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
@@ -216,13 +252,23 @@ void CanvasViewPort::paintUnderScans(QPainter& painter) {
         _under.setDevicePixelRatio(ratio);
         QPainter drawer(&_under);
         drawer.setRenderHints(painter.renderHints());
-        paintLayers(drawer);
+        paintLayersUnderScans(drawer);
         drawer.end();
         _underDrawnVersion = _underVersion;
         _underWorld = world;
         _underWithArea = withArea;
     }
-    painter.drawImage(QPointF(0, 0), _under);
+    return true;
+}
+
+void CanvasViewPort::paintUnderScans(QPainter& painter, bool kept) {
+    if (kept) {
+        painter.drawImage(QPointF(0, 0), _under);
+        return;
+    }
+    painter.save();
+    paintLayersUnderScans(painter);
+    painter.restore();
 }
 
 void CanvasViewPort::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,8 +77,17 @@ private:
     void glideStep();
     void setSceneCursor(std::optional<Qt::CursorShape> cursor);
     // Paints the scene colour, the background layer and, when it lies under the scans, the area
-    // layer; from the kept image while none of them and nothing they are painted with changed.
-    void paintUnderScans(QPainter& painter);
+    // layer; from the kept image (kept: keepUnderScans answered true) or straight onto the device.
+    void paintUnderScans(QPainter& painter, bool kept);
+    void paintLayersUnderScans(QPainter& painter);
+    // Whether this paint takes the layers under the scans from the kept image, which is painted
+    // again first when any of them or anything they are painted with changed.
+    bool keepUnderScans(const QPainter& painter);
+    // A new picture of the scans: repaints what the scans on the screen and the new ones cover,
+    // or the whole view when either cannot be told.
+    void updateScans();
+    // Keeps what the screen shows of the scans after a paint of `painted`.
+    void noteShownScans(const QRegion& painted, const QTransform& world);
 
     std::shared_ptr<MeasurementCanvasController> _controller;
     std::unique_ptr<ViewItemHandler> _handler;
@@ -95,6 +105,11 @@ private:
     bool _underWithArea = false;
     // The view's transformation at the last paint.
     QTransform _lastWorld;
+    // The part of the view the scans on the screen may colour, for the view's transformation
+    // and size it was painted at (none: not known).
+    std::optional<QRegion> _shownScans;
+    QTransform _shownScansWorld;
+    QSize _shownScansSize;
 
     // Mouse pan
     bool _panCandidate = false;

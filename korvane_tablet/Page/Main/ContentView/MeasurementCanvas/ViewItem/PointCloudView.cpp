@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillBands.h"
+#include "Painter/Element/RepaintCover.h"
 
 namespace app {
 
@@ -175,6 +176,26 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         FillBands::drawInBand(painter, band.clip, [&] { painter.fillPath(band.squares, model.paint.brush()); });
     }
     painter.restore();
+}
+
+}  // namespace app
+
+namespace app {
+
+bool PointCloudView::addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const {
+    if (!visible()) return true;
+    const auto& model = *_service->model();
+    // Each square's corners lie within these distances of its centre on the widget.
+    const QTransform t = _matrix * toWidget;
+    const double h = model.dotSize;
+    const double dx = (std::abs(t.m11()) + std::abs(t.m21())) * h + 1;
+    const double dy = (std::abs(t.m12()) + std::abs(t.m22())) * h + 1;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+    for (const QPointF& p : *model.points()) {
+        const QPointF c = t.map(p);
+        cover.addBox(c.x() - dx, c.y() - dy, c.x() + dx, c.y() + dy);
+    }
+    return true;
 }
 
 }  // namespace app
