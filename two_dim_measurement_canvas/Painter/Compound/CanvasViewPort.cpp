@@ -167,7 +167,9 @@ bool CanvasViewPort::event(QEvent* event) {
 void CanvasViewPort::updateScans() {
     if (!isVisible()) return;
     const QTransform world = _controller->canvasState()->viewPortTransformation().value();
-    if (!_shownScans || _shownScansWorld != world || _shownScansSize != size()) {
+    // Layers painted straight onto the device (while the view moved) may differ in their last
+    // bits from the kept image: the whole view takes the kept image first.
+    if (!_shownScans || _shownScansWorld != world || _shownScansSize != size() || _underPaintedDirect) {
         update();
         return;
     }
@@ -203,7 +205,13 @@ void CanvasViewPort::paintEvent(QPaintEvent* event) {
     const QTransform world = state.viewPortTransformation().value();
     const QRegion& region = event->region();
     noteShownScans(region, world);
-    paintUnderScans(painter, keepUnderScans(painter));
+    const bool kept = keepUnderScans(painter);
+    if (!kept) {
+        _underPaintedDirect = true;
+    } else if ((QRegion(rect()) - region).isEmpty()) {
+        _underPaintedDirect = false;
+    }
+    paintUnderScans(painter, kept);
     painter.setTransform(world);
     _controller->measurementPaintController()->paint(painter, size);
     if (state.areaOnTop) _controller->areaPaintController()->paint(painter, size);

@@ -110,6 +110,8 @@ private:
     std::optional<QRegion> _shownScans;
     QTransform _shownScansWorld;
     QSize _shownScansSize;
+    // Some of the screen shows the layers under the scans as painted straight onto the device.
+    bool _underPaintedDirect = false;
 
     // Mouse pan
     bool _panCandidate = false;
