@@ -216,6 +216,13 @@ TEST(CanvasScanRepaint, AMovedViewOrAScanPaintedInBetweenLeavesNoTrace) {
              c.feed(2);
              c.tick();
          }},
+        {"the canvas rendered onto an image (as a grab is) before a scan's tick",
+         [](Canvas& c) {
+             c.feed(1);
+             QImage image(c.widget->size(), QImage::Format_ARGB32_Premultiplied);
+             c.widget->render(&image);
+             c.tick();
+         }},
         {"two scans taken in before one tick",
          [](Canvas& c) {
              c.feed(1);

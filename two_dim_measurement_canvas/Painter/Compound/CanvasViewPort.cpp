@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBackingStore>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -204,11 +205,15 @@ void CanvasViewPort::paintEvent(QPaintEvent* event) {
     const QSizeF size = this->size();
     const QTransform world = state.viewPortTransformation().value();
     const QRegion& region = event->region();
-    noteShownScans(region, world);
+    // Only a paint into the window's own backing store changes what the screen shows (not a
+    // render onto another device, as a grab is).
+    QBackingStore* store = backingStore();
+    const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    if (onScreen) noteShownScans(region, world);
     const bool kept = keepUnderScans(painter);
-    if (!kept) {
+    if (onScreen && !kept) {
         _underPaintedDirect = true;
-    } else if ((QRegion(rect()) - region).isEmpty()) {
+    } else if (onScreen && (QRegion(rect()) - region).isEmpty()) {
         _underPaintedDirect = false;
     }
     paintUnderScans(painter, kept);

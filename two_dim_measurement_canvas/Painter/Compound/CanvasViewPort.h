@@ -22,7 +22,8 @@ namespace canvas {
 // the viewport matrix (background, then measurement and area in the order the
 // canvas state asks for) and turns mouse, wheel and touch input into pans, zooms,
 // two-finger rotations and calls on the drawn objects. The layers under the scans are kept
-// as an image between paints, so a new scan paints only the scans over it.
+// as an image between paints, so a new scan paints only the scans over it, and only in the
+// part of the view that the scans on the screen and the new ones take.
 class CanvasViewPort : public QWidget {
     Q_OBJECT
 public:
