@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
@@ -124,6 +126,21 @@ void useDrawMode(DrawMode mode) {
     MeasurementPaintState::instance().intensityDrawMode = mode;
 }
 
+// Adds up the area of the paint events of the widget it watches, in pixels.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    double pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
 // One canvas as the monitor of a single-layer sensor draws it, a new scan every frame: the scan
 // handed to the canvas, its objects made and the canvas painted. Arguments: drawing mode of both
 // traces (0 filled fan, 1 outline, 2 dots) and zoom of the view (1, 8, 100); third argument: the
@@ -157,10 +174,15 @@ void BM_CanvasFrame(benchmark::State& st) {
         }
     };
     for (int i = 0; i < 3; ++i) paintFrame();
+    QWidget* area = rig.widgets.front()->viewPort();
+    PaintedArea painted(area);
     for (auto _ : st) {
         paintFrame();
         benchmark::DoNotOptimize(rig.image.constBits());
     }
+    // The share of the canvas's drawing area a frame repaints.
+    st.counters["repainted"] =
+        painted.pixels / (static_cast<double>(st.iterations()) * area->width() * area->height());
 }
 BENCHMARK(BM_CanvasFrame)->ArgsProduct({{0, 1, 2}, {1, 8, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 
