@@ -170,7 +170,9 @@ void CanvasViewPort::updateScans() {
     const QTransform world = _controller->canvasState()->viewPortTransformation().value();
     // Layers painted straight onto the device (while the view moved) may differ in their last
     // bits from the kept image: the whole view takes the kept image first.
-    if (!_shownScans || _shownScansWorld != world || _shownScansSize != size() || _underPaintedDirect) {
+    // Scans on the screen across the whole view: the new ones need not be looked at.
+    if (!_shownScans || _shownScansWorld != world || _shownScansSize != size() || _underPaintedDirect ||
+        _shownScans->boundingRect() == rect()) {
         update();
         return;
     }
