@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/MergedRegionView.h"
+#include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
@@ -124,31 +126,65 @@ void useDrawMode(DrawMode mode) {
     MeasurementPaintState::instance().intensityDrawMode = mode;
 }
 
+// Adds up the area of the paint events of the widget it watches, in pixels.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    double pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += double(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
 // One canvas as the monitor of a single-layer sensor draws it, a new scan every frame: the scan
 // handed to the canvas, its objects made and the canvas painted. Arguments: drawing mode of both
-// traces (0 filled fan, 1 outline, 2 dots) and zoom of the view (1, 8, 100).
+// traces (0 filled fan, 1 outline, 2 dots) and zoom of the view (1, 8, 100); third argument: the
+// frame as the window shows it (0: the parts of the canvas marked for repaint painted into the
+// window's backing store when its update request is handled), or the whole canvas rendered onto
+// an image (1). A few frames go first: the first paints at a view paint the layers under the
+// scans and keep them, as a view at rest on a live scan does.
 void BM_CanvasFrame(benchmark::State& st) {
     useDrawMode(kModes[st.range(0)]);
     Rig rig(1);
     const double zoom = static_cast<double>(st.range(1));
+    const bool whole = st.range(2) != 0;
     rig.controller->canvases()[0]->canvasState()->viewPortTransformation().set(
         QTransform(zoom, 0, 0, zoom, -(zoom - 1) * 950, -(zoom - 1) * 400));
     rig.controller->repaintAll(true);
     rig.flush();
+    QApplication::processEvents();
     const std::vector<int> ranges[] = {scan(0, 9000), scan(1, 9100)};
     const std::vector<int> intensities[] = {scan(3, 5000), scan(4, 5100)};
     int frame = 0;
-    for (auto _ : st) {
+    const auto paintFrame = [&] {
         ++frame;
         rig.controller->setMeasurementSource(0, ranges[frame % 2], intensities[frame % 2]);
         rig.controller->repaintMeasurement();
         rig.flush();
-        QPainter painter(&rig.image);
-        rig.widgets.front()->render(&painter);
+        if (whole) {
+            QPainter painter(&rig.image);
+            rig.widgets.front()->render(&painter);
+        } else {
+            QApplication::processEvents();
+        }
+    };
+    for (int i = 0; i < 3; ++i) paintFrame();
+    QWidget* area = rig.widgets.front()->viewPort();
+    PaintedArea painted(area);
+    for (auto _ : st) {
+        paintFrame();
         benchmark::DoNotOptimize(rig.image.constBits());
     }
+    // The share of the canvas's drawing area a frame repaints.
+    st.counters["repainted"] =
+        painted.pixels / (static_cast<double>(st.iterations()) * area->width() * area->height());
 }
-BENCHMARK(BM_CanvasFrame)->ArgsProduct({{0, 1, 2}, {1, 8, 100}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasFrame)->ArgsProduct({{0, 1, 2}, {1, 8, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // A pan step of one zoomed canvas (filled fans, no new scan): the view moved, the layers that
 // follow the view made again and the canvas painted.

@@ -32,3 +32,15 @@ void Drawable2DObjectNotifier::paint(QPainter& painter, QSizeF size) const {
 }
 
 }  // namespace canvas
+
+namespace canvas {
+
+std::optional<QRegion> Drawable2DObjectNotifier::cover(QSizeF size, const QTransform& toWidget) const {
+    if (!isContextValid()) return QRegion();
+    if (!_paintFunction) return QRegion();
+    if (!_coverFunction) return std::nullopt;
+    const ViewItems items = _items;
+    return _coverFunction(_context.data(), size, toWidget, items);
+}
+
+}  // namespace canvas

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QRegion>
 #include <QSizeF>
 #include <QTransform>
 
@@ -31,6 +34,14 @@ public:
     // Paints the items in order: updateScale, transform (views in model
     // coordinates), updateIfNecessary, paint.
     void paintFunction(CanvasContext context, QPainter& painter, QSizeF size, const ViewItems& items);
+    // The widget pixels the items paint at most under the view's transformation `toWidget`, the
+    // items made ready to paint as paintFunction does; none when an item cannot tell.
+    std::optional<QRegion> coverFunction(CanvasContext context, QSizeF size, const QTransform& toWidget,
+                                         const ViewItems& items);
+
+private:
+    // updateScale, transform and updateIfNecessary of every item.
+    void prepare(CanvasContext context, QSizeF size, const ViewItems& items);
 };
 
 }  // namespace canvas

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBackingStore>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -64,7 +66,8 @@ CanvasViewPort::CanvasViewPort(std::shared_ptr<MeasurementCanvasController> cont
         }));
     }
     _controller->measurementPaintController()->setDrawingContext(this);
-    _subscriptions.push_back(_controller->measurementPaintController()->listen([this] { update(); }));
+    // A new scan repaints only where the old and the new scans lie.
+    _subscriptions.push_back(_controller->measurementPaintController()->listen([this] { updateScans(); }));
     _subscriptions.push_back(state.viewPortTransformation().listen([this] { update(); }));
 
     _inertiaTimer.setInterval(16);
@@ -162,7 +165,43 @@ bool CanvasViewPort::event(QEvent* event) {
     }
 }
 
-void CanvasViewPort::paintEvent(QPaintEvent*) {
+void CanvasViewPort::updateScans() {
+    if (!isVisible()) return;
+    const QTransform world = _controller->canvasState()->viewPortTransformation().value();
+    // Layers painted straight onto the device (while the view moved) may differ in their last
+    // bits from the kept image: the whole view takes the kept image first.
+    // Scans on the screen across the whole view: the new ones need not be looked at.
+    if (!_shownScans || _shownScansWorld != world || _shownScansSize != size() || _underPaintedDirect ||
+        _shownScans->boundingRect() == rect()) {
+        update();
+        return;
+    }
+    const std::optional<QRegion> next = _controller->measurementPaintController()->cover(size(), world);
+    if (!next) {
+        update();
+        return;
+    }
+    // One rectangle: the raster engine fills under a rectangular clip far faster than under a
+    // many-sided one.
+    update((*next | *_shownScans).boundingRect());
+}
+
+void CanvasViewPort::noteShownScans(const QRegion& painted, const QTransform& world) {
+    const std::optional<QRegion> scans = _controller->measurementPaintController()->cover(size(), world);
+    const bool whole = (QRegion(rect()) - painted).isEmpty();
+    if (scans && !whole && _shownScans && _shownScansWorld == world && _shownScansSize == size()) {
+        // Outside the painted part the screen keeps the scans it showed.
+        _shownScans = (*_shownScans - painted) | (*scans & painted);
+    } else if (whole) {
+        _shownScans = scans;
+    } else {
+        _shownScans.reset();
+    }
+    _shownScansWorld = world;
+    _shownScansSize = size();
+}
+
+void CanvasViewPort::paintEvent(QPaintEvent* event) {
     if (_redrawBeforePaint) {
         _redrawBeforePaint = false;
         _controller->flush();
@@ -170,23 +209,38 @@ void CanvasViewPort::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto& state = *_controller->canvasState();
     const QSizeF size = this->size();
-    paintUnderScans(painter);
-    painter.setTransform(state.viewPortTransformation().value());
+    const QTransform world = state.viewPortTransformation().value();
+    const QRegion& region = event->region();
+    // Only a paint into the window's own backing store changes what the screen shows (not a
+    // render onto another device, as a grab is).
+    QBackingStore* store = backingStore();
+    const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    if (onScreen) noteShownScans(region, world);
+    const bool kept = keepUnderScans(painter);
+    if (onScreen && !kept) {
+        _underPaintedDirect = true;
+    } else if (onScreen && (QRegion(rect()) - region).isEmpty()) {
+        _underPaintedDirect = false;
+    }
+    paintUnderScans(painter, kept);
+    painter.setTransform(world);
     _controller->measurementPaintController()->paint(painter, size);
     if (state.areaOnTop) _controller->areaPaintController()->paint(painter, size);
 }
 
-void CanvasViewPort::paintUnderScans(QPainter& painter) {
+void CanvasViewPort::paintLayersUnderScans(QPainter& painter) {
+    const auto& state = *_controller->canvasState();
+    const QSizeF size = this->size();
+    painter.fillRect(rect(), QColor::fromRgba(kSceneBackground));
+    painter.setTransform(state.viewPortTransformation().value());
+    _controller->backgroundPaintController()->paint(painter, size);
+    if (!state.areaOnTop) _controller->areaPaintController()->paint(painter, size);
+}
+
+bool CanvasViewPort::keepUnderScans(const QPainter& painter) {
     const auto& state = *_controller->canvasState();
     const QTransform world = state.viewPortTransformation().value();
     const bool withArea = !state.areaOnTop;
-    const QSizeF size = this->size();
-    const auto paintLayers = [&](QPainter& p) {
-        p.fillRect(rect(), QColor::fromRgba(kSceneBackground));
-        p.setTransform(world);
-        _controller->backgroundPaintController()->paint(p, size);
-        if (withArea) _controller->areaPaintController()->paint(p, size);
-    };
     // The kept image gives the same pixels only where it would be painted the usual way: on an
     // image of pixels, at full opacity, without a transformation of the widget's own.
     const QPaintEngine* engine = painter.paintEngine();
@@ -205,10 +259,7 @@ void CanvasViewPort::paintUnderScans(QPainter& painter) {
     _lastWorld = world;
     if (!keepable || (moving && _underWorld != world)) {
         if (!keepable) _under = QImage();
-        painter.save();
-        paintLayers(painter);
-        painter.restore();
-        return;
+        return false;
     }
     const qreal ratio = device->devicePixelRatioF();
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
@@ -220,13 +271,23 @@ void CanvasViewPort::paintUnderScans(QPainter& painter) {
         _under.setDevicePixelRatio(ratio);
         QPainter drawer(&_under);
         drawer.setRenderHints(painter.renderHints());
-        paintLayers(drawer);
+        paintLayersUnderScans(drawer);
         drawer.end();
         _underDrawnVersion = _underVersion;
         _underWorld = world;
         _underWithArea = withArea;
     }
-    painter.drawImage(QPointF(0, 0), _under);
+    return true;
+}
+
+void CanvasViewPort::paintUnderScans(QPainter& painter, bool kept) {
+    if (kept) {
+        painter.drawImage(QPointF(0, 0), _under);
+        return;
+    }
+    painter.save();
+    paintLayersUnderScans(painter);
+    painter.restore();
 }
 
 void CanvasViewPort::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,7 +22,8 @@ namespace canvas {
 // the viewport matrix (background, then measurement and area in the order the
 // canvas state asks for) and turns mouse, wheel and touch input into pans, zooms,
 // two-finger rotations and calls on the drawn objects. The layers under the scans are kept
-// as an image between paints, so a new scan paints only the scans over it.
+// as an image between paints, so a new scan paints only the scans over it, and only in the
+// part of the view that the scans on the screen and the new ones take.
 class CanvasViewPort : public QWidget {
     Q_OBJECT
 public:
@@ -76,8 +78,17 @@ private:
     void glideStep();
     void setSceneCursor(std::optional<Qt::CursorShape> cursor);
     // Paints the scene colour, the background layer and, when it lies under the scans, the area
-    // layer; from the kept image while none of them and nothing they are painted with changed.
-    void paintUnderScans(QPainter& painter);
+    // layer; from the kept image (kept: keepUnderScans answered true) or straight onto the device.
+    void paintUnderScans(QPainter& painter, bool kept);
+    void paintLayersUnderScans(QPainter& painter);
+    // Whether this paint takes the layers under the scans from the kept image, which is painted
+    // again first when any of them or anything they are painted with changed.
+    bool keepUnderScans(const QPainter& painter);
+    // A new picture of the scans: repaints what the scans on the screen and the new ones cover,
+    // or the whole view when either cannot be told.
+    void updateScans();
+    // Keeps what the screen shows of the scans after a paint of `painted`.
+    void noteShownScans(const QRegion& painted, const QTransform& world);
 
     std::shared_ptr<MeasurementCanvasController> _controller;
     std::unique_ptr<ViewItemHandler> _handler;
@@ -98,6 +109,13 @@ private:
     // Set when the view takes the canvas over (shown, resized): its first paint waits for the
     // layers to be made again for it, instead of showing a frame of what they held before.
     bool _redrawBeforePaint = false;
+    // The part of the view the scans on the screen may colour, for the view's transformation
+    // and size it was painted at (none: not known).
+    std::optional<QRegion> _shownScans;
+    QTransform _shownScansWorld;
+    QSize _shownScansSize;
+    // Some of the screen shows the layers under the scans as painted straight onto the device.
+    bool _underPaintedDirect = false;
 
     // Mouse pan
     bool _panCandidate = false;

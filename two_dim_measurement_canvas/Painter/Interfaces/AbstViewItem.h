@@ -9,8 +9,11 @@
 #include "Painter/Interfaces/CanvasContext.h"
 
 class QPainter;
+class QTransform;
 
 namespace canvas {
+
+class RepaintCover;
 
 // Base of every drawn object's view. A view that is not visible paints nothing;
 // its service still takes part in hit tests.
@@ -25,6 +28,15 @@ public:
     // Draws the object on the layer's painter of the given size. Called under the
     // viewport transformation: geometry is in scene pixels.
     virtual void paint(CanvasContext context, QPainter& painter, QSizeF size) = 0;
+
+    // Adds to `cover` what the next paint colours at most, its scene pixels taken onto the
+    // widget by `toWidget` (the view's transformation), once the object is ready to paint (after
+    // its transform). False when the object cannot tell: the whole widget is repainted then.
+    virtual bool addCover(RepaintCover& cover, const QTransform& toWidget) const {
+        (void)cover;
+        (void)toWidget;
+        return false;
+    }
 
 protected:
     explicit AbstViewItem(bool visible = true) : _visible(visible) {}

@@ -16,6 +16,11 @@ bool MeasurementPaintController::repaint(bool force) {
     setPaintFunction([weak](canvas::CanvasContext c, QPainter& p, QSizeF s, const canvas::ViewItems& items) {
         if (auto g = weak.lock()) g->paintFunction(c, p, s, items);
     });
+    setCoverFunction([weak](canvas::CanvasContext c, QSizeF s, const QTransform& toWidget,
+                            const canvas::ViewItems& items) -> std::optional<QRegion> {
+        if (auto g = weak.lock()) return g->coverFunction(c, s, toWidget, items);
+        return QRegion();
+    });
     notifyListeners();
     return true;
 }

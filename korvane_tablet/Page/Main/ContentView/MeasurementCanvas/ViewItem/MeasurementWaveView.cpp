@@ -28,3 +28,13 @@ void MeasurementWaveView::paint(canvas::CanvasContext context, QPainter& painter
 }
 
 }  // namespace app
+
+namespace app {
+
+bool MeasurementWaveView::addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const {
+    if (!visible()) return true;
+    const auto& view = _views.at(_service->model()->drawMode);
+    return !view->visible() || view->addCover(cover, toWidget);
+}
+
+}  // namespace app

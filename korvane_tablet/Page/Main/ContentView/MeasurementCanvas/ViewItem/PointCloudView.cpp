@@ -5,13 +5,65 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillBands.h"
+#include "Painter/Element/RepaintCover.h"
 
 namespace app {
+
+namespace point_cloud_detail {
+
+// Maps points as QTransform::map does, with the formula of the matrix's type, without its
+// dispatch per point.
+class PointMapper {
+public:
+    explicit PointMapper(const QTransform& t) : _t(t), _type(t.type()) {}
+    QPointF operator()(double x, double y) const {
+        if (_type <= QTransform::TxScale) return {_t.m11() * x + _t.dx(), _t.m22() * y + _t.dy()};
+        if (_type == QTransform::TxProject) return _t.map(QPointF(x, y));
+        return {_t.m11() * x + _t.m21() * y + _t.dx(), _t.m12() * x + _t.m22() * y + _t.dy()};
+    }
+
+private:
+    const QTransform& _t;
+    QTransform::TransformationType _type;
+};
+
+// Pixels within a rectangle, one bit each; pixels outside it are never held.
+class PixelSet {
+public:
+    explicit PixelSet(const QRect& area) : _area(area) {
+        if (!_area.isValid() || static_cast<long long>(_area.width()) * _area.height() > kMostPixels) _area = QRect();
+        if (_area.isValid()) _bits.assign(static_cast<std::size_t>(_area.width()) * _area.height() / 64 + 1, 0);
+    }
+    bool has(int x, int y) const {
+        if (!_area.contains(x, y)) return false;
+        const std::size_t i = index(x, y);
+        return (_bits[i / 64] >> (i % 64)) & 1u;
+    }
+    void add(int x, int y) {
+        if (!_area.contains(x, y)) return;
+        const std::size_t i = index(x, y);
+        _bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+
+private:
+    static constexpr long long kMostPixels = 64LL * 1024 * 1024;
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y - _area.top()) * static_cast<std::size_t>(_area.width()) +
+               static_cast<std::size_t>(x - _area.left());
+    }
+    QRect _area;
+    std::vector<std::uint64_t> _bits;
+};
+
+}  // namespace point_cloud_detail
+
+using point_cloud_detail::PixelSet;
+using point_cloud_detail::PointMapper;
 
 void PointCloudView::transform(canvas::CanvasContext, const QTransform& sceneMatrix) {
     if (sceneMatrix == _matrix) return;
@@ -44,10 +96,9 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         constexpr double kMargin = 1.0 / 16;
         constexpr int kMostCentresChecked = 16;
         const bool upright = _matrix.type() <= QTransform::TxScale && toPixels.type() <= QTransform::TxScale;
-        std::unordered_set<quint64> surelyColoured;
-        const auto key = [](int x, int y) {
-            return (static_cast<quint64>(static_cast<quint32>(x)) << 32) | static_cast<quint32>(y);
-        };
+        // Pixels surely coloured, among those of the part shown (squares elsewhere are left out).
+        PixelSet surelyColoured(upright && invertible ? toPixels.mapRect(shown).toAlignedRect().adjusted(-2, -2, 2, 2)
+                                                      : QRect());
         struct Square {
             QPointF a, b, c, d;
             // Pixel rows whose centres it may hold.
@@ -58,11 +109,12 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         kept.reserve(points.size());
         const double h = model.dotSize;
         // Each corner mapped by the scene matrix, as mapping the square as one polygon does.
+        const PointMapper intoScene(_matrix);
         for (const QPointF& p : points) {
-            const QPointF a = _matrix.map(QPointF(p.x() - h, p.y() - h));
-            const QPointF b = _matrix.map(QPointF(p.x() + h, p.y() - h));
-            const QPointF c = _matrix.map(QPointF(p.x() + h, p.y() + h));
-            const QPointF d = _matrix.map(QPointF(p.x() - h, p.y() + h));
+            const QPointF a = intoScene(p.x() - h, p.y() - h);
+            const QPointF b = intoScene(p.x() + h, p.y() - h);
+            const QPointF c = intoScene(p.x() + h, p.y() + h);
+            const QPointF d = intoScene(p.x() - h, p.y() + h);
             int y0 = 0;
             int y1 = -1;
             if (invertible) {
@@ -83,26 +135,38 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
                 if (upright && (x1 - x0 + 1) * (y1 - y0 + 1) <= kMostCentresChecked) {
                     bool covered = true;
                     for (int y = y0; y <= y1 && covered; ++y) {
-                        for (int x = x0; x <= x1 && covered; ++x) covered = surelyColoured.count(key(x, y)) > 0;
+                        for (int x = x0; x <= x1 && covered; ++x) covered = surelyColoured.has(x, y);
                     }
                     if (covered) continue;
                     const int sx1 = static_cast<int>(std::floor(box.right() - kMargin - 0.5));
                     const int sy1 = static_cast<int>(std::floor(box.bottom() - kMargin - 0.5));
                     for (int y = static_cast<int>(std::ceil(box.top() + kMargin - 0.5)); y <= sy1; ++y) {
                         for (int x = static_cast<int>(std::ceil(box.left() + kMargin - 0.5)); x <= sx1; ++x) {
-                            surelyColoured.insert(key(x, y));
+                            surelyColoured.add(x, y);
                         }
                     }
                 }
             }
             kept.push_back(Square{a, b, c, d, y0, y1});
         }
-        const auto addSquare = [](QPainterPath& path, const Square& square) {
-            path.moveTo(square.a);
-            path.lineTo(square.b);
-            path.lineTo(square.c);
-            path.lineTo(square.d);
-            path.lineTo(square.a);
+        // The four corners and back as one polygon: the same elements as a move and four lines
+        // (which leave out a point equal to the last one), added at once.
+        QPolygonF corners(5);
+        const auto addSquare = [&corners](QPainterPath& path, const Square& square) {
+            if (square.a == square.b || square.b == square.c || square.c == square.d || square.d == square.a) {
+                path.moveTo(square.a);
+                path.lineTo(square.b);
+                path.lineTo(square.c);
+                path.lineTo(square.d);
+                path.lineTo(square.a);
+            } else {
+                corners[0] = square.a;
+                corners[1] = square.b;
+                corners[2] = square.c;
+                corners[3] = square.d;
+                corners[4] = square.a;
+                path.addPolygon(corners);
+            }
             path.closeSubpath();
         };
         const auto newPath = [](std::size_t squares) {
@@ -175,6 +239,28 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         FillBands::drawInBand(painter, band.clip, [&] { painter.fillPath(band.squares, model.paint.brush()); });
     }
     painter.restore();
+}
+
+}  // namespace app
+
+namespace app {
+
+bool PointCloudView::addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const {
+    if (!visible()) return true;
+    const auto& model = *_service->model();
+    // Each square's corners lie within these distances of its centre on the widget.
+    const QTransform t = _matrix * toWidget;
+    if (!t.isAffine()) return false;
+    const double h = std::abs(model.dotSize);
+    const double dx = (std::abs(t.m11()) + std::abs(t.m21())) * h + 1;
+    const double dy = (std::abs(t.m12()) + std::abs(t.m22())) * h + 1;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+    for (const QPointF& p : *model.points()) {
+        const double x = t.m11() * p.x() + t.m21() * p.y() + t.dx();
+        const double y = t.m12() * p.x() + t.m22() * p.y() + t.dy();
+        cover.addBox(x - dx, y - dy, x + dx, y + dy);
+    }
+    return true;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillBands.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ScreenPen.h"
+#include "Painter/Element/RepaintCover.h"
 
 namespace app {
 
@@ -36,7 +37,26 @@ QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
     return result;
 }
 
-QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown) {
+std::vector<PolygonView::PixelBounds> PolygonView::blockBounds(const std::vector<QPointF>& pixels) {
+    std::vector<PixelBounds> blocks;
+    blocks.reserve(pixels.size() / static_cast<std::size_t>(kCullBlock) + 1);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const QPointF& p = pixels[i];
+        if (i % static_cast<std::size_t>(kCullBlock) == 0) {
+            blocks.push_back(PixelBounds{p.x(), p.y(), p.x(), p.y()});
+            continue;
+        }
+        auto& b = blocks.back();
+        b.left = std::min(b.left, p.x());
+        b.right = std::max(b.right, p.x());
+        b.top = std::min(b.top, p.y());
+        b.bottom = std::max(b.bottom, p.y());
+    }
+    return blocks;
+}
+
+QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown,
+                              const std::vector<PixelBounds>& blocks) {
     enum : unsigned { left = 1, right = 2, above = 4, below = 8 };
     const auto side = [&](qsizetype i) {
         const QPointF& p = pixels[static_cast<std::size_t>(i)];
@@ -45,19 +65,34 @@ QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPoint
     };
     QPolygonF result;
     if (polygon.isEmpty()) return result;
+    const bool useBlocks = blocks.size() * static_cast<std::size_t>(kCullBlock) >= static_cast<std::size_t>(polygon.size());
     result.append(polygon.front());
     qsizetype runStart = 0;
     unsigned runSides = side(0);
-    for (qsizetype i = 1; i < polygon.size(); ++i) {
+    for (qsizetype i = 1; i < polygon.size();) {
+        if (useBlocks && i % kCullBlock == 0) {
+            // The sides every point of the block lies on: a run that shares one goes on through
+            // the whole block, as it would point by point.
+            const PixelBounds& b = blocks[static_cast<std::size_t>(i / kCullBlock)];
+            const unsigned common = (b.right < shown.left() ? left : 0u) | (b.left > shown.right() ? right : 0u) |
+                                    (b.bottom < shown.top() ? above : 0u) | (b.top > shown.bottom() ? below : 0u);
+            if (runSides & common) {
+                runSides &= common;
+                i = std::min(i + kCullBlock, polygon.size());
+                continue;
+            }
+        }
         const unsigned sides = side(i);
         if (runSides & sides) {
             runSides &= sides;
+            ++i;
             continue;
         }
         if (i - 1 != runStart) result.append(polygon[i - 1]);
         result.append(polygon[i]);
         runStart = i;
         runSides = sides;
+        ++i;
     }
     if (polygon.size() - 1 != runStart) result.append(polygon.back());
     return result;
@@ -139,10 +174,11 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
         _shownFill.push_back(FillBand{QRect(), std::move(outline)});
         return _shownFill;
     }
+    const std::vector<PixelBounds> blocks = blockBounds(pixels);
     for (const auto& [first, end] : bands) {
         const QRect band(0, first, size.width(), end - first);
         const QRectF shown = QRectF(band).adjusted(-kMargin, -kMargin, kMargin, kMargin);
-        _shownFill.push_back(FillBand{band.translated(-bandable.offset), culled(_fillOutline, pixels, shown)});
+        _shownFill.push_back(FillBand{band.translated(-bandable.offset), culled(_fillOutline, pixels, shown, blocks)});
     }
     return _shownFill;
 }
@@ -210,6 +246,35 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
         }
         painter.restore();
     }
+}
+
+}  // namespace app
+
+namespace app {
+
+bool PolygonView::addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const {
+    if (!visible() || _screen.size() < 2) return true;
+    const double zoom = std::sqrt(std::abs(toWidget.m11() * toWidget.m22() - toWidget.m12() * toWidget.m21()));
+    // The fill's outline is thinned to points about a pixel apart and is not smoothed; a
+    // smoothed stroke reaches half its width beyond the line, and a miter join at most its
+    // width (the pen's miter limit).
+    double margin = 0;
+    bool fill = false;
+    for (const auto& paint : _service->model()->paints) {
+        if (paint.style == canvas::CanvasPaint::Style::fill) {
+            fill = true;
+            margin = std::max(margin, 2.0);
+        } else {
+            const double width = zoom > 0 ? paint.width * zoom : paint.width;
+            margin = std::max(margin, std::max(1.0, width) + 2);
+        }
+    }
+    if (fill) {
+        cover.addFill(_screen, toWidget, margin);
+    } else {
+        cover.addPolyline(_screen, toWidget, margin);
+    }
+    return true;
 }
 
 }  // namespace app

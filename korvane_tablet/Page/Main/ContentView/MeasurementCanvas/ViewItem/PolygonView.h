@@ -30,6 +30,7 @@ public:
 
     void transform(canvas::CanvasContext context, const QTransform& sceneMatrix) override;
     void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
+    bool addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const override;
 
     // The fan of the model in model coordinates.
     static QPolygonF modelPolygon(const AbstPolygonModel& model);
@@ -40,7 +41,15 @@ public:
     // of `shown` (left of it, right of it, above or below; `pixels` are the points in device
     // pixels): each such run keeps its first and last point. An unsmoothed fill colours the same
     // pixels of `shown` with either polygon.
-    static QPolygonF culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown);
+    // `blocks` (optional): the bounds of the pixels in each run of kCullBlock points from the
+    // first, which lets whole runs on one side of `shown` be passed over at once.
+    struct PixelBounds {
+        double left, top, right, bottom;
+    };
+    static constexpr qsizetype kCullBlock = 32;
+    static std::vector<PixelBounds> blockBounds(const std::vector<QPointF>& pixels);
+    static QPolygonF culled(const QPolygonF& polygon, const std::vector<QPointF>& pixels, const QRectF& shown,
+                            const std::vector<PixelBounds>& blocks = {});
 
 private:
     std::shared_ptr<Service> _service;

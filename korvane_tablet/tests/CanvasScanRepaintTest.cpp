@@ -1,0 +1,251 @@
+// A new scan repaints only the part of a canvas that the scans on the screen and the new ones
+// cover. What the window shows after scans painted that way must be what a whole repaint of the
+// last scan shows: no trace of an older scan may stay behind, in any drawing mode and zoom, and
+// also when the view moved or a scan was painted by another repaint in between.
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Painter/Compound/CanvasViewPort.h"
+#include "Painter/Compound/MeasurementCanvas.h"
+#include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+
+using namespace app;
+
+namespace scan_repaint_test {
+
+class HandTimer : public canvas::IBatchTimer {
+public:
+    void start(int, std::function<void()>) override {}
+    void stop() override {}
+    bool isActive() const override { return false; }
+};
+
+std::shared_ptr<const qor::VntInformation> information() {
+    std::vector<qor::InformationRecord> records;
+    const std::pair<const char*, const char*> values[] = {
+        {"num_steps", "2880"},   {"front_step", "1080"},    {"max_range", "30000"},
+        {"area_max_range", "20000"}, {"field_of_view", "270"}, {"area_first_step", "0"},
+        {"area_last_step", "2160"},  {"max_outputs", "3"},     {"min_range", "50"}};
+    for (const auto& [k, v] : values) records.push_back({k, qor::ParameterType::unsignedDecimal, v});
+    return std::make_shared<const qor::VntInformation>(records);
+}
+
+// A scan with a wave along it, some steps at no distance.
+std::vector<int> scanOf(int seed, int base) {
+    std::vector<int> values(2880);
+    for (int s = 0; s < 2880; ++s) {
+        values[static_cast<std::size_t>(s)] =
+            base + static_cast<int>(base / 3 * std::sin(s / 37.0 + seed) + 40 * std::sin(s * 1.7 + seed));
+        if ((s + seed * 7) % 301 == 0) values[static_cast<std::size_t>(s)] = 0;
+    }
+    return values;
+}
+
+// Keeps the region of the last paint of the widget it watches.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion last;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            last = static_cast<QPaintEvent*>(event)->region();
+            ++count;
+        }
+        return false;
+    }
+};
+
+// One canvas in a window of its own, its scans handed in as the monitor does, its repaint ticks
+// run by hand.
+struct Canvas {
+    explicit Canvas(DrawMode mode) {
+        MeasurementPaintState::instance() = MeasurementPaintState();
+        MeasurementPaintState::instance().rangeDrawMode = mode;
+        MeasurementPaintState::instance().intensityDrawMode = mode;
+        info = information();
+        layer = qor::LayerRecord(0, std::vector<qor::RegionPtr>{std::make_shared<qor::RegionRectRecord>(
+                                        qor::RegionRecord(0), qor::IntPoint{-3000, 2000}, qor::IntPoint{1500, 6000})});
+        controller = std::make_unique<MultiMeasurementCanvasController>(
+            std::make_shared<MeasurementCanvasProvider>(CanvasColors{}, MeasurementWaveColors{}, OutputColors{},
+                                                        RegionEditColors{}),
+            std::make_shared<canvas::CanvasStateNotifier>(0), [] { return std::make_unique<HandTimer>(); });
+        controller->sensorInformationClient().bindSensorInformation([this] { return info; });
+        controller->environment().originalLayer = [this](int, int) { return std::optional<qor::LayerRecord>(layer); };
+        widget = std::make_unique<canvas::MeasurementCanvas>(controller->canvases()[0]);
+        widget->resize(720, 520);
+        widget->show();
+        QApplication::processEvents();
+        watch = std::make_unique<PaintWatch>(widget->viewPort());
+        controller->repaintAll(true);
+        tick();
+    }
+    ~Canvas() {
+        watch.reset();
+        widget.reset();
+        controller->dispose();
+    }
+    canvas::CanvasStateNotifier& state() { return *controller->canvases()[0]->canvasState(); }
+    void view(double zoom, QPointF fixed) {
+        state().viewPortTransformation().set(
+            QTransform(zoom, 0, 0, zoom, -(zoom - 1) * fixed.x(), -(zoom - 1) * fixed.y()));
+        tick();
+    }
+    // The scan taken in; it shows at the next tick. Each scan reaches less far than the one
+    // before it in places, so that the old one shows beyond the new one where left behind.
+    void feed(int seed) {
+        const int reach[] = {10000, 5000, 7500};
+        const int base = reach[seed % 3];
+        controller->setMeasurementSource(0, scanOf(seed, base), scanOf(seed + 5, base / 2));
+    }
+    void tick() {
+        controller->repaintMeasurement();
+        controller->canvases()[0]->flush();
+        QApplication::processEvents();
+    }
+    // What the window shows.
+    QImage shown() const {
+        return widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage wholeRepaint() {
+        widget->viewPort()->update();
+        QApplication::processEvents();
+        return shown();
+    }
+
+    std::shared_ptr<const qor::VntInformation> info;
+    qor::LayerRecord layer;
+    std::unique_ptr<MultiMeasurementCanvasController> controller;
+    std::unique_ptr<canvas::MeasurementCanvas> widget;
+    std::unique_ptr<PaintWatch> watch;
+};
+
+// Pixels that differ, and by how much at most in a colour channel.
+struct Difference {
+    int pixels = 0;
+    int most = 0;
+};
+Difference differenceOf(const QImage& a, const QImage& b) {
+    Difference d;
+    if (a.size() != b.size()) return {a.width() * a.height(), 255};
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (p[x] == q[x]) continue;
+            ++d.pixels;
+            d.most = std::max({d.most, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                               std::abs(qBlue(p[x]) - qBlue(q[x]))});
+        }
+    }
+    return d;
+}
+
+void expectAsWholeRepaint(Canvas& canvas) {
+    const QImage afterScans = canvas.shown();
+    const QImage whole = canvas.wholeRepaint();
+    ASSERT_FALSE(afterScans.isNull());
+    const Difference d = differenceOf(afterScans, whole);
+    EXPECT_EQ(d.pixels, 0) << "pixels that differ from a whole repaint of the last scan (up to " << d.most
+                           << " in a channel)";
+}
+
+const char* nameOf(DrawMode mode) {
+    switch (mode) {
+        case DrawMode::polygon: return "filled fan";
+        case DrawMode::line: return "outline";
+        case DrawMode::dot: return "dots";
+    }
+    return "?";
+}
+
+}  // namespace scan_repaint_test
+
+using namespace scan_repaint_test;
+
+TEST(CanvasScanRepaint, ScansInARowLeaveNothingOfTheEarlierOnes) {
+    for (const DrawMode mode : {DrawMode::polygon, DrawMode::line, DrawMode::dot}) {
+        for (const double zoom : {1.0, 8.0, 100.0}) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << " at zoom " << zoom);
+            Canvas canvas(mode);
+            canvas.view(zoom, QPointF(340, 170));
+            for (const int seed : {0, 1, 2}) {
+                canvas.feed(seed);
+                canvas.tick();
+            }
+            if (zoom == 1) {
+                const QRegion all(canvas.widget->viewPort()->rect());
+                EXPECT_FALSE((all - canvas.watch->last).isEmpty())
+                    << "a scan at the whole view repaints only the part the scans take";
+            }
+            expectAsWholeRepaint(canvas);
+        }
+    }
+}
+
+TEST(CanvasScanRepaint, AMovedViewOrAScanPaintedInBetweenLeavesNoTrace) {
+    struct Step {
+        const char* what;
+        std::function<void(Canvas&)> run;
+    };
+    const Step steps[] = {
+        {"the view panned between two scans",
+         [](Canvas& c) {
+             c.feed(1);
+             c.tick();
+             c.view(2, QPointF(300, 200));
+             c.feed(2);
+             c.tick();
+         }},
+        {"a scan shown by a whole repaint before its tick, then another scan",
+         [](Canvas& c) {
+             c.feed(1);
+             c.wholeRepaint();
+             c.feed(2);
+             c.tick();
+         }},
+        {"the canvas rendered onto an image (as a grab is) before a scan's tick",
+         [](Canvas& c) {
+             c.feed(1);
+             QImage image(c.widget->size(), QImage::Format_ARGB32_Premultiplied);
+             c.widget->render(&image);
+             c.tick();
+         }},
+        {"two scans taken in before one tick",
+         [](Canvas& c) {
+             c.feed(1);
+             c.feed(2);
+             c.tick();
+         }},
+        {"the regions painted again between two scans",
+         [](Canvas& c) {
+             c.feed(1);
+             c.tick();
+             c.controller->repaintArea(true);
+             c.feed(2);
+             c.tick();
+         }},
+    };
+    for (const DrawMode mode : {DrawMode::polygon, DrawMode::line, DrawMode::dot}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << ": " << step.what);
+            Canvas canvas(mode);
+            canvas.feed(0);
+            canvas.tick();
+            step.run(canvas);
+            expectAsWholeRepaint(canvas);
+        }
+    }
+}
