@@ -121,7 +121,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
 
     // The steps are independent: the pairs carried from one step to the next only choose
     // which crossings are tested first, never the answer. A long span is split into runs of
-    // steps taken on several threads, each run with its own classifier and storage.
+    // steps taken on several threads, each run with its own classifier (a copy of one built
+    // here) and storage.
+    const RayLineClassifier classifier(path, {1.0, 0.0});
     auto scanSteps = [&](int first, int last) {
         // The answer of a step is the farthest (and for a near range the nearest) crossing the region
         // holds. A crossing is only tested when it would beat the best one found so far, and the pair
@@ -139,7 +141,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         std::size_t negativeCount = 0;
         std::size_t positiveCount = 0;
         std::size_t onLineCount = 0;
-        RayLineClassifier ray(path, {1.0, 0.0});
+        RayLineClassifier ray(classifier);
         std::vector<double> sides(count);
         std::vector<StepRaySide> sideOf(count);
         // Each vertex's position along the step's line, and for the vertices on the positive side
