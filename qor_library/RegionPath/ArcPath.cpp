@@ -180,11 +180,15 @@ RangeList ArcPath::parseDetached(const RegionArcRecord& arc, const RegionPath& p
     const int maxR = geometry.maxRange();
     RayLineClassifier ray(path, {1.0, 0.0});
 
+    // cos, sin and tan of theta * pi / 180 for every step, as geometry.rayEnd(theta) and the
+    // crossings with the circle below take them.
+    const auto stepDirections = geometry.stepDirections();
     for (int k = 0; k < geometry.entryCount(); ++k) {
         const double theta = geometry.stepDegrees(k);
-        const double thetaRad = theta * kPi / 180.0;
-        const Offset rayEnd = geometry.rayEnd(theta);
-        const Offset direction{std::cos(thetaRad), std::sin(thetaRad)};
+        const double cosTheta = stepDirections->cos[static_cast<std::size_t>(k)];
+        const double sinTheta = stepDirections->sin[static_cast<std::size_t>(k)];
+        const Offset rayEnd{geometry.rayLength() * cosTheta, geometry.rayLength() * sinTheta};
+        const Offset direction{cosTheta, sinTheta};
         // The candidate points of the step, in the order they are tested: where the ray meets the
         // three segments and the circle (at most two), each pulled back to the maximum range.
         Offset candidates[5];
@@ -200,12 +204,12 @@ RangeList ArcPath::parseDetached(const RegionArcRecord& arc, const RegionPath& p
         Offset crossings[2];
         int crossingCount = 0;
         if (theta != 90.0) {
-            const double t = std::tan(thetaRad);
+            const double t = stepDirections->tan[static_cast<std::size_t>(k)];
             const double discriminant = r * r * (1 + t * t) - std::pow(t * c.dx - c.dy, 2);
             if (discriminant < 0.0) {
                 circleMissed = true;
             } else {
-                const double cos2 = std::pow(std::cos(thetaRad), 2);
+                const double cos2 = std::pow(cosTheta, 2);
                 for (const double sign : {1.0, -1.0}) {
                     const double x = (c.dx + t * c.dy + sign * std::sqrt(discriminant)) * cos2;
                     crossings[crossingCount++] = {x, t * x};

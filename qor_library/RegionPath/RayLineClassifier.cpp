@@ -545,10 +545,8 @@ std::pair<double, double> RayLineClassifier::heldSpan(const Node& node) const {
             from = std::min(from, _intervals[i].first);
             to = std::max(to, _intervals[i].second);
         }
-        for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-            from = std::min(from, _crossingAlong[i]);
-            to = std::max(to, _crossingAlong[i]);
-        }
+        // Every crossing is pushed as a boundary point of its node too, so the crossings add
+        // nothing here.
     }
     return {from, to};
 }

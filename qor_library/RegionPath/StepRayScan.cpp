@@ -124,6 +124,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     // steps taken on several threads, each run with its own classifier (a copy of one built
     // here) and storage.
     const RayLineClassifier classifier(path, {1.0, 0.0});
+    const auto stepDirections = geometry.stepDirections();
+    const StepRangeGeometry::StepDirections& directions = *stepDirections;
     auto scanSteps = [&](int first, int last) {
         // The answer of a step is the farthest (and for a near range the nearest) crossing the region
         // holds. A crossing is only tested when it would beat the best one found so far, and the pair
@@ -163,10 +165,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                     continue;
                 }
             }
-            // The same angle and the same cos/sin as geometry.rayEnd(theta), computed once for both.
-            const double thetaRad = theta * std::numbers::pi / 180.0;
-            const double cosTheta = std::cos(thetaRad);
-            const double sinTheta = std::sin(thetaRad);
+            // The same angle and the same cos/sin as geometry.rayEnd(theta), made once per geometry.
+            const double cosTheta = directions.cos[static_cast<std::size_t>(k)];
+            const double sinTheta = directions.sin[static_cast<std::size_t>(k)];
             const Offset rayEnd{rayLength * cosTheta, rayLength * sinTheta};
 
             // Side of the ray's line for each vertex: a pair whose two vertices lie clearly on the
