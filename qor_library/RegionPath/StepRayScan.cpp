@@ -231,7 +231,14 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 if (std::abs(den) < 1e-6) {
                     return;
                 }
-                const double t = sides[i] / den;
+                // A side and a denominator of opposite signs give t < 0 without dividing: with the
+                // side's size above 1e-200 and the denominator's below 1e100 the quotient is below
+                // -1e-300, which no rounding takes to zero.
+                const double side = sides[i];
+                if ((side < -1e-200 && den > 0.0 && den < 1e100) || (side > 1e-200 && den < 0.0 && den > -1e100)) {
+                    return;
+                }
+                const double t = side / den;
                 if (t < 0.0 || t > 1.0) {
                     return;
                 }
