@@ -1138,8 +1138,8 @@ bool RayLineClassifier::addSensorArcEstimate(const Piece& piece, double fromOff,
 
 // How far a root in the direction (cosRoot, sinRoot) lies from the arc's start, turning the way
 // the arc turns; none when it lies too close to either end to tell.
-std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double forward, double cosRoot,
-                                                  double sinRoot) {
+[[gnu::always_inline]] inline std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double forward,
+                                                                                double cosRoot, double sinRoot) {
     constexpr double kAngleMargin = 1e-6;
     const Offset e = piece.startDirection;
     const double turned =
@@ -1152,7 +1152,8 @@ std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double for
 }
 
 // The estimated crossings of an arc, each also a boundary that a tested point must keep clear of.
-void RayLineClassifier::pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const {
+[[gnu::always_inline]] inline void RayLineClassifier::pushEstimates(const double* alongs, const int* signs, int found,
+                                                                    double alongScale) const {
     for (int i = 0; i < found; ++i) {
         _estimated.push_back(alongs[i]);
         _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);
