@@ -83,6 +83,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     }
     const std::vector<Offset> sorted = toOffsets(sortedVertices);
     const std::size_t count = sorted.size();
+    // Pair ids (i * count + j) are 32 bits wide: splitting one takes a 32-bit division.
+    const auto count32 = static_cast<std::uint32_t>(count);
     const int maxR = geometry.maxRange();
     const double maxRSquared = static_cast<double>(maxR) * maxR;
     const double rayLength = geometry.rayLength();
@@ -284,8 +286,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 if (pair == kNoPair) {
                     return nullptr;
                 }
-                const std::size_t i = pair / count;
-                const std::size_t j = pair % count;
+                const std::size_t i = pair / count32;
+                const std::size_t j = pair % count32;
                 const StepRaySide a = sideOf[i];
                 const StepRaySide b = sideOf[j];
                 if (a == StepRaySide::sensor || b == StepRaySide::sensor || (a == b && a != StepRaySide::onLine)) {
@@ -314,8 +316,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             // moves to a pair with that vertex's neighbour (in the angle order) in its place: those
             // pairs are tried next. Any crossing held bounds the answer the same way.
             auto seedNeighbours = [&](std::uint32_t pair, bool forFar) {
-                const std::size_t i = pair / count;
-                const std::size_t j = pair % count;
+                const std::size_t i = pair / count32;
+                const std::size_t j = pair % count32;
                 const std::size_t candidates[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
                 for (const auto& [a, b] : candidates) {
                     // Indices below zero wrap round to beyond the count.
