@@ -180,43 +180,50 @@ RangeList ArcPath::parseDetached(const RegionArcRecord& arc, const RegionPath& p
     const int maxR = geometry.maxRange();
     RayLineClassifier ray(path, {1.0, 0.0});
 
+    // cos, sin and tan of theta * pi / 180 for every step, as geometry.rayEnd(theta) and the
+    // crossings with the circle below take them.
+    const auto stepDirections = geometry.stepDirections();
     for (int k = 0; k < geometry.entryCount(); ++k) {
         const double theta = geometry.stepDegrees(k);
-        const double thetaRad = theta * kPi / 180.0;
-        const Offset rayEnd = geometry.rayEnd(theta);
-        NearFar range{roundToInt(geometry.rayLength())};
-        ray.setDirection({std::cos(thetaRad), std::sin(thetaRad)});
-        auto isInPath = [&ray](Offset p) { return ray.contains(p * 0.999) || ray.contains(p * 1.001); };
-
+        const double cosTheta = stepDirections->cos[static_cast<std::size_t>(k)];
+        const double sinTheta = stepDirections->sin[static_cast<std::size_t>(k)];
+        const Offset rayEnd{geometry.rayLength() * cosTheta, geometry.rayLength() * sinTheta};
+        const Offset direction{cosTheta, sinTheta};
+        // The candidate points of the step, in the order they are tested: where the ray meets the
+        // three segments and the circle (at most two), each pulled back to the maximum range.
+        Offset candidates[5];
+        int candidateCount = 0;
         for (const auto& segment : segments) {
             const Offset x = UtilFunctions::getIntersection(segment[0], segment[1], rayEnd);
             if (x == Offset{}) {
                 continue;
             }
-            if (isInPath(x)) {
-                range.update(x.distance());
-            }
+            candidates[candidateCount++] = x;
         }
-
+        bool circleMissed = false;
         Offset crossings[2];
         int crossingCount = 0;
         if (theta != 90.0) {
-            const double t = std::tan(thetaRad);
+            const double t = stepDirections->tan[static_cast<std::size_t>(k)];
             const double discriminant = r * r * (1 + t * t) - std::pow(t * c.dx - c.dy, 2);
             if (discriminant < 0.0) {
-                continue;
-            }
-            const double cos2 = std::pow(std::cos(thetaRad), 2);
-            for (const double sign : {1.0, -1.0}) {
-                const double x = (c.dx + t * c.dy + sign * std::sqrt(discriminant)) * cos2;
-                crossings[crossingCount++] = {x, t * x};
+                circleMissed = true;
+            } else {
+                const double cos2 = std::pow(cosTheta, 2);
+                for (const double sign : {1.0, -1.0}) {
+                    const double x = (c.dx + t * c.dy + sign * std::sqrt(discriminant)) * cos2;
+                    crossings[crossingCount++] = {x, t * x};
+                }
             }
         } else if (r > std::abs(c.dx)) {
             const double h = std::sqrt(r * r - c.dx * c.dx);
             crossings[crossingCount++] = {0.0, c.dy + h};
             crossings[crossingCount++] = {0.0, c.dy - h};
         }
-        const Offset direction{std::cos(thetaRad), std::sin(thetaRad)};
+        // A step whose ray misses the circle is left empty whatever the segments gave.
+        if (circleMissed) {
+            continue;
+        }
         for (int i = 0; i < crossingCount; ++i) {
             Offset a = crossings[i];
             if (a.dx * direction.dx + a.dy * direction.dy < 0.0) {
@@ -226,9 +233,25 @@ RangeList ArcPath::parseDetached(const RegionArcRecord& arc, const RegionPath& p
             if (length > maxR) {
                 a = a * (maxR / length);
             }
-            if (isInPath(a)) {
-                range.update(a.distance());
+            candidates[candidateCount++] = a;
+        }
+        // Arc crossings are first estimated; a step with a point tested close to one of them is
+        // tested again from the start with the exact crossings (the same answers as always using
+        // them, see RayLineClassifier::ArcCrossings).
+        auto evaluate = [&](RayLineClassifier::ArcCrossings arcs) {
+            ray.setDirection(direction, arcs);
+            NearFar range{roundToInt(geometry.rayLength())};
+            for (int i = 0; i < candidateCount; ++i) {
+                const Offset p = candidates[i];
+                if (ray.contains(p * 0.999) || ray.contains(p * 1.001)) {
+                    range.update(p.distance());
+                }
             }
+            return range;
+        };
+        NearFar range = evaluate(RayLineClassifier::ArcCrossings::estimated);
+        if (ray.needsExact()) {
+            range = evaluate(RayLineClassifier::ArcCrossings::exact);
         }
 
         if (contains) {

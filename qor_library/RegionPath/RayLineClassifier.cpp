@@ -40,6 +40,14 @@ struct LinePoint {
     double off;
 };
 
+// A point of a contour in the coordinates of the line through the sensor in direction u.
+[[gnu::always_inline]] inline LinePoint rayLinePoint(Offset p, Offset u) {
+    return {p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx};
+}
+
+// Contour sets with at least this many line pieces have them looked up by direction.
+constexpr std::size_t kIndexFromPieces = 8;
+
 }  // namespace
 
 // One path of the combination tree. Its crossings with the line, boundary points and boundary
@@ -71,7 +79,119 @@ struct RayLineClassifier::Node {
     bool live = false;
 };
 
-RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) : _direction(direction) {
+// The directions of lines through the sensor split into kBuckets equal buckets of angle (mod pi).
+// A bucket lists (ascending) every piece of the indexed nodes that a line of that bucket may meet;
+// every other piece lies clear of such a line: see buildPieceIndex.
+struct RayLineClassifier::PieceIndex {
+    static constexpr int kBuckets = 256;
+    std::vector<std::uint32_t> begin;
+    std::vector<std::uint32_t> pieces;
+
+    static std::size_t bucketOf(Offset u) {
+        double a = std::atan2(u.dy, u.dx);
+        if (a < 0.0) {
+            a += kPi;
+        }
+        const double scaled = a * (kBuckets / kPi);
+        // NaN and the rounding at pi go to the ends.
+        if (!(scaled >= 0.0)) {
+            return 0;
+        }
+        return std::min(static_cast<std::size_t>(scaled), static_cast<std::size_t>(kBuckets - 1));
+    }
+};
+
+RayLineClassifier::RayLineClassifier(const RayLineClassifier&) = default;
+
+// A line piece from a to b is passed over for a line through the sensor in direction u when the
+// line lies, in angle, farther than delta from the directions of both ends and does not pass
+// between them (the shorter way round, less than pi). Then both ends lie on the same side of the
+// line, each at a distance of at least |p| sin(delta) >= |p| (2 / pi) delta, and with
+// delta >= 2e-7 / |p| + 2e-9 that is above 1.27e-7 + 1.2e-9 |p|; the offset as prepare computes
+// it is within 3e-16 |p| of the exact one (u has length 1 within 2e-16). So both offsets have
+// the sign of the exact ones and exceed the tolerance (1e-7): the piece gives no boundary point,
+// no boundary stretch and no crossing, exactly as when it is crossed with the line. The 1e-9 of
+// delta beyond what is needed covers the rounding of the angles and of the buckets.
+// Pieces near the sensor, arcs and pieces whose span comes close to half a turn are listed in
+// every bucket.
+void RayLineClassifier::buildPieceIndex() {
+    constexpr int kBuckets = PieceIndex::kBuckets;
+    std::vector<std::vector<std::uint32_t>> buckets;
+    for (std::size_t n = 0; n < _nodes.size(); ++n) {
+        const Node& node = _nodes[n];
+        std::size_t lines = 0;
+        for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+            lines += _pieces[i].arc == nullptr ? 1 : 0;
+        }
+        if (lines < kIndexFromPieces) {
+            continue;
+        }
+        _indexed[n] = 1;
+        if (buckets.empty()) {
+            buckets.resize(kBuckets);
+        }
+        for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+            const Piece& piece = _pieces[i];
+            const auto index = static_cast<std::uint32_t>(i);
+            auto everywhere = [&] {
+                for (auto& bucket : buckets) {
+                    bucket.push_back(index);
+                }
+            };
+            if (piece.arc != nullptr) {
+                everywhere();
+                continue;
+            }
+            const Offset a = _points[piece.from];
+            const Offset b = _points[piece.to];
+            const double ra = std::hypot(a.dx, a.dy);
+            const double rb = std::hypot(b.dx, b.dy);
+            const double nearest = std::min(ra, rb);
+            if (!(nearest > 1e-3) || !(std::max(ra, rb) < 1e12)) {
+                everywhere();
+                continue;
+            }
+            const double delta = 2e-7 / nearest + 2e-9;
+            const double fa = std::atan2(a.dy, a.dx);
+            const double fb = std::atan2(b.dy, b.dx);
+            double turn = fb - fa;
+            if (turn > kPi) {
+                turn -= kTwoPi;
+            } else if (turn < -kPi) {
+                turn += kTwoPi;
+            }
+            const double lo = (turn >= 0.0 ? fa : fb) - delta;
+            const double hi = lo + std::abs(turn) + 2.0 * delta;
+            if (!(hi - lo < kPi - 1e-6)) {
+                everywhere();
+                continue;
+            }
+            const auto first = static_cast<long long>(std::floor(lo * (kBuckets / kPi)));
+            const auto last = static_cast<long long>(std::floor(hi * (kBuckets / kPi)));
+            if (last - first + 1 >= kBuckets) {
+                everywhere();
+                continue;
+            }
+            for (long long k = first; k <= last; ++k) {
+                buckets[static_cast<std::size_t>(((k % kBuckets) + kBuckets) % kBuckets)].push_back(index);
+            }
+        }
+    }
+    if (buckets.empty()) {
+        return;
+    }
+    auto index = std::make_shared<PieceIndex>();
+    index->begin.reserve(kBuckets + 1);
+    index->begin.push_back(0);
+    for (const auto& bucket : buckets) {
+        index->pieces.insert(index->pieces.end(), bucket.begin(), bucket.end());
+        index->begin.push_back(static_cast<std::uint32_t>(index->pieces.size()));
+    }
+    _pieceIndex = std::move(index);
+}
+
+RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction, PieceLookup lookup)
+    : _direction(direction) {
     struct Builder {
         static std::size_t build(std::vector<Node>& nodes, const RegionPath& p) {
             const std::size_t index = nodes.size();
@@ -155,6 +275,13 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
             _arcsBelow[n] = _arcsBelow[n] || _arcsBelow[node.left] || _arcsBelow[node.right];
         }
     }
+    _indexed.assign(_nodes.size(), 0);
+    if (lookup == PieceLookup::byDirection) {
+        buildPieceIndex();
+    }
+    if (_pieceIndex) {
+        _bucket = PieceIndex::bucketOf(direction);
+    }
     schedule(0);
     _scheduleDecides =
         std::any_of(_schedule.begin(), _schedule.end(), [](const ScheduleEntry& e) { return e.decides; });
@@ -169,6 +296,9 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction) :
 RayLineClassifier::~RayLineClassifier() = default;
 
 void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
+    if (_pieceIndex && !(direction.dx == _direction.dx && direction.dy == _direction.dy)) {
+        _bucket = PieceIndex::bucketOf(direction);
+    }
     _direction = direction;
     _arcs = arcs;
     _breaksReady = false;
@@ -415,10 +545,8 @@ std::pair<double, double> RayLineClassifier::heldSpan(const Node& node) const {
             from = std::min(from, _intervals[i].first);
             to = std::max(to, _intervals[i].second);
         }
-        for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-            from = std::min(from, _crossingAlong[i]);
-            to = std::max(to, _crossingAlong[i]);
-        }
+        // Every crossing is pushed as a boundary point of its node too, so the crossings add
+        // nothing here.
     }
     return {from, to};
 }
@@ -724,19 +852,10 @@ void RayLineClassifier::prepare(Node& node) const {
     }
     node.live = true;
     startLists();
-    for (std::size_t i = node.pointsBegin; i < node.pointsEnd; ++i) {
-        const Offset p = _points[i];
-        _linePoints[i] = {p.dx * u.dx + p.dy * u.dy, u.dx * p.dy - u.dy * p.dx};
-    }
     // The same half-open rule as the plane test, in coordinates where the line is the x axis.
-    for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
-        const Piece& piece = _pieces[i];
-        if (piece.arc != nullptr) {
-            addArc(piece);
-            continue;
-        }
-        const auto [aAlong, aOff] = _linePoints[piece.from];
-        const auto [bAlong, bOff] = _linePoints[piece.to];
+    auto cross = [this](LinePoint a, LinePoint b) __attribute__((always_inline)) {
+        const auto [aAlong, aOff] = a;
+        const auto [bAlong, bOff] = b;
         if (std::abs(aOff) <= kTolerance) {
             pushBoundary(aAlong);
             if (std::abs(bOff) <= kTolerance) {
@@ -749,12 +868,42 @@ void RayLineClassifier::prepare(Node& node) const {
         } else if (bOff <= 0.0 && aOff > 0.0) {
             sign = -1;
         } else {
-            continue;
+            return;
         }
         const double t = -aOff / (bOff - aOff);
         const double at = aAlong + (bAlong - aAlong) * t;
         pushCrossing(at, sign);
         pushBoundary(at);
+    };
+    if (_indexed[static_cast<std::size_t>(&node - _nodes.data())] != 0) {
+        // Only the pieces listed for the line's bucket, in the same order: the others give nothing.
+        const std::uint32_t* const listed = _pieceIndex->pieces.data();
+        const std::uint32_t* const end = listed + _pieceIndex->begin[_bucket + 1];
+        for (const std::uint32_t* at = std::lower_bound(listed + _pieceIndex->begin[_bucket], end,
+                                                        static_cast<std::uint32_t>(node.piecesBegin));
+             at != end && *at < node.piecesEnd; ++at) {
+            const Piece& piece = _pieces[*at];
+            if (piece.arc != nullptr) {
+                addArc(piece);
+                continue;
+            }
+            cross(rayLinePoint(_points[piece.from], u), rayLinePoint(_points[piece.to], u));
+        }
+    } else {
+        for (std::size_t i = node.pointsBegin; i < node.pointsEnd; ++i) {
+            const LinePoint p = rayLinePoint(_points[i], u);
+            _linePoints[i] = {p.along, p.off};
+        }
+        for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+            const Piece& piece = _pieces[i];
+            if (piece.arc != nullptr) {
+                addArc(piece);
+                continue;
+            }
+            const auto [aAlong, aOff] = _linePoints[piece.from];
+            const auto [bAlong, bOff] = _linePoints[piece.to];
+            cross(LinePoint{aAlong, aOff}, LinePoint{bAlong, bOff});
+        }
     }
     node.crossingsEnd = _crossingCount;
     node.boundaryEnd = _boundaryCount;
@@ -989,8 +1138,8 @@ bool RayLineClassifier::addSensorArcEstimate(const Piece& piece, double fromOff,
 
 // How far a root in the direction (cosRoot, sinRoot) lies from the arc's start, turning the way
 // the arc turns; none when it lies too close to either end to tell.
-std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double forward, double cosRoot,
-                                                  double sinRoot) {
+[[gnu::always_inline]] inline std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double forward,
+                                                                                double cosRoot, double sinRoot) {
     constexpr double kAngleMargin = 1e-6;
     const Offset e = piece.startDirection;
     const double turned =
@@ -1003,7 +1152,8 @@ std::optional<double> RayLineClassifier::rootTurn(const Piece& piece, double for
 }
 
 // The estimated crossings of an arc, each also a boundary that a tested point must keep clear of.
-void RayLineClassifier::pushEstimates(const double* alongs, const int* signs, int found, double alongScale) const {
+[[gnu::always_inline]] inline void RayLineClassifier::pushEstimates(const double* alongs, const int* signs, int found,
+                                                                    double alongScale) const {
     for (int i = 0; i < found; ++i) {
         _estimated.push_back(alongs[i]);
         _estimateMargin = std::max(_estimateMargin, 1e-9 * (alongScale + 1.0) + 1e-6);

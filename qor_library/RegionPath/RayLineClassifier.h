@@ -18,10 +18,21 @@ namespace qor {
 // RegionPath::locate (non-zero winding, boundary points inside, the same combinations).
 class RayLineClassifier {
 public:
+    // How a line finds the pieces of a contour set it may meet.
+    enum class PieceLookup {
+        // Large contour sets list their line pieces by the directions of the lines that may meet
+        // them; a line crosses only those listed for its direction (the others give nothing).
+        byDirection,
+        // Every line crosses every piece (what the lookup by direction must agree with).
+        everyPiece,
+    };
+
     // direction must have length 1.
-    RayLineClassifier(const RegionPath& path, Offset direction);
+    RayLineClassifier(const RegionPath& path, Offset direction, PieceLookup lookup = PieceLookup::byDirection);
     ~RayLineClassifier();
-    RayLineClassifier(const RayLineClassifier&) = delete;
+    // A copy answers as the original and shares what does not change from line to line: one
+    // classifier built for a path can be copied for each thread that takes lines of it.
+    RayLineClassifier(const RayLineClassifier&);
     RayLineClassifier& operator=(const RayLineClassifier&) = delete;
 
     // How the crossings of arcs with the line are placed.
@@ -75,6 +86,10 @@ private:
         bool aboutSensor = false;
         double radius = 0.0;
     };
+    // The line pieces of the larger contour sets by the directions of the lines through the
+    // sensor that may meet them (see buildPieceIndex).
+    struct PieceIndex;
+    void buildPieceIndex();
     bool containsInLocatedGaps(Offset point) const;
     void prepareBreaks() const;
     std::pair<double, double> heldSpan(const Node& node) const;
@@ -152,6 +167,11 @@ private:
     // in line coordinates for the current line.
     std::vector<Offset> _points;
     std::vector<Piece> _pieces;
+    std::shared_ptr<const PieceIndex> _pieceIndex;
+    // Per node, whether its pieces are looked up in the index, and the index's bucket for the
+    // current line.
+    std::vector<char> _indexed;
+    std::size_t _bucket = 0;
     mutable std::vector<std::pair<double, double>> _linePoints;
     // Crossings with the line (position, +1 upward or -1 downward), boundary points and boundary
     // stretches of every node, each node's in one piece.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "RegionPath/Offset.h"
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Type/Region/Pair.h"
@@ -27,6 +30,16 @@ public:
 
     // n pairs (0, 0), never a negative count.
     RangeList emptyRanges() const;
+
+    // For every entry k, std::cos, std::sin and std::tan of its angle in radians,
+    // stepDegrees(k) * pi / 180: the values each step would compute for itself, made once for
+    // every geometry with the same steps and shared (by every region of a layer).
+    struct StepDirections {
+        std::vector<double> cos;
+        std::vector<double> sin;
+        std::vector<double> tan;
+    };
+    std::shared_ptr<const StepDirections> stepDirections() const;
 
     bool operator==(const StepRangeGeometry&) const = default;
 

@@ -83,6 +83,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     }
     const std::vector<Offset> sorted = toOffsets(sortedVertices);
     const std::size_t count = sorted.size();
+    // Pair ids (i * count + j) are 32 bits wide: splitting one takes a 32-bit division.
+    const auto count32 = static_cast<std::uint32_t>(count);
     const int maxR = geometry.maxRange();
     const double maxRSquared = static_cast<double>(maxR) * maxR;
     const double rayLength = geometry.rayLength();
@@ -121,7 +123,11 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
 
     // The steps are independent: the pairs carried from one step to the next only choose
     // which crossings are tested first, never the answer. A long span is split into runs of
-    // steps taken on several threads, each run with its own classifier and storage.
+    // steps taken on several threads, each run with its own classifier (a copy of one built
+    // here) and storage.
+    const RayLineClassifier classifier(path, {1.0, 0.0});
+    const auto stepDirections = geometry.stepDirections();
+    const StepRangeGeometry::StepDirections& directions = *stepDirections;
     auto scanSteps = [&](int first, int last) {
         // The answer of a step is the farthest (and for a near range the nearest) crossing the region
         // holds. A crossing is only tested when it would beat the best one found so far, and the pair
@@ -139,7 +145,7 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
         std::size_t negativeCount = 0;
         std::size_t positiveCount = 0;
         std::size_t onLineCount = 0;
-        RayLineClassifier ray(path, {1.0, 0.0});
+        RayLineClassifier ray(classifier);
         std::vector<double> sides(count);
         std::vector<StepRaySide> sideOf(count);
         // Each vertex's position along the step's line, and for the vertices on the positive side
@@ -161,10 +167,9 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                     continue;
                 }
             }
-            // The same angle and the same cos/sin as geometry.rayEnd(theta), computed once for both.
-            const double thetaRad = theta * std::numbers::pi / 180.0;
-            const double cosTheta = std::cos(thetaRad);
-            const double sinTheta = std::sin(thetaRad);
+            // The same angle and the same cos/sin as geometry.rayEnd(theta), made once per geometry.
+            const double cosTheta = directions.cos[static_cast<std::size_t>(k)];
+            const double sinTheta = directions.sin[static_cast<std::size_t>(k)];
             const Offset rayEnd{rayLength * cosTheta, rayLength * sinTheta};
 
             // Side of the ray's line for each vertex: a pair whose two vertices lie clearly on the
@@ -228,7 +233,14 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 if (std::abs(den) < 1e-6) {
                     return;
                 }
-                const double t = sides[i] / den;
+                // A side and a denominator of opposite signs give t < 0 without dividing: with the
+                // side's size above 1e-200 and the denominator's below 1e100 the quotient is below
+                // -1e-300, which no rounding takes to zero.
+                const double side = sides[i];
+                if ((side < -1e-200 && den > 0.0 && den < 1e100) || (side > 1e-200 && den < 0.0 && den > -1e100)) {
+                    return;
+                }
+                const double t = side / den;
                 if (t < 0.0 || t > 1.0) {
                     return;
                 }
@@ -274,8 +286,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 if (pair == kNoPair) {
                     return nullptr;
                 }
-                const std::size_t i = pair / count;
-                const std::size_t j = pair % count;
+                const std::size_t i = pair / count32;
+                const std::size_t j = pair % count32;
                 const StepRaySide a = sideOf[i];
                 const StepRaySide b = sideOf[j];
                 if (a == StepRaySide::sensor || b == StepRaySide::sensor || (a == b && a != StepRaySide::onLine)) {
@@ -304,8 +316,8 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             // moves to a pair with that vertex's neighbour (in the angle order) in its place: those
             // pairs are tried next. Any crossing held bounds the answer the same way.
             auto seedNeighbours = [&](std::uint32_t pair, bool forFar) {
-                const std::size_t i = pair / count;
-                const std::size_t j = pair % count;
+                const std::size_t i = pair / count32;
+                const std::size_t j = pair % count32;
                 const std::size_t candidates[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
                 for (const auto& [a, b] : candidates) {
                     // Indices below zero wrap round to beyond the count.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -376,4 +377,125 @@ TEST(RayLineClassifierTest, EstimatedArcCrossingsAgreeOrAskForTheExactOnes) {
     }
     EXPECT_GT(asked, 0);
     EXPECT_GT(compared, 100000);
+}
+
+// Contour sets of many line pieces are crossed with a line only in the pieces listed for the
+// line's direction; the answers must be those of crossing every piece for every line - lines
+// straight through vertices, lines beside them by a hair, and points on vertices, on crossings
+// and just beside them - and the plane test's on lines at random, away from the vertices. The outlines: jagged stars
+// about the sensor, beside it and far out, one with a vertex on the sensor, one with vertices a
+// hair from it, one with a side through it, a fan of vertices in evenly split directions, and
+// combinations of them.
+TEST(RayLineClassifierTest, ContoursLookedUpByDirectionAnswerAsWithEveryPiece) {
+    std::uint64_t state = 0x1ce5;
+    auto next = [&state](double low, double high) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    auto star = [&](Offset centre, int count, double inner, double outer) {
+        std::vector<Offset> points;
+        for (int i = 0; i < count; ++i) {
+            const double a = 2 * kPi * (i + next(0.0, 0.6)) / count;
+            const double r = next(inner, outer);
+            points.push_back({std::round(centre.dx + r * std::cos(a)), std::round(centre.dy + r * std::sin(a))});
+        }
+        return points;
+    };
+    std::vector<std::vector<Offset>> outlines;
+    outlines.push_back(star({0, 0}, 40, 2000, 9000));
+    outlines.push_back(star({6000, 2000}, 24, 500, 3000));
+    outlines.push_back(star({-20000, 15000}, 60, 1000, 4000));
+    {
+        std::vector<Offset> withSensor = star({0, 4000}, 16, 1000, 3500);
+        withSensor.insert(withSensor.begin() + 12, Offset{0, 0});
+        outlines.push_back(withSensor);
+    }
+    {
+        std::vector<Offset> hair = star({3000, -3000}, 12, 800, 2000);
+        hair.insert(hair.begin() + 7, Offset{0.0004, -0.0002});
+        hair.insert(hair.begin() + 8, Offset{0.002, 0.0});
+        outlines.push_back(hair);
+    }
+    // A side from (-5000, -5000) to (5000, 5000) runs through the sensor.
+    outlines.push_back({{-5000, -5000}, {-4000, -1000}, {-3000, -1500}, {-2000, 0}, {-1000, -300}, {0, 1000},
+                        {2000, 1000}, {3000, 2500}, {5000, 5000}, {6000, 2000}, {1000, -4000}});
+    // A fan of vertices in directions splitting half a turn evenly (where a lookup may split its
+    // directions too) at 3000 and 5000 from the sensor.
+    {
+        std::vector<Offset> fan = {{0, 0}};
+        for (int j = 100; j <= 160; ++j) {
+            const double r = j % 2 == 0 ? 3000.0 : 5000.0;
+            fan.push_back({r * std::cos(j * kPi / 1024), r * std::sin(j * kPi / 1024)});
+        }
+        outlines.push_back(fan);
+    }
+    std::vector<RegionPath> paths;
+    for (const auto& outline : outlines) {
+        paths.push_back(regionPathGeometryPolygon(outline));
+    }
+    paths.push_back(paths[0].subtracted(paths[1]).united(paths[3]));
+    paths.push_back(paths[4].united(paths[5]).intersected(paths[0]));
+    paths.push_back(paths[2].united(sector({-20000, 15000}, 3000, 0.3, 4.0)));
+
+    // Lines at random (with the plane test away from the contours too), and lines through every
+    // vertex and a hair beside it on both sides, with points on the vertex and just beside it.
+    struct Line {
+        Offset u;
+        std::vector<double> probes;
+        bool atRandom;
+    };
+    std::vector<double> spread;
+    for (double d = 5.3; d < 40000; d *= 1.15) {
+        spread.push_back(d);
+        spread.push_back(-d);
+    }
+    std::vector<Line> lines;
+    for (int k = 0; k < 360; ++k) {
+        const double theta = (k / 2.0 + next(0.0, 0.5)) * kPi / 180.0;
+        lines.push_back({{std::cos(theta), std::sin(theta)}, spread, true});
+    }
+    for (const auto& outline : outlines) {
+        for (const Offset v : outline) {
+            const double length = std::hypot(v.dx, v.dy);
+            if (length == 0.0) continue;
+            const double theta = std::atan2(v.dy, v.dx);
+            std::vector<Offset> through = {{v.dx / length, v.dy / length}};
+            for (const double hair : {-2e-11, 2e-11, -1e-9, 1e-9}) {
+                through.push_back({std::cos(theta + hair), std::sin(theta + hair)});
+            }
+            for (const Offset u : through) {
+                Line line{u, spread, false};
+                const double along = v.dx * u.dx + v.dy * u.dy;
+                for (const double by : {0.0, -1e-7, 1e-7, -1e-3, 1e-3}) line.probes.push_back(along + by);
+                lines.push_back(line);
+            }
+        }
+    }
+    int compared = 0;
+    int planeCompared = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const RayLineClassifier original(paths[i], lines.front().u);
+        // Copies answer as the one they were made from.
+        RayLineClassifier byDirection(original);
+        RayLineClassifier everyPiece(paths[i], lines.front().u, RayLineClassifier::PieceLookup::everyPiece);
+        for (const Line& line : lines) {
+            byDirection.setDirection(line.u);
+            everyPiece.setDirection(line.u);
+            ASSERT_EQ(byDirection.heldSpan(), everyPiece.heldSpan());
+            for (const double along : line.probes) {
+                const Offset p = line.u * along;
+                const bool inside = byDirection.contains(p);
+                ASSERT_EQ(inside, everyPiece.contains(p))
+                    << "path " << i << " direction (" << line.u.dx << ", " << line.u.dy << ") at " << along;
+                ++compared;
+                if (line.atRandom) {
+                    ASSERT_EQ(inside, paths[i].contains(p))
+                        << "path " << i << " direction (" << line.u.dx << ", " << line.u.dy << ") at " << along;
+                    ++planeCompared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 500000);
+    EXPECT_GT(planeCompared, 100000);
 }

@@ -14,13 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "Common/Rounding.h"
 #include "Common/StepWorkers.h"
+#include "RegionPath/ArcPath.h"
 #include "RegionPath/CreatePath.h"
 #include "RegionPath/DetectableAreaPath.h"
 #include "RegionPath/ParseAreaPath.h"
 #include "RegionPath/PathBounds.h"
 #include "RegionPath/RegionShapeVertices.h"
 #include "RegionPath/StepRangeGeometry.h"
+#include "RegionPath/UtilFunctions.h"
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
@@ -212,6 +215,75 @@ std::optional<std::pair<double, double>> marchedSpan(const RegionPath& region, O
     return std::make_pair(*nearest, farthest);
 }
 
+// The ranges of a detached arc the plain way: on every step the crossings of the ray with the
+// arc's chord, its two radii and its circle (pulled back to the maximum range), each tested with
+// the plane test of the whole path at 0.1 % nearer and farther.
+RangeList detachedArcByPlaneTest(const RegionArcRecord& arc, const VntInformation& info, const RegionPath& path) {
+    const StepRangeGeometry geometry(info);
+    RangeList result = geometry.emptyRanges();
+    const double pi = 3.141592653589793;
+    const double start = std::min(arc.startAngle(), arc.endAngle());
+    const double end = std::max(arc.startAngle(), arc.endAngle());
+    const double r = arc.radius();
+    const Offset c{static_cast<double>(arc.shiftOrigin().x), static_cast<double>(arc.shiftOrigin().y)};
+    std::vector<Offset> ends;
+    for (const double angle : {start, end}) {
+        const double a = angle / 180 * pi;
+        ends.push_back({r * std::cos(a) + c.dx, r * std::sin(a) + c.dy});
+    }
+    const bool contains = ArcPath::create(ends, c).contains({0.0, 0.0});
+    auto endPoint = [&](double degrees) {
+        const double a = degrees * pi / 180.0;
+        return c + Offset{static_cast<double>(roundToInt(r * std::cos(a))), static_cast<double>(roundToInt(r * std::sin(a)))};
+    };
+    const Offset p1 = endPoint(start);
+    const Offset p2 = endPoint(end);
+    const Offset segments[3][2] = {{p1, p2}, {p1, c}, {p2, c}};
+    const int maxR = geometry.maxRange();
+    for (int k = 0; k < geometry.entryCount(); ++k) {
+        const double theta = geometry.stepDegrees(k);
+        const double thetaRad = theta * pi / 180.0;
+        const Offset rayEnd = geometry.rayEnd(theta);
+        int near = roundToInt(geometry.rayLength());
+        int far = 0;
+        auto held = [&](Offset p) {
+            if (!path.contains(p * 0.999) && !path.contains(p * 1.001)) return;
+            const double d = p.distance();
+            if (d > far) far = roundToInt(d);
+            if (d < near) near = roundToInt(d);
+        };
+        for (const auto& segment : segments) {
+            const Offset x = UtilFunctions::getIntersection(segment[0], segment[1], rayEnd);
+            if (!(x == Offset{})) held(x);
+        }
+        std::vector<Offset> crossings;
+        if (theta != 90.0) {
+            const double t = std::tan(thetaRad);
+            const double discriminant = r * r * (1 + t * t) - std::pow(t * c.dx - c.dy, 2);
+            if (discriminant < 0.0) continue;
+            const double cos2 = std::pow(std::cos(thetaRad), 2);
+            for (const double sign : {1.0, -1.0}) {
+                const double x = (c.dx + t * c.dy + sign * std::sqrt(discriminant)) * cos2;
+                crossings.push_back({x, t * x});
+            }
+        } else if (r > std::abs(c.dx)) {
+            const double h = std::sqrt(r * r - c.dx * c.dx);
+            crossings = {{0.0, c.dy + h}, {0.0, c.dy - h}};
+        }
+        for (Offset a : crossings) {
+            if (a.dx * std::cos(thetaRad) + a.dy * std::sin(thetaRad) < 0.0) continue;
+            const double length = a.distance();
+            if (length > maxR) a = a * (maxR / length);
+            held(a);
+        }
+        if (contains) near = 0;
+        far = std::min(far, maxR);
+        if (far < geometry.minRange() || near > maxR) continue;
+        result[static_cast<std::size_t>(k)] = {near, far};
+    }
+    return result;
+}
+
 }  // namespace
 
 TEST(StepRangeRecorded, BenchmarkRegionsKeepTheirRanges) {
@@ -399,4 +471,37 @@ TEST(StepRangeRecorded, ShiftedConcaveShapesWriteWhatTheirPathsHoldOnTheSteps) {
         EXPECT_GT(written, 10);
         EXPECT_TRUE(wrong.empty()) << wrong.size() << " steps differ, the first " << wrong.front();
     }
+}
+
+// Detached arcs of every size - narrow, half a turn and more (widened towards the sensor), about
+// the sensor, beside it and far out - get on every step what the crossings tested with the plane
+// test give, though their arc crossings are first estimated.
+TEST(StepRangeRecorded, DetachedArcsMatchThePlaneTestOnEveryStep) {
+    const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
+    RecordedRandom random{0xa7c5};
+    std::vector<RegionPtr> regions;
+    for (int id = 0; id < 14; ++id) {
+        const double radius = random.between(200, 9000);
+        const double from = random.between(-180, 180);
+        const double sweep = id % 3 == 0 ? random.between(180, 360) : random.between(5, 200);
+        const int shiftX = random.between(-12000, 12000);
+        const int shiftY = id % 4 == 0 ? random.between(-800, 800) : random.between(-12000, 12000);
+        regions.push_back(std::make_shared<RegionArcRecord>(recordedBase(id, shiftX, shiftY == 0 && shiftX == 0 ? 1 : shiftY),
+                                                           radius, from, from + sweep));
+    }
+    // The benchmark's arc and one about a point just off the sensor.
+    regions.push_back(std::make_shared<RegionArcRecord>(recordedBase(14, 4000, 1000), 2500, 0, 270));
+    regions.push_back(std::make_shared<RegionArcRecord>(recordedBase(15, 0, 300), 2000, -90, 200));
+    const RecordedLayerRanges made = layerRanges(info, regions);
+    int written = 0;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const RangeList expected =
+            detachedArcByPlaneTest(*regions[r]->as<RegionArcRecord>(), info, made.paths[r]);
+        ASSERT_EQ(made.ranges[r].size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            ASSERT_EQ(made.ranges[r][k], expected[k]) << "arc " << r << " step " << k;
+            written += expected[k].second > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(written, 2000);
 }
