@@ -31,14 +31,11 @@ void Drawable2DObjectNotifier::paint(QPainter& painter, QSizeF size) const {
     painter.restore();
 }
 
-}  // namespace canvas
-
-namespace canvas {
-
 std::optional<QRegion> Drawable2DObjectNotifier::cover(QSizeF size, const QTransform& toWidget) const {
     if (!isContextValid()) return QRegion();
     if (!_paintFunction) return QRegion();
     if (!_coverFunction) return std::nullopt;
+    // A copy, as for paint: the function may not change the list it walks over.
     const ViewItems items = _items;
     return _coverFunction(_context.data(), size, toWidget, items);
 }
