@@ -2,9 +2,12 @@
 #include "Common/MathConstants.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <limits>
+#include <unordered_map>
 #include <numbers>
 
 namespace qor {
@@ -291,6 +294,75 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction, P
             _operationNodes.push_back(n);
         }
     }
+    findSameContours(lookup == PieceLookup::byDirection);
+}
+
+// Two nodes without a combination whose contours are the same lines (the same points, bit for
+// bit, joined the same way, and so the same box) give every line the same crossings, boundary
+// points and stretches, computed the same way. Nodes with arcs are left alone.
+void RayLineClassifier::findSameContours(bool share) {
+    _sameContours.resize(_nodes.size());
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byContent;
+    for (std::size_t n = 0; n < _nodes.size(); ++n) {
+        const Node& node = _nodes[n];
+        _sameContours[n] = static_cast<std::uint32_t>(n);
+        if (!share || node.operation != RegionPath::Operation::none || !node.hasContourBox ||
+            node.piecesBegin == node.piecesEnd) {
+            continue;
+        }
+        bool lines = true;
+        std::uint64_t hash = 1469598103934665603ULL;
+        auto mix = [&hash](const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i) {
+                hash = (hash ^ bytes[i]) * 1099511628211ULL;
+            }
+        };
+        for (std::size_t i = node.piecesBegin; i < node.piecesEnd && lines; ++i) {
+            const Piece& piece = _pieces[i];
+            lines = piece.arc == nullptr;
+            const std::uint32_t ends[2] = {static_cast<std::uint32_t>(piece.from - node.pointsBegin),
+                                           static_cast<std::uint32_t>(piece.to - node.pointsBegin)};
+            mix(ends, sizeof ends);
+        }
+        if (!lines) {
+            continue;
+        }
+        mix(_points.data() + node.pointsBegin, (node.pointsEnd - node.pointsBegin) * sizeof(Offset));
+        auto same = [this, &node](const Node& other) {
+            if (other.pointsEnd - other.pointsBegin != node.pointsEnd - node.pointsBegin ||
+                other.piecesEnd - other.piecesBegin != node.piecesEnd - node.piecesBegin ||
+                std::memcmp(&other.contourBox, &node.contourBox, sizeof(PathBounds)) != 0 ||
+                std::memcmp(_points.data() + other.pointsBegin, _points.data() + node.pointsBegin,
+                            (node.pointsEnd - node.pointsBegin) * sizeof(Offset)) != 0) {
+                return false;
+            }
+            for (std::size_t i = 0; i < node.piecesEnd - node.piecesBegin; ++i) {
+                const Piece& a = _pieces[node.piecesBegin + i];
+                const Piece& b = _pieces[other.piecesBegin + i];
+                if (b.arc != nullptr || a.from - node.pointsBegin != b.from - other.pointsBegin ||
+                    a.to - node.pointsBegin != b.to - other.pointsBegin) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::vector<std::uint32_t>& alike = byContent[hash];
+        for (const std::uint32_t m : alike) {
+            if (same(_nodes[m])) {
+                _sameContours[n] = m;
+                break;
+            }
+        }
+        if (_sameContours[n] == n) {
+            alike.push_back(static_cast<std::uint32_t>(n));
+        }
+    }
+    _crossedInPass.assign(_nodes.size(), 0);
+    _crossedNode.assign(_nodes.size(), 0);
+    _maskedInPass.assign(_nodes.size(), 0);
+    _maskedLists.assign(_nodes.size(), {});
+    _contourMasks.assign(_nodes.size(), {});
 }
 
 RayLineClassifier::~RayLineClassifier() = default;
@@ -337,6 +409,7 @@ void RayLineClassifier::setDirection(Offset direction, ArcCrossings arcs) {
 }
 
 void RayLineClassifier::prepareAll() const {
+    ++_pass;
     _crossingCount = 0;
     _boundaryCount = 0;
     _intervalCount = 0;
@@ -632,6 +705,7 @@ bool RayLineClassifier::locateGaps() const {
         propagateLive(true);
         return false;
     }
+    ++_maskPass;
     _nodeInside.resize(_nodes.size());
     _nodeBoundary.resize(_nodes.size());
     if (_rankHint.size() < _crossingCount) {
@@ -668,73 +742,88 @@ bool RayLineClassifier::locateGaps() const {
                     break;
                 }
             }
-            // The node's own contours: a boundary stretch holds the gaps between its ends, and a
-            // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
+            // The masks of the node's own lists; a node that shares its lists with one masked
+            // before in this pass (see _sameContours) has that node's masks.
+            const std::uint32_t kind = _sameContours[n];
+            const std::array<std::size_t, 4> lists{node.crossingsBegin, node.crossingsEnd, node.intervalsBegin,
+                                                   node.intervalsEnd};
             std::uint64_t stretch = 0;
-            for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
-                const auto& [from, to] = _intervals[i];
-                const auto first =
-                    static_cast<std::size_t>(std::lower_bound(_breaks.begin(), _breaks.end(), from) - _breaks.begin()) + 1;
-                const auto last =
-                    static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), to) - _breaks.begin());
-                if (first < last) {
-                    stretch |= rayLineGapsBelow(last) & ~rayLineGapsBelow(first);
-                }
-            }
             std::uint64_t winding = 0;
-            // The rank of the crossing at k (the number of breaks at or before it), tried first at
-            // its rank on the last line located.
-            const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
-                const double v = _crossingAlong[k];
-                const double* const breaks = _breaks.data();
-                const std::size_t count = _breaks.size();
-                std::size_t r = std::min<std::size_t>(_rankHint[k], count);
-                if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
+            const std::array<std::size_t, 4>& masked = _maskedLists[kind];
+            if (_maskedInPass[kind] == _maskPass && masked[0] == lists[0] && masked[1] == lists[1] &&
+                masked[2] == lists[2] && masked[3] == lists[3]) {
+                stretch = _contourMasks[kind].first;
+                winding = _contourMasks[kind].second;
+            } else {
+                // The node's own contours: a boundary stretch holds the gaps between its ends, and a
+                // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
+                for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
+                    const auto& [from, to] = _intervals[i];
+                    const auto first =
+                        static_cast<std::size_t>(std::lower_bound(_breaks.begin(), _breaks.end(), from) - _breaks.begin()) + 1;
+                    const auto last =
+                        static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), to) - _breaks.begin());
+                    if (first < last) {
+                        stretch |= rayLineGapsBelow(last) & ~rayLineGapsBelow(first);
+                    }
+                }
+                // The rank of the crossing at k (the number of breaks at or before it), tried first at
+                // its rank on the last line located.
+                const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
+                    const double v = _crossingAlong[k];
+                    const double* const breaks = _breaks.data();
+                    const std::size_t count = _breaks.size();
+                    std::size_t r = std::min<std::size_t>(_rankHint[k], count);
+                    if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
+                        return r;
+                    }
+                    // Most often the rank moved by one or two.
+                    if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
+                        r += 1;
+                    } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
+                        r -= 1;
+                    } else {
+                        r = breaksAtOrBefore(breaks, count, v);
+                    }
+                    _rankHint[k] = static_cast<std::uint32_t>(r);
                     return r;
-                }
-                // Most often the rank moved by one or two.
-                if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
-                    r += 1;
-                } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
-                    r -= 1;
-                } else {
-                    r = breaksAtOrBefore(breaks, count, v);
-                }
-                _rankHint[k] = static_cast<std::uint32_t>(r);
-                return r;
-            };
-            if (node.crossingsEnd - node.crossingsBegin == 2 &&
-                _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
-                // The usual case, a contour set entered and left once: the winding number is not
-                // zero exactly in the gaps between the two crossings' ranks.
-                const std::size_t a = rank(node.crossingsBegin);
-                const std::size_t b = rank(node.crossingsBegin + 1);
-                winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
-            } else if (node.crossingsBegin != node.crossingsEnd) {
-                // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
-                // rarely crosses a line more than a few times).
-                _ranked.clear();
-                int total = 0;
-                for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-                    const std::size_t low = rank(i);
-                    const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
-                    _ranked.push_back(entry);
-                    std::size_t y = _ranked.size() - 1;
-                    while (y > 0 && _ranked[y - 1].first > entry.first) {
-                        _ranked[y] = _ranked[y - 1];
-                        --y;
+                };
+                if (node.crossingsEnd - node.crossingsBegin == 2 &&
+                    _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
+                    // The usual case, a contour set entered and left once: the winding number is not
+                    // zero exactly in the gaps between the two crossings' ranks.
+                    const std::size_t a = rank(node.crossingsBegin);
+                    const std::size_t b = rank(node.crossingsBegin + 1);
+                    winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
+                } else if (node.crossingsBegin != node.crossingsEnd) {
+                    // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
+                    // rarely crosses a line more than a few times).
+                    _ranked.clear();
+                    int total = 0;
+                    for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
+                        const std::size_t low = rank(i);
+                        const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
+                        _ranked.push_back(entry);
+                        std::size_t y = _ranked.size() - 1;
+                        while (y > 0 && _ranked[y - 1].first > entry.first) {
+                            _ranked[y] = _ranked[y - 1];
+                            --y;
+                        }
+                        _ranked[y] = entry;
+                        total += entry.second;
                     }
-                    _ranked[y] = entry;
-                    total += entry.second;
-                }
-                std::size_t from = 0;
-                for (const auto& [rank, sign] : _ranked) {
-                    if (total != 0 && from < rank) {
-                        winding |= rayLineGapsBelow(rank) & ~rayLineGapsBelow(from);
+                    std::size_t from = 0;
+                    for (const auto& [rank, sign] : _ranked) {
+                        if (total != 0 && from < rank) {
+                            winding |= rayLineGapsBelow(rank) & ~rayLineGapsBelow(from);
+                        }
+                        total -= sign;
+                        from = std::max<std::size_t>(from, rank);
                     }
-                    total -= sign;
-                    from = std::max<std::size_t>(from, rank);
                 }
+                _maskedInPass[kind] = _maskPass;
+                _maskedLists[kind] = lists;
+                _contourMasks[kind] = {stretch, winding};
             }
             const std::uint64_t contourInside = winding & ~stretch;
             inside |= contourInside;
@@ -830,6 +919,22 @@ void RayLineClassifier::prepare(Node& node) const {
         node.boundaryBegin = node.boundaryEnd = _boundaryCount;
         node.intervalsBegin = node.intervalsEnd = _intervalCount;
     };
+    const std::size_t n = static_cast<std::size_t>(&node - _nodes.data());
+    const std::uint32_t kind = _sameContours[n];
+    if (_crossedInPass[kind] == _pass) {
+        // Crossed already for this line as another node of the same contours: the same lists.
+        const Node& crossed = _nodes[_crossedNode[kind]];
+        node.live = crossed.live;
+        node.crossingsBegin = crossed.crossingsBegin;
+        node.crossingsEnd = crossed.crossingsEnd;
+        node.boundaryBegin = crossed.boundaryBegin;
+        node.boundaryEnd = crossed.boundaryEnd;
+        node.intervalsBegin = crossed.intervalsBegin;
+        node.intervalsEnd = crossed.intervalsEnd;
+        return;
+    }
+    _crossedInPass[kind] = _pass;
+    _crossedNode[kind] = static_cast<std::uint32_t>(n);
     node.live = false;
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it. The offset of a

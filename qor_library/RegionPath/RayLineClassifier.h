@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,8 +23,10 @@ public:
     enum class PieceLookup {
         // Large contour sets list their line pieces by the directions of the lines that may meet
         // them; a line crosses only those listed for its direction (the others give nothing).
+        // A contour set held by several nodes is crossed once per line.
         byDirection,
-        // Every line crosses every piece (what the lookup by direction must agree with).
+        // Every line crosses every piece, and every node its own contours even where another
+        // node holds the same ones (what the lookup by direction must agree with).
         everyPiece,
     };
 
@@ -90,6 +93,7 @@ private:
     // sensor that may meet them (see buildPieceIndex).
     struct PieceIndex;
     void buildPieceIndex();
+    void findSameContours(bool share);
     bool containsInLocatedGaps(Offset point) const;
     void prepareBreaks() const;
     std::pair<double, double> heldSpan(const Node& node) const;
@@ -172,6 +176,21 @@ private:
     // current line.
     std::vector<char> _indexed;
     std::size_t _bucket = 0;
+    // Per node without a combination, the first such node whose contours are the same lines,
+    // point for point and bit for bit (itself when none before it is): both meet every line
+    // alike, so the lists of the one crossed first for a line serve the other too. A path that
+    // unites one fan with several shadows holds the fan once per shadow.
+    std::vector<std::uint32_t> _sameContours;
+    // Per such first node, the pass of prepareAll (counted from one) in which a node of its kind
+    // was last crossed with the line, and which node that was; and the pass in which locateGaps
+    // last made the gap masks (stretches, winding) of which lists, with the masks.
+    mutable std::uint64_t _pass = 0;
+    mutable std::vector<std::uint64_t> _crossedInPass;
+    mutable std::vector<std::uint32_t> _crossedNode;
+    mutable std::uint64_t _maskPass = 0;
+    mutable std::vector<std::uint64_t> _maskedInPass;
+    mutable std::vector<std::array<std::size_t, 4>> _maskedLists;
+    mutable std::vector<std::pair<std::uint64_t, std::uint64_t>> _contourMasks;
     mutable std::vector<std::pair<double, double>> _linePoints;
     // Crossings with the line (position, +1 upward or -1 downward), boundary points and boundary
     // stretches of every node, each node's in one piece.

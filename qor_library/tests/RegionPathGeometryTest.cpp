@@ -499,3 +499,95 @@ TEST(RayLineClassifierTest, ContoursLookedUpByDirectionAnswerAsWithEveryPiece) {
     EXPECT_GT(compared, 500000);
     EXPECT_GT(planeCompared, 100000);
 }
+
+// A contour set that several nodes hold (a shifted polygon's fan, once under each of its shadows)
+// is crossed with a line once and its lists serve every node that holds it; the answers must be
+// those of every node crossing its own, and the plane test's. The paths: shifted non-convex
+// polygons at random, whose folds repeat their fans, and one contour set repeated beside deciders
+// that some lines miss, so that the node crossed first for a line is not always the same.
+TEST(RayLineClassifierTest, RepeatedContoursAnswerAsWhenEachNodeCrossesItsOwn) {
+    std::uint64_t state = 0x5a17;
+    auto next = [&state](double low, double high) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    auto triangle = [](Offset a, Offset b, Offset c) {
+        RegionPath t;
+        t.moveTo(a);
+        t.lineTo(b);
+        t.lineTo(c);
+        t.close();
+        return t;
+    };
+    std::vector<RegionPath> paths;
+    int repeated = 0;
+    for (int i = 0; i < 16; ++i) {
+        // Combs and stars about an origin off the sensor, vertices in whole millimetres.
+        const Offset origin{std::round(next(-6000, 6000)), std::round(next(-2000, 6000))};
+        std::vector<Offset> outline;
+        const int count = 8 + static_cast<int>(next(0, 20));
+        if (i % 2 == 0) {
+            const double y = next(3000, 9000);
+            for (int j = 0; j < count; ++j) {
+                outline.push_back({std::round(-8000 + j * 16000.0 / count), std::round(j % 2 == 0 ? y : y - 5000)});
+            }
+            outline.push_back({8000, std::round(y - 7000)});
+            outline.push_back({-8000, std::round(y - 7000)});
+        } else {
+            const Offset centre{std::round(next(-5000, 5000)), std::round(next(2000, 9000))};
+            for (int j = 0; j < count; ++j) {
+                const double a = 2 * kPi * (j + next(0.0, 0.5)) / count;
+                const double r = j % 2 == 0 ? next(3000, 5000) : next(800, 2500);
+                outline.push_back({std::round(centre.dx + r * std::cos(a)), std::round(centre.dy + r * std::sin(a))});
+            }
+        }
+        const RegionPath path = PolygonPath::create(outline, origin);
+        if (!path.isEmpty() || path.operation() != RegionPath::Operation::none) {
+            paths.push_back(path);
+        }
+    }
+    {
+        // The same fan under two deciders: lines below 30 degrees miss the first.
+        RegionPath fan;
+        fan.moveTo({0, 2000});
+        for (int j = 0; j < 12; ++j) {
+            const double a = (20.0 + 10.0 * j) * kPi / 180.0;
+            const double r = j % 2 == 0 ? 7000.0 : 4000.0;
+            fan.lineTo({r * std::cos(a), 2000 + r * std::sin(a)});
+        }
+        fan.close();
+        const RegionPath first = fan.intersected(triangle({0, 0}, {20000, 11547}, {0, 30000}));
+        const RegionPath second = fan.intersected(triangle({0, 0}, {30000, 0}, {0, 30000}));
+        paths.push_back(first.united(second).united(fan.subtracted(triangle({0, 0}, {-3000, 9000}, {-9000, 3000}))));
+        ++repeated;
+    }
+    std::vector<Offset> directions;
+    for (int k = 0; k < 180; ++k) {
+        const double theta = (2.0 * k + next(0.0, 2.0)) * kPi / 180.0;
+        directions.push_back({std::cos(theta), std::sin(theta)});
+    }
+    int compared = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const RayLineClassifier shared(paths[i], directions.front());
+        RayLineClassifier copy(shared);
+        RayLineClassifier own(paths[i], directions.front(), RayLineClassifier::PieceLookup::everyPiece);
+        for (const Offset u : directions) {
+            copy.setDirection(u);
+            own.setDirection(u);
+            ASSERT_EQ(copy.heldSpan(), own.heldSpan()) << "path " << i;
+            for (double d = 3.1; d < 40000; d *= 1.07) {
+                for (const double along : {d, -d}) {
+                    const Offset p = u * along;
+                    const bool inside = copy.contains(p);
+                    ASSERT_EQ(inside, own.contains(p)) << "path " << i << " direction (" << u.dx << ", " << u.dy
+                                                       << ") at " << along;
+                    ASSERT_EQ(inside, paths[i].contains(p)) << "path " << i << " direction (" << u.dx << ", "
+                                                            << u.dy << ") at " << along;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GE(paths.size(), 12u + repeated);
+    EXPECT_GT(compared, 100000);
+}
