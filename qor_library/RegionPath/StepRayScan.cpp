@@ -368,18 +368,34 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
             double farFrom = -kUnlimited;
             // Without a near range no pair is wanted for its near crossing.
             double nearTo = needNear ? kUnlimited : -kUnlimited;
+            // A crossing within the margin of a known answer may still beat it by its rounding, but
+            // only by less than twice the margin (a crossing found lies within the margin of where its
+            // vertices put it, and only crossings ahead of the sensor are found): where every distance
+            // that close rounds as the known one does, such a crossing cannot change the step's answer
+            // and the limit moves to the far side of the margin. Vertices in a row (the teeth of a comb)
+            // give many pairs whose crossings all fall on the known answer.
             if (knownFarPair != kNoPair) {
                 const double known = std::sqrt(knownFar);
-                const double from = known - (alongMargin + 1e-9 * known);
+                const double margin = alongMargin + 1e-9 * known;
+                const double from = known - margin;
                 if (from > 1e-8 * rayLength + 1.0) {
                     farFrom = from;
+                    const double slack = 1e-6 + 1e-9 * known;
+                    if (known + 2.0 * margin + slack < std::round(known) + 0.5) {
+                        farFrom = known + margin;
+                    }
                 }
             }
             if (needNear && knownNearPair != kNoPair) {
                 const double known = std::sqrt(knownNear);
-                const double to = known + (alongMargin + 1e-9 * known);
+                const double margin = alongMargin + 1e-9 * known;
+                const double to = known + margin;
                 if (to < maxR * (1.0 - 1e-9) - alongMargin) {
                     nearTo = to;
+                    const double slack = 1e-6 + 1e-9 * known;
+                    if (known - 2.0 * margin - slack > std::round(known) - 0.5) {
+                        nearTo = known - margin;
+                    }
                 }
             }
             // A vertex clearly short of the far limit and clearly beyond the near one lies between

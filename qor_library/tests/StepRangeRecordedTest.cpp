@@ -125,6 +125,33 @@ std::vector<RegionPtr> thirtyVertexShapes() {
     return regions;
 }
 
+// Outlines with vertices in rows, as drawn on a grid: combs whose teeth end on two lines, some
+// with a row through the sensor's axis, shifted ahead of, beside and behind the sensor or not at
+// all. A step crosses every pair of vertices from one row at the same point, within rounding.
+std::vector<RegionPtr> rowPolygons(std::uint64_t seed, int count) {
+    RecordedRandom random{seed};
+    std::vector<RegionPtr> regions;
+    for (int id = 0; id < count; ++id) {
+        const int teeth = random.between(3, 16);
+        const int left = random.between(-12000, 2000);
+        const int width = random.between(3000, 16000);
+        const int low = random.between(id % 4 == 0 ? 0 : 1000, 6000);
+        const int high = low + random.between(1000, 9000);
+        const int base = low - random.between(500, 3000);
+        std::vector<IntPoint> points;
+        for (int i = 0; i < 2 * teeth; ++i) {
+            points.push_back({left + i * width / (2 * teeth - 1), i % 2 == 0 ? high : low});
+        }
+        points.push_back({left + width, base});
+        points.push_back({left, base});
+        const int shift = random.between(0, 3);
+        const int shiftX = shift == 0 ? 0 : random.between(-9000, 9000);
+        const int shiftY = shift == 0 ? 0 : (shift == 1 ? random.between(-6000, -1000) : random.between(-1000, 6000));
+        regions.push_back(std::make_shared<RegionPolygonRecord>(recordedBase(id, shiftX, shiftY), points));
+    }
+    return regions;
+}
+
 // FNV-1a over every entry of every region, one digest per region.
 std::vector<std::uint64_t> rangeDigests(const std::vector<RegionPtr>& regions) {
     const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
@@ -315,6 +342,18 @@ TEST(StepRangeRecorded, RandomPolygonsKeepTheirRanges) {
         0xf0fa30e783503db3ULL, 0x48bc22ed523d804cULL, 0xb0627890d9874d8aULL,
         0xf344918c6ffbcc57ULL, 0x9ac61e198d708c91ULL, 0xb265f88cec5df1baULL,
         0x18b76f07cfe61ed8ULL, 0x8f554ed98cd813d2ULL, 0xc2eddda0cc10ced1ULL});
+}
+
+TEST(StepRangeRecorded, PolygonsWithVerticesInRowsKeepTheirRanges) {
+    expectDigests(rowPolygons(0x7077, 24), {
+        0xbfb959e1d5dbb90aULL, 0x61123a10eddc5d69ULL, 0xf6bc4b59f812203bULL,
+        0x5295fcae0a9e620aULL, 0x082887065ff7d0feULL, 0x1e3a19e4f661fdd2ULL,
+        0xc482c76c14adb9d4ULL, 0xdd66ec9714a6d77cULL, 0xf75d3f2e1c4b3f4fULL,
+        0x2093ecff2b557a09ULL, 0x17a8d9a75033215bULL, 0xa18405560948aa5bULL,
+        0x17d77731424015b0ULL, 0x03b3c204303ac36aULL, 0xe71578f924cde54bULL,
+        0x1882fa1c33e44d56ULL, 0x7839485f4ceca1b7ULL, 0xb23798fd06f34751ULL,
+        0x0a5042c8c4fbefd0ULL, 0x0cae1ac725668fd9ULL, 0x7327263e4a06bba4ULL,
+        0xb2cb527452cf6367ULL, 0x62548367164eacadULL, 0x22a1274102b27f19ULL});
 }
 
 TEST(StepRangeRecorded, ThirtyVertexShapesKeepTheirRanges) {
