@@ -358,6 +358,13 @@ void RayLineClassifier::findSameContours(bool share) {
             alike.push_back(static_cast<std::uint32_t>(n));
         }
     }
+    _repeated.assign(_nodes.size(), 0);
+    for (std::size_t n = 0; n < _nodes.size(); ++n) {
+        if (_sameContours[n] != n) {
+            _repeated[n] = 1;
+            _repeated[_sameContours[n]] = 1;
+        }
+    }
     _crossedInPass.assign(_nodes.size(), 0);
     _crossedNode.assign(_nodes.size(), 0);
     _maskedInPass.assign(_nodes.size(), 0);
@@ -744,16 +751,18 @@ bool RayLineClassifier::locateGaps() const {
             }
             // The masks of the node's own lists; a node that shares its lists with one masked
             // before in this pass (see _sameContours) has that node's masks.
-            const std::uint32_t kind = _sameContours[n];
-            const std::array<std::size_t, 4> lists{node.crossingsBegin, node.crossingsEnd, node.intervalsBegin,
-                                                   node.intervalsEnd};
+            const bool repeated = _repeated[n] != 0;
+            auto sameLists = [this, &node](std::uint32_t kind) {
+                const std::array<std::size_t, 4>& masked = _maskedLists[kind];
+                return _maskedInPass[kind] == _maskPass && masked[0] == node.crossingsBegin &&
+                       masked[1] == node.crossingsEnd && masked[2] == node.intervalsBegin &&
+                       masked[3] == node.intervalsEnd;
+            };
             std::uint64_t stretch = 0;
             std::uint64_t winding = 0;
-            const std::array<std::size_t, 4>& masked = _maskedLists[kind];
-            if (_maskedInPass[kind] == _maskPass && masked[0] == lists[0] && masked[1] == lists[1] &&
-                masked[2] == lists[2] && masked[3] == lists[3]) {
-                stretch = _contourMasks[kind].first;
-                winding = _contourMasks[kind].second;
+            if (repeated && sameLists(_sameContours[n])) {
+                stretch = _contourMasks[_sameContours[n]].first;
+                winding = _contourMasks[_sameContours[n]].second;
             } else {
                 // The node's own contours: a boundary stretch holds the gaps between its ends, and a
                 // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
@@ -821,9 +830,13 @@ bool RayLineClassifier::locateGaps() const {
                         from = std::max<std::size_t>(from, rank);
                     }
                 }
-                _maskedInPass[kind] = _maskPass;
-                _maskedLists[kind] = lists;
-                _contourMasks[kind] = {stretch, winding};
+                if (repeated) {
+                    const std::uint32_t kind = _sameContours[n];
+                    _maskedInPass[kind] = _maskPass;
+                    _maskedLists[kind] = {node.crossingsBegin, node.crossingsEnd, node.intervalsBegin,
+                                          node.intervalsEnd};
+                    _contourMasks[kind] = {stretch, winding};
+                }
             }
             const std::uint64_t contourInside = winding & ~stretch;
             inside |= contourInside;
@@ -920,21 +933,23 @@ void RayLineClassifier::prepare(Node& node) const {
         node.intervalsBegin = node.intervalsEnd = _intervalCount;
     };
     const std::size_t n = static_cast<std::size_t>(&node - _nodes.data());
-    const std::uint32_t kind = _sameContours[n];
-    if (_crossedInPass[kind] == _pass) {
-        // Crossed already for this line as another node of the same contours: the same lists.
-        const Node& crossed = _nodes[_crossedNode[kind]];
-        node.live = crossed.live;
-        node.crossingsBegin = crossed.crossingsBegin;
-        node.crossingsEnd = crossed.crossingsEnd;
-        node.boundaryBegin = crossed.boundaryBegin;
-        node.boundaryEnd = crossed.boundaryEnd;
-        node.intervalsBegin = crossed.intervalsBegin;
-        node.intervalsEnd = crossed.intervalsEnd;
-        return;
+    if (_repeated[n] != 0) {
+        const std::uint32_t kind = _sameContours[n];
+        if (_crossedInPass[kind] == _pass) {
+            // Crossed already for this line as another node of the same contours: the same lists.
+            const Node& crossed = _nodes[_crossedNode[kind]];
+            node.live = crossed.live;
+            node.crossingsBegin = crossed.crossingsBegin;
+            node.crossingsEnd = crossed.crossingsEnd;
+            node.boundaryBegin = crossed.boundaryBegin;
+            node.boundaryEnd = crossed.boundaryEnd;
+            node.intervalsBegin = crossed.intervalsBegin;
+            node.intervalsEnd = crossed.intervalsEnd;
+            return;
+        }
+        _crossedInPass[kind] = _pass;
+        _crossedNode[kind] = static_cast<std::uint32_t>(n);
     }
-    _crossedInPass[kind] = _pass;
-    _crossedNode[kind] = static_cast<std::uint32_t>(n);
     node.live = false;
     const Offset u = _direction;
     // Contours whose box lies wholly on one side of the line cannot meet it. The offset of a
@@ -980,7 +995,7 @@ void RayLineClassifier::prepare(Node& node) const {
         pushCrossing(at, sign);
         pushBoundary(at);
     };
-    if (_indexed[static_cast<std::size_t>(&node - _nodes.data())] != 0) {
+    if (_indexed[n] != 0) {
         // Only the pieces listed for the line's bucket, in the same order: the others give nothing.
         const std::uint32_t* const listed = _pieceIndex->pieces.data();
         const std::uint32_t* const end = listed + _pieceIndex->begin[_bucket + 1];

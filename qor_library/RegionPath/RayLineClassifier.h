@@ -181,6 +181,8 @@ private:
     // alike, so the lists of the one crossed first for a line serve the other too. A path that
     // unites one fan with several shadows holds the fan once per shadow.
     std::vector<std::uint32_t> _sameContours;
+    // Per node, whether another node has the same contours (only those share).
+    std::vector<char> _repeated;
     // Per such first node, the pass of prepareAll (counted from one) in which a node of its kind
     // was last crossed with the line, and which node that was; and the pass in which locateGaps
     // last made the gap masks (stretches, winding) of which lists, with the masks.
