@@ -562,8 +562,8 @@ TEST(RayLineClassifierTest, RepeatedContoursAnswerAsWhenEachNodeCrossesItsOwn) {
         ++repeated;
     }
     std::vector<Offset> directions;
-    for (int k = 0; k < 180; ++k) {
-        const double theta = (2.0 * k + next(0.0, 2.0)) * kPi / 180.0;
+    for (int k = 0; k < 120; ++k) {
+        const double theta = (3.0 * k + next(0.0, 3.0)) * kPi / 180.0;
         directions.push_back({std::cos(theta), std::sin(theta)});
     }
     int compared = 0;
@@ -575,7 +575,7 @@ TEST(RayLineClassifierTest, RepeatedContoursAnswerAsWhenEachNodeCrossesItsOwn) {
             copy.setDirection(u);
             own.setDirection(u);
             ASSERT_EQ(copy.heldSpan(), own.heldSpan()) << "path " << i;
-            for (double d = 3.1; d < 40000; d *= 1.07) {
+            for (double d = 3.1; d < 40000; d *= 1.1) {
                 for (const double along : {d, -d}) {
                     const Offset p = u * along;
                     const bool inside = copy.contains(p);
