@@ -88,3 +88,48 @@ TEST(StringListMessage, AMovedFromBuilderStartsAnewList) {
     EXPECT_EQ(bytesOf(second.take()), StandardCodec::encode(CodecValue(CodecValue::List{})));
     EXPECT_EQ(bytesOf(third.take()), StandardCodec::encode(CodecValue(CodecValue::List{"a", "b"})));
 }
+
+TEST(StringListMessage, WritesASpareMessageAgainOnlyWhenNothingElseHoldsIt) {
+    const struct {
+        const char* name;
+        std::size_t reserve;
+        std::size_t stringBytes;
+        bool heldElsewhere;
+    } cases[] = {
+        {"spare with room", 4096, 300, false},
+        {"spare with room, still held", 4096, 300, true},
+        // The list outgrows the room set aside: the builder grows the memory.
+        {"list larger than the room", 64, 5000, false},
+        {"list larger than the room, still held", 64, 5000, true},
+    };
+    for (const auto& c : cases) {
+        for (int wrapping = 0; wrapping <= StringListMessage::kMaxWrapping; ++wrapping) {
+            QByteArray spare;
+            QByteArray held;
+            std::vector<std::uint8_t> heldBytes;
+            // Each message goes on as the spare of the next one, many times over.
+            for (int round = 0; round < 6; ++round) {
+                StringListMessage message(c.reserve, std::move(spare));
+                CodecValue::List list;
+                for (int i = 0; i <= round; ++i) {
+                    const std::string text(c.stringBytes / static_cast<std::size_t>(round + 1),
+                                           static_cast<char>('a' + round + i));
+                    message.append(text);
+                    list.emplace_back(text);
+                }
+                QByteArray taken = message.take(wrapping);
+                EXPECT_EQ(bytesOf(taken), StandardCodec::encode(wrapped(CodecValue(list), wrapping)))
+                    << c.name << " wrapped " << wrapping << " round " << round;
+                // A message somebody still holds keeps its bytes.
+                if (!held.isNull()) {
+                    EXPECT_EQ(bytesOf(held), heldBytes) << c.name << " round " << round;
+                }
+                if (c.heldElsewhere) {
+                    held = taken;
+                    heldBytes = bytesOf(taken);
+                }
+                spare = std::move(taken);
+            }
+        }
+    }
+}
