@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -150,6 +151,9 @@ constinit std::atomic<bool> unmappingEnded{false};
 // At the process's end it unmaps what waits and ends.
 class BlockUnmapping {
 public:
+    // A multiple of every page size.
+    static constexpr std::size_t kUnmapPieceBytes = std::size_t{1} << 20;
+
     static BlockUnmapping& instance() {
         static BlockUnmapping unmapping;
         return unmapping;
@@ -194,7 +198,12 @@ private:
             const auto [block, bytes] = _waiting.front();
             _waiting.pop_front();
             lock.unlock();
-            ::munmap(block, bytes);
+            // A piece at a time: while a range is unmapped, other threads of the process
+            // that map memory of their own wait, so no single call may take long.
+            auto* const base = static_cast<char*>(block);
+            for (std::size_t at = 0; at < bytes; at += kUnmapPieceBytes) {
+                ::munmap(base + at, std::min(kUnmapPieceBytes, bytes - at));
+            }
             lock.lock();
         }
     }
