@@ -18,19 +18,16 @@ constexpr std::size_t kStringListMessageFront =
 
 }  // namespace
 
-StringListMessage::StringListMessage(std::size_t reserveBytes, QByteArray spare)
-    : _reserve(reserveBytes), _spare(std::move(spare)) {}
+StringListMessage::StringListMessage(std::size_t reserveBytes) : _reserve(reserveBytes) {}
 
 StringListMessage::StringListMessage(StringListMessage&& other) noexcept
     : _reserve(other._reserve),
-      _spare(std::exchange(other._spare, QByteArray())),
       _bytes(std::exchange(other._bytes, QByteArray())),
       _count(std::exchange(other._count, 0)),
       _textBytes(std::exchange(other._textBytes, 0)) {}
 
 StringListMessage& StringListMessage::operator=(StringListMessage&& other) noexcept {
     _reserve = other._reserve;
-    _spare = std::exchange(other._spare, QByteArray());
     _bytes = std::exchange(other._bytes, QByteArray());
     _count = std::exchange(other._count, 0);
     _textBytes = std::exchange(other._textBytes, 0);
@@ -38,20 +35,8 @@ StringListMessage& StringListMessage::operator=(StringListMessage&& other) noexc
 }
 
 void StringListMessage::begin() {
-    const auto needed = static_cast<qsizetype>(kStringListMessageFront + _reserve);
-    QByteArray spare = std::exchange(_spare, QByteArray());
-    if (spare.isDetached() && spare.capacity() >= needed) {
-        // Taking the message moved its start forward: the bytes begin at the memory's
-        // start again, where the front room goes.
-        auto& data = spare.data_ptr();
-        data.setBegin(data.data() - data.freeSpaceAtBegin());
-        _bytes = std::move(spare);
-        _bytes.resize(static_cast<qsizetype>(kStringListMessageFront));
-        return;
-    }
-    spare = QByteArray();
     _bytes = QByteArray();
-    _bytes.reserve(needed);
+    _bytes.reserve(static_cast<qsizetype>(kStringListMessageFront + _reserve));
     _bytes.resize(static_cast<qsizetype>(kStringListMessageFront));
 }
 

@@ -17,10 +17,8 @@ class StringListMessage {
 public:
     static constexpr int kMaxWrapping = 2;
 
-    // `reserveBytes` sets aside memory for strings and their headers up front. The
-    // memory of `spare`, a message taken earlier that nothing else holds any more, is
-    // written again when it has that room: memory in use already is not faulted in anew.
-    explicit StringListMessage(std::size_t reserveBytes = 0, QByteArray spare = {});
+    // `reserveBytes` sets aside memory for strings and their headers up front.
+    explicit StringListMessage(std::size_t reserveBytes = 0);
     StringListMessage(const StringListMessage&) = default;
     StringListMessage& operator=(const StringListMessage&) = default;
     // A builder moved from is empty.
@@ -42,7 +40,6 @@ private:
     void begin();
 
     std::size_t _reserve;
-    QByteArray _spare;
     QByteArray _bytes;  // kFront bytes of room, then the strings with their headers
     std::size_t _count = 0;
     std::size_t _textBytes = 0;

@@ -28,8 +28,6 @@ void LineReader::start(const std::string& path) {
         _waitingLines = 0;
         _waitingBytes = 0;
         _pauseEnds = false;
-        _handedOut.clear();
-        _workerRuns = true;
     }
     _stop.store(false, std::memory_order_release);
     _worker = std::thread(&LineReader::run, this, path);
@@ -72,36 +70,7 @@ QByteArray LineReader::takeEncodedLines(int wrapping) {
     }
     if (room) _roomOrStop.notify_all();
     // Only writes the list header in front of the lines: no line is copied here.
-    const bool lines = batch.count() > 0;
-    QByteArray message = batch.take(wrapping);
-    if (lines) {
-        std::lock_guard lock(_bufferLock);
-        if (_workerRuns) _handedOut.push_back(message);
-    }
-    return message;
-}
-
-QByteArray LineReader::takeSpare() {
-    QByteArray spare;
-    std::size_t spares = 0;
-    for (auto at = _handedOut.begin(); at != _handedOut.end();) {
-        if (!at->isDetached()) {
-            ++at;
-            continue;
-        }
-        if (spare.isNull()) {
-            spare = std::move(*at);
-        } else if (++spares > kSpareBatches) {
-            at->clear();
-        } else {
-            ++at;
-            continue;
-        }
-        at = _handedOut.erase(at);
-    }
-    // Whatever the consumer did with the bytes happened before it let them go.
-    if (!spare.isNull()) std::atomic_thread_fence(std::memory_order_acquire);
-    return spare;
+    return batch.take(wrapping);
 }
 
 void LineReader::waitForRoom(std::chrono::milliseconds pause) {
@@ -116,7 +85,7 @@ bool LineReader::full() const {
 bool LineReader::add(std::string_view line) {
     if (_batches.empty() || (_batches.back().count() > 0 && _batches.back().textBytes() + line.size() > _batchBytes)) {
         // Room for the line headers too (a few bytes a line), so a batch is rarely regrown.
-        _batches.emplace_back(_batchBytes + _batchBytes / 8 + 64, takeSpare());
+        _batches.emplace_back(_batchBytes + _batchBytes / 8 + 64);
     }
     _batches.back().append(line);
     ++_waitingLines;
@@ -137,8 +106,6 @@ void LineReader::run(std::string path) {
     // The batches are made on this thread while the reading lasts; those still in flight
     // when it ends give their memory back to the system as they are freed.
     platform::HeapSettings::readingBegins();
-    // Freed once the reading has ended, as the batches still in flight are.
-    std::vector<QByteArray> handedOut;
     struct ReadingEnd {
         ~ReadingEnd() { platform::HeapSettings::readingEnded(); }
     } readingEnd;
@@ -184,10 +151,6 @@ void LineReader::run(std::string path) {
         push(kEndMarker);
     } catch (...) {
     }
-    // No batch is made any more: what was handed out is the consumer's alone.
-    std::lock_guard lock(_bufferLock);
-    _workerRuns = false;
-    handedOut.swap(_handedOut);
 }
 
 }  // namespace host

@@ -79,12 +79,6 @@ public:
     QByteArray takeEncodedLines(int wrapping = 0);
 
 private:
-    // Batches handed out are kept (shared) while the worker reads: one that its consumer
-    // has let go is written again for a later batch, so the reading moves through the
-    // same few megabytes instead of faulting in fresh memory for every batch. At most
-    // kSpareBatches let go are kept for that; more are freed.
-    static constexpr std::size_t kSpareBatches = 4;
-
     // The lock the worker holds while it adds lines that lie in the chunk it has read is
     // let go after this many lines at the latest (and before every read and pause), so the
     // thread taking lines never waits long for it.
@@ -94,8 +88,6 @@ private:
     void push(std::string_view line);
     // Adds a line under _bufferLock; true when the worker is to pause now.
     bool add(std::string_view line);
-    // A batch handed out that nothing else holds any more, or none (under _bufferLock).
-    QByteArray takeSpare();
     bool stopRequested() const { return _stop.load(std::memory_order_acquire); }
     // Enough lines wait that the worker pauses (under _bufferLock).
     bool full() const;
@@ -114,9 +106,6 @@ private:
     std::deque<engine::StringListMessage> _batches;
     std::size_t _waitingLines = 0;
     std::size_t _waitingBytes = 0;
-    // The batches handed out while the worker runs (see kSpareBatches), oldest first.
-    std::vector<QByteArray> _handedOut;
-    bool _workerRuns = false;
     std::condition_variable _roomOrStop;  // with _bufferLock
     bool _pauseEnds = false;              // set by stop, under _bufferLock
     std::atomic<bool> _stop = false;

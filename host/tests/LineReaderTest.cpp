@@ -300,8 +300,8 @@ TEST(LineReader, ALineLongerThanAnyFileLineEndsTheReadingWithTheErrorMarker) {
     EXPECT_EQ(drain(reader), (std::vector<std::string>{"a", longest, "b", "\n\n"}));
 }
 
-// The reader writes the memory of a batch again once its consumer has let it go: a
-// batch the consumer still holds keeps its lines, however far the reading goes on.
+// A batch the consumer still holds keeps its lines, however far the reading goes on and
+// whatever becomes of the batches it lets go.
 TEST(LineReader, BatchesStillHeldKeepTheirLinesWhileOthersAreLetGo) {
     QTemporaryDir dir;
     std::string contents;
