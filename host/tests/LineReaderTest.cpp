@@ -299,3 +299,42 @@ TEST(LineReader, ALineLongerThanAnyFileLineEndsTheReadingWithTheErrorMarker) {
     reader.start(writeFile(dir, "longest.qlx", "a\n" + longest + "\nb\n"));
     EXPECT_EQ(drain(reader), (std::vector<std::string>{"a", longest, "b", "\n\n"}));
 }
+
+// A batch the consumer still holds keeps its lines, however far the reading goes on and
+// whatever becomes of the batches it lets go.
+TEST(LineReader, BatchesStillHeldKeepTheirLinesWhileOthersAreLetGo) {
+    QTemporaryDir dir;
+    std::string contents;
+    std::vector<std::string> fileLines;
+    for (int i = 0; i < 3000; ++i) {
+        fileLines.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(20 + i % 50), 'a' + i % 26));
+        contents += fileLines.back() + "\n";
+    }
+    const auto decode = [](const QByteArray& reply) {
+        std::vector<std::string> lines;
+        const auto value = StandardCodec::decode(
+            {reinterpret_cast<const std::uint8_t*>(reply.constData()), static_cast<std::size_t>(reply.size())});
+        if (value && value->isList() && value->asList().size() == 1) {
+            for (const auto& line : value->asList()[0].asList()) lines.push_back(line.asString());
+        }
+        return lines;
+    };
+    // Batches of about 300 characters: a few lines each, hundreds of batches.
+    LineReader reader(1ms, 1000, {}, 300);
+    reader.start(writeFile(dir, "held", contents));
+    std::vector<std::pair<QByteArray, std::vector<std::string>>> held;
+    std::vector<std::string> all;
+    for (int i = 0; i < 20000 && (all.empty() || all.back() != LineReader::kEndMarker); ++i) {
+        QByteArray reply = reader.takeEncodedLines(1);
+        std::vector<std::string> lines = decode(reply);
+        if (lines.empty()) std::this_thread::sleep_for(1ms);
+        all.insert(all.end(), lines.begin(), lines.end());
+        // Every third batch is held to the end; the others are let go at once.
+        if (i % 3 == 0 && !lines.empty()) held.emplace_back(std::move(reply), std::move(lines));
+    }
+    std::vector<std::string> expected = fileLines;
+    expected.push_back(LineReader::kEndMarker);
+    EXPECT_EQ(all, expected);
+    ASSERT_GT(held.size(), 10u);
+    for (const auto& [reply, lines] : held) EXPECT_EQ(decode(reply), lines);
+}

@@ -14,8 +14,9 @@ namespace app {
 // again before new memory is mapped: the log loaded next, which usually follows the
 // one just dropped, then finds its storage already mapped. What is kept goes back to
 // the system once no block has been given back for kKeptFor. A block given back
-// unused (made ready for a log that ended first) is not kept, and the unused end of a
-// log's last block goes back to the system when the log's loading ends.
+// unused (made ready for a log that ended first) is not kept: a thread of its own
+// unmaps it, so the thread that gives it back does not wait. The unused end of a log's
+// last block goes back to the system when the log's loading ends.
 class KeptScanMemory {
 public:
     static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Isolate/KeptScanMemory.h"
@@ -59,6 +64,14 @@ TEST(KeptScanMemory, UnusedBlocksAndPagesGoBackToTheSystem) {
     std::memset(unused, 0x11, kBlock);
     memory.releaseUnused(unused, kBlock);
     EXPECT_EQ(KeptScanMemory::keptBytes(), 0u);
+    // Unmapped by a thread of its own, soon: the range is no longer mapped (checked
+    // before anything else is mapped, which might land on the same range).
+    bool unmapped = false;
+    for (int i = 0; i < 20000 && !unmapped; ++i) {
+        unmapped = ::msync(unused, kBlock, MS_ASYNC) != 0 && errno == ENOMEM;
+        if (!unmapped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(unmapped);
 
     // Pages dropped from the middle of a block read as zeros; the rest keeps its values
     // and the block stays usable.
