@@ -229,6 +229,16 @@ TEST(CanvasScanRepaint, AMovedViewOrAScanPaintedInBetweenLeavesNoTrace) {
              c.feed(2);
              c.tick();
          }},
+        {"the canvas turned after a scan asked for its repaint, before the paint",
+         [](Canvas& c) {
+             c.feed(1);
+             c.controller->repaintMeasurement();
+             c.controller->canvases()[0]->flush();
+             c.state().setRotation(0.4);
+             QApplication::processEvents();
+             c.feed(2);
+             c.tick();
+         }},
         {"the regions painted again between two scans",
          [](Canvas& c) {
              c.feed(1);

@@ -89,6 +89,9 @@ private:
     void updateScans();
     // Keeps what the screen shows of the scans after a paint of `painted`.
     void noteShownScans(const QRegion& painted, const QTransform& world);
+    // What the scans last announced cover, for the view's transformation and size: the one
+    // updateScans worked out, or worked out now.
+    std::optional<QRegion> scansCover(const QTransform& world);
 
     std::shared_ptr<MeasurementCanvasController> _controller;
     std::unique_ptr<ViewItemHandler> _handler;
@@ -114,6 +117,11 @@ private:
     std::optional<QRegion> _shownScans;
     QTransform _shownScansWorld;
     QSize _shownScansSize;
+    // The cover of the scans as last announced, worked out for the repaint they asked for and
+    // taken again when that repaint notes them shown (none: not worked out).
+    std::optional<std::optional<QRegion>> _announcedScans;
+    QTransform _announcedScansWorld;
+    QSize _announcedScansSize;
     // Some of the screen shows the layers under the scans as painted straight onto the device.
     bool _underPaintedDirect = false;
 

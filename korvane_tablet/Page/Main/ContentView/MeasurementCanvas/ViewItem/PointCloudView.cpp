@@ -87,6 +87,34 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
     const QTransform toPixels = painter.deviceTransform();
     const FillBands::PixelDevice pixels = invertible ? FillBands::pixelDevice(painter) : FillBands::PixelDevice{};
     const QSize pixelRows = pixels.size;
+    const bool upright = _matrix.type() <= QTransform::TxScale && toPixels.type() <= QTransform::TxScale;
+    if (invertible && pixels.valid() && upright &&
+        (model.dirty || !_pixelRectsValid || toPixels != _pixelRectsPixels || pixelRows != _pixelRectsDevice ||
+         pixels.offset != _pixelRectsOffset)) {
+        // Upright on a pixel device: the pixels the squares colour, filled as rectangles.
+        auto rects = squarePixels(*model.points(), model.dotSize, _matrix, toPixels, pixelRows);
+        _pixelRectsValid = rects.has_value();
+        if (rects) {
+            _pixelRects = std::move(*rects);
+            for (QRect& r : _pixelRects) r.translate(-pixels.offset);
+            _pixelRectsPixels = toPixels;
+            _pixelRectsDevice = pixelRows;
+            _pixelRectsOffset = pixels.offset;
+            _cached = false;
+        }
+    }
+    if (invertible && pixels.valid() && upright && _pixelRectsValid) {
+        model.dirty = false;
+        if (!visible() || _pixelRects.empty()) return;
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(model.paint.brush());
+        painter.drawRects(_pixelRects.data(), static_cast<int>(_pixelRects.size()));
+        painter.restore();
+        return;
+    }
     if (model.dirty || !_cached || world != _squaresWorld || toPixels != _squaresPixels ||
         !_squaresShown.contains(shown) || pixelRows != _squaresDevice) {
         // An unsmoothed fill colours the pixels whose centres lie inside the squares: a square
@@ -95,7 +123,6 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         // The margin is well above the rounding of the fill's fixed-point coordinates.
         constexpr double kMargin = 1.0 / 16;
         constexpr int kMostCentresChecked = 16;
-        const bool upright = _matrix.type() <= QTransform::TxScale && toPixels.type() <= QTransform::TxScale;
         // Pixels surely coloured, among those of the part shown (squares elsewhere are left out).
         PixelSet surelyColoured(upright && invertible ? toPixels.mapRect(shown).toAlignedRect().adjusted(-2, -2, 2, 2)
                                                       : QRect());
@@ -230,6 +257,7 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         _squaresDevice = pixelRows;
         _squaresShown = invertible ? toScene.mapRect(device.adjusted(-64, -64, 64, 64)) : QRectF();
         _cached = true;
+        _pixelRectsValid = false;
     }
     model.dirty = false;
     if (!visible()) return;
@@ -239,6 +267,83 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         FillBands::drawInBand(painter, band.clip, [&] { painter.fillPath(band.squares, model.paint.brush()); });
     }
     painter.restore();
+}
+
+std::optional<std::vector<QRect>> PointCloudView::squarePixels(const std::vector<QPointF>& points, double halfSide,
+                                                               const QTransform& matrix, const QTransform& toPixels,
+                                                               QSize device) {
+    const int width = std::max(0, device.width());
+    const int height = std::max(0, device.height());
+    // The first pixel whose centre lies past `edge` (on the 1/64 grid), within [0, limit].
+    const auto firstPast = [](double edge, int limit) {
+        const double past = std::floor(std::floor(edge * 64 + 0.5) / 64 - 0.5) + 1;
+        return static_cast<int>(std::clamp(past, 0.0, static_cast<double>(limit)));
+    };
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(points.size());
+    long long rows = 0;
+    // Each square's rows, counted per row for the spans below.
+    std::vector<int> rowStart(static_cast<std::size_t>(height) + 1, 0);
+    const PointMapper intoScene(matrix);
+    const PointMapper onDevice(toPixels);
+    for (const QPointF& p : points) {
+        const QPointF a = intoScene(p.x() - halfSide, p.y() - halfSide);
+        const QPointF c = intoScene(p.x() + halfSide, p.y() + halfSide);
+        const QPointF da = onDevice(a.x(), a.y());
+        const QPointF dc = onDevice(c.x(), c.y());
+        if (!std::isfinite(da.x()) || !std::isfinite(da.y()) || !std::isfinite(dc.x()) || !std::isfinite(dc.y())) {
+            continue;
+        }
+        const Box box{firstPast(std::min(da.x(), dc.x()), width), firstPast(std::min(da.y(), dc.y()), height),
+                      firstPast(std::max(da.x(), dc.x()), width), firstPast(std::max(da.y(), dc.y()), height)};
+        if (box.left >= box.right || box.top >= box.bottom) continue;
+        boxes.push_back(box);
+        rows += box.bottom - box.top;
+        if (rows > kMostSquareRows) return std::nullopt;
+    }
+    for (const Box& box : boxes) {
+        for (int y = box.top; y < box.bottom; ++y) ++rowStart[static_cast<std::size_t>(y) + 1];
+    }
+    // The squares' columns in each row, merged where they meet or overlap.
+    for (int y = 0; y < height; ++y) rowStart[static_cast<std::size_t>(y) + 1] += rowStart[static_cast<std::size_t>(y)];
+    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(rowStart.back()));
+    {
+        std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+        for (const Box& box : boxes) {
+            for (int y = box.top; y < box.bottom; ++y) {
+                spans[static_cast<std::size_t>(next[static_cast<std::size_t>(y)]++)] = {box.left, box.right};
+            }
+        }
+    }
+    // Rows of equal spans one under the other make one rectangle.
+    std::vector<QRect> rects;
+    std::vector<std::size_t> open;  // rectangles reaching the row above, by column
+    std::vector<std::size_t> nextOpen;
+    for (int y = 0; y < height; ++y) {
+        const auto begin = spans.begin() + rowStart[static_cast<std::size_t>(y)];
+        const auto end = spans.begin() + rowStart[static_cast<std::size_t>(y) + 1];
+        std::sort(begin, end);
+        nextOpen.clear();
+        std::size_t above = 0;
+        for (auto it = begin; it != end;) {
+            int left = it->first;
+            int right = it->second;
+            for (++it; it != end && it->first <= right; ++it) right = std::max(right, it->second);
+            while (above < open.size() && rects[open[above]].left() < left) ++above;
+            if (above < open.size() && rects[open[above]].left() == left && rects[open[above]].right() + 1 == right) {
+                rects[open[above]].setBottom(y);
+                nextOpen.push_back(open[above]);
+            } else {
+                rects.emplace_back(left, y, right - left, 1);
+                nextOpen.push_back(rects.size() - 1);
+            }
+        }
+        open.swap(nextOpen);
+    }
+    return rects;
 }
 
 }  // namespace app
