@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -274,19 +275,21 @@ std::optional<std::vector<QRect>> PointCloudView::squarePixels(const std::vector
                                                                QSize device) {
     const int width = std::max(0, device.width());
     const int height = std::max(0, device.height());
-    // The first pixel whose centre lies past `edge` (on the 1/64 grid), within [0, limit].
-    const auto firstPast = [](double edge, int limit) {
-        const double past = std::floor(std::floor(edge * 64 + 0.5) / 64 - 0.5) + 1;
-        return static_cast<int>(std::clamp(past, 0.0, static_cast<double>(limit)));
+    // The largest whole number not above v, for v well within the range of int.
+    const auto floorOf = [](double v) {
+        const int i = static_cast<int>(v);
+        return i > v ? i - 1 : i;
     };
-    struct Box {
-        int left, top, right, bottom;
+    // The first pixel whose centre lies past `edge` (on the 1/64 grid), within [0, limit]; the
+    // edge lies within a pixel of the device.
+    const auto firstPast = [&floorOf](double edge, int limit) {
+        const int grid = floorOf(edge * 64 + 0.5);
+        return std::clamp(floorOf(grid / 64.0 - 0.5) + 1, 0, limit);
     };
-    std::vector<Box> boxes;
-    boxes.reserve(points.size());
+    // The pixels coloured, a bit each, row by row.
+    const std::size_t words = (static_cast<std::size_t>(width) + 63) / 64;
+    std::vector<std::uint64_t> bits(words * static_cast<std::size_t>(height), 0);
     long long rows = 0;
-    // Each square's rows, counted per row for the spans below.
-    std::vector<int> rowStart(static_cast<std::size_t>(height) + 1, 0);
     const PointMapper intoScene(matrix);
     const PointMapper onDevice(toPixels);
     for (const QPointF& p : points) {
@@ -294,44 +297,55 @@ std::optional<std::vector<QRect>> PointCloudView::squarePixels(const std::vector
         const QPointF c = intoScene(p.x() + halfSide, p.y() + halfSide);
         const QPointF da = onDevice(a.x(), a.y());
         const QPointF dc = onDevice(c.x(), c.y());
-        if (!std::isfinite(da.x()) || !std::isfinite(da.y()) || !std::isfinite(dc.x()) || !std::isfinite(dc.y())) {
-            continue;
-        }
-        const Box box{firstPast(std::min(da.x(), dc.x()), width), firstPast(std::min(da.y(), dc.y()), height),
-                      firstPast(std::max(da.x(), dc.x()), width), firstPast(std::max(da.y(), dc.y()), height)};
-        if (box.left >= box.right || box.top >= box.bottom) continue;
-        boxes.push_back(box);
-        rows += box.bottom - box.top;
+        // Squares off the device (and corners that are not numbers) colour nothing.
+        const double l = std::min(da.x(), dc.x());
+        const double r = std::max(da.x(), dc.x());
+        const double t = std::min(da.y(), dc.y());
+        const double b = std::max(da.y(), dc.y());
+        if (!(r >= -1 && l <= width + 1 && b >= -1 && t <= height + 1)) continue;
+        const int left = firstPast(std::max(l, -1.0), width);
+        const int right = firstPast(std::min(r, width + 1.0), width);
+        const int top = firstPast(std::max(t, -1.0), height);
+        const int bottom = firstPast(std::min(b, height + 1.0), height);
+        if (left >= right || top >= bottom) continue;
+        rows += bottom - top;
         if (rows > kMostSquareRows) return std::nullopt;
-    }
-    for (const Box& box : boxes) {
-        for (int y = box.top; y < box.bottom; ++y) ++rowStart[static_cast<std::size_t>(y) + 1];
-    }
-    // The squares' columns in each row, merged where they meet or overlap.
-    for (int y = 0; y < height; ++y) rowStart[static_cast<std::size_t>(y) + 1] += rowStart[static_cast<std::size_t>(y)];
-    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(rowStart.back()));
-    {
-        std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
-        for (const Box& box : boxes) {
-            for (int y = box.top; y < box.bottom; ++y) {
-                spans[static_cast<std::size_t>(next[static_cast<std::size_t>(y)]++)] = {box.left, box.right};
+        const std::size_t first = static_cast<std::size_t>(left) / 64;
+        const std::size_t last = static_cast<std::size_t>(right - 1) / 64;
+        const std::uint64_t firstMask = ~std::uint64_t{0} << (left % 64);
+        const std::uint64_t lastMask = ~std::uint64_t{0} >> (63 - (right - 1) % 64);
+        for (int y = top; y < bottom; ++y) {
+            std::uint64_t* row = bits.data() + static_cast<std::size_t>(y) * words;
+            if (first == last) {
+                row[first] |= firstMask & lastMask;
+                continue;
             }
+            row[first] |= firstMask;
+            for (std::size_t w = first + 1; w < last; ++w) row[w] = ~std::uint64_t{0};
+            row[last] |= lastMask;
         }
     }
-    // Rows of equal spans one under the other make one rectangle.
+    // Each row's runs of coloured pixels; equal runs one under the other make one rectangle.
     std::vector<QRect> rects;
-    std::vector<std::size_t> open;  // rectangles reaching the row above, by column
+    std::vector<std::size_t> open;  // rectangles reaching the row above, left to right
     std::vector<std::size_t> nextOpen;
     for (int y = 0; y < height; ++y) {
-        const auto begin = spans.begin() + rowStart[static_cast<std::size_t>(y)];
-        const auto end = spans.begin() + rowStart[static_cast<std::size_t>(y) + 1];
-        std::sort(begin, end);
+        const std::uint64_t* row = bits.data() + static_cast<std::size_t>(y) * words;
         nextOpen.clear();
         std::size_t above = 0;
-        for (auto it = begin; it != end;) {
-            int left = it->first;
-            int right = it->second;
-            for (++it; it != end && it->first <= right; ++it) right = std::max(right, it->second);
+        std::size_t w = 0;
+        std::uint64_t word = words > 0 ? row[0] : 0;
+        while (w < words) {
+            if (word == 0) {
+                if (++w < words) word = row[w];
+                continue;
+            }
+            // A run from its first set bit to the next clear one.
+            const int left = static_cast<int>(w * 64) + std::countr_zero(word);
+            word = ~word & (~std::uint64_t{0} << (left % 64));
+            while (word == 0 && ++w < words) word = ~row[w];
+            const int right = w < words ? static_cast<int>(w * 64) + std::countr_zero(word) : width;
+            if (w < words) word = ~word & (~std::uint64_t{0} << (right % 64));
             while (above < open.size() && rects[open[above]].left() < left) ++above;
             if (above < open.size() && rects[open[above]].left() == left && rects[open[above]].right() + 1 == right) {
                 rects[open[above]].setBottom(y);
