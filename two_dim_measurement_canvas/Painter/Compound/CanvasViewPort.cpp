@@ -189,7 +189,7 @@ void CanvasViewPort::updateScans() {
     // bits from the kept image: the whole view takes the kept image first.
     // Scans on the screen across the whole view: the new ones need not be looked at.
     if (!_shownScans || _shownScansWorld != world || _shownScansSize != size() || _underPaintedDirect ||
-        _shownScans->boundingRect() == rect()) {
+        (QRegion(rect()) - *_shownScans).isEmpty()) {
         update();
         return;
     }
@@ -198,9 +198,19 @@ void CanvasViewPort::updateScans() {
         update();
         return;
     }
+    const QRegion scans = *next | *_shownScans;
+    const QRect bounds = scans.boundingRect();
     // One rectangle: the raster engine fills under a rectangular clip far faster than under a
-    // many-sided one.
-    update((*next | *_shownScans).boundingRect());
+    // many-sided one. The parts themselves only when they are few and leave most of the
+    // rectangle alone (thin traces across a zoomed view).
+    long long area = 0;
+    for (const QRect& r : scans) area += static_cast<long long>(r.width()) * r.height();
+    if (scans.rectCount() <= kMostPartsRepainted &&
+        static_cast<double>(area) < kMostShareOfPartsRepainted * bounds.width() * bounds.height()) {
+        update(scans);
+        return;
+    }
+    update(bounds);
 }
 
 void CanvasViewPort::noteShownScans(const QRegion& painted, const QTransform& world) {

@@ -35,6 +35,10 @@ public:
     // Mouse movement before the view starts to pan, logical pixels.
     static constexpr double kPanSlop = 2;
     static constexpr QRgb kSceneBackground = 0xFFD7D7D7;
+    // A new scan repaints the parts the scans cover, not their bounding rectangle, when they are
+    // at most this many rectangles and take less than this share of it.
+    static constexpr int kMostPartsRepainted = 256;
+    static constexpr double kMostShareOfPartsRepainted = 0.25;
 
     explicit CanvasViewPort(std::shared_ptr<MeasurementCanvasController> controller, QWidget* parent = nullptr);
     ~CanvasViewPort() override;
