@@ -46,9 +46,11 @@ QPolygonF PolygonView::modelPolygon(const AbstPolygonModel& model) {
 }
 
 QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
-    // Written through the result's own storage: an append per point costs more than the test.
-    QPolygonF result(polygon.size());
-    QPointF* out = result.data();
+    // Gathered in a buffer kept for the next call (an append per point to the polygon costs
+    // more than the test), then copied at once into a polygon of the size needed.
+    thread_local std::vector<QPointF> buffer;
+    buffer.resize(static_cast<std::size_t>(polygon.size()));
+    QPointF* out = buffer.data();
     qsizetype kept = 0;
     const QPointF* in = polygon.constData();
     for (qsizetype i = 0; i < polygon.size(); ++i) {
@@ -58,8 +60,7 @@ QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
             out[kept++] = p;
         }
     }
-    result.resize(kept);
-    return result;
+    return QPolygonF(out, out + kept);
 }
 
 std::vector<PolygonView::PixelBounds> PolygonView::blockBounds(const std::vector<QPointF>& pixels) {
@@ -89,9 +90,11 @@ QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPoint
                (p.y() < shown.top() ? above : 0u) | (p.y() > shown.bottom() ? below : 0u);
     };
     if (polygon.isEmpty()) return {};
-    // Written through the result's own storage (at most every point is kept).
-    QPolygonF result(polygon.size());
-    QPointF* out = result.data();
+    // Gathered in a buffer kept for the next call (an append per point to the polygon costs
+    // more than the test), then copied at once into a polygon of the size needed.
+    thread_local std::vector<QPointF> buffer;
+    buffer.resize(static_cast<std::size_t>(polygon.size()));
+    QPointF* out = buffer.data();
     qsizetype kept = 0;
     const auto append = [&](const QPointF& p) { out[kept++] = p; };
     const bool useBlocks = blocks.size() * static_cast<std::size_t>(kCullBlock) >= static_cast<std::size_t>(polygon.size());
@@ -124,8 +127,7 @@ QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPoint
         ++i;
     }
     if (polygon.size() - 1 != runStart) append(polygon.back());
-    result.resize(kept);
-    return result;
+    return QPolygonF(out, out + kept);
 }
 
 void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix) {
