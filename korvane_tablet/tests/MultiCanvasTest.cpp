@@ -319,6 +319,33 @@ TEST(MeasurementGenerator, ADotCloudOnAPixelDeviceColoursThePixelsOfTheWholeClou
     }
 }
 
+// The fan on the screen holds the very numbers QTransform gives for the fan in model
+// coordinates, under every kind of scene matrix (the fill and the outline are drawn from it).
+TEST(MeasurementGenerator, AFanOnTheScreenIsItsModelMappedByTheSceneMatrix) {
+    QTransform turned;
+    turned.translate(200.5, 150.25);
+    turned.rotate(33);
+    turned.scale(0.37, -0.37);
+    const QTransform matrices[] = {QTransform::fromTranslate(200.5, 150.25), QTransform(0.37, 0, 0, -0.37, 200.5, 150.25),
+                                   turned, QTransform(0.4, 0.01, 0.0002, 0.03, -0.4, 0.0001, 200, 150, 1)};
+    auto model = std::make_shared<FillPolygonModel>(std::make_shared<const std::vector<QPointF>>(jaggedTrace()),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)),
+                                                    PaintSupport::makeStroke(QColor(0x1B, 0x5E, 0x20), 1));
+    model->origin = QPointF(3.25, -1.5);
+    PolygonView view(std::make_shared<PolygonView::Service>(std::shared_ptr<AbstPolygonModel>(model)));
+    for (const QTransform& matrix : matrices) {
+        SCOPED_TRACE(testing::Message() << "matrix type " << matrix.type());
+        model->dirty = true;
+        view.transform(nullptr, matrix);
+        const QPolygonF expected = matrix.map(PolygonView::modelPolygon(*model));
+        ASSERT_EQ(view.screenPolygon().size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(view.screenPolygon()[i].x(), expected[i].x()) << "point " << i;
+            ASSERT_EQ(view.screenPolygon()[i].y(), expected[i].y()) << "point " << i;
+        }
+    }
+}
+
 // Upright on a pixel device the squares are filled as rectangles of whole pixels: they must be
 // the pixels an unsmoothed fill of the squares as one path colours, once each, also where the
 // sides fall on pixel centres or just beside them (the fill's coordinates are rounded to 1/64

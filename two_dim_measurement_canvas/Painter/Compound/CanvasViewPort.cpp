@@ -189,7 +189,7 @@ void CanvasViewPort::updateScans() {
     // bits from the kept image: the whole view takes the kept image first.
     // Scans on the screen across the whole view: the new ones need not be looked at.
     if (!_shownScans || _shownScansWorld != world || _shownScansSize != size() || _underPaintedDirect ||
-        (QRegion(rect()) - *_shownScans).isEmpty()) {
+        _shownScans->boundingRect() == rect()) {
         update();
         return;
     }

@@ -135,7 +135,16 @@ void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix
     // The scene matrix changes with the canvas size and rotation: map again then too.
     if (!model.dirty && sceneMatrix == _matrix) return;
     _matrix = sceneMatrix;
-    _screen = sceneMatrix.map(modelPolygon(model));
+    // The fan mapped point by point as QTransform::map maps a polygon, without a copy of it in
+    // model coordinates first.
+    const auto& points = *model.points();
+    const OutlineMapper toScreen(sceneMatrix);
+    const QPointF origin = toScreen(model.origin);
+    _screen.resize(static_cast<qsizetype>(points.size()) + 2);
+    QPointF* out = _screen.data();
+    *out++ = origin;
+    out = std::transform(points.begin(), points.end(), out, toScreen);
+    *out = origin;
     _fillOutlineZoom = -1;
     _shownFillValid = false;
     _shownRunsValid = false;
