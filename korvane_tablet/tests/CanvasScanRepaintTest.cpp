@@ -185,6 +185,14 @@ TEST(CanvasScanRepaint, ScansInARowLeaveNothingOfTheEarlierOnes) {
                 canvas.feed(seed);
                 canvas.tick();
             }
+            if (mode == DrawMode::dot && zoom > 1) {
+                // Dots across a zoomed view: the parts they take, not the rectangle round them.
+                const QRegion& painted = canvas.watch->last;
+                long long area = 0;
+                for (const QRect& r : painted) area += static_cast<long long>(r.width()) * r.height();
+                const QRect bounds = painted.boundingRect();
+                EXPECT_LT(area, static_cast<long long>(bounds.width()) * bounds.height());
+            }
             if (zoom == 1) {
                 const QRegion all(canvas.widget->viewPort()->rect());
                 EXPECT_FALSE((all - canvas.watch->last).isEmpty())
@@ -226,6 +234,16 @@ TEST(CanvasScanRepaint, AMovedViewOrAScanPaintedInBetweenLeavesNoTrace) {
         {"two scans taken in before one tick",
          [](Canvas& c) {
              c.feed(1);
+             c.feed(2);
+             c.tick();
+         }},
+        {"the canvas turned after a scan asked for its repaint, before the paint",
+         [](Canvas& c) {
+             c.feed(1);
+             c.controller->repaintMeasurement();
+             c.controller->canvases()[0]->flush();
+             c.state().setRotation(0.4);
+             QApplication::processEvents();
              c.feed(2);
              c.tick();
          }},

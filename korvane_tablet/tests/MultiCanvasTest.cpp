@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPicture>
 #include <QTest>
 #include <array>
@@ -315,6 +316,96 @@ TEST(MeasurementGenerator, ADotCloudOnAPixelDeviceColoursThePixelsOfTheWholeClou
             picture.play(&painter);
         }
         EXPECT_EQ(largestDifference(shown, replayed), 0);
+    }
+}
+
+// The fan on the screen holds the very numbers QTransform gives for the fan in model
+// coordinates, under every kind of scene matrix (the fill and the outline are drawn from it).
+TEST(MeasurementGenerator, AFanOnTheScreenIsItsModelMappedByTheSceneMatrix) {
+    QTransform turned;
+    turned.translate(200.5, 150.25);
+    turned.rotate(33);
+    turned.scale(0.37, -0.37);
+    const QTransform matrices[] = {QTransform::fromTranslate(200.5, 150.25), QTransform(0.37, 0, 0, -0.37, 200.5, 150.25),
+                                   turned, QTransform(0.4, 0.01, 0.0002, 0.03, -0.4, 0.0001, 200, 150, 1)};
+    auto model = std::make_shared<FillPolygonModel>(std::make_shared<const std::vector<QPointF>>(jaggedTrace()),
+                                                    PaintSupport::makeFill(QColor(0x69, 0xF0, 0xAE, 120)),
+                                                    PaintSupport::makeStroke(QColor(0x1B, 0x5E, 0x20), 1));
+    model->origin = QPointF(3.25, -1.5);
+    PolygonView view(std::make_shared<PolygonView::Service>(std::shared_ptr<AbstPolygonModel>(model)));
+    for (const QTransform& matrix : matrices) {
+        SCOPED_TRACE(testing::Message() << "matrix type " << matrix.type());
+        model->dirty = true;
+        view.transform(nullptr, matrix);
+        const QPolygonF expected = matrix.map(PolygonView::modelPolygon(*model));
+        ASSERT_EQ(view.screenPolygon().size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(view.screenPolygon()[i].x(), expected[i].x()) << "point " << i;
+            ASSERT_EQ(view.screenPolygon()[i].y(), expected[i].y()) << "point " << i;
+        }
+    }
+}
+
+// Upright on a pixel device the squares are filled as rectangles of whole pixels: they must be
+// the pixels an unsmoothed fill of the squares as one path colours, once each, also where the
+// sides fall on pixel centres or just beside them (the fill's coordinates are rounded to 1/64
+// of a pixel), squares overlap, the view mirrors or the painter is moved by a part of a pixel.
+TEST(MeasurementGenerator, UprightDotsColourThePixelsOfTheirSquaresFilledAsAPath) {
+    const auto grid = [](double shift) {
+        std::vector<QPointF> points;
+        for (int i = 0; i < 400; ++i) points.emplace_back(i % 40 * 3.0 + shift, i / 40 * 2.5 + shift);
+        return points;
+    };
+    const struct {
+        const char* what;
+        std::vector<QPointF> points;
+        double dotSize;
+        QTransform matrix;
+        QTransform world;
+    } cases[] = {
+        {"sides on pixel centres", grid(0), 0.5, QTransform::fromTranslate(120, 80), QTransform()},
+        {"sides 1/200 of a pixel short of the centres", grid(0.005), 0.5, QTransform::fromTranslate(120, 80),
+         QTransform()},
+        {"sides 1/100 of a pixel past the centres", grid(-0.01), 0.51, QTransform::fromTranslate(120, 80), QTransform()},
+        {"overlapping squares, mirrored", grid(0.3), 2.2, QTransform(-1, 0, 0, 1, 260, 80), QTransform()},
+        {"squares smaller than a pixel, zoomed", grid(0.1), 0.2, QTransform::fromTranslate(10, 10),
+         QTransform(2.5, 0, 0, 2.5, -0.37, 3.21)},
+        {"a scan's dots, flipped upside down", jaggedTrace(), 1.5, QTransform(1, 0, 0, -1, 200, 150),
+         QTransform(3, 0, 0, 3, -300.25, -200.5)},
+    };
+    const QColor colour(0xE0, 0x40, 0xFB, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = std::make_shared<PointCloudModel>(PaintSupport::makeFill(colour));
+        model->setPoints(std::make_shared<const std::vector<QPointF>>(c.points));
+        model->dotSize = c.dotSize;
+        PointCloudView view(std::make_shared<PointCloudView::Service>(model));
+        view.transform(nullptr, c.matrix);
+        QImage direct(400, 300, QImage::Format_ARGB32_Premultiplied);
+        direct.fill(Qt::white);
+        {
+            QPainter painter(&direct);
+            painter.setTransform(c.world);
+            view.paint(nullptr, painter, QSizeF(direct.size()));
+        }
+        QImage filled(direct.size(), QImage::Format_ARGB32_Premultiplied);
+        filled.fill(Qt::white);
+        {
+            QPainterPath squares;
+            squares.setFillRule(Qt::WindingFill);
+            for (const QPointF& p : c.points) {
+                const double h = c.dotSize;
+                squares.addPolygon(c.matrix.map(QPolygonF(QRectF(p.x() - h, p.y() - h, 2 * h, 2 * h))));
+                squares.closeSubpath();
+            }
+            QPainter painter(&filled);
+            painter.setTransform(c.world);
+            painter.fillPath(squares, colour);
+        }
+        EXPECT_EQ(largestDifference(direct, filled), 0);
+        QImage blank(direct.size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        EXPECT_NE(largestDifference(direct, blank), 0) << "the squares are painted";
     }
 }
 

@@ -62,13 +62,19 @@ CanvasViewPort::CanvasViewPort(std::shared_ptr<MeasurementCanvasController> cont
         layer->setDrawingContext(this);
         _subscriptions.push_back(layer->listen([this] {
             ++_underVersion;
+            _announcedScans.reset();
             update();
         }));
     }
     _controller->measurementPaintController()->setDrawingContext(this);
     // A new scan repaints only where the old and the new scans lie.
     _subscriptions.push_back(_controller->measurementPaintController()->listen([this] { updateScans(); }));
-    _subscriptions.push_back(state.viewPortTransformation().listen([this] { update(); }));
+    _subscriptions.push_back(state.viewPortTransformation().listen([this] {
+        _announcedScans.reset();
+        update();
+    }));
+    // A change of the canvas state (a rotation, a flip) may move the scans without a new scan.
+    _subscriptions.push_back(state.listen([this] { _announcedScans.reset(); }));
 
     _inertiaTimer.setInterval(16);
     _inertiaTimer.setTimerType(Qt::PreciseTimer);
@@ -165,7 +171,18 @@ bool CanvasViewPort::event(QEvent* event) {
     }
 }
 
+std::optional<QRegion> CanvasViewPort::scansCover(const QTransform& world) {
+    if (!_announcedScans || _announcedScansWorld != world || _announcedScansSize != size()) {
+        _announcedScans = _controller->measurementPaintController()->cover(size(), world);
+        _announcedScansWorld = world;
+        _announcedScansSize = size();
+    }
+    return *_announcedScans;
+}
+
 void CanvasViewPort::updateScans() {
+    // New scans: what the earlier ones covered is of no use any more.
+    _announcedScans.reset();
     if (!isVisible()) return;
     const QTransform world = _controller->canvasState()->viewPortTransformation().value();
     // Layers painted straight onto the device (while the view moved) may differ in their last
@@ -176,18 +193,28 @@ void CanvasViewPort::updateScans() {
         update();
         return;
     }
-    const std::optional<QRegion> next = _controller->measurementPaintController()->cover(size(), world);
+    const std::optional<QRegion> next = scansCover(world);
     if (!next) {
         update();
         return;
     }
+    const QRegion scans = *next | *_shownScans;
+    const QRect bounds = scans.boundingRect();
     // One rectangle: the raster engine fills under a rectangular clip far faster than under a
-    // many-sided one.
-    update((*next | *_shownScans).boundingRect());
+    // many-sided one. The parts themselves only when they are few and leave most of the
+    // rectangle alone (thin traces across a zoomed view).
+    long long area = 0;
+    for (const QRect& r : scans) area += static_cast<long long>(r.width()) * r.height();
+    if (scans.rectCount() <= kMostPartsRepainted &&
+        static_cast<double>(area) < kMostShareOfPartsRepainted * bounds.width() * bounds.height()) {
+        update(scans);
+        return;
+    }
+    update(bounds);
 }
 
 void CanvasViewPort::noteShownScans(const QRegion& painted, const QTransform& world) {
-    const std::optional<QRegion> scans = _controller->measurementPaintController()->cover(size(), world);
+    const std::optional<QRegion> scans = scansCover(world);
     const bool whole = (QRegion(rect()) - painted).isEmpty();
     if (scans && !whole && _shownScans && _shownScansWorld == world && _shownScansSize == size()) {
         // Outside the painted part the screen keeps the scans it showed.
@@ -311,6 +338,7 @@ void CanvasViewPort::adoptSize() {
         layer->setDrawingContext(this);
     }
     state.setCanvasSize(size());
+    _announcedScans.reset();
     if (state.repaintAllCallback) state.repaintAllCallback();
     _redrawBeforePaint = true;
     _lastZoom = 1.0;

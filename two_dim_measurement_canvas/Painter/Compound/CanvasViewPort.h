@@ -35,6 +35,10 @@ public:
     // Mouse movement before the view starts to pan, logical pixels.
     static constexpr double kPanSlop = 2;
     static constexpr QRgb kSceneBackground = 0xFFD7D7D7;
+    // A new scan repaints the parts the scans cover, not their bounding rectangle, when they are
+    // at most this many rectangles and take less than this share of it.
+    static constexpr int kMostPartsRepainted = 256;
+    static constexpr double kMostShareOfPartsRepainted = 0.25;
 
     explicit CanvasViewPort(std::shared_ptr<MeasurementCanvasController> controller, QWidget* parent = nullptr);
     ~CanvasViewPort() override;
@@ -89,6 +93,9 @@ private:
     void updateScans();
     // Keeps what the screen shows of the scans after a paint of `painted`.
     void noteShownScans(const QRegion& painted, const QTransform& world);
+    // What the scans last announced cover, for the view's transformation and size: the one
+    // updateScans worked out, or worked out now.
+    std::optional<QRegion> scansCover(const QTransform& world);
 
     std::shared_ptr<MeasurementCanvasController> _controller;
     std::unique_ptr<ViewItemHandler> _handler;
@@ -114,6 +121,11 @@ private:
     std::optional<QRegion> _shownScans;
     QTransform _shownScansWorld;
     QSize _shownScansSize;
+    // The cover of the scans as last announced, worked out for the repaint they asked for and
+    // taken again when that repaint notes them shown (none: not worked out).
+    std::optional<std::optional<QRegion>> _announcedScans;
+    QTransform _announcedScansWorld;
+    QSize _announcedScansSize;
     // Some of the screen shows the layers under the scans as painted straight onto the device.
     bool _underPaintedDirect = false;
 

@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -87,6 +88,34 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
     const QTransform toPixels = painter.deviceTransform();
     const FillBands::PixelDevice pixels = invertible ? FillBands::pixelDevice(painter) : FillBands::PixelDevice{};
     const QSize pixelRows = pixels.size;
+    const bool upright = _matrix.type() <= QTransform::TxScale && toPixels.type() <= QTransform::TxScale;
+    if (invertible && pixels.valid() && upright &&
+        (model.dirty || !_pixelRectsValid || toPixels != _pixelRectsPixels || pixelRows != _pixelRectsDevice ||
+         pixels.offset != _pixelRectsOffset)) {
+        // Upright on a pixel device: the pixels the squares colour, filled as rectangles.
+        auto rects = squarePixels(*model.points(), model.dotSize, _matrix, toPixels, pixelRows);
+        _pixelRectsValid = rects.has_value();
+        if (rects) {
+            _pixelRects = std::move(*rects);
+            for (QRect& r : _pixelRects) r.translate(-pixels.offset);
+            _pixelRectsPixels = toPixels;
+            _pixelRectsDevice = pixelRows;
+            _pixelRectsOffset = pixels.offset;
+            _cached = false;
+        }
+    }
+    if (invertible && pixels.valid() && upright && _pixelRectsValid) {
+        model.dirty = false;
+        if (!visible() || _pixelRects.empty()) return;
+        painter.save();
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(model.paint.brush());
+        painter.drawRects(_pixelRects.data(), static_cast<int>(_pixelRects.size()));
+        painter.restore();
+        return;
+    }
     if (model.dirty || !_cached || world != _squaresWorld || toPixels != _squaresPixels ||
         !_squaresShown.contains(shown) || pixelRows != _squaresDevice) {
         // An unsmoothed fill colours the pixels whose centres lie inside the squares: a square
@@ -95,7 +124,6 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         // The margin is well above the rounding of the fill's fixed-point coordinates.
         constexpr double kMargin = 1.0 / 16;
         constexpr int kMostCentresChecked = 16;
-        const bool upright = _matrix.type() <= QTransform::TxScale && toPixels.type() <= QTransform::TxScale;
         // Pixels surely coloured, among those of the part shown (squares elsewhere are left out).
         PixelSet surelyColoured(upright && invertible ? toPixels.mapRect(shown).toAlignedRect().adjusted(-2, -2, 2, 2)
                                                       : QRect());
@@ -230,6 +258,7 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         _squaresDevice = pixelRows;
         _squaresShown = invertible ? toScene.mapRect(device.adjusted(-64, -64, 64, 64)) : QRectF();
         _cached = true;
+        _pixelRectsValid = false;
     }
     model.dirty = false;
     if (!visible()) return;
@@ -239,6 +268,96 @@ void PointCloudView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size
         FillBands::drawInBand(painter, band.clip, [&] { painter.fillPath(band.squares, model.paint.brush()); });
     }
     painter.restore();
+}
+
+std::optional<std::vector<QRect>> PointCloudView::squarePixels(const std::vector<QPointF>& points, double halfSide,
+                                                               const QTransform& matrix, const QTransform& toPixels,
+                                                               QSize device) {
+    const int width = std::max(0, device.width());
+    const int height = std::max(0, device.height());
+    // The largest whole number not above v, for v well within the range of int.
+    const auto floorOf = [](double v) {
+        const int i = static_cast<int>(v);
+        return i > v ? i - 1 : i;
+    };
+    // The first pixel whose centre lies past `edge` (on the 1/64 grid), within [0, limit]; the
+    // edge lies within a pixel of the device.
+    const auto firstPast = [&floorOf](double edge, int limit) {
+        const int grid = floorOf(edge * 64 + 0.5);
+        return std::clamp(floorOf(grid / 64.0 - 0.5) + 1, 0, limit);
+    };
+    // The pixels coloured, a bit each, row by row.
+    const std::size_t words = (static_cast<std::size_t>(width) + 63) / 64;
+    std::vector<std::uint64_t> bits(words * static_cast<std::size_t>(height), 0);
+    long long rows = 0;
+    const PointMapper intoScene(matrix);
+    const PointMapper onDevice(toPixels);
+    for (const QPointF& p : points) {
+        const QPointF a = intoScene(p.x() - halfSide, p.y() - halfSide);
+        const QPointF c = intoScene(p.x() + halfSide, p.y() + halfSide);
+        const QPointF da = onDevice(a.x(), a.y());
+        const QPointF dc = onDevice(c.x(), c.y());
+        // Squares off the device (and corners that are not numbers) colour nothing.
+        const double l = std::min(da.x(), dc.x());
+        const double r = std::max(da.x(), dc.x());
+        const double t = std::min(da.y(), dc.y());
+        const double b = std::max(da.y(), dc.y());
+        if (!(r >= -1 && l <= width + 1 && b >= -1 && t <= height + 1)) continue;
+        const int left = firstPast(std::max(l, -1.0), width);
+        const int right = firstPast(std::min(r, width + 1.0), width);
+        const int top = firstPast(std::max(t, -1.0), height);
+        const int bottom = firstPast(std::min(b, height + 1.0), height);
+        if (left >= right || top >= bottom) continue;
+        rows += bottom - top;
+        if (rows > kMostSquareRows) return std::nullopt;
+        const std::size_t first = static_cast<std::size_t>(left) / 64;
+        const std::size_t last = static_cast<std::size_t>(right - 1) / 64;
+        const std::uint64_t firstMask = ~std::uint64_t{0} << (left % 64);
+        const std::uint64_t lastMask = ~std::uint64_t{0} >> (63 - (right - 1) % 64);
+        for (int y = top; y < bottom; ++y) {
+            std::uint64_t* row = bits.data() + static_cast<std::size_t>(y) * words;
+            if (first == last) {
+                row[first] |= firstMask & lastMask;
+                continue;
+            }
+            row[first] |= firstMask;
+            for (std::size_t w = first + 1; w < last; ++w) row[w] = ~std::uint64_t{0};
+            row[last] |= lastMask;
+        }
+    }
+    // Each row's runs of coloured pixels; equal runs one under the other make one rectangle.
+    std::vector<QRect> rects;
+    std::vector<std::size_t> open;  // rectangles reaching the row above, left to right
+    std::vector<std::size_t> nextOpen;
+    for (int y = 0; y < height; ++y) {
+        const std::uint64_t* row = bits.data() + static_cast<std::size_t>(y) * words;
+        nextOpen.clear();
+        std::size_t above = 0;
+        std::size_t w = 0;
+        std::uint64_t word = words > 0 ? row[0] : 0;
+        while (w < words) {
+            if (word == 0) {
+                if (++w < words) word = row[w];
+                continue;
+            }
+            // A run from its first set bit to the next clear one.
+            const int left = static_cast<int>(w * 64) + std::countr_zero(word);
+            word = ~word & (~std::uint64_t{0} << (left % 64));
+            while (word == 0 && ++w < words) word = ~row[w];
+            const int right = w < words ? static_cast<int>(w * 64) + std::countr_zero(word) : width;
+            if (w < words) word = ~word & (~std::uint64_t{0} << (right % 64));
+            while (above < open.size() && rects[open[above]].left() < left) ++above;
+            if (above < open.size() && rects[open[above]].left() == left && rects[open[above]].right() + 1 == right) {
+                rects[open[above]].setBottom(y);
+                nextOpen.push_back(open[above]);
+            } else {
+                rects.emplace_back(left, y, right - left, 1);
+                nextOpen.push_back(rects.size() - 1);
+            }
+        }
+        open.swap(nextOpen);
+    }
+    return rects;
 }
 
 }  // namespace app

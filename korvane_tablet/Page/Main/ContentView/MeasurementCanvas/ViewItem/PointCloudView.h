@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QPainterPath>
@@ -31,6 +32,17 @@ public:
     void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
     bool addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const override;
 
+    // The pixels of a device of `device` pixels that an unsmoothed fill of the squares colours,
+    // each once, as rectangles apart from each other: the squares of half side `halfSide` about
+    // `points`, their corners taken into the scene by `matrix` and onto the device by `toPixels`
+    // (both upright: scaled, mirrored and moved only). The rasterizer takes each corner to the
+    // nearest 1/64 of a pixel and colours the pixels whose centres lie past the left and top
+    // sides and up to the right and bottom ones. None when the squares reach more than
+    // kMostSquareRows pixel rows in all (large squares are filled faster as a path).
+    static constexpr long long kMostSquareRows = 1 << 18;
+    static std::optional<std::vector<QRect>> squarePixels(const std::vector<QPointF>& points, double halfSide,
+                                           const QTransform& matrix, const QTransform& toPixels, QSize device);
+
 private:
     std::shared_ptr<Service> _service;
     QTransform _matrix;
@@ -48,6 +60,13 @@ private:
     // The size of the pixel device the bands were cut for (invalid: no bands).
     QSize _squaresDevice;
     QRectF _squaresShown;
+    // On an upright pixel device: the pixels the squares colour, in the painter's coordinates
+    // without its transformation, and what they were worked out for.
+    std::vector<QRect> _pixelRects;
+    bool _pixelRectsValid = false;
+    QTransform _pixelRectsPixels;
+    QSize _pixelRectsDevice;
+    QPoint _pixelRectsOffset;
 };
 
 }  // namespace app

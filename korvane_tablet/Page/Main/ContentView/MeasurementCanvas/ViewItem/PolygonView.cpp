@@ -13,6 +13,28 @@
 
 namespace app {
 
+namespace polygon_view_detail {
+
+// Maps points as QTransform::map does (the formula of the matrix's type), without its dispatch
+// and checks per point.
+class OutlineMapper {
+public:
+    explicit OutlineMapper(const QTransform& t) : _t(t), _type(t.type()) {}
+    QPointF operator()(const QPointF& p) const {
+        if (_type <= QTransform::TxScale) return {_t.m11() * p.x() + _t.dx(), _t.m22() * p.y() + _t.dy()};
+        if (_type == QTransform::TxProject) return _t.map(p);
+        return {_t.m11() * p.x() + _t.m21() * p.y() + _t.dx(), _t.m12() * p.x() + _t.m22() * p.y() + _t.dy()};
+    }
+
+private:
+    const QTransform& _t;
+    QTransform::TransformationType _type;
+};
+
+}  // namespace polygon_view_detail
+
+using polygon_view_detail::OutlineMapper;
+
 QPolygonF PolygonView::modelPolygon(const AbstPolygonModel& model) {
     const auto& points = *model.points();
     QPolygonF polygon;
@@ -24,17 +46,21 @@ QPolygonF PolygonView::modelPolygon(const AbstPolygonModel& model) {
 }
 
 QPolygonF PolygonView::reduced(const QPolygonF& polygon, double step) {
-    QPolygonF result;
-    result.reserve(polygon.size());
+    // Gathered in a buffer kept for the next call (an append per point to the polygon costs
+    // more than the test), then copied at once into a polygon of the size needed.
+    thread_local std::vector<QPointF> buffer;
+    buffer.resize(static_cast<std::size_t>(polygon.size()));
+    QPointF* out = buffer.data();
+    qsizetype kept = 0;
+    const QPointF* in = polygon.constData();
     for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPointF& p = polygon[i];
+        const QPointF& p = in[i];
         const bool last = i + 1 == polygon.size();
-        if (result.isEmpty() || last ||
-            std::abs(p.x() - result.back().x()) + std::abs(p.y() - result.back().y()) >= step) {
-            result.append(p);
+        if (kept == 0 || last || std::abs(p.x() - out[kept - 1].x()) + std::abs(p.y() - out[kept - 1].y()) >= step) {
+            out[kept++] = p;
         }
     }
-    return result;
+    return QPolygonF(out, out + kept);
 }
 
 std::vector<PolygonView::PixelBounds> PolygonView::blockBounds(const std::vector<QPointF>& pixels) {
@@ -63,10 +89,16 @@ QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPoint
         return (p.x() < shown.left() ? left : 0u) | (p.x() > shown.right() ? right : 0u) |
                (p.y() < shown.top() ? above : 0u) | (p.y() > shown.bottom() ? below : 0u);
     };
-    QPolygonF result;
-    if (polygon.isEmpty()) return result;
+    if (polygon.isEmpty()) return {};
+    // Gathered in a buffer kept for the next call (an append per point to the polygon costs
+    // more than the test), then copied at once into a polygon of the size needed.
+    thread_local std::vector<QPointF> buffer;
+    buffer.resize(static_cast<std::size_t>(polygon.size()));
+    QPointF* out = buffer.data();
+    qsizetype kept = 0;
+    const auto append = [&](const QPointF& p) { out[kept++] = p; };
     const bool useBlocks = blocks.size() * static_cast<std::size_t>(kCullBlock) >= static_cast<std::size_t>(polygon.size());
-    result.append(polygon.front());
+    append(polygon.front());
     qsizetype runStart = 0;
     unsigned runSides = side(0);
     for (qsizetype i = 1; i < polygon.size();) {
@@ -88,14 +120,14 @@ QPolygonF PolygonView::culled(const QPolygonF& polygon, const std::vector<QPoint
             ++i;
             continue;
         }
-        if (i - 1 != runStart) result.append(polygon[i - 1]);
-        result.append(polygon[i]);
+        if (i - 1 != runStart) append(polygon[i - 1]);
+        append(polygon[i]);
         runStart = i;
         runSides = sides;
         ++i;
     }
-    if (polygon.size() - 1 != runStart) result.append(polygon.back());
-    return result;
+    if (polygon.size() - 1 != runStart) append(polygon.back());
+    return QPolygonF(out, out + kept);
 }
 
 void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix) {
@@ -103,7 +135,16 @@ void PolygonView::transform(canvas::CanvasContext, const QTransform& sceneMatrix
     // The scene matrix changes with the canvas size and rotation: map again then too.
     if (!model.dirty && sceneMatrix == _matrix) return;
     _matrix = sceneMatrix;
-    _screen = sceneMatrix.map(modelPolygon(model));
+    // The fan mapped point by point as QTransform::map maps a polygon, without a copy of it in
+    // model coordinates first.
+    const auto& points = *model.points();
+    const OutlineMapper toScreen(sceneMatrix);
+    const QPointF origin = toScreen(model.origin);
+    _screen.resize(static_cast<qsizetype>(points.size()) + 2);
+    QPointF* out = _screen.data();
+    *out++ = origin;
+    out = std::transform(points.begin(), points.end(), out, toScreen);
+    *out = origin;
     _fillOutlineZoom = -1;
     _shownFillValid = false;
     _shownRunsValid = false;
@@ -138,9 +179,9 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
     _shownFillDevice = size;
     _shownFillValid = true;
     _shownFill.clear();
-    std::vector<QPointF> pixels;
-    pixels.reserve(static_cast<std::size_t>(_fillOutline.size()));
-    for (const QPointF& p : _fillOutline) pixels.push_back(toPixels.map(p));
+    const OutlineMapper onDevice(toPixels);
+    std::vector<QPointF> pixels(static_cast<std::size_t>(_fillOutline.size()));
+    std::transform(_fillOutline.cbegin(), _fillOutline.cend(), pixels.begin(), onDevice);
 
     const FillBands::PixelDevice bandable = FillBands::pixelDevice(painter);
     const int rows = size.height();
@@ -154,8 +195,8 @@ const std::vector<PolygonView::FillBand>& PolygonView::shownFill(const QPainter&
         std::vector<int> starts(static_cast<std::size_t>(rows) + 1, 0);
         const qsizetype n = outline.size();
         for (qsizetype i = 0; i < n; ++i) {
-            const QPointF a = toPixels.map(outline[i]);
-            const QPointF b = toPixels.map(outline[(i + 1) % n]);
+            const QPointF a = onDevice(outline[i]);
+            const QPointF b = onDevice(outline[(i + 1) % n]);
             const int first = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()))));
             const int last = std::min(rows - 1, static_cast<int>(std::floor(std::max(a.y(), b.y()))));
             if (first > last) continue;
