@@ -1,16 +1,14 @@
 #include "Isolate/KeptScanMemory.h"
 
+#include "Isolate/ReleaseWorker.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -145,81 +143,31 @@ void keptScanRelease(void* block, std::size_t bytes) {
 // later are unmapped at once.
 constinit std::atomic<bool> unmappingEnded{false};
 
+// A multiple of every page size.
+constexpr std::size_t kUnmapPieceBytes = std::size_t{1} << 20;
+
 // Unmaps blocks on a thread of its own. Unmapping a block whose pages were all written
 // takes milliseconds, and the blocks made ready ahead are given back when a log's
 // parsing ends: the load that waits for the parse worker to end must not wait for them.
-// At the process's end it unmaps what waits and ends.
-class BlockUnmapping {
-public:
-    // A multiple of every page size.
-    static constexpr std::size_t kUnmapPieceBytes = std::size_t{1} << 20;
-
-    static BlockUnmapping& instance() {
-        static BlockUnmapping unmapping;
-        return unmapping;
-    }
-
-    // False when no worker runs: the caller unmaps the block itself.
-    bool hand(void* block, std::size_t bytes) {
-        std::lock_guard lock(_lock);
-        if (!_worker.joinable()) return false;
-        _waiting.emplace_back(block, bytes);
-        _wake.notify_one();
-        return true;
-    }
-
-    ~BlockUnmapping() {
-        {
-            std::lock_guard lock(_lock);
-            _end = true;
-            _wake.notify_one();
-        }
-        if (_worker.joinable()) _worker.join();
-        unmappingEnded = true;
-    }
-
-    BlockUnmapping(const BlockUnmapping&) = delete;
-    BlockUnmapping& operator=(const BlockUnmapping&) = delete;
-
-private:
-    BlockUnmapping() {
-        try {
-            _worker = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-            // No thread: every block is unmapped where it is given back.
-        }
-    }
-
-    void run() {
-        std::unique_lock lock(_lock);
-        for (;;) {
-            _wake.wait(lock, [this] { return _end || !_waiting.empty(); });
-            if (_waiting.empty()) return;
-            const auto [block, bytes] = _waiting.front();
-            _waiting.pop_front();
-            lock.unlock();
+ReleaseWorker<std::pair<void*, std::size_t>>& blockUnmapping() {
+    static ReleaseWorker<std::pair<void*, std::size_t>> worker(
+        [](std::pair<void*, std::size_t> block, bool) {
             // A piece at a time: while a range is unmapped, other threads of the process
             // that map memory of their own wait, so no single call may take long.
-            auto* const base = static_cast<char*>(block);
-            for (std::size_t at = 0; at < bytes; at += kUnmapPieceBytes) {
-                ::munmap(base + at, std::min(kUnmapPieceBytes, bytes - at));
+            auto* const base = static_cast<char*>(block.first);
+            for (std::size_t at = 0; at < block.second; at += kUnmapPieceBytes) {
+                ::munmap(base + at, std::min(kUnmapPieceBytes, block.second - at));
             }
-            lock.lock();
-        }
-    }
-
-    std::mutex _lock;
-    std::condition_variable _wake;  // with _lock
-    std::deque<std::pair<void*, std::size_t>> _waiting;
-    bool _end = false;
-    std::thread _worker;
-};
+        },
+        unmappingEnded);
+    return worker;
+}
 
 // A block made ready for a log that ended before using it is not kept: it would stay
 // with the process, written but unused, for as long as the log is loaded. It goes
 // back to the system on the unmapping worker.
 void keptScanReleaseUnused(void* block, std::size_t bytes) {
-    if (unmappingEnded || !BlockUnmapping::instance().hand(block, bytes)) ::munmap(block, bytes);
+    if (unmappingEnded || !blockUnmapping().hand({block, bytes})) ::munmap(block, bytes);
 }
 
 // The whole pages of the range go back to the system; the block stays mapped.
