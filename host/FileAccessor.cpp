@@ -65,6 +65,14 @@ void FileAccessor::bindChannels(engine::Messenger* messenger, FileAccessor* s) {
     ServiceChannel::bindEncoded(messenger, name, "fetch", {},
                                 s ? ServiceChannel::EncodedOperation([s](const Args&) { return s->fetchReply(); })
                                   : ServiceChannel::EncodedOperation());
+    ServiceChannel::bind(messenger, name, "readText", {"path"}, op([s](const Args& a) {
+                             s->readText(a[0]);
+                             return CodecValue();
+                         }));
+    // A large file's text passes here as the host read it.
+    ServiceChannel::bindEncoded(messenger, name, "fetchText", {},
+                                s ? ServiceChannel::EncodedOperation([s](const Args&) { return s->fetchText(); })
+                                  : ServiceChannel::EncodedOperation());
     ServiceChannel::bind(messenger, name, "getFileSize", {"path"},
                          op([s](const Args& a) { return CodecValue(static_cast<long long>(s->getFileSize(a[0]))); }));
 }

@@ -36,6 +36,11 @@ public:
     // message. This one encodes fetch(); a service that prepares its batches
     // elsewhere hands them over ready.
     virtual QByteArray fetchReply();
+    // A reading of the file in blocks of whole lines, the file's bytes as they are
+    // (TextBlockReader); cancelReading stops it too. fetchText gives the oldest block
+    // as the reply of the "fetchText" channel, [[text, marker, ...]], or [[]].
+    virtual void readText(const std::string& path) = 0;
+    virtual QByteArray fetchText() = 0;
     virtual std::int64_t getFileSize(const std::string& path) = 0;
 
     // Binds every operation's channel to `service` in the order above, or removes

@@ -56,6 +56,7 @@ FileAccessorImpl::~FileAccessorImpl() {
 void FileAccessorImpl::replaceLineReader() {
     _lineReader.reset();  // the old worker is stopped and joined first
     _lineReader = _lineReaders();
+    _blockReader.reset();
 }
 
 std::string FileAccessorImpl::create(const std::string& directoryName, const std::string& fileName) {
@@ -183,6 +184,7 @@ void FileAccessorImpl::read(const std::string& path) {
 
 void FileAccessorImpl::cancelReading() {
     _lineReader->stop();
+    if (_blockReader) _blockReader->stop();
 }
 
 std::vector<std::string> FileAccessorImpl::fetch() {
@@ -191,6 +193,16 @@ std::vector<std::string> FileAccessorImpl::fetch() {
 
 QByteArray FileAccessorImpl::fetchReply() {
     return _lineReader->takeEncodedLines(1);
+}
+
+void FileAccessorImpl::readText(const std::string& path) {
+    if (!_blockReader) _blockReader = std::make_unique<TextBlockReader>();
+    _blockReader->start(path);
+}
+
+QByteArray FileAccessorImpl::fetchText() {
+    if (!_blockReader) _blockReader = std::make_unique<TextBlockReader>();
+    return _blockReader->takeEncodedText();
 }
 
 std::int64_t FileAccessorImpl::getFileSize(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "FileWriteQueue.h"
 #include "IFileAccessorCallback.h"
 #include "LineReader.h"
+#include "TextBlockReader.h"
 
 namespace host {
 
@@ -19,7 +20,7 @@ class FileDialogProvider;
 // The file service: joins paths, writes whole texts (appending for scan logs,
 // replacing otherwise), reads files as lines at once or in the background, shows
 // the open and save dialogs and reports file sizes. Runs on the main thread; only
-// the line reader and the writes that come over the channel (scan-log batches,
+// the line and block readers and the writes that come over the channel (scan-log batches,
 // project files) use threads of their own.
 class FileAccessorImpl : public FileAccessor {
 public:
@@ -48,6 +49,8 @@ public:
     void cancelReading() override;
     std::vector<std::string> fetch() override;
     QByteArray fetchReply() override;
+    void readText(const std::string& path) override;
+    QByteArray fetchText() override;
     std::int64_t getFileSize(const std::string& path) override;
 
     // Appends to a scan log (a path ending ".qlx"), replaces any other file; false
@@ -69,6 +72,7 @@ private:
     platform::FileDialogProvider* _dialogs;
     LineReaderFactory _lineReaders;
     std::unique_ptr<LineReader> _lineReader;
+    std::unique_ptr<TextBlockReader> _blockReader;
     FileWriter _writer;
     // Last: the writes still waiting end before anything else goes.
     std::unique_ptr<FileWriteQueue> _writes;

@@ -43,7 +43,7 @@ engine::EngineProject stubProject(std::vector<std::string> arguments = {}) {
 std::vector<QString> serviceChannels() {
     std::vector<QString> names;
     for (const char* op : {"create", "mvFile", "write", "displayFileDialog", "displaySaveFileDialog", "simpleRead",
-                           "readUntil", "read", "cancelReading", "fetch", "getFileSize"}) {
+                           "readUntil", "read", "cancelReading", "fetch", "readText", "fetchText", "getFileSize"}) {
         names.push_back(engine::ChannelName::of("FileAccessor", op));
     }
     names.push_back(engine::ChannelName::of("DirectoryAccessor", "displayDialog"));

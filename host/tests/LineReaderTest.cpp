@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "Codec/StandardCodec.h"
+#include "Codec/TextBlockLines.h"
 #include "LineReader.h"
+#include "TextBlockReader.h"
 #include "TextModeReader.h"
 
 using engine::CodecValue;
@@ -337,4 +340,219 @@ TEST(LineReader, BatchesStillHeldKeepTheirLinesWhileOthersAreLetGo) {
     EXPECT_EQ(all, expected);
     ASSERT_GT(held.size(), 10u);
     for (const auto& [reply, lines] : held) EXPECT_EQ(decode(reply), lines);
+}
+
+namespace {
+
+// A reply of the block reader: its text and the markers after it.
+struct TextReply {
+    bool any = false;
+    std::string text;
+    std::vector<std::string> markers;
+};
+
+TextReply decodeText(const QByteArray& reply) {
+    TextReply decoded;
+    const auto value = StandardCodec::decode(
+        {reinterpret_cast<const std::uint8_t*>(reply.constData()), static_cast<std::size_t>(reply.size())});
+    EXPECT_TRUE(value && value->isList() && value->asList().size() == 1);
+    if (!value || !value->isList() || value->asList().size() != 1) return decoded;
+    const auto& list = value->asList()[0].asList();
+    if (list.empty()) return decoded;
+    decoded.any = true;
+    decoded.text = list[0].asString();
+    for (std::size_t k = 1; k < list.size(); ++k) decoded.markers.push_back(list[k].asString());
+    return decoded;
+}
+
+// Takes blocks until the end marker came. `whole`: the texts in order; `lines`: the lines
+// the taker cuts from them, then the markers. Every block but one with the end marker
+// ends with a line feed: no line is cut between two blocks.
+struct TextReading {
+    std::string whole;
+    std::vector<std::string> lines;
+    int blocks = 0;
+    bool eachEndsWithALine = true;
+};
+
+TextReading drainText(host::TextBlockReader& reader) {
+    TextReading reading;
+    for (int i = 0; i < 100000; ++i) {
+        const TextReply reply = decodeText(reader.takeEncodedText());
+        if (!reply.any) {
+            std::this_thread::sleep_for(1ms);
+            continue;
+        }
+        ++reading.blocks;
+        const bool last = !reply.markers.empty() && reply.markers.back() == host::TextBlockReader::kEndMarker;
+        if (!last && (reply.text.empty() || reply.text.back() != '\n')) reading.eachEndsWithALine = false;
+        reading.whole += reply.text;
+        std::vector<std::string_view> views;
+        engine::appendTextLines(reply.text, views);
+        for (const auto view : views) reading.lines.emplace_back(view);
+        for (const auto& marker : reply.markers) reading.lines.push_back(marker);
+        if (last) return reading;
+    }
+    ADD_FAILURE() << "the reading did not end";
+    return reading;
+}
+
+}  // namespace
+
+// Whatever the block size, the blocks are the file's bytes in order, each ending after a
+// line, and the lines cut from them are those the line reader gives.
+TEST(TextBlockReader, BlocksHoldWholeLinesAndGiveTheLineReadersLines) {
+    QTemporaryDir dir;
+    const std::string longLine(5000, 'L');
+    const ReadCase cases[] = {
+        {"three lines", "a\nb\nc\n", {"a", "b", "c", "\n\n"}},
+        {"crlf and no final line end", "a\r\nb\r\nlast", {"a", "b", "last", "\n\n"}},
+        {"empty lines stay lines", "\n\nx\n", {"", "", "x", "\n\n"}},
+        {"empty file", "", {"\n\n"}},
+        {"only line feeds", "\n\n", {"", "", "\n\n"}},
+        {"a lone cr stays, also at the very end", "a\rb\r\nc\r", {"a\rb", "c\r", "\n\n"}},
+        {"crlf ends each line", "ab\r\ncd\r\nef\r\n", {"ab", "cd", "ef", "\n\n"}},
+        {"a line longer than many blocks", "x\n" + longLine + "\r\ny", {"x", longLine, "y", "\n\n"}},
+        {"a long last line without a line end", "x\r\n" + longLine, {"x", longLine, "\n\n"}},
+    };
+    // A block of one byte cuts inside every CR LF; 4 and 7 cut at and beside line ends; the
+    // first block is smaller than the default.
+    const std::size_t blockSizes[] = {1, 2, 4, 7, 64, host::TextBlockReader::kDefaultBlockBytes};
+    for (const auto& c : cases) {
+        const std::string path = writeFile(dir, c.name, c.contents);
+        LineReader lineReader;
+        lineReader.start(path);
+        ASSERT_EQ(drain(lineReader), c.expected) << c.name;
+        for (const std::size_t blockBytes : blockSizes) {
+            host::TextBlockReader reader(blockBytes);
+            reader.start(path);
+            const TextReading reading = drainText(reader);
+            EXPECT_EQ(reading.whole, c.contents) << c.name << ", blocks of " << blockBytes;
+            EXPECT_EQ(reading.lines, c.expected) << c.name << ", blocks of " << blockBytes;
+            EXPECT_TRUE(reading.eachEndsWithALine) << c.name << ", blocks of " << blockBytes;
+        }
+    }
+}
+
+// A scan log of many megabytes: the growing blocks reach the default size, and no block
+// holds more than that and the part of a line the read before left over.
+TEST(TextBlockReader, ALargeFileComesInBlocksOfWholeLinesUpToTheBlockSize) {
+    QTemporaryDir dir;
+    std::string contents;
+    std::vector<std::string> expected;
+    std::size_t longest = 0;
+    for (int i = 0; contents.size() < (std::size_t{20} << 20); ++i) {
+        expected.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(5000 + (i * 7919) % 9000), 'q'));
+        contents += expected.back() + "\r\n";
+        longest = std::max(longest, expected.back().size() + 2);
+    }
+    expected.push_back(host::TextBlockReader::kEndMarker);
+    const std::string path = writeFile(dir, "large.qlx", contents);
+    host::TextBlockReader reader;
+    reader.start(path);
+    std::size_t largest = 0;
+    std::string whole;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100000 && (lines.empty() || lines.back() != host::TextBlockReader::kEndMarker); ++i) {
+        const TextReply reply = decodeText(reader.takeEncodedText());
+        if (!reply.any) std::this_thread::sleep_for(1ms);
+        largest = std::max(largest, reply.text.size());
+        whole += reply.text;
+        std::vector<std::string_view> views;
+        engine::appendTextLines(reply.text, views);
+        for (const auto view : views) lines.emplace_back(view);
+        for (const auto& marker : reply.markers) lines.push_back(marker);
+    }
+    EXPECT_TRUE(whole == contents);
+    EXPECT_TRUE(lines == expected);
+    EXPECT_LE(largest, host::TextBlockReader::kDefaultBlockBytes + longest);
+    EXPECT_GT(largest, host::TextBlockReader::kDefaultBlockBytes / 2);
+}
+
+TEST(TextBlockReader, ALineLongerThanAnyFileLineEndsTheReadingWithTheErrorMarker) {
+    QTemporaryDir dir;
+    // Hundreds of megabytes without a line end after the header (sparse: no disk taken).
+    const std::string endless = writeFile(dir, "endless.qlx", "[model]\r\nKRX-62TBN\r\n[scan]\r\n");
+    ASSERT_EQ(truncate(endless.c_str(), 256L << 20), 0);
+    const long peakBefore = peakBytes();
+    {
+        host::TextBlockReader reader;
+        reader.start(endless);
+        EXPECT_EQ(drainText(reader).lines,
+                  (std::vector<std::string>{"[model]", "KRX-62TBN", "[scan]", "\n", "\n\n"}));
+    }
+    EXPECT_LT(peakBytes() - peakBefore, 64L << 20);
+
+    // The longest line a file may hold is read whole, one byte more is too long, whether
+    // the line ends with a line feed, a CR LF or the file; the CR counts as the line's.
+    const std::size_t longest = host::TextModeReader::kMaxLineBytes;
+    const struct {
+        std::string contents;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a\n" + std::string(longest, '7') + "\nb\n", {"a", std::string(longest, '7'), "b", "\n\n"}},
+        {"a\n" + std::string(longest, '7'), {"a", std::string(longest, '7'), "\n\n"}},
+        {"a\n" + std::string(longest + 1, '7') + "\nb\n", {"a", "\n", "\n\n"}},
+        {"a\n" + std::string(longest + 1, '7'), {"a", "\n", "\n\n"}},
+        {"a\n" + std::string(longest, '7') + "\r\nb\n", {"a", "\n", "\n\n"}},
+    };
+    for (const std::size_t blockBytes : {std::size_t{1} << 20, host::TextBlockReader::kDefaultBlockBytes}) {
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const std::string path = writeFile(dir, "longest" + std::to_string(k), cases[k].contents);
+            LineReader lineReader;
+            lineReader.start(path);
+            ASSERT_EQ(drain(lineReader), cases[k].expected) << k;
+            host::TextBlockReader reader(blockBytes);
+            reader.start(path);
+            EXPECT_TRUE(drainText(reader).lines == cases[k].expected) << k << ", blocks of " << blockBytes;
+        }
+    }
+}
+
+// Nothing taken: the worker stops reading once kMaxWaitingBytes wait; a stop ends its wait,
+// and what it read stays, whole lines, with the end marker after them.
+TEST(TextBlockReader, WaitsForTheTakerAndAStopKeepsWhatWasRead) {
+    QTemporaryDir dir;
+    std::string contents;
+    for (int i = 0; contents.size() < (std::size_t{48} << 20); ++i) contents += std::to_string(i) + std::string(3000, 'w') + "\n";
+    const std::string path = writeFile(dir, "unread.qlx", contents);
+    host::TextBlockReader reader(std::size_t{1} << 20);
+    reader.start(path);
+    // The first block is there: the reading runs.
+    TextReply first;
+    for (int i = 0; i < 20000 && !first.any; ++i) {
+        first = decodeText(reader.takeEncodedText());
+        if (!first.any) std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(first.any);
+    std::this_thread::sleep_for(50ms);
+    reader.stop();
+    const TextReading rest = drainText(reader);
+    const std::string read = first.text + rest.whole;
+    EXPECT_EQ(rest.lines.back(), host::TextBlockReader::kEndMarker);
+    EXPECT_TRUE(rest.eachEndsWithALine);
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.back(), '\n');
+    EXPECT_TRUE(contents.compare(0, read.size(), read) == 0);
+    // At most the waiting bound and the block the worker held back.
+    EXPECT_LE(read.size(), first.text.size() + host::TextBlockReader::kMaxWaitingBytes + (std::size_t{2} << 20));
+}
+
+TEST(TextBlockReader, MissingFileNothingWaitingAndANewReading) {
+    host::TextBlockReader reader;
+    EXPECT_FALSE(decodeText(reader.takeEncodedText()).any);
+
+    testing::internal::CaptureStdout();
+    reader.start("/nonexistent/file.qlx");
+    const TextReading missing = drainText(reader);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not read from /nonexistent/file.qlx\n");
+    EXPECT_EQ(missing.lines, std::vector<std::string>{"\n\n"});
+    EXPECT_EQ(missing.blocks, 1);
+
+    QTemporaryDir dir;
+    std::string first;
+    for (int i = 0; i < 200000; ++i) first += "old\n";
+    reader.start(writeFile(dir, "first", first));
+    reader.start(writeFile(dir, "second", "n1\nn2\n"));
+    EXPECT_EQ(drainText(reader).lines, (std::vector<std::string>{"n1", "n2", "\n\n"}));
 }

@@ -77,6 +77,15 @@ QCoro::Task<TextLines> FileAccessor::fetchLines() const {
     co_return co_await HostChannelCall::invokeForLines(_messenger, kInterface, QStringLiteral("fetch"), {});
 }
 
+QCoro::Task<void> FileAccessor::readText(QString path) const {
+    const CodecValue request = CodecValue::List{text(path)};
+    co_await HostChannelCall::invoke(_messenger, kInterface, QStringLiteral("readText"), request);
+}
+
+QCoro::Task<TextLines> FileAccessor::fetchText() const {
+    co_return co_await HostChannelCall::invokeForText(_messenger, kInterface, QStringLiteral("fetchText"), {});
+}
+
 QCoro::Task<qint64> FileAccessor::getFileSize(QString path) const {
     const CodecValue request = CodecValue::List{text(path)};
     co_return HostChannelCall::toInt(

@@ -37,6 +37,11 @@ public:
     // The same lines as the UTF-8 bytes the host sent, read in place: no conversion,
     // no copy of the text.
     QCoro::Task<TextLines> fetchLines() const;
+    // A reading of the file in blocks of whole lines, and its lines, taken a block
+    // at a time as fetchLines takes them: the host hands the file's bytes over as they
+    // are, and the lines are cut here.
+    QCoro::Task<void> readText(QString path) const;
+    QCoro::Task<TextLines> fetchText() const;
     QCoro::Task<qint64> getFileSize(QString path) const;
 
 private:

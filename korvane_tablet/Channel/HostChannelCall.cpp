@@ -8,6 +8,7 @@
 
 #include "Channel/ReplyWaiter.h"
 #include "Codec/StandardCodec.h"
+#include "Codec/TextBlockLines.h"
 #include "ChannelName.h"
 #include "MessageChannel.h"
 
@@ -89,6 +90,18 @@ QCoro::Task<TextLines> HostChannelCall::invokeForLines(engine::Messenger* messen
         lines.lines.emplace_back(lines.block.constData() + at, line.size());
         at += line.size();
     }
+    co_return lines;
+}
+
+QCoro::Task<TextLines> HostChannelCall::invokeForText(engine::Messenger* messenger, QString interfaceName,
+                                                      QString methodName, CodecValue request) {
+    TextLines reply =
+        co_await invokeForLines(messenger, std::move(interfaceName), std::move(methodName), std::move(request));
+    if (reply.lines.empty()) co_return reply;
+    TextLines lines;
+    lines.block = std::move(reply.block);
+    engine::appendTextLines(reply.lines.front(), lines.lines);
+    lines.lines.insert(lines.lines.end(), reply.lines.begin() + 1, reply.lines.end());
     co_return lines;
 }
 

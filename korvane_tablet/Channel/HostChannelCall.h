@@ -29,6 +29,11 @@ public:
     static QCoro::Task<TextLines> invokeForLines(engine::Messenger* messenger, QString interfaceName,
                                                  QString methodName, engine::CodecValue request);
 
+    // The same for a method whose result is [text, marker, ...]: the lines of the text
+    // (engine::appendTextLines), then the markers, each read in place from the reply.
+    static QCoro::Task<TextLines> invokeForText(engine::Messenger* messenger, QString interfaceName,
+                                                QString methodName, engine::CodecValue request);
+
     // The same for a method with a result: a null result throws "null-error".
     static QCoro::Task<engine::CodecValue> invokeForResult(engine::Messenger* messenger, QString interfaceName,
                                                            QString methodName, engine::CodecValue request);

@@ -62,7 +62,7 @@ QCoro::Task<> ReadIsolate::fetch() {
     TextLines fetched;
     bool failed = false;
     try {
-        fetched = co_await _files.fetchLines();
+        fetched = co_await _files.fetchText();
     } catch (const engine::ChannelError& error) {
         std::printf("ReadIsolate: fetch failed: %s\n", error.message().c_str());
         std::fflush(stdout);
@@ -114,7 +114,7 @@ QCoro::Task<> ReadIsolate::fetch() {
 
 QCoro::Task<> ReadIsolate::startReading() {
     try {
-        co_await _files.read(_path);
+        co_await _files.readText(_path);
     } catch (const engine::ChannelError&) {
         if (!_closed) emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
     }

@@ -101,9 +101,10 @@ Outcome readAlone(std::span<const std::string_view> lines) {
 // As the parse worker reads: batches of lines, the header line by line, the scans of
 // each later batch read ahead first.
 Outcome readAhead(std::span<const std::string_view> lines, unsigned helpers, std::uint32_t seed,
-                  ScanStorageSupply* storage) {
+                  ScanStorageSupply* storage,
+                  long long waitNanosecondsPerByte = ScanReadAhead::kWaitNanosecondsPerByte) {
     std::mt19937 random(seed);
-    ScanReadAhead ahead(helpers);
+    ScanReadAhead ahead(helpers, waitNanosecondsPerByte);
     QlxParser parser;
     parser.setStorage(storage);
     parser.setReadAhead(&ahead);
@@ -148,10 +149,14 @@ TEST(ScanReadAhead, RecordsAndErrorsAreTheSameAsReadingAlone) {
         ASSERT_FALSE(alone.errors.empty());
 
         ScanStorageSupply smallBlocks({}, 16 * 1024, 2, 1);
-        for (const unsigned helpers : {0u, 1u, 3u, 6u}) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << ", helpers " << helpers);
-            expectSame(alone, readAhead(lines, helpers, seed, nullptr));
-            expectSame(alone, readAhead(lines, helpers, seed, &smallBlocks));
+        // No wait at all: every line a helper is still reading when the parser gets there
+        // is read by the body as well.
+        for (const long long wait : {ScanReadAhead::kWaitNanosecondsPerByte, 0LL, ScanReadAhead::kWaitUntilRead}) {
+            for (const unsigned helpers : {0u, 1u, 3u, 6u}) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << ", helpers " << helpers << ", wait " << wait);
+                expectSame(alone, readAhead(lines, helpers, seed, nullptr, wait));
+                expectSame(alone, readAhead(lines, helpers, seed, &smallBlocks, wait));
+            }
         }
     }
 }
@@ -163,7 +168,7 @@ TEST(ScanReadAhead, GivesAScanOnlyForTheLineItRead) {
     const std::string copy = text;
     const std::vector<std::string_view> lines = {std::string_view(text).substr(0, text.find('\n')),
                                                  std::string_view(text).substr(text.find('\n') + 1, 5)};
-    ScanReadAhead ahead(2);
+    ScanReadAhead ahead(2, ScanReadAhead::kWaitUntilRead);
     ahead.read(lines, body, nullptr);
 
     const ScanReadAhead::Scan* scan = ahead.find(lines[0]);
@@ -189,7 +194,8 @@ TEST(ScanReadAhead, GivesAScanOnlyForTheLineItRead) {
 TEST(ScanReadAhead, AfterClearNoHelperTouchesTheLines) {
     const Body body({0, 599, 300, 720}, false, 1);
     std::mt19937 random(11);
-    ScanReadAhead ahead(3);
+    // Waiting for the helpers: every line asked for comes from here.
+    ScanReadAhead ahead(3, ScanReadAhead::kWaitUntilRead);
     for (int round = 0; round < 40; ++round) {
         auto text = std::make_unique<std::string>();
         for (int i = 0; i < 24; ++i) *text += scanText(random, 600, true) + "\n";

@@ -67,7 +67,7 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
     serve("FileAccessor", "getFileSize", [](const List& a) {
         return CodecValue(List{static_cast<std::int64_t>(QFileInfo(argText(a, 0)).size())});
     });
-    serve("FileAccessor", "read", [this](const List& a) {
+    const auto read = [this](const List& a) {
         QFile file(argText(a, 0));
         _readBuffer.clear();
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -81,7 +81,9 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
             if (!holdEndOfReading) _readBuffer << "\n\n";
         }
         return TempFolderHost::reply(CodecValue());
-    });
+    };
+    serve("FileAccessor", "read", read);
+    serve("FileAccessor", "readText", read);
     serve("FileAccessor", "fetch", [this](const List&) {
         List lines;
         std::size_t bytes = 0;
@@ -94,6 +96,24 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
         }
         _readBuffer.remove(0, taken);
         return TempFolderHost::reply(CodecValue(lines));
+    });
+    // The same lines as text, each with its line feed, then the markers that follow them.
+    serve("FileAccessor", "fetchText", [this](const List&) {
+        const auto isMarker = [](const QString& line) { return line.contains(QLatin1Char('\n')); };
+        std::string text;
+        qsizetype taken = 0;
+        for (; taken < _readBuffer.size() && !isMarker(_readBuffer[taken]); ++taken) {
+            const std::string line = _readBuffer[taken].toStdString();
+            if (taken > 0 && text.size() + line.size() > fetchBatchBytes) break;
+            text += line + "\n";
+        }
+        List reply;
+        if (taken < _readBuffer.size() || taken > 0) reply.emplace_back(std::move(text));
+        for (; taken < _readBuffer.size() && isMarker(_readBuffer[taken]); ++taken) {
+            reply.emplace_back(_readBuffer[taken].toStdString());
+        }
+        _readBuffer.remove(0, taken);
+        return TempFolderHost::reply(CodecValue(reply));
     });
     serve("FileAccessor", "cancelReading", [this](const List&) {
         _readBuffer.clear();

@@ -1,6 +1,7 @@
 #include "File/QlxLog/ScanReadAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <tuple>
 
@@ -8,7 +9,8 @@
 
 namespace qor {
 
-ScanReadAhead::ScanReadAhead(unsigned helpers) {
+ScanReadAhead::ScanReadAhead(unsigned helpers, long long waitNanosecondsPerByte)
+    : _waitNanosecondsPerByte(waitNanosecondsPerByte) {
     for (unsigned i = 0; i < helpers; ++i) _threads.emplace_back([this] { run(); });
 }
 
@@ -88,9 +90,25 @@ const ScanReadAhead::Scan* ScanReadAhead::find(std::string_view line) const {
         readJob(*_jobs, job, _distances, _intensities);
         return &job.scan;
     }
-    while (state == reading) {
-        job.state.wait(reading, std::memory_order_acquire);
-        state = job.state.load(std::memory_order_acquire);
+    if (_waitNanosecondsPerByte < 0) {
+        while (state == reading) {
+            job.state.wait(reading, std::memory_order_acquire);
+            state = job.state.load(std::memory_order_acquire);
+        }
+    } else if (state == reading) {
+        // About as long as reading the line here takes: a helper that has not finished by
+        // then was held up (a busy machine lets a thread wait milliseconds for a processor),
+        // and the body reads the line itself.
+        const auto giveUp = std::chrono::steady_clock::now() +
+                            std::chrono::nanoseconds(_waitNanosecondsPerByte * static_cast<long long>(line.size()));
+        for (int spins = 1; state == reading; ++spins) {
+            // Meanwhile a later line no helper has taken yet is read here, as a helper would.
+            if (!takeNext(*_jobs, _distances, _intensities) && spins % 64 == 0 &&
+                std::chrono::steady_clock::now() >= giveUp) {
+                return nullptr;
+            }
+            state = job.state.load(std::memory_order_acquire);
+        }
     }
     return state == done ? &job.scan : nullptr;
 }
@@ -108,14 +126,19 @@ void ScanReadAhead::readJob(const Jobs& jobs, Job& job, std::vector<int>& distan
     job.state.notify_all();
 }
 
+bool ScanReadAhead::takeNext(Jobs& jobs, std::vector<int>& distances, std::vector<int>& intensities) {
+    const std::size_t k = jobs.next.fetch_add(1, std::memory_order_relaxed);
+    if (k >= jobs.jobs.size()) return false;
+    Job& job = jobs.jobs[k];
+    int state = waiting;
+    if (job.state.compare_exchange_strong(state, reading, std::memory_order_acq_rel)) {
+        readJob(jobs, job, distances, intensities);
+    }
+    return true;
+}
+
 void ScanReadAhead::work(Jobs& jobs, std::vector<int>& distances, std::vector<int>& intensities) {
-    for (std::size_t k = jobs.next.fetch_add(1, std::memory_order_relaxed); k < jobs.jobs.size();
-         k = jobs.next.fetch_add(1, std::memory_order_relaxed)) {
-        Job& job = jobs.jobs[k];
-        int state = waiting;
-        if (job.state.compare_exchange_strong(state, reading, std::memory_order_acq_rel)) {
-            readJob(jobs, job, distances, intensities);
-        }
+    while (takeNext(jobs, distances, intensities)) {
     }
 }
 

@@ -26,15 +26,22 @@ class ScanStorageSupply;
 //
 // The helpers take the lines in order, one at a time, while the parser goes on: asked
 // for a line no helper has taken yet, the parser reads it itself at once; one a helper
-// is reading, it waits for. So the parser never waits for a helper that has not got to
-// the lines yet (a busy machine may let a woken helper run late), and the helpers are
-// busy while the parser reads the lines between the scans.
+// is reading, it waits for, reading later lines no helper has taken meanwhile, but only
+// about as long as reading the line itself would take: then the body reads it. So the
+// parser never waits for a helper that has not got to the lines yet, nor for long for
+// one that a busy machine holds up (a thread that has just woken may wait milliseconds
+// for a processor), and the helpers are busy while the parser reads the lines between
+// the scans.
 //
 // Every line of at least kMinLineBytes is read as a scan, whatever it turns out to be:
 // only the body knows which lines are scan values, and it asks for exactly those.
 class ScanReadAhead {
 public:
     static constexpr std::size_t kMinLineBytes = 256;
+    // How long find waits for a helper reading the line, per character of the line: about
+    // the time reading it takes. kWaitUntilRead waits until the helper is done.
+    static constexpr long long kWaitNanosecondsPerByte = 2;
+    static constexpr long long kWaitUntilRead = -1;
 
     struct Scan {
         ReadOnlyList<int> distances;
@@ -45,7 +52,7 @@ public:
     };
 
     // `helpers` threads besides the calling one; with none, read() reads nothing.
-    explicit ScanReadAhead(unsigned helpers);
+    explicit ScanReadAhead(unsigned helpers, long long waitNanosecondsPerByte = kWaitNanosecondsPerByte);
     ~ScanReadAhead();
     ScanReadAhead(const ScanReadAhead&) = delete;
     ScanReadAhead& operator=(const ScanReadAhead&) = delete;
@@ -63,7 +70,8 @@ public:
 
     // The scan of exactly this line (the same characters at the same place), or null:
     // read on the calling thread when no helper has taken it yet, waited for when one
-    // is reading it. Only the thread that calls read() may call it.
+    // is reading it (null when that one is held up longer than the wait allowed). Only the
+    // thread that calls read() may call it.
     const Scan* find(std::string_view line) const;
 
 private:
@@ -84,11 +92,15 @@ private:
     };
 
     void run();
+    // Takes the next job in order and reads it unless it was taken already; false when
+    // none is left.
+    static bool takeNext(Jobs& jobs, std::vector<int>& distances, std::vector<int>& intensities);
     // Reads jobs in order until none is left.
     static void work(Jobs& jobs, std::vector<int>& distances, std::vector<int>& intensities);
     // Reads the job once it was taken (its state `reading`) and marks it done.
     static void readJob(const Jobs& jobs, Job& job, std::vector<int>& distances, std::vector<int>& intensities);
 
+    const long long _waitNanosecondsPerByte;
     std::shared_ptr<Jobs> _jobs;
     // Scratch arrays of the calling thread.
     mutable std::vector<int> _distances;
