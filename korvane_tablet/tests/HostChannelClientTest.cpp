@@ -146,6 +146,40 @@ TEST(HostChannelClient, FetchedBytesPassUnchangedAndOnlyStringsOrNullAreLines) {
     EXPECT_EQ(errorOf(files.fetchLines()).message(), "Host platform returned string where list was expected.");
 }
 
+// The host's text as it read it: the lines are cut from it in place (a CR before a line
+// feed goes, a CR at the very end stays), the markers after the text follow them.
+TEST(HostChannelClient, FetchedTextIsCutIntoLinesInPlaceAndItsMarkersFollow) {
+    engine::Messenger messenger;
+    FakeHost host(messenger);
+    CodecValue reply = List{"a\r\nb\n\n\xC3\xBC\xFF\r", "\n", "\n\n"};
+    host.answer("FileAccessor", "fetchText", [&](const CodecValue&) { return CodecValue(List{reply}); });
+    const app::FileAccessor files(&messenger);
+    const app::TextLines fetched = QCoro::waitFor(files.fetchText());
+    EXPECT_EQ(std::vector<std::string>(fetched.lines.begin(), fetched.lines.end()),
+              (std::vector<std::string>{"a", "b", "", "\xC3\xBC\xFF\r", "\n", "\n\n"}));
+    for (const std::string_view line : fetched.lines) {
+        EXPECT_TRUE(line.data() >= fetched.block.constData() &&
+                    line.data() + line.size() <= fetched.block.constData() + fetched.block.size());
+    }
+    const struct {
+        CodecValue reply;
+        std::vector<std::string> lines;
+    } more[] = {
+        {List{}, {}},                          // nothing waits
+        {List{"", "\n\n"}, {"\n\n"}},         // the end alone
+        {List{"x\n", "\n\n"}, {"x", "\n\n"}},  // an empty text after the last line feed is no line
+    };
+    for (const auto& m : more) {
+        reply = m.reply;
+        const app::TextLines lines = QCoro::waitFor(files.fetchText());
+        EXPECT_EQ(std::vector<std::string>(lines.lines.begin(), lines.lines.end()), m.lines);
+    }
+    reply = CodecValue("a");
+    EXPECT_EQ(errorOf(files.fetchText()).message(), "Host platform returned string where list was expected.");
+    host.answer("FileAccessor", "fetchText", CodecValue(List{CodecValue()}));
+    EXPECT_EQ(errorOf(files.fetchText()).code(), "null-error");
+}
+
 TEST(ShowPicker, ACallbackAheadOfTheReplyEndsTheWaitWithoutAPoll) {
     engine::Messenger messenger;
     FakeHost host(messenger);
