@@ -26,6 +26,8 @@ using engine::StandardCodec;
 // around the list of strings, the list's count and the text's size.
 constexpr std::size_t kListOfOneBytes = 2;
 constexpr std::size_t kFront = kListOfOneBytes + 2 * StandardCodec::kMaxHeaderBytes;
+// Room in every block beyond the block size for the part of a line carried over.
+constexpr std::size_t kRoomForALine = std::size_t{64} << 10;
 // Room behind it for the markers at the end of a reading.
 constexpr std::size_t kBack = 2 * (StandardCodec::kMaxHeaderBytes + 2);
 
@@ -169,7 +171,9 @@ void TextBlockReader::run(std::string path) {
                     break;
                 }
                 const std::size_t carried = heldBytes - heldCut;
-                QByteArray message = makeMessage(carried + want);
+                // Every block takes the same room, whatever it holds (the first reads are
+                // smaller): the heap hands the room of a block let go to the next one.
+                QByteArray message = makeMessage(std::max(carried + want, _blockBytes + kRoomForALine));
                 char* const text = message.data() + kFront;
                 if (carried > 0) std::memcpy(text, held.constData() + kFront + heldCut, carried);
                 if (heldCut > 0) hand({finish(std::move(held), heldCut, {}), heldCut});

@@ -40,7 +40,9 @@ public:
     // Below the size the heap maps afresh for each block (platform::HeapSettings), so
     // the memory of the blocks let go is reused, not faulted in again.
     static constexpr std::size_t kDefaultBlockBytes = std::size_t{3} << 20;
-    static constexpr std::size_t kMaxWaitingBytes = std::size_t{16} << 20;
+    // Two blocks: reading a block takes a fraction of the time parsing it does, so more
+    // waiting would only hold memory.
+    static constexpr std::size_t kMaxWaitingBytes = std::size_t{6} << 20;
 
     explicit TextBlockReader(std::size_t blockBytes = kDefaultBlockBytes);
     ~TextBlockReader();

@@ -26,12 +26,13 @@ namespace app {
 //
 // At most kBatchesAhead batches are out at a time: each `taken` from the interface
 // side lets one more go. A consumer that falls behind so stops the asking, and the
-// host's reader then pauses too, instead of the whole file piling up in memory.
+// host's reader then pauses too, instead of the whole file piling up in memory. The
+// parse is what takes the time: a few batches keep it busy, more would only be held.
 class ReadIsolate : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFetchIntervalMs = 1;
-    static constexpr int kBatchesAhead = 8;
+    static constexpr int kBatchesAhead = 4;
     static constexpr std::string_view kErrorMarker = "\n";
     static constexpr std::string_view kEndMarker = "\n\n";
 
