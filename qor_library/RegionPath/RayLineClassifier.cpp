@@ -120,6 +120,13 @@ RayLineClassifier::RayLineClassifier(const RayLineClassifier&) = default;
 void RayLineClassifier::buildPieceIndex() {
     constexpr int kBuckets = PieceIndex::kBuckets;
     std::vector<std::vector<std::uint32_t>> buckets;
+    // The buckets of each indexed piece, first to last (kEverywhere for all of them). A node with
+    // the same contours as one before it (see findSameContours) has, piece for piece, the same
+    // points and so the same buckets.
+    constexpr long long kEverywhere = std::numeric_limits<long long>::min();
+    std::vector<std::pair<long long, long long>> spans(_pieces.size(), {kEverywhere, kEverywhere});
+    std::vector<double> radii;
+    std::vector<double> angles;
     for (std::size_t n = 0; n < _nodes.size(); ++n) {
         const Node& node = _nodes[n];
         std::size_t lines = 0;
@@ -133,46 +140,59 @@ void RayLineClassifier::buildPieceIndex() {
         if (buckets.empty()) {
             buckets.resize(kBuckets);
         }
+        const Node& same = _nodes[_sameContours[n]];
+        if (&same != &node) {
+            std::copy(spans.begin() + static_cast<std::ptrdiff_t>(same.piecesBegin),
+                      spans.begin() + static_cast<std::ptrdiff_t>(same.piecesEnd),
+                      spans.begin() + static_cast<std::ptrdiff_t>(node.piecesBegin));
+        } else {
+            // Each point's distance and direction, once for the two pieces that end there.
+            radii.resize(node.pointsEnd - node.pointsBegin);
+            angles.resize(node.pointsEnd - node.pointsBegin);
+            for (std::size_t i = node.pointsBegin; i < node.pointsEnd; ++i) {
+                radii[i - node.pointsBegin] = std::hypot(_points[i].dx, _points[i].dy);
+                angles[i - node.pointsBegin] = std::atan2(_points[i].dy, _points[i].dx);
+            }
+            for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+                const Piece& piece = _pieces[i];
+                if (piece.arc != nullptr) {
+                    continue;
+                }
+                const double ra = radii[piece.from - node.pointsBegin];
+                const double rb = radii[piece.to - node.pointsBegin];
+                const double nearest = std::min(ra, rb);
+                if (!(nearest > 1e-3) || !(std::max(ra, rb) < 1e12)) {
+                    continue;
+                }
+                const double delta = 2e-7 / nearest + 2e-9;
+                const double fa = angles[piece.from - node.pointsBegin];
+                const double fb = angles[piece.to - node.pointsBegin];
+                double turn = fb - fa;
+                if (turn > kPi) {
+                    turn -= kTwoPi;
+                } else if (turn < -kPi) {
+                    turn += kTwoPi;
+                }
+                const double lo = (turn >= 0.0 ? fa : fb) - delta;
+                const double hi = lo + std::abs(turn) + 2.0 * delta;
+                if (!(hi - lo < kPi - 1e-6)) {
+                    continue;
+                }
+                const auto first = static_cast<long long>(std::floor(lo * (kBuckets / kPi)));
+                const auto last = static_cast<long long>(std::floor(hi * (kBuckets / kPi)));
+                if (last - first + 1 >= kBuckets) {
+                    continue;
+                }
+                spans[i] = {first, last};
+            }
+        }
         for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
-            const Piece& piece = _pieces[i];
             const auto index = static_cast<std::uint32_t>(i);
-            auto everywhere = [&] {
+            const auto [first, last] = spans[i];
+            if (first == kEverywhere) {
                 for (auto& bucket : buckets) {
                     bucket.push_back(index);
                 }
-            };
-            if (piece.arc != nullptr) {
-                everywhere();
-                continue;
-            }
-            const Offset a = _points[piece.from];
-            const Offset b = _points[piece.to];
-            const double ra = std::hypot(a.dx, a.dy);
-            const double rb = std::hypot(b.dx, b.dy);
-            const double nearest = std::min(ra, rb);
-            if (!(nearest > 1e-3) || !(std::max(ra, rb) < 1e12)) {
-                everywhere();
-                continue;
-            }
-            const double delta = 2e-7 / nearest + 2e-9;
-            const double fa = std::atan2(a.dy, a.dx);
-            const double fb = std::atan2(b.dy, b.dx);
-            double turn = fb - fa;
-            if (turn > kPi) {
-                turn -= kTwoPi;
-            } else if (turn < -kPi) {
-                turn += kTwoPi;
-            }
-            const double lo = (turn >= 0.0 ? fa : fb) - delta;
-            const double hi = lo + std::abs(turn) + 2.0 * delta;
-            if (!(hi - lo < kPi - 1e-6)) {
-                everywhere();
-                continue;
-            }
-            const auto first = static_cast<long long>(std::floor(lo * (kBuckets / kPi)));
-            const auto last = static_cast<long long>(std::floor(hi * (kBuckets / kPi)));
-            if (last - first + 1 >= kBuckets) {
-                everywhere();
                 continue;
             }
             for (long long k = first; k <= last; ++k) {
@@ -278,6 +298,7 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction, P
             _arcsBelow[n] = _arcsBelow[n] || _arcsBelow[node.left] || _arcsBelow[node.right];
         }
     }
+    findSameContours(lookup == PieceLookup::byDirection);
     _indexed.assign(_nodes.size(), 0);
     if (lookup == PieceLookup::byDirection) {
         buildPieceIndex();
@@ -294,7 +315,6 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction, P
             _operationNodes.push_back(n);
         }
     }
-    findSameContours(lookup == PieceLookup::byDirection);
 }
 
 // Two nodes without a combination whose contours are the same lines (the same points, bit for
