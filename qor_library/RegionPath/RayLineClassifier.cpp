@@ -593,7 +593,8 @@ std::pair<double, double> RayLineClassifier::heldSpan() const {
     if (!_breaksReady) {
         prepareBreaks();
     }
-    const auto [from, to] = heldSpan(_nodes.front());
+    // Where every gap is located, the span of every node was found on the way.
+    const auto [from, to] = _gapsLocated ? _nodeSpan.front() : heldSpan(_nodes.front());
     if (from > to) {
         return {from, to};
     }
@@ -735,6 +736,7 @@ bool RayLineClassifier::locateGaps() const {
     ++_maskPass;
     _nodeInside.resize(_nodes.size());
     _nodeBoundary.resize(_nodes.size());
+    _nodeSpan.resize(_nodes.size());
     if (_rankHint.size() < _crossingCount) {
         _rankHint.resize(_crossingCount, 0);
     }
@@ -746,124 +748,156 @@ bool RayLineClassifier::locateGaps() const {
         }
         std::uint64_t inside = 0;
         std::uint64_t boundary = 0;
+        // The node's span as heldSpan(node) finds it, from those of its children, in the same steps.
+        constexpr double kNone = std::numeric_limits<double>::infinity();
+        double from = kNone;
+        double to = -kNone;
         if (node.live) {
             if (node.operation != RegionPath::Operation::none && node.hasOperationBox) {
                 const std::uint64_t aIn = _nodeInside[node.left];
                 const std::uint64_t aOn = _nodeBoundary[node.left];
                 const std::uint64_t bIn = _nodeInside[node.right];
                 const std::uint64_t bOn = _nodeBoundary[node.right];
+                const auto [aFrom, aTo] = _nodeSpan[node.left];
+                const auto [bFrom, bTo] = _nodeSpan[node.right];
                 switch (node.operation) {
                 case RegionPath::Operation::unite:
                     inside = aIn | bIn;
                     boundary = (aOn | bOn) & ~inside;
+                    from = std::min(aFrom, bFrom);
+                    to = std::max(aTo, bTo);
                     break;
                 case RegionPath::Operation::intersect:
                     inside = aIn & bIn;
                     boundary = (aIn | aOn) & (bIn | bOn) & ~inside;
+                    if (aFrom <= aTo) {
+                        from = std::max(aFrom, bFrom);
+                        to = std::min(aTo, bTo);
+                    }
                     break;
                 case RegionPath::Operation::subtract:
                     inside = aIn & ~(bIn | bOn);
                     boundary = (aIn | aOn) & ~bIn & ~inside;
+                    from = aFrom;
+                    to = aTo;
                     break;
                 case RegionPath::Operation::none:
                     break;
                 }
+                if (from > to) {
+                    from = kNone;
+                    to = -kNone;
+                }
             }
-            // The masks of the node's own lists; a node that shares its lists with one masked
-            // before in this pass (see _sameContours) has that node's masks.
-            const bool repeated = _repeated[n] != 0;
-            auto sameLists = [this, &node](std::uint32_t kind) {
-                const std::array<std::size_t, 4>& masked = _maskedLists[kind];
-                return _maskedInPass[kind] == _maskPass && masked[0] == node.crossingsBegin &&
-                       masked[1] == node.crossingsEnd && masked[2] == node.intervalsBegin &&
-                       masked[3] == node.intervalsEnd;
-            };
-            std::uint64_t stretch = 0;
-            std::uint64_t winding = 0;
-            if (repeated && sameLists(_sameContours[n])) {
-                stretch = _contourMasks[_sameContours[n]].first;
-                winding = _contourMasks[_sameContours[n]].second;
-            } else {
-                // The node's own contours: a boundary stretch holds the gaps between its ends, and a
-                // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
+            // A node without contours of its own has no lists (prepare never takes it).
+            if (node.hasContourBox) {
+                for (std::size_t i = node.boundaryBegin; i < node.boundaryEnd; ++i) {
+                    from = std::min(from, _boundary[i]);
+                    to = std::max(to, _boundary[i]);
+                }
                 for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
-                    const auto& [from, to] = _intervals[i];
-                    const auto first =
-                        static_cast<std::size_t>(std::lower_bound(_breaks.begin(), _breaks.end(), from) - _breaks.begin()) + 1;
-                    const auto last =
-                        static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), to) - _breaks.begin());
-                    if (first < last) {
-                        stretch |= rayLineGapsBelow(last) & ~rayLineGapsBelow(first);
-                    }
+                    from = std::min(from, _intervals[i].first);
+                    to = std::max(to, _intervals[i].second);
                 }
-                // The rank of the crossing at k (the number of breaks at or before it), tried first at
-                // its rank on the last line located.
-                const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
-                    const double v = _crossingAlong[k];
-                    const double* const breaks = _breaks.data();
-                    const std::size_t count = _breaks.size();
-                    std::size_t r = std::min<std::size_t>(_rankHint[k], count);
-                    if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
-                        return r;
-                    }
-                    // Most often the rank moved by one or two.
-                    if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
-                        r += 1;
-                    } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
-                        r -= 1;
-                    } else {
-                        r = breaksAtOrBefore(breaks, count, v);
-                    }
-                    _rankHint[k] = static_cast<std::uint32_t>(r);
-                    return r;
+                // The masks of the node's own lists; a node that shares its lists with one masked
+                // before in this pass (see _sameContours) has that node's masks.
+                const bool repeated = _repeated[n] != 0;
+                auto sameLists = [this, &node](std::uint32_t kind) {
+                    const std::array<std::size_t, 4>& masked = _maskedLists[kind];
+                    return _maskedInPass[kind] == _maskPass && masked[0] == node.crossingsBegin &&
+                           masked[1] == node.crossingsEnd && masked[2] == node.intervalsBegin &&
+                           masked[3] == node.intervalsEnd;
                 };
-                if (node.crossingsEnd - node.crossingsBegin == 2 &&
-                    _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
-                    // The usual case, a contour set entered and left once: the winding number is not
-                    // zero exactly in the gaps between the two crossings' ranks.
-                    const std::size_t a = rank(node.crossingsBegin);
-                    const std::size_t b = rank(node.crossingsBegin + 1);
-                    winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
-                } else if (node.crossingsBegin != node.crossingsEnd) {
-                    // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
-                    // rarely crosses a line more than a few times).
-                    _ranked.clear();
-                    int total = 0;
-                    for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-                        const std::size_t low = rank(i);
-                        const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
-                        _ranked.push_back(entry);
-                        std::size_t y = _ranked.size() - 1;
-                        while (y > 0 && _ranked[y - 1].first > entry.first) {
-                            _ranked[y] = _ranked[y - 1];
-                            --y;
+                std::uint64_t stretch = 0;
+                std::uint64_t winding = 0;
+                if (repeated && sameLists(_sameContours[n])) {
+                    stretch = _contourMasks[_sameContours[n]].first;
+                    winding = _contourMasks[_sameContours[n]].second;
+                } else {
+                    // The node's own contours: a boundary stretch holds the gaps between its ends, and a
+                    // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
+                    for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
+                        const auto& [from, to] = _intervals[i];
+                        const double* const breaks = _breaks.data();
+                        const double* const breaksEnd = breaks + _breaks.size();
+                        const auto first =
+                            static_cast<std::size_t>(std::lower_bound(breaks, breaksEnd, from) - breaks) + 1;
+                        const auto last = static_cast<std::size_t>(std::upper_bound(breaks, breaksEnd, to) - breaks);
+                        if (first < last) {
+                            stretch |= rayLineGapsBelow(last) & ~rayLineGapsBelow(first);
                         }
-                        _ranked[y] = entry;
-                        total += entry.second;
                     }
-                    std::size_t from = 0;
-                    for (const auto& [rank, sign] : _ranked) {
-                        if (total != 0 && from < rank) {
-                            winding |= rayLineGapsBelow(rank) & ~rayLineGapsBelow(from);
+                    // The rank of the crossing at k (the number of breaks at or before it), tried first at
+                    // its rank on the last line located.
+                    const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
+                        const double v = _crossingAlong[k];
+                        const double* const breaks = _breaks.data();
+                        const std::size_t count = _breaks.size();
+                        std::size_t r = std::min<std::size_t>(_rankHint[k], count);
+                        if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
+                            return r;
                         }
-                        total -= sign;
-                        from = std::max<std::size_t>(from, rank);
+                        // Most often the rank moved by one or two.
+                        if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
+                            r += 1;
+                        } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
+                            r -= 1;
+                        } else {
+                            r = breaksAtOrBefore(breaks, count, v);
+                        }
+                        _rankHint[k] = static_cast<std::uint32_t>(r);
+                        return r;
+                    };
+                    if (node.crossingsEnd - node.crossingsBegin == 2 &&
+                        _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
+                        // The usual case, a contour set entered and left once: the winding number is not
+                        // zero exactly in the gaps between the two crossings' ranks.
+                        const std::size_t a = rank(node.crossingsBegin);
+                        const std::size_t b = rank(node.crossingsBegin + 1);
+                        winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
+                    } else if (node.crossingsBegin != node.crossingsEnd) {
+                        // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
+                        // rarely crosses a line more than a few times).
+                        _ranked.clear();
+                        int total = 0;
+                        for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
+                            const std::size_t low = rank(i);
+                            const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low),
+                                                                      _crossingSign[i]};
+                            _ranked.push_back(entry);
+                            std::size_t y = _ranked.size() - 1;
+                            while (y > 0 && _ranked[y - 1].first > entry.first) {
+                                _ranked[y] = _ranked[y - 1];
+                                --y;
+                            }
+                            _ranked[y] = entry;
+                            total += entry.second;
+                        }
+                        std::size_t from = 0;
+                        for (const auto& [rank, sign] : _ranked) {
+                            if (total != 0 && from < rank) {
+                                winding |= rayLineGapsBelow(rank) & ~rayLineGapsBelow(from);
+                            }
+                            total -= sign;
+                            from = std::max<std::size_t>(from, rank);
+                        }
+                    }
+                    if (repeated) {
+                        const std::uint32_t kind = _sameContours[n];
+                        _maskedInPass[kind] = _maskPass;
+                        _maskedLists[kind] = {node.crossingsBegin, node.crossingsEnd, node.intervalsBegin,
+                                              node.intervalsEnd};
+                        _contourMasks[kind] = {stretch, winding};
                     }
                 }
-                if (repeated) {
-                    const std::uint32_t kind = _sameContours[n];
-                    _maskedInPass[kind] = _maskPass;
-                    _maskedLists[kind] = {node.crossingsBegin, node.crossingsEnd, node.intervalsBegin,
-                                          node.intervalsEnd};
-                    _contourMasks[kind] = {stretch, winding};
-                }
+                const std::uint64_t contourInside = winding & ~stretch;
+                inside |= contourInside;
+                boundary = (boundary | stretch) & ~inside;
             }
-            const std::uint64_t contourInside = winding & ~stretch;
-            inside |= contourInside;
-            boundary = (boundary | stretch) & ~inside;
         }
         _nodeInside[n] = inside;
         _nodeBoundary[n] = boundary;
+        _nodeSpan[n] = {from, to};
     }
     _gapHeld = _nodeInside.front() | _nodeBoundary.front();
     return true;
