@@ -119,7 +119,7 @@ RayLineClassifier::RayLineClassifier(const RayLineClassifier&) = default;
 // every bucket.
 void RayLineClassifier::buildPieceIndex() {
     constexpr int kBuckets = PieceIndex::kBuckets;
-    std::vector<std::vector<std::uint32_t>> buckets;
+    bool anyIndexed = false;
     // The buckets of each indexed piece, first to last (kEverywhere for all of them). A node with
     // the same contours as one before it (see findSameContours) has, piece for piece, the same
     // points and so the same buckets.
@@ -137,9 +137,7 @@ void RayLineClassifier::buildPieceIndex() {
             continue;
         }
         _indexed[n] = 1;
-        if (buckets.empty()) {
-            buckets.resize(kBuckets);
-        }
+        anyIndexed = true;
         const Node& same = _nodes[_sameContours[n]];
         if (&same != &node) {
             std::copy(spans.begin() + static_cast<std::ptrdiff_t>(same.piecesBegin),
@@ -186,30 +184,40 @@ void RayLineClassifier::buildPieceIndex() {
                 spans[i] = {first, last};
             }
         }
-        for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
-            const auto index = static_cast<std::uint32_t>(i);
-            const auto [first, last] = spans[i];
-            if (first == kEverywhere) {
-                for (auto& bucket : buckets) {
-                    bucket.push_back(index);
-                }
-                continue;
-            }
-            for (long long k = first; k <= last; ++k) {
-                buckets[static_cast<std::size_t>(((k % kBuckets) + kBuckets) % kBuckets)].push_back(index);
-            }
-        }
     }
-    if (buckets.empty()) {
+    if (!anyIndexed) {
         return;
     }
+    // Every bucket's pieces in one list, in the order of the pieces: counted first, then placed.
+    auto forEachBucket = [&](auto&& use) {
+        for (std::size_t n = 0; n < _nodes.size(); ++n) {
+            if (_indexed[n] == 0) {
+                continue;
+            }
+            for (std::size_t i = _nodes[n].piecesBegin; i < _nodes[n].piecesEnd; ++i) {
+                const auto piece = static_cast<std::uint32_t>(i);
+                const auto [first, last] = spans[i];
+                if (first == kEverywhere) {
+                    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+                        use(bucket, piece);
+                    }
+                    continue;
+                }
+                for (long long k = first; k <= last; ++k) {
+                    use(static_cast<std::size_t>(((k % kBuckets) + kBuckets) % kBuckets), piece);
+                }
+            }
+        }
+    };
     auto index = std::make_shared<PieceIndex>();
-    index->begin.reserve(kBuckets + 1);
-    index->begin.push_back(0);
-    for (const auto& bucket : buckets) {
-        index->pieces.insert(index->pieces.end(), bucket.begin(), bucket.end());
-        index->begin.push_back(static_cast<std::uint32_t>(index->pieces.size()));
+    index->begin.assign(kBuckets + 1, 0);
+    forEachBucket([&](std::size_t bucket, std::uint32_t) { ++index->begin[bucket + 1]; });
+    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+        index->begin[bucket + 1] += index->begin[bucket];
     }
+    index->pieces.resize(index->begin[kBuckets]);
+    std::vector<std::uint32_t> placed(index->begin.begin(), index->begin.end() - 1);
+    forEachBucket([&](std::size_t bucket, std::uint32_t piece) { index->pieces[placed[bucket]++] = piece; });
     _pieceIndex = std::move(index);
 }
 
