@@ -533,7 +533,6 @@ RangeList PolygonPath::parse(const VntInformation& information, const RegionPath
     const IntPoint originPoint = polygon.shiftOrigin();
     const Offset origin = toOffset(originPoint);
     const bool shifted = !(origin == Offset{});
-    const bool contains = create(toOffsets(polygon.vertices()), origin).contains({0.0, 0.0});
     // The path of a shifted region is a fan about its origin: its sides from the origin to the
     // first and the last vertex (and any side of a split fan) run through the origin, so their
     // crossings with a step are only found with the origin among the vertices, as for a
@@ -551,7 +550,10 @@ RangeList PolygonPath::parse(const VntInformation& information, const RegionPath
             span.erase(zero);
         }
     }
-    return StepRayScan::scan(geometry, path, vertices, sorted, span, shifted, contains);
+    // Whether the region holds the sensor takes its whole path, made again.
+    const std::vector<Offset> drawn = toOffsets(polygon.vertices());
+    return StepRayScan::scan(geometry, path, vertices, sorted, span, shifted,
+                             [&drawn, origin] { return create(drawn, origin).contains({0.0, 0.0}); });
 }
 
 RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntInformation& information) {
