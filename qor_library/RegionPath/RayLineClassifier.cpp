@@ -748,11 +748,23 @@ bool RayLineClassifier::locateGaps() const {
     if (_rankHint.size() < _crossingCount) {
         _rankHint.resize(_crossingCount, 0);
     }
+    // The per-node lists by plain pointers, which the stores of the loop cannot move.
+    Node* const nodes = _nodes.data();
+    std::uint64_t* const nodeInside = _nodeInside.data();
+    std::uint64_t* const nodeBoundary = _nodeBoundary.data();
+    std::pair<double, double>* const nodeSpan = _nodeSpan.data();
+    const double* const boundaryAt = _boundary.data();
+    const std::pair<double, double>* const intervalAt = _intervals.data();
+    const double* const crossingAt = _crossingAlong.data();
+    const signed char* const signAt = _crossingSign.data();
+    std::uint32_t* const rankHint = _rankHint.data();
+    const double* const breakList = _breaks.data();
+    const std::size_t breakCount = _breaks.size();
     // Children come after their parent.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
-        Node& node = _nodes[n];
+        Node& node = nodes[n];
         if (node.operation != RegionPath::Operation::none) {
-            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
+            node.live = (node.hasContourBox && node.live) || nodes[node.left].live || nodes[node.right].live;
         }
         std::uint64_t inside = 0;
         std::uint64_t boundary = 0;
@@ -762,12 +774,12 @@ bool RayLineClassifier::locateGaps() const {
         double to = -kNone;
         if (node.live) {
             if (node.operation != RegionPath::Operation::none && node.hasOperationBox) {
-                const std::uint64_t aIn = _nodeInside[node.left];
-                const std::uint64_t aOn = _nodeBoundary[node.left];
-                const std::uint64_t bIn = _nodeInside[node.right];
-                const std::uint64_t bOn = _nodeBoundary[node.right];
-                const auto [aFrom, aTo] = _nodeSpan[node.left];
-                const auto [bFrom, bTo] = _nodeSpan[node.right];
+                const std::uint64_t aIn = nodeInside[node.left];
+                const std::uint64_t aOn = nodeBoundary[node.left];
+                const std::uint64_t bIn = nodeInside[node.right];
+                const std::uint64_t bOn = nodeBoundary[node.right];
+                const auto [aFrom, aTo] = nodeSpan[node.left];
+                const auto [bFrom, bTo] = nodeSpan[node.right];
                 switch (node.operation) {
                 case RegionPath::Operation::unite:
                     inside = aIn | bIn;
@@ -800,12 +812,12 @@ bool RayLineClassifier::locateGaps() const {
             // A node without contours of its own has no lists (prepare never takes it).
             if (node.hasContourBox) {
                 for (std::size_t i = node.boundaryBegin; i < node.boundaryEnd; ++i) {
-                    from = std::min(from, _boundary[i]);
-                    to = std::max(to, _boundary[i]);
+                    from = std::min(from, boundaryAt[i]);
+                    to = std::max(to, boundaryAt[i]);
                 }
                 for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
-                    from = std::min(from, _intervals[i].first);
-                    to = std::max(to, _intervals[i].second);
+                    from = std::min(from, intervalAt[i].first);
+                    to = std::max(to, intervalAt[i].second);
                 }
                 // The masks of the node's own lists; a node that shares its lists with one masked
                 // before in this pass (see _sameContours) has that node's masks.
@@ -825,9 +837,9 @@ bool RayLineClassifier::locateGaps() const {
                     // The node's own contours: a boundary stretch holds the gaps between its ends, and a
                     // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
                     for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
-                        const auto& [from, to] = _intervals[i];
-                        const double* const breaks = _breaks.data();
-                        const double* const breaksEnd = breaks + _breaks.size();
+                        const auto& [from, to] = intervalAt[i];
+                        const double* const breaks = breakList;
+                        const double* const breaksEnd = breakList + breakCount;
                         const auto first =
                             static_cast<std::size_t>(std::lower_bound(breaks, breaksEnd, from) - breaks) + 1;
                         const auto last = static_cast<std::size_t>(std::upper_bound(breaks, breaksEnd, to) - breaks);
@@ -837,11 +849,12 @@ bool RayLineClassifier::locateGaps() const {
                     }
                     // The rank of the crossing at k (the number of breaks at or before it), tried first at
                     // its rank on the last line located.
-                    const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
-                        const double v = _crossingAlong[k];
-                        const double* const breaks = _breaks.data();
-                        const std::size_t count = _breaks.size();
-                        std::size_t r = std::min<std::size_t>(_rankHint[k], count);
+                    const auto rank = [crossingAt, breakList, breakCount,
+                                       rankHint](std::size_t k) __attribute__((always_inline)) {
+                        const double v = crossingAt[k];
+                        const double* const breaks = breakList;
+                        const std::size_t count = breakCount;
+                        std::size_t r = std::min<std::size_t>(rankHint[k], count);
                         if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
                             return r;
                         }
@@ -853,11 +866,11 @@ bool RayLineClassifier::locateGaps() const {
                         } else {
                             r = breaksAtOrBefore(breaks, count, v);
                         }
-                        _rankHint[k] = static_cast<std::uint32_t>(r);
+                        rankHint[k] = static_cast<std::uint32_t>(r);
                         return r;
                     };
                     if (node.crossingsEnd - node.crossingsBegin == 2 &&
-                        _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
+                        signAt[node.crossingsBegin] + signAt[node.crossingsBegin + 1] == 0) {
                         // The usual case, a contour set entered and left once: the winding number is not
                         // zero exactly in the gaps between the two crossings' ranks.
                         const std::size_t a = rank(node.crossingsBegin);
@@ -871,7 +884,7 @@ bool RayLineClassifier::locateGaps() const {
                         for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
                             const std::size_t low = rank(i);
                             const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low),
-                                                                      _crossingSign[i]};
+                                                                      signAt[i]};
                             _ranked.push_back(entry);
                             std::size_t y = _ranked.size() - 1;
                             while (y > 0 && _ranked[y - 1].first > entry.first) {
@@ -903,9 +916,9 @@ bool RayLineClassifier::locateGaps() const {
                 boundary = (boundary | stretch) & ~inside;
             }
         }
-        _nodeInside[n] = inside;
-        _nodeBoundary[n] = boundary;
-        _nodeSpan[n] = {from, to};
+        nodeInside[n] = inside;
+        nodeBoundary[n] = boundary;
+        nodeSpan[n] = {from, to};
     }
     _gapHeld = _nodeInside.front() | _nodeBoundary.front();
     return true;
