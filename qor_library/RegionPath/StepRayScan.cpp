@@ -467,6 +467,12 @@ RangeList StepRayScan::scanSpan(const StepRangeGeometry& geometry, const RegionP
                 positiveBeyondHeld[at] = alongs[b] - heldBeyond;
                 positiveShortOfHeld[at] = alongs[b] - heldShortOf;
             }
+            // The positive vertices' terms by plain pointers, which the crossings stored cannot move.
+            const double* const weightOf = positiveWeight.data();
+            const double* const beyondFarOf = positiveBeyondFar.data();
+            const double* const beyondNearOf = positiveBeyondNear.data();
+            const double* const beyondHeldOf = positiveBeyondHeld.data();
+            const double* const shortOfHeldOf = positiveShortOfHeld.data();
             for (std::size_t x = 0; x < negativeCount && !holdsNone; ++x) {
                 const std::size_t a = negative[x];
                 const double aBeyondHeld = alongs[a] - heldBeyond;
@@ -476,18 +482,15 @@ RangeList StepRayScan::scanSpan(const StepRangeGeometry& geometry, const RegionP
                 const double aBeyondNear = alongs[a] - nearTo;
                 const std::size_t partners = isBetween(aBeyondFar, aBeyondNear) ? outerCount : positiveCount;
                 for (std::size_t y = 0; y < partners; ++y) {
-                    const bool farEnough =
-                        aBeyondFar * positiveWeight[y] + positiveBeyondFar[y] * aWeight >= -crossingMargin;
-                    const bool nearEnough =
-                        aBeyondNear * positiveWeight[y] + positiveBeyondNear[y] * aWeight <= crossingMargin;
+                    const bool farEnough = aBeyondFar * weightOf[y] + beyondFarOf[y] * aWeight >= -crossingMargin;
+                    const bool nearEnough = aBeyondNear * weightOf[y] + beyondNearOf[y] * aWeight <= crossingMargin;
                     if (!farEnough && !nearEnough) {
                         continue;
                     }
-                    if (limitBeyond &&
-                        aBeyondHeld * positiveWeight[y] + positiveBeyondHeld[y] * aWeight > crossingMargin) {
+                    if (limitBeyond && aBeyondHeld * weightOf[y] + beyondHeldOf[y] * aWeight > crossingMargin) {
                         continue;
                     }
-                    if (aShortOfHeld * positiveWeight[y] + positiveShortOfHeld[y] * aWeight < -crossingMargin) {
+                    if (aShortOfHeld * weightOf[y] + shortOfHeldOf[y] * aWeight < -crossingMargin) {
                         continue;
                     }
                     const std::size_t b = positiveVertex[y];
