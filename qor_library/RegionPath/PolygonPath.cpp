@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <numbers>
 
 #include "AreaPoints/FreePoints.h"
@@ -202,7 +203,7 @@ RegionPath PolygonPath::getAllPointConnectingPath(const std::vector<Offset>& poi
             const bool skip = i == 1 && angles[1] == 0.0;
             if (!skip && angles[i] - angles[i - 1] >= kPi) {
                 current.close();
-                subPaths.push_back(current);
+                subPaths.push_back(std::move(current));
                 current = RegionPath{};
                 current.moveTo(start);
             }
@@ -210,8 +211,8 @@ RegionPath PolygonPath::getAllPointConnectingPath(const std::vector<Offset>& poi
         current.lineTo(points[i] + shift);
     }
     current.close();
-    subPaths.push_back(current);
-    return mergePaths(subPaths);
+    subPaths.push_back(std::move(current));
+    return mergePaths(std::move(subPaths));
 }
 
 std::vector<int> PolygonPath::getConvexHullVertices(const std::vector<Offset>& points) {
@@ -290,11 +291,11 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
         // ends at the last point; around the origin the run from there back
         // to the first point adds the wedge between them, which faces the
         // sensor when the origin lies ahead of it.
-        const RegionPath fan = getAllPointConnectingPath(points, origin, origin);
+        RegionPath fan = getAllPointConnectingPath(points, origin, origin);
         if (!surrounds) {
             return fan;
         }
-        return fan.united(getAllPointConnectingPath({points.back(), points.front()}, origin, origin));
+        return std::move(fan).united(getAllPointConnectingPath({points.back(), points.front()}, origin, origin));
     }
     std::vector<double> sensorAngles;
     sensorAngles.reserve(points.size());
@@ -306,7 +307,7 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
 
     const auto groups = devideToSubPolygon(hull, n, surrounds);
     const auto grouped = getGroupedPoints(groups, circularPoints);
-    const auto fans = getSubPaths(grouped, origin);
+    auto fans = getSubPaths(grouped, origin);
     const auto angleMaps = getIndexedAngleMap(groups, angles);
 
     std::vector<RegionPath> contributions;
@@ -314,7 +315,7 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const std::vector<int>& byIndex = groups[g];
         if (byIndex.size() <= 2) {
-            contributions.push_back(fans[g]);
+            contributions.push_back(std::move(fans[g]));
             continue;
         }
         std::vector<std::pair<int, double>> table = angleMaps[g];
@@ -326,7 +327,7 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
         }
         const std::vector<int> reversed(byIndex.rbegin(), byIndex.rend());
         if (byAngle == byIndex || byAngle == reversed) {
-            contributions.push_back(fans[g]);
+            contributions.push_back(std::move(fans[g]));
             continue;
         }
 
@@ -344,13 +345,13 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
             if (shadowList.empty()) {
                 continue;
             }
-            const RegionPath withShadow = addShadow(angles, peak, shadowList, fans[g]);
-            const RegionPath clip = getClippingPath(grouped[g], shadowList, byIndex, origin);
-            results.push_back(withShadow.intersected(clip));
+            RegionPath withShadow = addShadow(angles, peak, shadowList, fans[g]);
+            results.push_back(
+                std::move(withShadow).intersected(getClippingPath(grouped[g], shadowList, byIndex, origin)));
         }
-        contributions.push_back(mergePaths(results));
+        contributions.push_back(mergePaths(std::move(results)));
     }
-    return mergePaths(contributions);
+    return mergePaths(std::move(contributions));
 }
 
 std::vector<std::vector<int>> PolygonPath::devideToSubPolygon(const std::vector<int>& hull, int pointCount,
@@ -490,7 +491,7 @@ RegionPath PolygonPath::addShadow(const CircularList<double>& angles, int peak, 
         wedge.lineTo({kShadowLength * std::cos(peakDirection), kShadowLength * std::sin(peakDirection)});
         wedge.lineTo({kShadowLength * std::cos(shadowDirection), kShadowLength * std::sin(shadowDirection)});
         wedge.close();
-        path = path.united(wedge);
+        path = std::move(path).united(std::move(wedge));
     }
     return path;
 }
@@ -511,11 +512,11 @@ RegionPath PolygonPath::getClippingPath(const std::vector<Offset>& groupPoints, 
     return getAllPointConnectingPath(remaining, origin, origin, true);
 }
 
-RegionPath PolygonPath::mergePaths(const std::vector<RegionPath>& paths) {
+RegionPath PolygonPath::mergePaths(std::vector<RegionPath> paths) {
     RegionPath result;
-    for (const RegionPath& p : paths) {
+    for (RegionPath& p : paths) {
         // Uniting with an empty path changes nothing; skip it to keep the combination shallow.
-        result = isStructurallyEmpty(result) ? p : result.united(p);
+        result = isStructurallyEmpty(result) ? std::move(p) : std::move(result).united(std::move(p));
     }
     return result;
 }
@@ -532,7 +533,6 @@ RangeList PolygonPath::parse(const VntInformation& information, const RegionPath
     const IntPoint originPoint = polygon.shiftOrigin();
     const Offset origin = toOffset(originPoint);
     const bool shifted = !(origin == Offset{});
-    const bool contains = create(toOffsets(polygon.vertices()), origin).contains({0.0, 0.0});
     // The path of a shifted region is a fan about its origin: its sides from the origin to the
     // first and the last vertex (and any side of a split fan) run through the origin, so their
     // crossings with a step are only found with the origin among the vertices, as for a
@@ -550,7 +550,10 @@ RangeList PolygonPath::parse(const VntInformation& information, const RegionPath
             span.erase(zero);
         }
     }
-    return StepRayScan::scan(geometry, path, vertices, sorted, span, shifted, contains);
+    // Whether the region holds the sensor takes its whole path, made again.
+    const std::vector<Offset> drawn = toOffsets(polygon.vertices());
+    return StepRayScan::scan(geometry, path, vertices, sorted, span, shifted,
+                             [&drawn, origin] { return create(drawn, origin).contains({0.0, 0.0}); });
 }
 
 RangeList PolygonPath::parseFree(const RegionPolygonRecord& polygon, const VntInformation& information) {

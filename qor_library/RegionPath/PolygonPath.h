@@ -53,7 +53,7 @@ public:
                                 RegionPath path);
     static RegionPath getClippingPath(const std::vector<Offset>& groupPoints, const std::vector<int>& shadows,
                                       const std::vector<int>& groupPositions, Offset origin);
-    static RegionPath mergePaths(const std::vector<RegionPath>& paths);
+    static RegionPath mergePaths(std::vector<RegionPath> paths);
 
     static RangeList parse(const VntInformation& information, const RegionPath& path,
                            const RegionPolygonRecord& polygon);

@@ -119,7 +119,14 @@ RayLineClassifier::RayLineClassifier(const RayLineClassifier&) = default;
 // every bucket.
 void RayLineClassifier::buildPieceIndex() {
     constexpr int kBuckets = PieceIndex::kBuckets;
-    std::vector<std::vector<std::uint32_t>> buckets;
+    bool anyIndexed = false;
+    // The buckets of each indexed piece, first to last (kEverywhere for all of them). A node with
+    // the same contours as one before it (see findSameContours) has, piece for piece, the same
+    // points and so the same buckets.
+    constexpr long long kEverywhere = std::numeric_limits<long long>::min();
+    std::vector<std::pair<long long, long long>> spans(_pieces.size(), {kEverywhere, kEverywhere});
+    std::vector<double> radii;
+    std::vector<double> angles;
     for (std::size_t n = 0; n < _nodes.size(); ++n) {
         const Node& node = _nodes[n];
         std::size_t lines = 0;
@@ -130,66 +137,87 @@ void RayLineClassifier::buildPieceIndex() {
             continue;
         }
         _indexed[n] = 1;
-        if (buckets.empty()) {
-            buckets.resize(kBuckets);
-        }
-        for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
-            const Piece& piece = _pieces[i];
-            const auto index = static_cast<std::uint32_t>(i);
-            auto everywhere = [&] {
-                for (auto& bucket : buckets) {
-                    bucket.push_back(index);
+        anyIndexed = true;
+        const Node& same = _nodes[_sameContours[n]];
+        if (&same != &node) {
+            std::copy(spans.begin() + static_cast<std::ptrdiff_t>(same.piecesBegin),
+                      spans.begin() + static_cast<std::ptrdiff_t>(same.piecesEnd),
+                      spans.begin() + static_cast<std::ptrdiff_t>(node.piecesBegin));
+        } else {
+            // Each point's distance and direction, once for the two pieces that end there.
+            radii.resize(node.pointsEnd - node.pointsBegin);
+            angles.resize(node.pointsEnd - node.pointsBegin);
+            for (std::size_t i = node.pointsBegin; i < node.pointsEnd; ++i) {
+                radii[i - node.pointsBegin] = std::hypot(_points[i].dx, _points[i].dy);
+                angles[i - node.pointsBegin] = std::atan2(_points[i].dy, _points[i].dx);
+            }
+            for (std::size_t i = node.piecesBegin; i < node.piecesEnd; ++i) {
+                const Piece& piece = _pieces[i];
+                if (piece.arc != nullptr) {
+                    continue;
                 }
-            };
-            if (piece.arc != nullptr) {
-                everywhere();
-                continue;
-            }
-            const Offset a = _points[piece.from];
-            const Offset b = _points[piece.to];
-            const double ra = std::hypot(a.dx, a.dy);
-            const double rb = std::hypot(b.dx, b.dy);
-            const double nearest = std::min(ra, rb);
-            if (!(nearest > 1e-3) || !(std::max(ra, rb) < 1e12)) {
-                everywhere();
-                continue;
-            }
-            const double delta = 2e-7 / nearest + 2e-9;
-            const double fa = std::atan2(a.dy, a.dx);
-            const double fb = std::atan2(b.dy, b.dx);
-            double turn = fb - fa;
-            if (turn > kPi) {
-                turn -= kTwoPi;
-            } else if (turn < -kPi) {
-                turn += kTwoPi;
-            }
-            const double lo = (turn >= 0.0 ? fa : fb) - delta;
-            const double hi = lo + std::abs(turn) + 2.0 * delta;
-            if (!(hi - lo < kPi - 1e-6)) {
-                everywhere();
-                continue;
-            }
-            const auto first = static_cast<long long>(std::floor(lo * (kBuckets / kPi)));
-            const auto last = static_cast<long long>(std::floor(hi * (kBuckets / kPi)));
-            if (last - first + 1 >= kBuckets) {
-                everywhere();
-                continue;
-            }
-            for (long long k = first; k <= last; ++k) {
-                buckets[static_cast<std::size_t>(((k % kBuckets) + kBuckets) % kBuckets)].push_back(index);
+                const double ra = radii[piece.from - node.pointsBegin];
+                const double rb = radii[piece.to - node.pointsBegin];
+                const double nearest = std::min(ra, rb);
+                if (!(nearest > 1e-3) || !(std::max(ra, rb) < 1e12)) {
+                    continue;
+                }
+                const double delta = 2e-7 / nearest + 2e-9;
+                const double fa = angles[piece.from - node.pointsBegin];
+                const double fb = angles[piece.to - node.pointsBegin];
+                double turn = fb - fa;
+                if (turn > kPi) {
+                    turn -= kTwoPi;
+                } else if (turn < -kPi) {
+                    turn += kTwoPi;
+                }
+                const double lo = (turn >= 0.0 ? fa : fb) - delta;
+                const double hi = lo + std::abs(turn) + 2.0 * delta;
+                if (!(hi - lo < kPi - 1e-6)) {
+                    continue;
+                }
+                const auto first = static_cast<long long>(std::floor(lo * (kBuckets / kPi)));
+                const auto last = static_cast<long long>(std::floor(hi * (kBuckets / kPi)));
+                if (last - first + 1 >= kBuckets) {
+                    continue;
+                }
+                spans[i] = {first, last};
             }
         }
     }
-    if (buckets.empty()) {
+    if (!anyIndexed) {
         return;
     }
+    // Every bucket's pieces in one list, in the order of the pieces: counted first, then placed.
+    auto forEachBucket = [&](auto&& use) {
+        for (std::size_t n = 0; n < _nodes.size(); ++n) {
+            if (_indexed[n] == 0) {
+                continue;
+            }
+            for (std::size_t i = _nodes[n].piecesBegin; i < _nodes[n].piecesEnd; ++i) {
+                const auto piece = static_cast<std::uint32_t>(i);
+                const auto [first, last] = spans[i];
+                if (first == kEverywhere) {
+                    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+                        use(bucket, piece);
+                    }
+                    continue;
+                }
+                for (long long k = first; k <= last; ++k) {
+                    use(static_cast<std::size_t>(((k % kBuckets) + kBuckets) % kBuckets), piece);
+                }
+            }
+        }
+    };
     auto index = std::make_shared<PieceIndex>();
-    index->begin.reserve(kBuckets + 1);
-    index->begin.push_back(0);
-    for (const auto& bucket : buckets) {
-        index->pieces.insert(index->pieces.end(), bucket.begin(), bucket.end());
-        index->begin.push_back(static_cast<std::uint32_t>(index->pieces.size()));
+    index->begin.assign(kBuckets + 1, 0);
+    forEachBucket([&](std::size_t bucket, std::uint32_t) { ++index->begin[bucket + 1]; });
+    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+        index->begin[bucket + 1] += index->begin[bucket];
     }
+    index->pieces.resize(index->begin[kBuckets]);
+    std::vector<std::uint32_t> placed(index->begin.begin(), index->begin.end() - 1);
+    forEachBucket([&](std::size_t bucket, std::uint32_t piece) { index->pieces[placed[bucket]++] = piece; });
     _pieceIndex = std::move(index);
 }
 
@@ -278,6 +306,7 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction, P
             _arcsBelow[n] = _arcsBelow[n] || _arcsBelow[node.left] || _arcsBelow[node.right];
         }
     }
+    findSameContours(lookup == PieceLookup::byDirection);
     _indexed.assign(_nodes.size(), 0);
     if (lookup == PieceLookup::byDirection) {
         buildPieceIndex();
@@ -294,7 +323,6 @@ RayLineClassifier::RayLineClassifier(const RegionPath& path, Offset direction, P
             _operationNodes.push_back(n);
         }
     }
-    findSameContours(lookup == PieceLookup::byDirection);
 }
 
 // Two nodes without a combination whose contours are the same lines (the same points, bit for
@@ -573,7 +601,8 @@ std::pair<double, double> RayLineClassifier::heldSpan() const {
     if (!_breaksReady) {
         prepareBreaks();
     }
-    const auto [from, to] = heldSpan(_nodes.front());
+    // Where every gap is located, the span of every node was found on the way.
+    const auto [from, to] = _gapsLocated ? _nodeSpan.front() : heldSpan(_nodes.front());
     if (from > to) {
         return {from, to};
     }
@@ -715,135 +744,181 @@ bool RayLineClassifier::locateGaps() const {
     ++_maskPass;
     _nodeInside.resize(_nodes.size());
     _nodeBoundary.resize(_nodes.size());
+    _nodeSpan.resize(_nodes.size());
     if (_rankHint.size() < _crossingCount) {
         _rankHint.resize(_crossingCount, 0);
     }
+    // The per-node lists by plain pointers, which the stores of the loop cannot move.
+    Node* const nodes = _nodes.data();
+    std::uint64_t* const nodeInside = _nodeInside.data();
+    std::uint64_t* const nodeBoundary = _nodeBoundary.data();
+    std::pair<double, double>* const nodeSpan = _nodeSpan.data();
+    const double* const boundaryAt = _boundary.data();
+    const std::pair<double, double>* const intervalAt = _intervals.data();
+    const double* const crossingAt = _crossingAlong.data();
+    const signed char* const signAt = _crossingSign.data();
+    std::uint32_t* const rankHint = _rankHint.data();
+    const double* const breakList = _breaks.data();
+    const std::size_t breakCount = _breaks.size();
     // Children come after their parent.
     for (std::size_t n = _nodes.size(); n-- > 0;) {
-        Node& node = _nodes[n];
+        Node& node = nodes[n];
         if (node.operation != RegionPath::Operation::none) {
-            node.live = (node.hasContourBox && node.live) || _nodes[node.left].live || _nodes[node.right].live;
+            node.live = (node.hasContourBox && node.live) || nodes[node.left].live || nodes[node.right].live;
         }
         std::uint64_t inside = 0;
         std::uint64_t boundary = 0;
+        // The node's span as heldSpan(node) finds it, from those of its children, in the same steps.
+        constexpr double kNone = std::numeric_limits<double>::infinity();
+        double from = kNone;
+        double to = -kNone;
         if (node.live) {
             if (node.operation != RegionPath::Operation::none && node.hasOperationBox) {
-                const std::uint64_t aIn = _nodeInside[node.left];
-                const std::uint64_t aOn = _nodeBoundary[node.left];
-                const std::uint64_t bIn = _nodeInside[node.right];
-                const std::uint64_t bOn = _nodeBoundary[node.right];
+                const std::uint64_t aIn = nodeInside[node.left];
+                const std::uint64_t aOn = nodeBoundary[node.left];
+                const std::uint64_t bIn = nodeInside[node.right];
+                const std::uint64_t bOn = nodeBoundary[node.right];
+                const auto [aFrom, aTo] = nodeSpan[node.left];
+                const auto [bFrom, bTo] = nodeSpan[node.right];
                 switch (node.operation) {
                 case RegionPath::Operation::unite:
                     inside = aIn | bIn;
                     boundary = (aOn | bOn) & ~inside;
+                    from = std::min(aFrom, bFrom);
+                    to = std::max(aTo, bTo);
                     break;
                 case RegionPath::Operation::intersect:
                     inside = aIn & bIn;
                     boundary = (aIn | aOn) & (bIn | bOn) & ~inside;
+                    if (aFrom <= aTo) {
+                        from = std::max(aFrom, bFrom);
+                        to = std::min(aTo, bTo);
+                    }
                     break;
                 case RegionPath::Operation::subtract:
                     inside = aIn & ~(bIn | bOn);
                     boundary = (aIn | aOn) & ~bIn & ~inside;
+                    from = aFrom;
+                    to = aTo;
                     break;
                 case RegionPath::Operation::none:
                     break;
                 }
+                if (from > to) {
+                    from = kNone;
+                    to = -kNone;
+                }
             }
-            // The masks of the node's own lists; a node that shares its lists with one masked
-            // before in this pass (see _sameContours) has that node's masks.
-            const bool repeated = _repeated[n] != 0;
-            auto sameLists = [this, &node](std::uint32_t kind) {
-                const std::array<std::size_t, 4>& masked = _maskedLists[kind];
-                return _maskedInPass[kind] == _maskPass && masked[0] == node.crossingsBegin &&
-                       masked[1] == node.crossingsEnd && masked[2] == node.intervalsBegin &&
-                       masked[3] == node.intervalsEnd;
-            };
-            std::uint64_t stretch = 0;
-            std::uint64_t winding = 0;
-            if (repeated && sameLists(_sameContours[n])) {
-                stretch = _contourMasks[_sameContours[n]].first;
-                winding = _contourMasks[_sameContours[n]].second;
-            } else {
-                // The node's own contours: a boundary stretch holds the gaps between its ends, and a
-                // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
+            // A node without contours of its own has no lists (prepare never takes it).
+            if (node.hasContourBox) {
+                for (std::size_t i = node.boundaryBegin; i < node.boundaryEnd; ++i) {
+                    from = std::min(from, boundaryAt[i]);
+                    to = std::max(to, boundaryAt[i]);
+                }
                 for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
-                    const auto& [from, to] = _intervals[i];
-                    const auto first =
-                        static_cast<std::size_t>(std::lower_bound(_breaks.begin(), _breaks.end(), from) - _breaks.begin()) + 1;
-                    const auto last =
-                        static_cast<std::size_t>(std::upper_bound(_breaks.begin(), _breaks.end(), to) - _breaks.begin());
-                    if (first < last) {
-                        stretch |= rayLineGapsBelow(last) & ~rayLineGapsBelow(first);
-                    }
+                    from = std::min(from, intervalAt[i].first);
+                    to = std::max(to, intervalAt[i].second);
                 }
-                // The rank of the crossing at k (the number of breaks at or before it), tried first at
-                // its rank on the last line located.
-                const auto rank = [this](std::size_t k) __attribute__((always_inline)) {
-                    const double v = _crossingAlong[k];
-                    const double* const breaks = _breaks.data();
-                    const std::size_t count = _breaks.size();
-                    std::size_t r = std::min<std::size_t>(_rankHint[k], count);
-                    if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
-                        return r;
-                    }
-                    // Most often the rank moved by one or two.
-                    if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
-                        r += 1;
-                    } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
-                        r -= 1;
-                    } else {
-                        r = breaksAtOrBefore(breaks, count, v);
-                    }
-                    _rankHint[k] = static_cast<std::uint32_t>(r);
-                    return r;
+                // The masks of the node's own lists; a node that shares its lists with one masked
+                // before in this pass (see _sameContours) has that node's masks.
+                const bool repeated = _repeated[n] != 0;
+                auto sameLists = [this, &node](std::uint32_t kind) {
+                    const std::array<std::size_t, 4>& masked = _maskedLists[kind];
+                    return _maskedInPass[kind] == _maskPass && masked[0] == node.crossingsBegin &&
+                           masked[1] == node.crossingsEnd && masked[2] == node.intervalsBegin &&
+                           masked[3] == node.intervalsEnd;
                 };
-                if (node.crossingsEnd - node.crossingsBegin == 2 &&
-                    _crossingSign[node.crossingsBegin] + _crossingSign[node.crossingsBegin + 1] == 0) {
-                    // The usual case, a contour set entered and left once: the winding number is not
-                    // zero exactly in the gaps between the two crossings' ranks.
-                    const std::size_t a = rank(node.crossingsBegin);
-                    const std::size_t b = rank(node.crossingsBegin + 1);
-                    winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
-                } else if (node.crossingsBegin != node.crossingsEnd) {
-                    // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
-                    // rarely crosses a line more than a few times).
-                    _ranked.clear();
-                    int total = 0;
-                    for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
-                        const std::size_t low = rank(i);
-                        const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low), _crossingSign[i]};
-                        _ranked.push_back(entry);
-                        std::size_t y = _ranked.size() - 1;
-                        while (y > 0 && _ranked[y - 1].first > entry.first) {
-                            _ranked[y] = _ranked[y - 1];
-                            --y;
+                std::uint64_t stretch = 0;
+                std::uint64_t winding = 0;
+                if (repeated && sameLists(_sameContours[n])) {
+                    stretch = _contourMasks[_sameContours[n]].first;
+                    winding = _contourMasks[_sameContours[n]].second;
+                } else {
+                    // The node's own contours: a boundary stretch holds the gaps between its ends, and a
+                    // crossing at v counts for the gaps below upper_bound(v), those that end at or before it.
+                    for (std::size_t i = node.intervalsBegin; i < node.intervalsEnd; ++i) {
+                        const auto& [from, to] = intervalAt[i];
+                        const double* const breaks = breakList;
+                        const double* const breaksEnd = breakList + breakCount;
+                        const auto first =
+                            static_cast<std::size_t>(std::lower_bound(breaks, breaksEnd, from) - breaks) + 1;
+                        const auto last = static_cast<std::size_t>(std::upper_bound(breaks, breaksEnd, to) - breaks);
+                        if (first < last) {
+                            stretch |= rayLineGapsBelow(last) & ~rayLineGapsBelow(first);
                         }
-                        _ranked[y] = entry;
-                        total += entry.second;
                     }
-                    std::size_t from = 0;
-                    for (const auto& [rank, sign] : _ranked) {
-                        if (total != 0 && from < rank) {
-                            winding |= rayLineGapsBelow(rank) & ~rayLineGapsBelow(from);
+                    // The rank of the crossing at k (the number of breaks at or before it), tried first at
+                    // its rank on the last line located.
+                    const auto rank = [crossingAt, breakList, breakCount,
+                                       rankHint](std::size_t k) __attribute__((always_inline)) {
+                        const double v = crossingAt[k];
+                        const double* const breaks = breakList;
+                        const std::size_t count = breakCount;
+                        std::size_t r = std::min<std::size_t>(rankHint[k], count);
+                        if ((r == count || breaks[r] > v) && (r == 0 || breaks[r - 1] <= v)) {
+                            return r;
                         }
-                        total -= sign;
-                        from = std::max<std::size_t>(from, rank);
+                        // Most often the rank moved by one or two.
+                        if (r < count && breaks[r] <= v && (r + 1 == count || breaks[r + 1] > v)) {
+                            r += 1;
+                        } else if (r > 0 && breaks[r - 1] > v && (r == 1 || breaks[r - 2] <= v)) {
+                            r -= 1;
+                        } else {
+                            r = breaksAtOrBefore(breaks, count, v);
+                        }
+                        rankHint[k] = static_cast<std::uint32_t>(r);
+                        return r;
+                    };
+                    if (node.crossingsEnd - node.crossingsBegin == 2 &&
+                        signAt[node.crossingsBegin] + signAt[node.crossingsBegin + 1] == 0) {
+                        // The usual case, a contour set entered and left once: the winding number is not
+                        // zero exactly in the gaps between the two crossings' ranks.
+                        const std::size_t a = rank(node.crossingsBegin);
+                        const std::size_t b = rank(node.crossingsBegin + 1);
+                        winding = rayLineGapsBelow(std::max(a, b)) & ~rayLineGapsBelow(std::min(a, b));
+                    } else if (node.crossingsBegin != node.crossingsEnd) {
+                        // Crossings ranked by upper_bound and sorted by rank (by insertion: a contour set
+                        // rarely crosses a line more than a few times).
+                        _ranked.clear();
+                        int total = 0;
+                        for (std::size_t i = node.crossingsBegin; i < node.crossingsEnd; ++i) {
+                            const std::size_t low = rank(i);
+                            const std::pair<std::uint32_t, int> entry{static_cast<std::uint32_t>(low),
+                                                                      signAt[i]};
+                            _ranked.push_back(entry);
+                            std::size_t y = _ranked.size() - 1;
+                            while (y > 0 && _ranked[y - 1].first > entry.first) {
+                                _ranked[y] = _ranked[y - 1];
+                                --y;
+                            }
+                            _ranked[y] = entry;
+                            total += entry.second;
+                        }
+                        std::size_t from = 0;
+                        for (const auto& [rank, sign] : _ranked) {
+                            if (total != 0 && from < rank) {
+                                winding |= rayLineGapsBelow(rank) & ~rayLineGapsBelow(from);
+                            }
+                            total -= sign;
+                            from = std::max<std::size_t>(from, rank);
+                        }
+                    }
+                    if (repeated) {
+                        const std::uint32_t kind = _sameContours[n];
+                        _maskedInPass[kind] = _maskPass;
+                        _maskedLists[kind] = {node.crossingsBegin, node.crossingsEnd, node.intervalsBegin,
+                                              node.intervalsEnd};
+                        _contourMasks[kind] = {stretch, winding};
                     }
                 }
-                if (repeated) {
-                    const std::uint32_t kind = _sameContours[n];
-                    _maskedInPass[kind] = _maskPass;
-                    _maskedLists[kind] = {node.crossingsBegin, node.crossingsEnd, node.intervalsBegin,
-                                          node.intervalsEnd};
-                    _contourMasks[kind] = {stretch, winding};
-                }
+                const std::uint64_t contourInside = winding & ~stretch;
+                inside |= contourInside;
+                boundary = (boundary | stretch) & ~inside;
             }
-            const std::uint64_t contourInside = winding & ~stretch;
-            inside |= contourInside;
-            boundary = (boundary | stretch) & ~inside;
         }
-        _nodeInside[n] = inside;
-        _nodeBoundary[n] = boundary;
+        nodeInside[n] = inside;
+        nodeBoundary[n] = boundary;
+        nodeSpan[n] = {from, to};
     }
     _gapHeld = _nodeInside.front() | _nodeBoundary.front();
     return true;

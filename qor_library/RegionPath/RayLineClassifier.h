@@ -217,6 +217,8 @@ private:
     mutable std::vector<signed char> _known;
     mutable std::vector<std::uint64_t> _nodeInside;
     mutable std::vector<std::uint64_t> _nodeBoundary;
+    // Per node, what heldSpan(node) gives, found by locateGaps.
+    mutable std::vector<std::pair<double, double>> _nodeSpan;
     mutable std::vector<std::pair<std::uint32_t, int>> _ranked;
     // For each place in the crossing list, the rank its crossing had when last searched for: the
     // lines of neighbouring steps mostly keep the order of their breaks.

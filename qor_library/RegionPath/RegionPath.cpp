@@ -129,14 +129,12 @@ RegionPath RegionPath::transformed(const PathTransform& transform) const {
     return result;
 }
 
-RegionPath RegionPath::combine(Operation operation, const RegionPath& a, const RegionPath& b) {
+RegionPath RegionPath::combine(Operation operation, RegionPath a, RegionPath b) {
     RegionPath result;
     if (operation == Operation::none) {
         return a;
     }
     result._operation = operation;
-    result._left = std::make_shared<const RegionPath>(a);
-    result._right = std::make_shared<const RegionPath>(b);
     switch (operation) {
     case Operation::unite:
         result._operationBounds = a.bounds();
@@ -150,6 +148,8 @@ RegionPath RegionPath::combine(Operation operation, const RegionPath& a, const R
         result._operationBounds = a.bounds();
         break;
     }
+    result._left = std::make_shared<const RegionPath>(std::move(a));
+    result._right = std::make_shared<const RegionPath>(std::move(b));
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "RegionPath/Offset.h"
@@ -43,10 +44,18 @@ public:
     RegionPath transformed(const PathTransform& transform) const;
     RegionPath scaled(double factor) const { return transformed(PathTransform::scaling(factor, factor)); }
 
-    static RegionPath combine(Operation operation, const RegionPath& a, const RegionPath& b);
-    RegionPath united(const RegionPath& other) const { return combine(Operation::unite, *this, other); }
-    RegionPath intersected(const RegionPath& other) const { return combine(Operation::intersect, *this, other); }
-    RegionPath subtracted(const RegionPath& other) const { return combine(Operation::subtract, *this, other); }
+    // The operands are kept as given: a path given as an rvalue is moved into the combination.
+    static RegionPath combine(Operation operation, RegionPath a, RegionPath b);
+    RegionPath united(RegionPath other) const& { return combine(Operation::unite, *this, std::move(other)); }
+    RegionPath united(RegionPath other) && { return combine(Operation::unite, std::move(*this), std::move(other)); }
+    RegionPath intersected(RegionPath other) const& { return combine(Operation::intersect, *this, std::move(other)); }
+    RegionPath intersected(RegionPath other) && {
+        return combine(Operation::intersect, std::move(*this), std::move(other));
+    }
+    RegionPath subtracted(RegionPath other) const& { return combine(Operation::subtract, *this, std::move(other)); }
+    RegionPath subtracted(RegionPath other) && {
+        return combine(Operation::subtract, std::move(*this), std::move(other));
+    }
 
     PathPointLocation locate(Offset point) const;
     bool contains(Offset point) const { return locate(point) != PathPointLocation::outside; }

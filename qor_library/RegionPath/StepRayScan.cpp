@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -76,11 +77,44 @@ int runsFor(int steps, std::size_t vertices, const RegionPath& path) {
 RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath& path,
                             const std::vector<IntPoint>& storedVertices, const std::vector<IntPoint>& sortedVertices,
                             const std::vector<IntPoint>& spanVertices, bool shifted, bool contains) {
-    RangeList result = geometry.emptyRanges();
     const auto [start, end] = UtilFunctions::computeAreaStepIndexRange(spanVertices, geometry, contains);
     if (end - start < 2) {
-        return result;
+        return geometry.emptyRanges();
     }
+    return scanSpan(geometry, path, RayLineClassifier(path, {1.0, 0.0}), storedVertices, sortedVertices, start, end,
+                    shifted, contains);
+}
+
+RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath& path,
+                            const std::vector<IntPoint>& storedVertices, const std::vector<IntPoint>& sortedVertices,
+                            const std::vector<IntPoint>& spanVertices, bool shifted,
+                            const std::function<bool()>& holdsSensor) {
+    // Neither needs the other: the sensor test is made on one thread while the classifier of the
+    // path is made on another (one after the other where no other thread is free).
+    bool contains = false;
+    std::optional<RayLineClassifier> classifier;
+    // A run may hold both (where every span is taken as one run).
+    StepWorkers::forEachRun(0, 1, 2, [&](int first, int last) {
+        for (int part = first; part <= last; ++part) {
+            if (part == 0) {
+                contains = holdsSensor();
+            } else {
+                classifier.emplace(path, Offset{1.0, 0.0});
+            }
+        }
+    });
+    const auto [start, end] = UtilFunctions::computeAreaStepIndexRange(spanVertices, geometry, contains);
+    if (end - start < 2) {
+        return geometry.emptyRanges();
+    }
+    return scanSpan(geometry, path, *classifier, storedVertices, sortedVertices, start, end, shifted, contains);
+}
+
+RangeList StepRayScan::scanSpan(const StepRangeGeometry& geometry, const RegionPath& path,
+                                const RayLineClassifier& classifier, const std::vector<IntPoint>& storedVertices,
+                                const std::vector<IntPoint>& sortedVertices, int start, int end, bool shifted,
+                                bool contains) {
+    RangeList result = geometry.emptyRanges();
     const std::vector<Offset> sorted = toOffsets(sortedVertices);
     const std::size_t count = sorted.size();
     // Pair ids (i * count + j) are 32 bits wide: splitting one takes a 32-bit division.
@@ -125,7 +159,6 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
     // which crossings are tested first, never the answer. A long span is split into runs of
     // steps taken on several threads, each run with its own classifier (a copy of one built
     // here) and storage.
-    const RayLineClassifier classifier(path, {1.0, 0.0});
     const auto stepDirections = geometry.stepDirections();
     const StepRangeGeometry::StepDirections& directions = *stepDirections;
     auto scanSteps = [&](int first, int last) {
@@ -434,6 +467,12 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 positiveBeyondHeld[at] = alongs[b] - heldBeyond;
                 positiveShortOfHeld[at] = alongs[b] - heldShortOf;
             }
+            // The positive vertices' terms by plain pointers, which the crossings stored cannot move.
+            const double* const weightOf = positiveWeight.data();
+            const double* const beyondFarOf = positiveBeyondFar.data();
+            const double* const beyondNearOf = positiveBeyondNear.data();
+            const double* const beyondHeldOf = positiveBeyondHeld.data();
+            const double* const shortOfHeldOf = positiveShortOfHeld.data();
             for (std::size_t x = 0; x < negativeCount && !holdsNone; ++x) {
                 const std::size_t a = negative[x];
                 const double aBeyondHeld = alongs[a] - heldBeyond;
@@ -443,18 +482,15 @@ RangeList StepRayScan::scan(const StepRangeGeometry& geometry, const RegionPath&
                 const double aBeyondNear = alongs[a] - nearTo;
                 const std::size_t partners = isBetween(aBeyondFar, aBeyondNear) ? outerCount : positiveCount;
                 for (std::size_t y = 0; y < partners; ++y) {
-                    const bool farEnough =
-                        aBeyondFar * positiveWeight[y] + positiveBeyondFar[y] * aWeight >= -crossingMargin;
-                    const bool nearEnough =
-                        aBeyondNear * positiveWeight[y] + positiveBeyondNear[y] * aWeight <= crossingMargin;
+                    const bool farEnough = aBeyondFar * weightOf[y] + beyondFarOf[y] * aWeight >= -crossingMargin;
+                    const bool nearEnough = aBeyondNear * weightOf[y] + beyondNearOf[y] * aWeight <= crossingMargin;
                     if (!farEnough && !nearEnough) {
                         continue;
                     }
-                    if (limitBeyond &&
-                        aBeyondHeld * positiveWeight[y] + positiveBeyondHeld[y] * aWeight > crossingMargin) {
+                    if (limitBeyond && aBeyondHeld * weightOf[y] + beyondHeldOf[y] * aWeight > crossingMargin) {
                         continue;
                     }
-                    if (aShortOfHeld * positiveWeight[y] + positiveShortOfHeld[y] * aWeight < -crossingMargin) {
+                    if (aShortOfHeld * weightOf[y] + shortOfHeldOf[y] * aWeight < -crossingMargin) {
                         continue;
                     }
                     const std::size_t b = positiveVertex[y];

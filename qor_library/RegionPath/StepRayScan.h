@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "RegionPath/RegionPath.h"
@@ -8,6 +9,7 @@
 
 namespace qor {
 
+class RayLineClassifier;
 class StepRangeGeometry;
 
 // The per-step ray cast shared by polygon and rectangle regions: every step of the span is
@@ -19,6 +21,19 @@ public:
     static RangeList scan(const StepRangeGeometry& geometry, const RegionPath& path,
                           const std::vector<IntPoint>& storedVertices, const std::vector<IntPoint>& sortedVertices,
                           const std::vector<IntPoint>& spanVertices, bool shifted, bool contains);
+    // The same, with whether the region holds the sensor asked of holdsSensor (where that takes a
+    // while: it is asked while the path is prepared for the steps).
+    static RangeList scan(const StepRangeGeometry& geometry, const RegionPath& path,
+                          const std::vector<IntPoint>& storedVertices, const std::vector<IntPoint>& sortedVertices,
+                          const std::vector<IntPoint>& spanVertices, bool shifted,
+                          const std::function<bool()>& holdsSensor);
+
+private:
+    // Steps start to end (at least two), with the classifier of the region's path.
+    static RangeList scanSpan(const StepRangeGeometry& geometry, const RegionPath& path,
+                              const RayLineClassifier& classifier, const std::vector<IntPoint>& storedVertices,
+                              const std::vector<IntPoint>& sortedVertices, int start, int end, bool shifted,
+                              bool contains);
 };
 
 }  // namespace qor

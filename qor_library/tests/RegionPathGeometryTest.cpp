@@ -574,11 +574,15 @@ TEST(RayLineClassifierTest, RepeatedContoursAnswerAsWhenEachNodeCrossesItsOwn) {
         for (const Offset u : directions) {
             copy.setDirection(u);
             own.setDirection(u);
+            const auto [heldFrom, heldTo] = copy.heldSpan();
             ASSERT_EQ(copy.heldSpan(), own.heldSpan()) << "path " << i;
             for (double d = 3.1; d < 40000; d *= 1.1) {
                 for (const double along : {d, -d}) {
                     const Offset p = u * along;
                     const bool inside = copy.contains(p);
+                    // No point held lies outside the held span.
+                    ASSERT_TRUE(!inside || (along >= heldFrom && along <= heldTo))
+                        << "path " << i << " direction (" << u.dx << ", " << u.dy << ") at " << along;
                     ASSERT_EQ(inside, own.contains(p)) << "path " << i << " direction (" << u.dx << ", " << u.dy
                                                        << ") at " << along;
                     ASSERT_EQ(inside, paths[i].contains(p)) << "path " << i << " direction (" << u.dx << ", "
