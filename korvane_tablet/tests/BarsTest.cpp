@@ -16,6 +16,7 @@
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Logger/LoggerNotifier.h"
 #include "Page/Main/Icons/MaterialIcon.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/RootPageNotifier.h"
 #include "Page/Main/SideMenu/SideMenuLogic.h"
 #include "Page/Main/SideMenu/SideMenuNotifier.h"
@@ -462,15 +463,15 @@ QStringList shownLabels(StatusBarWidget& bar) {
     return shown;
 }
 
-}  // namespace
+struct StatusCase {
+    const char* name;
+    std::function<void(StatusFixture&)> change;
+    QStringList expected;
+};
 
-TEST(StatusBar, LabelsFollowTheState) {
-    BarsForcedLocale english(AppLocale::en);
-    struct Case {
-        const char* name;
-        std::function<void(StatusFixture&)> change;
-        QStringList expected;
-    } cases[] = {
+// State changes and the labels the bar shows after them (English texts).
+const std::vector<StatusCase>& statusCases() {
+    static const StatusCase cases[] = {
         {"at start", [](StatusFixture&) {}, {"Model : Not set", "[wifi_off]", "View : Top View"}},
         {"connected, named",
          [](StatusFixture& f) {
@@ -538,13 +539,106 @@ TEST(StatusBar, LabelsFollowTheState) {
          },
          {"Model : Not set", "[wifi_off]", "Group steps:3"}},
     };
-    for (const Case& c : cases) {
+    static const std::vector<StatusCase> all(std::begin(cases), std::end(cases));
+    return all;
+}
+
+}  // namespace
+
+TEST(StatusBar, LabelsFollowTheState) {
+    BarsForcedLocale english(AppLocale::en);
+    for (const StatusCase& c : statusCases()) {
         StatusFixture f;
         StatusBarWidget bar(f.env);
         c.change(f);
         f.valuesChanged.notify();
         EXPECT_EQ(shownLabels(bar), c.expected) << c.name;
     }
+}
+
+// Inside a batch the bar keeps what it showed; when the batch closes it shows exactly what
+// it would have shown had it rebuilt on every change.
+TEST(BarRebuildBatch, ABarRebuiltAtTheEndShowsWhatEveryChangeWouldHaveShown) {
+    BarsForcedLocale english(AppLocale::en);
+    for (const StatusCase& c : statusCases()) {
+        StatusFixture f;
+        StatusBarWidget bar(f.env);
+        const QStringList before = shownLabels(bar);
+        {
+            const BarRebuildBatch batch;
+            c.change(f);
+            f.valuesChanged.notify();
+            EXPECT_EQ(shownLabels(bar), before) << c.name;
+        }
+        EXPECT_EQ(shownLabels(bar), c.expected) << c.name;
+    }
+}
+
+TEST(BarRebuildBatch, EachBarRebuildsOnceWhenTheOutermostBatchCloses) {
+    BarsForcedLocale english(AppLocale::en);
+    StatusFixture f;
+    int statusReads = 0;
+    const auto read = f.env.readState;
+    f.env.readState = [&] {
+        ++statusReads;
+        return read();
+    };
+    StatusBarWidget status(f.env);
+    SideMenuFixture m;
+    int menuReads = 0;
+    const auto readMenu = m.env.readState;
+    m.env.readState = [&] {
+        ++menuReads;
+        return readMenu();
+    };
+    SideMenuWidget menu(m.env);
+    // Outside a batch every change rebuilds at once.
+    statusReads = menuReads = 0;
+    f.connecting.setValue(true);
+    m.connecting.setValue(true);
+    EXPECT_EQ(statusReads, 1);
+    EXPECT_EQ(menuReads, 1);
+
+    statusReads = menuReads = 0;
+    {
+        const BarRebuildBatch outer;
+        f.root.setViewMode(ViewMode::areaEditor);
+        m.root.setViewMode(ViewMode::areaEditor);
+        {
+            const BarRebuildBatch inner;
+            f.logger.setState(LoggingState::receivedRequest);
+            f.root.setIsPausing(true);
+            m.menu.toggle();
+        }
+        EXPECT_EQ(statusReads, 0);
+        EXPECT_EQ(menuReads, 0);
+        f.connecting.setValue(false);
+    }
+    EXPECT_EQ(statusReads, 1);
+    EXPECT_EQ(menuReads, 1);
+    EXPECT_EQ(shownLabels(status),
+              (QStringList{"Model : Not set", "[wifi_off]", "REC", "Acquisition is pausing", "View : Top View"}));
+    EXPECT_EQ(menu.width(), SideMenuWidget::kExpandedWidth);
+}
+
+// A bar deleted while its rebuild waits for the batch's end is left out.
+TEST(BarRebuildBatch, ABarDeletedInsideTheBatchIsSkipped) {
+    StatusFixture f;
+    int reads = 0;
+    const auto read = f.env.readState;
+    f.env.readState = [&] {
+        ++reads;
+        return read();
+    };
+    auto kept = std::make_unique<StatusBarWidget>(f.env);
+    auto dropped = std::make_unique<StatusBarWidget>(f.env);
+    reads = 0;
+    {
+        const BarRebuildBatch batch;
+        f.connecting.setValue(true);
+        dropped.reset();
+    }
+    EXPECT_EQ(reads, 1);
 }
 
 // A product name longer than "Not set" that arrives while the bar is hidden (a

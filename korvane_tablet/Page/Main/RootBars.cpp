@@ -3,6 +3,7 @@
 #include "Dialog/MessageDialog.h"
 #include "Page/Actions/DisplayActionLogic.h"
 #include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ToolBar/PlotToolRow.h"
 #include "Page/Main/ContentView/ToolBar/ToolBarWidget.h"
@@ -155,7 +156,7 @@ void RootBars::install() {
     auto* toolBar = new ToolBarWidget(RootToolOperationContext::make(_root), std::move(extras));
     // The trailing button follows the page on display, which changes after the switch.
     _toolBarPage = root->sharedState().contentViewNotifier().listen([bar = QPointer<ToolBarWidget>(toolBar)] {
-        if (bar) bar->rebuild();
+        if (bar) BarRebuildBatch::request(bar, [bar] { bar->rebuild(); });
     });
     _root.setToolBar(toolBar);
     _root.setStatusBar(new StatusBarWidget(_statusBar));

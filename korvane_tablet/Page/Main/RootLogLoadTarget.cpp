@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/MonitorMode/LogParserExt.h"
 #include "Page/Main/FileContentHelper.h"
@@ -42,27 +43,36 @@ QCoro::Task<> RootLogLoadTarget::applyLogSettings(qor::QlxContents& contents, co
     if (!context) co_return;
     RootSensorState& sensor = _root.sensorState();
     RootEditState& edit = _root.editState();
-    // A log's values are never a project to write: a sensor connected later replaces them.
-    edit.setDataOrigin(PageDataOrigin::scanLog);
-    // A log without areas stands for a sensor holding empty ones of the plug-in's counts;
-    // a count of zero leaves nothing to make.
-    if (areas) {
-        sensor.areaDataNotifier().update(areas->areas);
-    } else if (maxAreas > 0 && maxRegions > 0 && layers > 0) {
-        sensor.areaDataNotifier().update(qor::AreaData::empty(maxAreas, maxRegions, layers).areas);
+    std::shared_ptr<const qor::VntInformation> installed;
+    {
+        // The bars follow most of what changes here: each rebuilds once, from the end state.
+        const BarRebuildBatch bars;
+        // A log's values are never a project to write: a sensor connected later replaces them.
+        edit.setDataOrigin(PageDataOrigin::scanLog);
+        // A log without areas stands for a sensor holding empty ones of the plug-in's counts;
+        // a count of zero leaves nothing to make.
+        if (areas) {
+            sensor.areaDataNotifier().update(areas->areas);
+        } else if (maxAreas > 0 && maxRegions > 0 && layers > 0) {
+            sensor.areaDataNotifier().update(qor::AreaData::empty(maxAreas, maxRegions, layers).areas);
+        }
+        FileContentHelper::updateAllParameters(context, plugin, information);
+        if (areas && areas->length() > 0) {
+            edit.areaModel().apply(context, areas->areas);
+        } else {
+            edit.areaModel().setDefault(context);
+        }
+        installed = sensor.sensorInformationNotifier().value();
+        if (installed->supportsMultiLayer()) {
+            FileContentHelper::updateRegionParameters(context, contents, *installed, true);
+        }
     }
-    FileContentHelper::updateAllParameters(context, plugin, information);
-    if (areas && areas->length() > 0) {
-        edit.areaModel().apply(context, areas->areas);
-    } else {
-        edit.areaModel().setDefault(context);
-    }
-    const auto installed = sensor.sensorInformationNotifier().value();
-    if (installed->supportsMultiLayer()) FileContentHelper::updateRegionParameters(context, contents, *installed, true);
+    // The batch is closed while this may wait for the user.
     if (edit.editorPage().isSetDelayForEachArea()) {
         co_await FileContentHelper::updateRegionParamterDisplayConfigurationIfNeeded(context);
         if (!context) co_return;
     }
+    const BarRebuildBatch bars;
     FileContentHelper::updateSensorParameters(context, contents, plugin.params(), true);
     MultiMeasurementCanvasController& canvases = _root.canvasController();
     canvases.updateIN(*installed);

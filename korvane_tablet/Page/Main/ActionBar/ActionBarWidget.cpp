@@ -8,6 +8,7 @@
 
 #include "Page/Main/ActionBar/ActionBarButton.h"
 #include "Page/Main/ActionBar/ActionButtonsFactory.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
 #include "Page/Main/RootPageNotifier.h"
 #include "VntLib/State/ConnectingNotifier.h"
@@ -35,7 +36,7 @@ ActionBarWidget::ActionBarWidget(Setup setup, QWidget* parent) : QWidget(parent)
     _row->setSpacing(0);
     _scroll->setWidget(_rowWidget);
     column->addWidget(_scroll);
-    for (const auto& listen : _setup.triggers) _subscriptions.push_back(listen([this] { rebuild(); }));
+    for (const auto& listen : _setup.triggers) _subscriptions.push_back(listen(BarRebuildBatch::follower(this)));
     rebuild();
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/Icons/MaterialIcon.h"
 #include "Page/Main/MenuBar/CustomPopupMenuFunc.h"
 #include "Page/Main/MenuBar/MenuShortcutHandler.h"
@@ -68,7 +69,7 @@ MenuBarWidget::MenuBarWidget(ToolOperationContext context, QWidget* shortcutScop
     // The strip is the page's focus node: it holds the keyboard while no field does,
     // without being a stop of the Tab chain.
     _shortcuts->setFocusNode(this);
-    if (_context.listen) _watch = _context.listen([this] { rebuild(); });
+    if (_context.listen) _watch = _context.listen(BarRebuildBatch::follower(this));
 }
 
 MenuBarWidget::~MenuBarWidget() = default;

@@ -12,6 +12,7 @@
 #include "Button/CustomIconButton.h"
 #include "Dialog/LibraryStyle.h"
 #include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/Icons/MaterialIcon.h"
 #include "Page/Main/SideMenu/SideMenuLogic.h"
 #include "Page/Main/SideMenu/SideMenuNotifier.h"
@@ -147,7 +148,7 @@ SideMenuWidget::SideMenuWidget(SideMenuEnvironment& environment, QWidget* parent
     }
     _expand = new inputs::CustomIconButton(inputs::CustomIconButtonOptions(), this);
     _column->addWidget(_expand);
-    for (const auto& listen : _env.triggers) _subscriptions.push_back(listen([this] { rebuild(); }));
+    for (const auto& listen : _env.triggers) _subscriptions.push_back(listen(BarRebuildBatch::follower(this)));
     rebuild();
 }
 

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "Page/Keys/WidgetTestKeys.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/StatusLabel/StatusLabel.h"
 #include "i18n/TranslationProvider.h"
 
@@ -70,7 +71,7 @@ StatusBarWidget::StatusBarWidget(StatusBarEnvironment& environment, QWidget* par
     _plotView->setObjectName(QStringLiteral("statusBar.plotView"));
     for (StatusLabel* label : {_pausing, _grouping, _rotationLock, _plotView}) row->addWidget(label);
 
-    for (const auto& listen : _env.triggers) _subscriptions.push_back(listen([this] { rebuild(); }));
+    for (const auto& listen : _env.triggers) _subscriptions.push_back(listen(BarRebuildBatch::follower(this)));
     rebuild();
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Dialog/MessageDialog.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/ContentView/MonitorMode/ILogLoadTarget.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
 #include "Page/Model/PluginFactory.h"
@@ -64,10 +65,13 @@ QCoro::Task<bool> LogParserExt::applyLogSettings(ILogLoadTarget& target, LogPlay
         contents.replaceSensorInfo(pluginRecords, c.maxAreas, c.maxRegions, c.layers);
     co_await target.applyLogSettings(contents, *plugin, areas, c.maxAreas, c.maxRegions, c.layers, information,
                                      context);
-    std::vector<qor::LogRecord> records = contents.takeRecords();
-    if (!records.empty()) target.setDistanceOnly(records[0].measurementData.intensity.size() == 0);
-    player.setData(LogData(std::move(records)));
-    target.setGrouping(contents.grouping());
+    {
+        const BarRebuildBatch bars;
+        std::vector<qor::LogRecord> records = contents.takeRecords();
+        if (!records.empty()) target.setDistanceOnly(records[0].measurementData.intensity.size() == 0);
+        player.setData(LogData(std::move(records)));
+        target.setGrouping(contents.grouping());
+    }
     co_return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "Button/CustomIconButton.h"
 #include "Page/Logger/LoggerNotifier.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/Icons/MaterialIcon.h"
 #include "Page/Main/MenuBar/CommToolOperations.h"
 #include "Page/Main/MenuBar/EditToolOperations.h"
@@ -72,8 +73,8 @@ ToolBarWidget::ToolBarWidget(ToolOperationContext context, ToolBarExtras extras,
     _trailing = new inputs::CustomIconButton(inputs::CustomIconButtonOptions(), this);
     bar->addWidget(_trailing);
 
-    if (_context.listen) _subscriptions.push_back(_context.listen([this] { rebuild(); }));
-    if (_extras.logger) _subscriptions.push_back(_extras.logger->listen([this] { rebuild(); }));
+    if (_context.listen) _subscriptions.push_back(_context.listen(BarRebuildBatch::follower(this)));
+    if (_extras.logger) _subscriptions.push_back(_extras.logger->listen(BarRebuildBatch::follower(this)));
     rebuild();
 }
 
