@@ -195,46 +195,55 @@ TEST(CanvasFillComposer, OutlinesTheEngineTreatsOtherwiseAreRefused) {
 }
 
 TEST(CanvasFillComposer, BlendingIsTheEnginesForEveryAlphaAndChannel) {
-    // Each alpha with a colour of its own, over rows whose pixels run through every value of
-    // each channel (opaque for RGB32, any valid premultiplied pixel for ARGB32PM).
+    // For each alpha a colour of its own over a kept image whose rows run through every value of
+    // each channel (and a few pixels more, which the vectors leave over), then a second colour
+    // over the second row: composed, and painted by the engine.
     std::mt19937 random(11);
+    const QSize size(256 + 5, 2);
+    const QPolygonF everything = polygonOf({{-10, -10}, {900, -10}, {-10, 900}});
+    const QPolygonF secondRow = polygonOf({{-10, 1}, {900, 1}, {-10, 900}});
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-        SCOPED_TRACE(format == QImage::Format_RGB32 ? "RGB32" : "ARGB32 premultiplied");
+        SCOPED_TRACE(format == QImage::Format_RGB32 ? "onto RGB32" : "onto ARGB32 premultiplied");
         int wrong = 0;
         for (int alpha = 0; alpha < 256 && wrong < 5; ++alpha) {
-            const QColor color(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
-                               static_cast<int>(random() % 256), alpha);
-            QImage image(256, 2, format);
-            for (int x = 0; x < 256; ++x) {
-                const int a = format == QImage::Format_RGB32 ? 255 : x;
-                const auto channel = [&](int v) { return a == 0 ? 0 : v % (a + 1); };
-                reinterpret_cast<QRgb*>(image.scanLine(0))[x] =
-                    qRgba(channel(x), channel(255 - x), channel((x * 7) % 256), a);
-                reinterpret_cast<QRgb*>(image.scanLine(1))[x] =
-                    qRgba(channel(static_cast<int>(random() % 256)), channel(x), channel(static_cast<int>(random() % 256)),
-                          format == QImage::Format_RGB32 ? 255 : static_cast<int>(random() % 256) | x);
+            const auto channel = [&] { return static_cast<int>(random() % 256); };
+            const QColor first(channel(), channel(), channel(), alpha);
+            const QColor second(channel(), channel(), channel(), (alpha * 7 + 13) % 256);
+            QImage under(size, QImage::Format_RGB32);
+            for (int x = 0; x < size.width(); ++x) {
+                const int v = x % 256;
+                reinterpret_cast<QRgb*>(under.scanLine(0))[x] = qRgb(v, 255 - v, (v * 7) % 256);
+                reinterpret_cast<QRgb*>(under.scanLine(1))[x] = qRgb(channel(), v, channel());
             }
-            for (int x = 0; x < 256; ++x) {
-                // Valid premultiplied pixels only: no channel above alpha.
-                QRgb& p = reinterpret_cast<QRgb*>(image.scanLine(1))[x];
-                const int a = qAlpha(p);
-                p = qRgba(std::min(qRed(p), a), std::min(qGreen(p), a), std::min(qBlue(p), a), a);
-            }
-            const QImage before = image.copy();
+            QImage composed(size, format);
+            composed.fill(0);
+            QImage engine = composed.copy();
             {
-                QPainter painter(&image);
+                QPainter painter(&composed);
+                std::unique_ptr<FillComposer> composer = FillComposer::start(painter, under);
+                ASSERT_TRUE(composer != nullptr);
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(color);
-                painter.drawPolygon(polygonOf({{-3, -3}, {600, -3}, {-3, 600}}));
+                painter.setBrush(first);
+                ASSERT_TRUE(composer->addFill(painter, everything, Qt::WindingFill));
+                painter.setBrush(second);
+                ASSERT_TRUE(composer->addFill(painter, secondRow, Qt::WindingFill));
             }
-            const std::uint32_t pixel = FillComposer::premultiplied(color);
-            for (int y = 0; y < 2; ++y) {
-                for (int x = 0; x < 256; ++x) {
-                    const QRgb below = reinterpret_cast<const QRgb*>(before.constScanLine(y))[x];
-                    const QRgb engine = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
-                    if (FillComposer::blend(below, pixel) != engine && wrong++ < 5) {
-                        ADD_FAILURE() << "alpha " << alpha << " over " << std::hex << below << ": " << engine << " by the engine, "
-                                      << FillComposer::blend(below, pixel) << " blended";
+            {
+                QPainter painter(&engine);
+                painter.drawImage(QPointF(0, 0), under);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(first);
+                painter.drawPolygon(everything);
+                painter.setBrush(second);
+                painter.drawPolygon(secondRow);
+            }
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb got = reinterpret_cast<const QRgb*>(composed.constScanLine(y))[x];
+                    const QRgb want = reinterpret_cast<const QRgb*>(engine.constScanLine(y))[x];
+                    if (got != want && wrong++ < 5) {
+                        ADD_FAILURE() << "alpha " << alpha << ", pixel " << x << ", " << y << ": " << std::hex << got
+                                      << " composed, " << want << " by the engine";
                     }
                 }
             }
