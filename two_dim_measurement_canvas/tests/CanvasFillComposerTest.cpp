@@ -337,25 +337,26 @@ void paintFrame(QImage& device, const QImage& under, const Frame& frame, bool co
 
 TEST(CanvasFillComposer, AComposedFrameIsTheEnginesOwn) {
     // Large enough to be written by several threads.
-    const QSize device(440, 340);
-    const QSize widget(400, 300);
+    const QSize device(840, 740);
+    const QSize widget(800, 700);
+    static_assert(800 * 700 >= FillComposer::kSharedArea);
     const QImage under = noise(widget, 3);
     struct Case {
         const char* name;
         Frame frame;
         QImage::Format format = QImage::Format_RGB32;
     };
-    const QPointF centre(200, 150);
-    const QPolygonF fans[2] = {fan(centre, 110, 2880, 0), fan(centre, 60, 2880, 4)};
+    const QPointF centre(400, 350);
+    const QPolygonF fans[2] = {fan(centre, 220, 2880, 0), fan(centre, 120, 2880, 4)};
     const Frame plain{QTransform(), QPoint(0, 0), {fans[0], fans[1]}};
     Frame zoomed = plain;
-    zoomed.view = QTransform(8, 0, 0, 8, -7 * 200, -7 * 150);
+    zoomed.view = QTransform(8, 0, 0, 8, -7 * 400, -7 * 350);
     zoomed.origin = QPoint(30, 25);
     Frame mirrored = plain;
-    mirrored.view = QTransform(-1.5, 0, 0, 1.5, 400 + 0.5 * 200, -0.5 * 150);
+    mirrored.view = QTransform(-1.5, 0, 0, 1.5, 800 + 0.5 * 400, -0.5 * 350);
     mirrored.origin = QPoint(7, 3);
     Frame turned = plain;
-    turned.view = QTransform().translate(200, 150).rotate(-21).scale(1.2, 1.2).translate(-200, -150);
+    turned.view = QTransform().translate(400, 350).rotate(-21).scale(1.2, 1.2).translate(-400, -350);
     turned.clipUnderView = false;
     Frame turnedClipped = turned;
     turnedClipped.clipUnderView = true;

@@ -251,8 +251,12 @@ void CanvasViewPort::paintEvent(QPaintEvent* event) {
         _underPaintedDirect = false;
     }
     // From the kept image, the layers under the scans are written together with the scans'
-    // translucent fills, each pixel once.
-    std::unique_ptr<FillComposer> composer = kept ? FillComposer::start(painter, _under) : nullptr;
+    // translucent fills, each pixel once, when the paint takes a large part of the view (the
+    // engine paints a smaller part as fast).
+    long long area = 0;
+    for (const QRect& r : region) area += static_cast<long long>(r.width()) * r.height();
+    const bool large = static_cast<double>(area) >= kLeastShareComposed * width() * height();
+    std::unique_ptr<FillComposer> composer = kept && large ? FillComposer::start(painter, _under) : nullptr;
     if (!composer) paintUnderScans(painter, kept);
     painter.setTransform(world);
     _controller->measurementPaintController()->paint(painter, size);

@@ -72,6 +72,9 @@ public:
 
     // More fills than this are painted by the engine.
     static constexpr std::size_t kMostFills = 8;
+    // A part repainted of at least this many pixels is written by several threads (smaller parts
+    // would wait longer for a busy helper than they gain).
+    static constexpr long long kSharedArea = 1 << 19;
 
     // Composing may be switched off for the whole program, the engine painting everything then
     // (a comparison of the two ways).
@@ -146,8 +149,6 @@ private:
     std::optional<QRect> _clip;
     bool _taking = true;
     int _order = 0;
-    // A part repainted of at least this many pixels is written by several threads.
-    static constexpr long long kSharedArea = 1 << 16;
     // Fills after more drawings than this are painted by the engine.
     static constexpr std::size_t kMostDrawings = 64;
     std::vector<std::unique_ptr<Fill>> _fills;
