@@ -1,7 +1,9 @@
 // A new scan repaints only the part of a canvas that the scans on the screen and the new ones
 // cover. What the window shows after scans painted that way must be what a whole repaint of the
 // last scan shows: no trace of an older scan may stay behind, in any drawing mode and zoom, and
-// also when the view moved or a scan was painted by another repaint in between.
+// also when the view moved or a scan was painted by another repaint in between. The fans' fills
+// are written together with the kept layers under them: the window must show what the raster
+// engine shows when it paints everything itself.
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -12,11 +14,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
+#include "Painter/Element/FillComposer.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
 
 using namespace app;
@@ -264,6 +268,67 @@ TEST(CanvasScanRepaint, AMovedViewOrAScanPaintedInBetweenLeavesNoTrace) {
             canvas.tick();
             step.run(canvas);
             expectAsWholeRepaint(canvas);
+        }
+    }
+}
+
+TEST(CanvasScanRepaint, ComposedFillsShowWhatTheEnginePaints) {
+    struct View {
+        const char* name;
+        double zoom;
+        bool flip;
+        double rotation;
+    };
+    const View views[] = {
+        {"whole view", 1, false, 0},
+        {"zoomed 8 times", 8, false, 0},
+        {"zoomed 100 times", 100, false, 0},
+        {"mirrored and turned, zoomed 3 times", 3, true, 0.7},
+    };
+    // The same scans on a canvas of their own, composed or painted by the engine alone: what the
+    // window shows after their repaints in parts, then after a whole repaint.
+    struct Frames {
+        QImage parts;
+        QImage whole;
+        std::uint64_t composed = 0;
+    };
+    const auto framesOf = [](DrawMode mode, const View& view, bool compose) {
+        canvas::FillComposer::setEnabled(compose);
+        Frames frames;
+        {
+            Canvas canvas(mode);
+            canvas.state().setIsFlip(view.flip);
+            canvas.state().setRotation(view.rotation);
+            canvas.view(view.zoom, QPointF(340, 170));
+            const std::uint64_t before = canvas::FillComposer::composedFills();
+            for (const int seed : {0, 1, 2}) {
+                canvas.feed(seed);
+                canvas.tick();
+            }
+            frames.parts = canvas.shown();
+            frames.whole = canvas.wholeRepaint();
+            frames.composed = canvas::FillComposer::composedFills() - before;
+        }
+        canvas::FillComposer::setEnabled(true);
+        return frames;
+    };
+    for (const DrawMode mode : {DrawMode::polygon, DrawMode::line, DrawMode::dot}) {
+        for (const View& view : views) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << ", " << view.name);
+            const Frames composed = framesOf(mode, view, true);
+            const Frames engine = framesOf(mode, view, false);
+            // Beyond the engine's coordinates (zoomed 100 times) the fans are painted by the engine.
+            if (mode == DrawMode::polygon && view.zoom < 100) {
+                EXPECT_GT(composed.composed, 0u);
+            }
+            EXPECT_EQ(engine.composed, 0u);
+            ASSERT_FALSE(composed.parts.isNull());
+            for (const auto& [what, a, b] : {std::tuple{"repainted in parts", &composed.parts, &engine.parts},
+                                             std::tuple{"repainted whole", &composed.whole, &engine.whole}}) {
+                const Difference d = differenceOf(*a, *b);
+                EXPECT_EQ(d.pixels, 0) << what << ": pixels that differ from the engine's own painting (up to "
+                                       << d.most << " in a channel)";
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "Painter/Element/FillComposer.h"
+
 namespace canvas {
 
 std::vector<AbstViewItemService::Ptr> Drawable2DObjectNotifier::filterObjects(const ServicePredicate& predicate) const {
@@ -23,11 +25,14 @@ void Drawable2DObjectNotifier::paint(QPainter& painter, QSizeF size) const {
     if (!isContextValid()) return;
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
+    if (FillComposer* composer = FillComposer::of(painter)) composer->clippedTo(painter, QRectF(QPointF(0, 0), size));
     if (_paintFunction) {
         // A copy: the paint function may not change the list it walks over.
         const ViewItems items = _items;
         _paintFunction(_context.data(), painter, size, items);
     }
+    // Drawings held for their turn are made under the layer's clip, as they would have been.
+    FillComposer::flushFor(painter);
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "Painter/Element/FillComposer.h"
 #include "Painter/Element/RepaintCover.h"
 #include "Painter/Interfaces/ITransform.h"
 
@@ -21,7 +22,9 @@ void ViewItemGenerator::prepare(CanvasContext context, QSizeF size, const ViewIt
 void ViewItemGenerator::paintFunction(CanvasContext context, QPainter& painter, QSizeF size, const ViewItems& items) {
     prepare(context, size, items);
     for (const auto& item : items) {
-        if (item && item->visible()) item->paint(context, painter, size);
+        if (!item || !item->visible()) continue;
+        if (!item->paintsThroughComposer()) FillComposer::flushFor(painter);
+        item->paint(context, painter, size);
     }
 }
 

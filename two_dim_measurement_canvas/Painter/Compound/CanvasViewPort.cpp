@@ -14,6 +14,7 @@
 #include <QtMath>
 
 #include "Painter/Compound/FlingRepaint.h"
+#include "Painter/Element/FillComposer.h"
 
 namespace canvas {
 
@@ -249,9 +250,17 @@ void CanvasViewPort::paintEvent(QPaintEvent* event) {
     } else if (onScreen && (QRegion(rect()) - region).isEmpty()) {
         _underPaintedDirect = false;
     }
-    paintUnderScans(painter, kept);
+    // From the kept image, the layers under the scans are written together with the scans'
+    // translucent fills, each pixel once, when the paint takes a large part of the view (the
+    // engine paints a smaller part as fast).
+    long long area = 0;
+    for (const QRect& r : region) area += static_cast<long long>(r.width()) * r.height();
+    const bool large = static_cast<double>(area) >= kLeastShareComposed * width() * height();
+    std::unique_ptr<FillComposer> composer = kept && large ? FillComposer::start(painter, _under) : nullptr;
+    if (!composer) paintUnderScans(painter, kept);
     painter.setTransform(world);
     _controller->measurementPaintController()->paint(painter, size);
+    composer.reset();
     if (state.areaOnTop) _controller->areaPaintController()->paint(painter, size);
 }
 

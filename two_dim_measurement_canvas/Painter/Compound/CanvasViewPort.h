@@ -39,6 +39,9 @@ public:
     // at most this many rectangles and take less than this share of it.
     static constexpr int kMostPartsRepainted = 256;
     static constexpr double kMostShareOfPartsRepainted = 0.25;
+    // A paint of at least this share of the view writes the kept layers under the scans together
+    // with the scans' fills (FillComposer).
+    static constexpr double kLeastShareComposed = 0.5;
 
     explicit CanvasViewPort(std::shared_ptr<MeasurementCanvasController> controller, QWidget* parent = nullptr);
     ~CanvasViewPort() override;

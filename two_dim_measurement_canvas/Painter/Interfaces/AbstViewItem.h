@@ -28,6 +28,10 @@ public:
     // Draws the object on the layer's painter of the given size. Called under the
     // viewport transformation: geometry is in scene pixels.
     virtual void paint(CanvasContext context, QPainter& painter, QSizeF size) = 0;
+    // Whether paint() hands its drawings to the painter's FillComposer when it has one, and
+    // flushes it before painting anything itself. Before any other object paints, the layer
+    // flushes the composer: what it holds lies under that object.
+    virtual bool paintsThroughComposer() const { return false; }
 
     // Adds to `cover` what the next paint colours at most, its scene pixels taken onto the
     // widget by `toWidget` (the view's transformation), once the object is ready to paint (after

@@ -27,6 +27,10 @@ void MeasurementWaveView::paint(canvas::CanvasContext context, QPainter& painter
     _views.at(_service->model()->drawMode)->paint(context, painter, size);
 }
 
+bool MeasurementWaveView::paintsThroughComposer() const {
+    return _views.at(_service->model()->drawMode)->paintsThroughComposer();
+}
+
 }  // namespace app
 
 namespace app {

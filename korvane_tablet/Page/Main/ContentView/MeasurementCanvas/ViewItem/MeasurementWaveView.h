@@ -22,6 +22,7 @@ public:
 
     void transform(canvas::CanvasContext context, const QTransform& sceneMatrix) override;
     void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
+    bool paintsThroughComposer() const override;
     bool addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const override;
 
 private:

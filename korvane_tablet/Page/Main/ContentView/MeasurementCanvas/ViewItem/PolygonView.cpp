@@ -9,6 +9,7 @@
 
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/FillBands.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/ScreenPen.h"
+#include "Painter/Element/FillComposer.h"
 #include "Painter/Element/RepaintCover.h"
 
 namespace app {
@@ -265,6 +266,9 @@ const std::vector<QPolygonF>& PolygonView::shownRuns(const QPainter& painter, QS
 void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
     if (!visible() || _screen.size() < 2) return;
     for (const auto& paint : _service->model()->paints) {
+        // Over the kept layers under the scans, the fill joins their copy onto the device and
+        // the outline waits for its turn among the fills.
+        canvas::FillComposer* composer = canvas::FillComposer::of(painter);
         painter.save();
         if (paint.style == canvas::CanvasPaint::Style::fill) {
             painter.setRenderHint(QPainter::Antialiasing, false);
@@ -276,14 +280,30 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
                 _fillOutlineZoom = zoom;
                 _shownFillValid = false;
             }
-            for (const FillBand& band : shownFill(painter)) {
-                FillBands::drawInBand(painter, band.clip, [&] { painter.drawPolygon(band.outline, Qt::WindingFill); });
+            if (!composer || !composer->addFill(painter, _fillOutline, Qt::WindingFill)) {
+                for (const FillBand& band : shownFill(painter)) {
+                    FillBands::drawInBand(painter, band.clip,
+                                          [&] { painter.drawPolygon(band.outline, Qt::WindingFill); });
+                }
             }
         } else {
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(ScreenPen::pen(paint, painter));
-            painter.setBrush(Qt::NoBrush);
-            for (const QPolygonF& run : shownRuns(painter, size)) painter.drawPolyline(run);
+            const QPen pen = ScreenPen::pen(paint, painter);
+            const auto draw = [pen](QPainter& p, const std::vector<QPolygonF>& runs) {
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                for (const QPolygonF& run : runs) p.drawPolyline(run);
+            };
+            const std::vector<QPolygonF>& runs = shownRuns(painter, size);
+            if (composer) {
+                // A smoothed hairline reaches a pixel beyond its line; a wider stroke half its
+                // width more, and a miter join at most its miter limit times its width.
+                const double width = pen.widthF();
+                const double margin = width <= 1 ? 2 : width * std::max(1.0, pen.miterLimit()) + 2;
+                composer->addDrawing(painter, runs, margin, [draw, runs](QPainter& p) { draw(p, runs); });
+            } else {
+                draw(painter, runs);
+            }
         }
         painter.restore();
     }

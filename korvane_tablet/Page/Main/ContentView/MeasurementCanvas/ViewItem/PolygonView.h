@@ -30,6 +30,7 @@ public:
 
     void transform(canvas::CanvasContext context, const QTransform& sceneMatrix) override;
     void paint(canvas::CanvasContext context, QPainter& painter, QSizeF size) override;
+    bool paintsThroughComposer() const override { return true; }
     bool addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const override;
 
     // The fan of the model in model coordinates.
