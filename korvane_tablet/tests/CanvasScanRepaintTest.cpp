@@ -8,16 +8,20 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <tuple>
 
 #include "Page/Main/ContentView/MeasurementCanvas/MeasurementPaintState.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
+#include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PolygonView.h"
+#include "Painter/Element/RepaintCover.h"
 #include "Painter/Compound/CanvasViewPort.h"
 #include "Painter/Compound/MeasurementCanvas.h"
 #include "Painter/Element/FillComposer.h"
@@ -180,16 +184,26 @@ const char* nameOf(DrawMode mode) {
 using namespace scan_repaint_test;
 
 TEST(CanvasScanRepaint, ScansInARowLeaveNothingOfTheEarlierOnes) {
+    struct View {
+        double zoom;
+        bool mirrored;
+        double rotation;
+    };
+    const View views[] = {{1, false, 0}, {8, false, 0}, {100, false, 0}, {3, true, 0.7}, {1, false, 2.2}};
     for (const DrawMode mode : {DrawMode::polygon, DrawMode::line, DrawMode::dot}) {
-        for (const double zoom : {1.0, 8.0, 100.0}) {
-            SCOPED_TRACE(testing::Message() << nameOf(mode) << " at zoom " << zoom);
+        for (const View& view : views) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << " at zoom " << view.zoom
+                                            << (view.mirrored ? ", mirrored" : "") << ", turned by " << view.rotation);
             Canvas canvas(mode);
-            canvas.view(zoom, QPointF(340, 170));
+            if (view.mirrored) canvas.state().setIsFlip(true);
+            if (view.rotation != 0) canvas.state().setRotation(view.rotation);
+            canvas.view(view.zoom, QPointF(340, 170));
             for (const int seed : {0, 1, 2}) {
                 canvas.feed(seed);
                 canvas.tick();
             }
-            if (mode == DrawMode::dot && zoom > 1) {
+            const bool upright = !view.mirrored && view.rotation == 0;
+            if (upright && mode == DrawMode::dot && view.zoom > 1) {
                 // Dots across a zoomed view: the parts they take, not the rectangle round them.
                 const QRegion& painted = canvas.watch->last;
                 long long area = 0;
@@ -197,12 +211,73 @@ TEST(CanvasScanRepaint, ScansInARowLeaveNothingOfTheEarlierOnes) {
                 const QRect bounds = painted.boundingRect();
                 EXPECT_LT(area, static_cast<long long>(bounds.width()) * bounds.height());
             }
-            if (zoom == 1) {
+            if (upright && view.zoom == 1) {
                 const QRegion all(canvas.widget->viewPort()->rect());
                 EXPECT_FALSE((all - canvas.watch->last).isEmpty())
                     << "a scan at the whole view repaints only the part the scans take";
             }
             expectAsWholeRepaint(canvas);
+        }
+    }
+}
+
+// A trace with spikes of every sharpness drawn with a wide pen: a miter join at a sharp turn
+// reaches well beyond the turn's point, and the part a new scan repaints must hold it.
+TEST(CanvasScanRepaint, TheRepaintOfAnOutlineHoldsItsJoins) {
+    struct Trace : AbstPolygonModel {
+        Trace(Points points, std::vector<canvas::CanvasPaint> paints)
+            : AbstPolygonModel(std::move(points), std::move(paints)) {}
+    };
+    auto points = std::make_shared<std::vector<QPointF>>();
+    constexpr int kSteps = 1080;
+    for (int s = 0; s < kSteps; ++s) {
+        // Spikes out and in, each over a ramp of a few steps to a dozen (turns of a few degrees
+        // to more than a right angle).
+        const int spike = s / 60;
+        const int half = 1 + spike % 9;
+        const int into = std::abs(s % 60 - 30);
+        const double height = into < half ? 30.0 * (half - into) / half * (spike % 2 ? -1 : 1) : 0;
+        const double a = 1.5 * std::numbers::pi * s / kSteps - 0.25 * std::numbers::pi;
+        points->push_back(QPointF((110 + height) * std::cos(a), (110 + height) * std::sin(a)));
+    }
+    const QSize size(400, 300);
+    const QTransform scene = QTransform::fromTranslate(200, 150);
+    const std::pair<const char*, QTransform> views[] = {
+        {"as is", QTransform()},
+        {"zoomed 3 times, mirrored and turned",
+         QTransform().translate(200, 150).rotate(40).scale(-3, 3).translate(-230, -170)},
+    };
+    for (const auto& [name, toWidget] : views) {
+        const double zoom = std::sqrt(std::abs(toWidget.determinant()));
+        for (const double width : {1.0, 2.0, 3.0, 6.0}) {
+            SCOPED_TRACE(testing::Message() << name << ", pen " << width << " px");
+            canvas::CanvasPaint stroke;
+            stroke.color = Qt::darkGreen;
+            stroke.style = canvas::CanvasPaint::Style::stroke;
+            stroke.width = width / zoom;
+            PolygonView view(std::make_shared<PolygonView::Service>(std::make_shared<Trace>(points, std::vector{stroke})));
+            view.transform(nullptr, scene);
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setWorldTransform(toWidget);
+                view.paint(nullptr, painter, QSizeF(size));
+            }
+            canvas::RepaintCover cover(size);
+            ASSERT_TRUE(view.addCover(cover, toWidget));
+            const QRegion region = cover.region();
+            int outside = 0;
+            int painted = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    if (image.pixel(x, y) == QColor(Qt::white).rgb()) continue;
+                    ++painted;
+                    if (!region.contains(QPoint(x, y))) ++outside;
+                }
+            }
+            EXPECT_GT(painted, 0);
+            EXPECT_EQ(outside, 0) << "pixels of the outline outside the part repainted";
         }
     }
 }

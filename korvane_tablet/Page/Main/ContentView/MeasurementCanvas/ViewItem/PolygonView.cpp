@@ -296,11 +296,7 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
             };
             const std::vector<QPolygonF>& runs = shownRuns(painter, size);
             if (composer) {
-                // A smoothed hairline reaches a pixel beyond its line; a wider stroke half its
-                // width more, and a miter join at most its miter limit times its width.
-                const double width = pen.widthF();
-                const double margin = width <= 1 ? 2 : width * std::max(1.0, pen.miterLimit()) + 2;
-                composer->addDrawing(painter, runs, margin, [draw, runs](QPainter& p) { draw(p, runs); });
+                composer->addDrawing(painter, runs, strokeReach(pen), [draw, runs](QPainter& p) { draw(p, runs); });
             } else {
                 draw(painter, runs);
             }
@@ -313,12 +309,18 @@ void PolygonView::paint(canvas::CanvasContext, QPainter& painter, QSizeF size) {
 
 namespace app {
 
+double PolygonView::strokeReach(const QPen& pen) {
+    // A smoothed hairline reaches a pixel beyond its line. A wider stroke reaches half its
+    // width beyond it, but a miter join at a sharp turn (a spike of the trace) reaches up to its
+    // miter limit times its width beyond the point of the turn before the engine bevels it.
+    const double width = pen.widthF();
+    return width <= 1 ? 3 : width * std::max(1.0, pen.miterLimit()) + 2;
+}
+
 bool PolygonView::addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const {
     if (!visible() || _screen.size() < 2) return true;
     const double zoom = std::sqrt(std::abs(toWidget.m11() * toWidget.m22() - toWidget.m12() * toWidget.m21()));
-    // The fill's outline is thinned to points about a pixel apart and is not smoothed; a
-    // smoothed stroke reaches half its width beyond the line, and a miter join at most its
-    // width (the pen's miter limit).
+    // The fill's outline is thinned to points about a pixel apart and is not smoothed.
     double margin = 0;
     bool fill = false;
     for (const auto& paint : _service->model()->paints) {
@@ -326,8 +328,9 @@ bool PolygonView::addCover(canvas::RepaintCover& cover, const QTransform& toWidg
             fill = true;
             margin = std::max(margin, 2.0);
         } else {
-            const double width = zoom > 0 ? paint.width * zoom : paint.width;
-            margin = std::max(margin, std::max(1.0, width) + 2);
+            canvas::CanvasPaint screen = paint;
+            screen.width = zoom > 0 ? paint.width * zoom : paint.width;
+            margin = std::max(margin, strokeReach(screen.screenPen()));
         }
     }
     if (fill) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QPen>
 #include <QPolygonF>
 #include <QRect>
 #include <QSize>
@@ -33,6 +34,9 @@ public:
     bool paintsThroughComposer() const override { return true; }
     bool addCover(canvas::RepaintCover& cover, const QTransform& toWidget) const override;
 
+    // How many device pixels beyond the lines through its points a smoothed stroke of `pen`
+    // may colour.
+    static double strokeReach(const QPen& pen);
     // The fan of the model in model coordinates.
     static QPolygonF modelPolygon(const AbstPolygonModel& model);
     // The polygon without the points that lie less than `step` (Manhattan) from the last kept
