@@ -56,20 +56,24 @@ std::size_t pathPieces(const RegionPath& path) {
     return pieces;
 }
 
-// Into how many runs a span of steps is split: one where the work is too small to be worth
-// handing over (a few microseconds), otherwise a few per thread, so that a thread that ends
-// early takes another, and none shorter than kMinRunSteps (each run starts without the answer
-// of a step before it).
-int runsFor(int steps, std::size_t vertices, const RegionPath& path) {
+// A run (and a part taken over from another run) starts without the answer of a step before it,
+// which costs about as much as a step: a run only takes over half of what another has left when
+// that is at least this many steps.
+constexpr int kMinStolenSteps = 8;
+
+// Into how many shares a span of steps is split: one where the work is too small to be worth
+// handing over (a few microseconds), otherwise one per thread; a thread that ends early takes
+// over half of what another has left.
+int sharesFor(int steps, std::size_t vertices, const RegionPath& path) {
     constexpr double kMinWork = 2e5;
-    constexpr int kMinRunSteps = 48;
+    constexpr int kMinShareSteps = 48;
     const double work =
         static_cast<double>(steps) * (static_cast<double>(vertices * vertices) + static_cast<double>(pathPieces(path)));
     if (work < kMinWork) {
         return 1;
     }
     const int threads = static_cast<int>(StepWorkers::helpers()) + 1;
-    return std::max(1, std::min(4 * threads, steps / kMinRunSteps));
+    return std::max(1, std::min(threads, steps / kMinShareSteps));
 }
 
 }  // namespace
@@ -156,12 +160,12 @@ RangeList StepRayScan::scanSpan(const StepRangeGeometry& geometry, const RegionP
     }
 
     // The steps are independent: the pairs carried from one step to the next only choose
-    // which crossings are tested first, never the answer. A long span is split into runs of
+    // which crossings are tested first, never the answer. A long span is split into shares of
     // steps taken on several threads, each run with its own classifier (a copy of one built
     // here) and storage.
     const auto stepDirections = geometry.stepDirections();
     const StepRangeGeometry::StepDirections& directions = *stepDirections;
-    auto scanSteps = [&](int first, int last) {
+    auto scanSteps = [&](StepWorkers::Steps& steps) {
         // The answer of a step is the farthest (and for a near range the nearest) crossing the region
         // holds. A crossing is only tested when it would beat the best one found so far, and the pair
         // that gave the answer of the previous step is tried first: the answer moves little from step
@@ -191,7 +195,12 @@ RangeList StepRayScan::scanSpan(const StepRangeGeometry& geometry, const RegionP
         std::vector<double> positiveBeyondHeld(count);
         std::vector<double> positiveShortOfHeld(count);
 
-        for (int k = first; k <= last; ++k) {
+        for (int k = 0; steps.next(k);) {
+            // A step taken over from another run starts without the answer of the step before.
+            if (!steps.followsPrevious()) {
+                farPair = kNoPair;
+                nearPair = kNoPair;
+            }
             const double theta = geometry.stepDegrees(k);
             if (!shifted && std::abs(theta / 45.0 - std::round(theta / 45.0)) < 1e-6) {
                 const int f = UtilFunctions::computeRange45nDeg(storedVertices, theta * std::numbers::pi / 180.0, maxR);
@@ -571,7 +580,7 @@ RangeList StepRayScan::scanSpan(const StepRangeGeometry& geometry, const RegionP
             result[static_cast<std::size_t>(k)] = {near, far};
         }
     };
-    StepWorkers::forEachRun(start, end, runsFor(end - start + 1, count, path), scanSteps);
+    StepWorkers::forEachShare(start, end, sharesFor(end - start + 1, count, path), kMinStolenSteps, scanSteps);
     return result;
 }
 
