@@ -166,6 +166,7 @@ struct StepWorkers::Steps::Shared {
     int from = 0;
     int count = 0;
     int minStolen = 1;
+    std::uint32_t batch = 1;
     bool stealing = false;
     std::unique_ptr<std::atomic<std::uint64_t>[]> shares;
 
@@ -175,7 +176,7 @@ struct StepWorkers::Steps::Shared {
 StepWorkers::Steps::Steps(Shared& shared, int firstShare, int lastShare)
     : _shared(shared), _share(firstShare), _lastShare(lastShare) {}
 
-bool StepWorkers::Steps::takeFrom(int share, int& step) {
+bool StepWorkers::Steps::takeFrom(int share, int& first, int& last) {
     std::atomic<std::uint64_t>& slot = _shared.shares[static_cast<std::size_t>(share)];
     std::uint64_t current = slot.load(std::memory_order_relaxed);
     for (;;) {
@@ -184,8 +185,10 @@ bool StepWorkers::Steps::takeFrom(int share, int& step) {
         if (next >= end) {
             return false;
         }
-        if (slot.compare_exchange_weak(current, Shared::pack(next + 1, end), std::memory_order_relaxed)) {
-            step = _shared.from + static_cast<int>(next);
+        const std::uint32_t taken = std::min(end - next, _shared.batch);
+        if (slot.compare_exchange_weak(current, Shared::pack(next + taken, end), std::memory_order_relaxed)) {
+            first = _shared.from + static_cast<int>(next);
+            last = _shared.from + static_cast<int>(next + taken - 1);
             return true;
         }
     }
@@ -220,12 +223,12 @@ bool StepWorkers::Steps::steal() {
     }
 }
 
-bool StepWorkers::Steps::next(int& step) {
+bool StepWorkers::Steps::next(int& first, int& last) {
     for (;;) {
-        if (takeFrom(_share, step)) {
-            _follows = _any && step == _previous + 1;
+        if (takeFrom(_share, first, last)) {
+            _follows = _any && first == _previous + 1;
             _any = true;
-            _previous = step;
+            _previous = last;
             return true;
         }
         if (_share < _lastShare) {
@@ -236,7 +239,8 @@ bool StepWorkers::Steps::next(int& step) {
     }
 }
 
-void StepWorkers::forEachShare(int from, int to, int shares, int minStolen, const std::function<void(Steps&)>& work) {
+void StepWorkers::forEachShare(int from, int to, int shares, int batch, int minStolen,
+                               const std::function<void(Steps&)>& work) {
     if (from > to) {
         return;
     }
@@ -244,14 +248,15 @@ void StepWorkers::forEachShare(int from, int to, int shares, int minStolen, cons
     if (span > std::numeric_limits<std::int32_t>::max()) {
         // Offsets within a share take 32 bits: a span of more steps goes in two halves.
         const int middle = static_cast<int>(from + span / 2);
-        forEachShare(from, middle - 1, shares, minStolen, work);
-        forEachShare(middle, to, shares, minStolen, work);
+        forEachShare(from, middle - 1, shares, batch, minStolen, work);
+        forEachShare(middle, to, shares, batch, minStolen, work);
         return;
     }
     Steps::Shared shared;
     shared.from = from;
     shared.count = static_cast<int>(std::min<long long>(runCount(shares), span));
     shared.minStolen = std::max(1, minStolen);
+    shared.batch = static_cast<std::uint32_t>(std::max(1, batch));
     shared.stealing = shared.count > 1 && pool().size() > 0;
     shared.shares = std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(shared.count));
     for (int s = 0; s < shared.count; ++s) {

@@ -22,19 +22,19 @@ public:
     // lives; at least one).
     static int runCount(int runs);
 
-    // The steps of one run of forEachShare, one at a time.
+    // The steps of one run of forEachShare, a few at a time.
     class Steps {
     public:
-        // The next step, false when none is left for this run.
-        bool next(int& step);
-        // Whether the step given last directly follows the one given before it in this run.
+        // The next steps [first, last] of this run, false when none is left.
+        bool next(int& first, int& last);
+        // Whether the steps given last directly follow those given before them in this run.
         bool followsPrevious() const { return _follows; }
 
     private:
         friend class StepWorkers;
         struct Shared;
         Steps(Shared& shared, int firstShare, int lastShare);
-        bool takeFrom(int share, int& step);
+        bool takeFrom(int share, int& first, int& last);
         bool steal();
 
         Shared& _shared;
@@ -47,12 +47,13 @@ public:
 
     // [from, to] split into runCount(shares) shares of about the same length, taken as forEachRun
     // takes runs: work(steps) is called once per run and takes the steps of the run's shares in
-    // order. A run whose own shares are done goes on with the far half of the largest share
-    // another run has left, when that holds at least minStolen steps; so the runs end together
-    // even where steps differ in cost, while most steps follow the step before them in their run.
-    // Every step is given exactly once. Stealing needs other threads: without them the shares are
-    // taken one after the other.
-    static void forEachShare(int from, int to, int shares, int minStolen, const std::function<void(Steps&)>& work);
+    // order, up to `batch` at a time. A run whose own shares are done goes on with the far half
+    // of the largest share another run has left, when that holds at least minStolen steps; so the
+    // runs end together even where steps differ in cost, while most steps follow the step before
+    // them in their run. Every step is given exactly once. Stealing needs other threads: without
+    // them the shares are taken one after the other.
+    static void forEachShare(int from, int to, int shares, int batch, int minStolen,
+                             const std::function<void(Steps&)>& work);
 
     // While one lives, every span is split into exactly `runs` runs whatever was asked for
     // (one: the whole span on the calling thread), so that tests can compare the answers of one

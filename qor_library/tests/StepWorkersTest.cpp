@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -100,25 +101,30 @@ struct ShareCoverage {
     bool followsRight = true;
 };
 
-ShareCoverage shareCoverage(int from, int to, int shares, int minStolen) {
+ShareCoverage shareCoverage(int from, int to, int shares, int batch, int minStolen) {
     std::vector<std::atomic<int>> taken(static_cast<std::size_t>(to >= from ? to - from + 1 : 0));
     std::atomic<bool> followsRight = true;
-    StepWorkers::forEachShare(from, to, shares, minStolen, [&](StepWorkers::Steps& steps) {
+    StepWorkers::forEachShare(from, to, shares, batch, minStolen, [&](StepWorkers::Steps& steps) {
         bool any = false;
         int previous = 0;
-        for (int k = 0; steps.next(k);) {
-            EXPECT_LE(from, k);
-            EXPECT_LE(k, to);
-            taken[static_cast<std::size_t>(k - from)].fetch_add(1);
-            if (steps.followsPrevious() != (any && k == previous + 1)) {
+        for (int first = 0, last = -1; steps.next(first, last);) {
+            EXPECT_LE(from, first);
+            EXPECT_LE(first, last);
+            EXPECT_LE(last, to);
+            EXPECT_LE(last - first + 1, std::max(batch, 1));
+            if (steps.followsPrevious() != (any && first == previous + 1)) {
                 followsRight = false;
             }
             any = true;
-            previous = k;
-            // Steps of uneven cost, so that runs end at different times and take over from others.
-            volatile int spin = 0;
-            for (int i = 0; i < (k % 7) * 300; ++i) {
-                spin = spin + 1;
+            previous = last;
+            for (int k = first; k <= last; ++k) {
+                taken[static_cast<std::size_t>(k - from)].fetch_add(1);
+                // Steps of uneven cost, so that runs end at different times and take over from
+                // others.
+                volatile int spin = 0;
+                for (int i = 0; i < (k % 7) * 300; ++i) {
+                    spin = spin + 1;
+                }
             }
         }
     });
@@ -137,19 +143,21 @@ TEST(StepWorkersTest, EveryStepOfTheSharesIsGivenExactlyOnce) {
         int from;
         int to;
         int shares;
+        int batch;
         int minStolen;
         int forced;  // runs a ForcedRuns holds, 0 for none
     };
     const Case cases[] = {
-        {0, 2160, 8, 8, 0},      // a whole span, one share per thread
-        {-40, 17, 3, 1, 0},      // negative steps; any share may be cut
-        {5, 7, 20, 2, 0},        // more shares than steps
-        {10, 10, 4, 8, 0},       // one step
-        {0, 999, 0, 8, 0},       // no shares asked for: one
-        {100, 99, 8, 8, 0},      // an empty span
-        {0, 2160, 8, 8, 1},      // everything in one run
-        {0, 2160, 8, 8, 2161},   // a share for every step
-        {0, 2160, 8, 4, 37},
+        {0, 2160, 8, 4, 8, 0},      // a whole span, one share per thread
+        {0, 2160, 8, 1, 2, 0},      // a step at a time
+        {-40, 17, 3, 5, 1, 0},      // negative steps; any share may be cut
+        {5, 7, 20, 4, 2, 0},        // more shares than steps
+        {10, 10, 4, 4, 8, 0},       // one step
+        {0, 999, 0, 0, 8, 0},       // no shares and no batch asked for: one of each
+        {100, 99, 8, 4, 8, 0},      // an empty span
+        {0, 2160, 8, 4, 8, 1},      // everything in one run
+        {0, 2160, 8, 4, 8, 2161},   // a share for every step
+        {0, 2160, 8, 3, 4, 37},
     };
     for (const Case& c : cases) {
         std::optional<StepWorkers::ForcedRuns> forced;
@@ -157,7 +165,7 @@ TEST(StepWorkersTest, EveryStepOfTheSharesIsGivenExactlyOnce) {
             forced.emplace(c.forced);
         }
         for (int repeat = 0; repeat < 5; ++repeat) {
-            const ShareCoverage coverage = shareCoverage(c.from, c.to, c.shares, c.minStolen);
+            const ShareCoverage coverage = shareCoverage(c.from, c.to, c.shares, c.batch, c.minStolen);
             EXPECT_EQ(coverage.counts, std::vector<int>(coverage.counts.size(), 1))
                 << c.from << ".." << c.to << " in " << c.shares << " forced " << c.forced;
             EXPECT_TRUE(coverage.followsRight) << c.from << ".." << c.to << " in " << c.shares;
@@ -179,12 +187,12 @@ TEST(StepWorkersTest, ARunWithSlowStepsIsHelpedByRunsThatAreDone) {
     std::condition_variable changed;
     bool helped = false;
     bool waitedInVain = false;
-    StepWorkers::forEachShare(0, kSteps - 1, kShares, 8, [&](StepWorkers::Steps& steps) {
-        int first = -1;
-        for (int k = 0; steps.next(k);) {
+    StepWorkers::forEachShare(0, kSteps - 1, kShares, 1, 8, [&](StepWorkers::Steps& steps) {
+        int began = -1;
+        for (int k = 0, last = -1; steps.next(k, last);) {
             taken[static_cast<std::size_t>(k)].fetch_add(1);
-            first = first < 0 ? k : first;
-            if (k < kSlowShareEnd && first >= kSlowShareEnd) {
+            began = began < 0 ? k : began;
+            if (k < kSlowShareEnd && began >= kSlowShareEnd) {
                 const std::lock_guard lock(mutex);
                 helped = true;
                 changed.notify_all();
