@@ -371,7 +371,7 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
         // the higher ones. The held span along any line agrees as well (the spans of F u Wk all
         // hold the span of F, so they overlap). The cut is made the same way from the same
         // points (compared bit for bit), so it meets every line the same; the comb's teeth give
-        // one part per cut instead of one per tooth.
+        // one combination per cut instead of one per tooth.
         struct SharedCut {
             std::vector<Offset> kept;
             std::vector<const std::pair<const int, std::vector<int>>*> peaks;

@@ -56,9 +56,9 @@ std::size_t pathPieces(const RegionPath& path) {
     return pieces;
 }
 
-// A run (and a part taken over from another run) starts without the answer of a step before it,
-// which costs about as much as a step: a run only takes over half of what another has left when
-// that is at least this many steps.
+// A run (and the steps it takes over from another run) starts without the answer of a step
+// before it, which costs about as much as a step: a run only takes over half of what another has
+// left when that is at least this many steps.
 constexpr int kMinStolenSteps = 8;
 // A run takes this many steps of its share at a time.
 constexpr int kBatchSteps = 4;

@@ -305,12 +305,12 @@ struct FoldRandom {
     }
 };
 
-// The number of parts of a path.
-int pathParts(const RegionPath& path) {
+// The number of paths in a path's combination tree.
+int pathNodes(const RegionPath& path) {
     if (path.operation() == RegionPath::Operation::none) {
         return 1;
     }
-    return 1 + pathParts(*path.left()) + pathParts(*path.right());
+    return 1 + pathNodes(*path.left()) + pathNodes(*path.right());
 }
 
 // Shifted outlines that fold back as seen from the sensor: combs with teeth of random depth and
@@ -376,8 +376,8 @@ TEST(PolygonPathCreate, SharedCutsOfAFoldAnswerAsACutForEveryPeak) {
         const RegionPath sharedCut = PolygonPath::create(vertices, origin);
         SCOPED_TRACE("shift (" + std::to_string(region->shiftX()) + ", " + std::to_string(region->shiftY()) + "), " +
                      std::to_string(vertices.size()) + " vertices");
-        ASSERT_LE(pathParts(sharedCut), pathParts(perPeak));
-        shared += pathParts(sharedCut) < pathParts(perPeak) ? 1 : 0;
+        ASSERT_LE(pathNodes(sharedCut), pathNodes(perPeak));
+        shared += pathNodes(sharedCut) < pathNodes(perPeak) ? 1 : 0;
 
         std::vector<Offset> probes{{0.0, 0.0}, origin};
         for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -416,6 +416,6 @@ TEST(PolygonPathCreate, SharedCutsOfAFoldAnswerAsACutForEveryPeak) {
         }
         EXPECT_EQ(firstDifferent, got.size()) << "ranges differ from entry " << firstDifferent;
     }
-    // A good part of them share a cut somewhere.
+    // Many of them share a cut somewhere.
     EXPECT_GE(shared, 8);
 }

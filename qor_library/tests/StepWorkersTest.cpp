@@ -174,7 +174,7 @@ TEST(StepWorkersTest, EveryStepOfTheSharesIsGivenExactlyOnce) {
 }
 
 // The run of a share whose steps are slow is helped: another run, its own share done, takes over
-// the far part of it. (The first step of the slow share waits until that happens.)
+// the far end of it. (The first step of the slow share waits until that happens.)
 TEST(StepWorkersTest, ARunWithSlowStepsIsHelpedByRunsThatAreDone) {
     if (StepWorkers::helpers() == 0) {
         GTEST_SKIP() << "no other thread to help";
