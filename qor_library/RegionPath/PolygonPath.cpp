@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -131,9 +132,31 @@ int placeOf(const std::vector<int>& positions, int position) {
     return it == positions.end() ? -1 : static_cast<int>(it - positions.begin());
 }
 
+// The points of a group the cut of a peak keeps: all but its shadows.
+std::vector<Offset> pointsOutsideShadows(const std::vector<Offset>& groupPoints, const std::vector<int>& shadows,
+                                         const std::vector<int>& groupPositions) {
+    std::vector<Offset> remaining = groupPoints;
+    for (int s : shadows) {
+        const int place = placeOf(groupPositions, s);
+        if (place < 0) {
+            continue;
+        }
+        const auto it = std::find(remaining.begin(), remaining.end(), groupPoints[static_cast<std::size_t>(place)]);
+        if (it != remaining.end()) {
+            remaining.erase(it);
+        }
+    }
+    return remaining;
+}
+
+// The same points bit for bit (a zero's sign included).
+bool samePoints(const std::vector<Offset>& a, const std::vector<Offset>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Offset)) == 0);
+}
+
 }  // namespace
 
-RegionPath PolygonPath::create(const std::vector<Offset>& vertices, Offset origin) {
+RegionPath PolygonPath::create(const std::vector<Offset>& vertices, Offset origin, FoldWedges foldWedges) {
     if (vertices.size() <= 2) {
         return {};
     }
@@ -150,7 +173,7 @@ RegionPath PolygonPath::create(const std::vector<Offset>& vertices, Offset origi
     if (origin == Offset{}) {
         return getAllPointConnectingPath(points);
     }
-    return adjustConcaveRegion(points, getConvexHullVertices(points), origin);
+    return adjustConcaveRegion(points, getConvexHullVertices(points), origin, foldWedges);
 }
 
 bool PolygonPath::checkValidRegion(const std::vector<Offset>& points) {
@@ -273,7 +296,7 @@ std::vector<int> PolygonPath::getConvexHullVertices(const std::vector<Offset>& p
 }
 
 RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, const std::vector<int>& hull,
-                                            Offset origin) {
+                                            Offset origin, FoldWedges foldWedges) {
     const int n = static_cast<int>(points.size());
     if (points.empty() || hull.empty()) {
         return getAllPointConnectingPath(points, origin, origin);
@@ -340,14 +363,44 @@ RegionPath PolygonPath::adjustConcaveRegion(const std::vector<Offset>& points, c
         // first, as well, adds nothing to that union: those are in it already. It would only
         // nest each result in all the earlier ones, and a fold with many peaks would build a
         // path of millions of parts.)
-        std::vector<RegionPath> results;
-        for (const auto& [peak, shadowList] : shadows) {
-            if (shadowList.empty()) {
+        //
+        // Peaks whose cuts keep the same points share one cut: (F u W1) n C united with
+        // (F u W2) n C is (F u W1 u W2) n C. That holds point for point with boundaries too:
+        // ranking outside < boundary < inside, locate takes the higher of two rankings for a
+        // union and the lower for an intersection, and the higher of lower ones is the lower of
+        // the higher ones. The held span along any line agrees as well (the spans of F u Wk all
+        // hold the span of F, so they overlap). The cut is made the same way from the same
+        // points (compared bit for bit), so it meets every line the same; the comb's teeth give
+        // one combination per cut instead of one per tooth.
+        struct SharedCut {
+            std::vector<Offset> kept;
+            std::vector<const std::pair<const int, std::vector<int>>*> peaks;
+        };
+        std::vector<SharedCut> cuts;
+        for (const auto& entry : shadows) {
+            if (entry.second.empty()) {
                 continue;
             }
-            RegionPath withShadow = addShadow(angles, peak, shadowList, fans[g]);
-            results.push_back(
-                std::move(withShadow).intersected(getClippingPath(grouped[g], shadowList, byIndex, origin)));
+            std::vector<Offset> kept = pointsOutsideShadows(grouped[g], entry.second, byIndex);
+            const auto same = foldWedges == FoldWedges::perPeak
+                                  ? cuts.end()
+                                  : std::find_if(cuts.begin(), cuts.end(),
+                                                 [&kept](const SharedCut& cut) { return samePoints(cut.kept, kept); });
+            if (same != cuts.end()) {
+                same->peaks.push_back(&entry);
+            } else {
+                cuts.push_back(SharedCut{std::move(kept), {&entry}});
+            }
+        }
+        std::vector<RegionPath> results;
+        results.reserve(cuts.size());
+        for (SharedCut& cut : cuts) {
+            RegionPath withShadow = fans[g];
+            for (const auto* peak : cut.peaks) {
+                withShadow = addShadow(angles, peak->first, peak->second, std::move(withShadow));
+            }
+            RegionPath cutPath = getAllPointConnectingPath(cut.kept, origin, origin, true);
+            results.push_back(std::move(withShadow).intersected(std::move(cutPath)));
         }
         contributions.push_back(mergePaths(std::move(results)));
     }
@@ -498,18 +551,7 @@ RegionPath PolygonPath::addShadow(const CircularList<double>& angles, int peak, 
 
 RegionPath PolygonPath::getClippingPath(const std::vector<Offset>& groupPoints, const std::vector<int>& shadows,
                                         const std::vector<int>& groupPositions, Offset origin) {
-    std::vector<Offset> remaining = groupPoints;
-    for (int s : shadows) {
-        const int place = placeOf(groupPositions, s);
-        if (place < 0) {
-            continue;
-        }
-        const auto it = std::find(remaining.begin(), remaining.end(), groupPoints[static_cast<std::size_t>(place)]);
-        if (it != remaining.end()) {
-            remaining.erase(it);
-        }
-    }
-    return getAllPointConnectingPath(remaining, origin, origin, true);
+    return getAllPointConnectingPath(pointsOutsideShadows(groupPoints, shadows, groupPositions), origin, origin, true);
 }
 
 RegionPath PolygonPath::mergePaths(std::vector<RegionPath> paths) {

@@ -22,7 +22,18 @@ public:
     // Peak position -> its shadow positions, peaks ascending.
     using ShadowMap = std::map<int, std::vector<int>>;
 
-    static RegionPath create(const std::vector<Offset>& vertices, Offset origin);
+    // How the shadow wedges of a folding group are combined with its fan.
+    enum class FoldWedges {
+        // The peaks whose cuts keep the same points share one cut of the fan with all their
+        // wedges.
+        sharedCut,
+        // Every peak has a cut of its own, of the fan with its own wedges (the plain way, which
+        // the shared cuts must agree with).
+        perPeak,
+    };
+
+    static RegionPath create(const std::vector<Offset>& vertices, Offset origin,
+                             FoldWedges foldWedges = FoldWedges::sharedCut);
 
     static bool checkValidRegion(const std::vector<Offset>& points);
     static std::vector<Offset> removeInvalidPoint(const std::vector<Offset>& points);
@@ -30,7 +41,7 @@ public:
                                                 Offset shift = {}, bool noSplit = false);
     static std::vector<int> getConvexHullVertices(const std::vector<Offset>& points);
     static RegionPath adjustConcaveRegion(const std::vector<Offset>& points, const std::vector<int>& hull,
-                                          Offset origin);
+                                          Offset origin, FoldWedges foldWedges = FoldWedges::sharedCut);
 
     // Runs of positions from one hull vertex to the next, the walk reaching the
     // last point. When the last point is a hull vertex the open run back to the

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "RegionPath/DetectableAreaPath.h"
 #include "RegionPath/PathBounds.h"
+#include "RegionPath/RegionShapeVertices.h"
+#include "VntLib/Data/Information/VntInformation.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "support/ConcaveRegionCases.h"
 
 #include "RegionPath/CircularList.h"
 #include "RegionPath/ListOffsetExtension.h"
@@ -283,4 +292,130 @@ TEST(PolygonPathCreate, ConvexPolygonBehindItsOriginIsNotCutAlongTheBackAxis) {
     EXPECT_TRUE(beside.contains({1000, 6000}));
     EXPECT_FALSE(beside.contains({-100, 6000}));
     EXPECT_FALSE(beside.contains({2000, 5000}));
+}
+
+namespace {
+
+// A fixed generator, the same with every standard library.
+struct FoldRandom {
+    std::uint64_t state;
+    int between(int low, int high) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return low + static_cast<int>((state >> 33) % static_cast<std::uint64_t>(high - low + 1));
+    }
+};
+
+// The number of paths in a path's combination tree.
+int pathNodes(const RegionPath& path) {
+    if (path.operation() == RegionPath::Operation::none) {
+        return 1;
+    }
+    return 1 + pathNodes(*path.left()) + pathNodes(*path.right());
+}
+
+// Shifted outlines that fold back as seen from the sensor: combs with teeth of random depth and
+// jagged stars about random centres, each with a random shift, and the small concave outlines
+// with every shift of the shared cases. (The outlines of 30 vertices keep their recorded ranges.)
+std::vector<std::shared_ptr<RegionPolygonRecord>> foldingRegions(std::uint64_t seed, int count) {
+    FoldRandom random{seed};
+    std::vector<std::shared_ptr<RegionPolygonRecord>> regions;
+    auto add = [&regions](int shiftX, int shiftY, std::vector<IntPoint> vertices) {
+        regions.push_back(std::make_shared<RegionPolygonRecord>(
+            RegionRecord(RegionRecord::Fields{.id = 0, .shiftX = shiftX, .shiftY = shiftY}), std::move(vertices)));
+    };
+    for (int id = 0; id < count; ++id) {
+        std::vector<IntPoint> points;
+        if (id % 3 != 2) {
+            const int teeth = random.between(3, 9);
+            const int left = random.between(-12000, 2000);
+            const int width = random.between(3000, 16000);
+            const int low = random.between(500, 6000);
+            for (int i = 0; i < 2 * teeth; ++i) {
+                const int depth = random.between(0, 3) == 0 ? random.between(0, 4000) : 0;
+                points.push_back({left + i * width / (2 * teeth - 1), i % 2 == 0 ? low + 5000 + depth : low + depth});
+            }
+            const int base = low - random.between(500, 3000);
+            points.push_back({left + width, base});
+            points.push_back({left, base});
+        } else {
+            const int vertices = random.between(6, 18);
+            const int radius = random.between(2000, 9000);
+            const IntPoint centre{random.between(-12000, 12000), random.between(-3000, 16000)};
+            for (int i = 0; i < vertices; ++i) {
+                const double a = 2.0 * 3.141592653589793 * (i + random.between(0, 60) / 100.0) / vertices;
+                const double r = radius * random.between(25, 100) / 100.0;
+                points.push_back(IntPoint::rounded(centre.x + r * std::cos(a), centre.y + r * std::sin(a)));
+            }
+        }
+        add(random.between(-9000, 9000), random.between(-6000, 6000), std::move(points));
+    }
+    for (const auto& [x, y] : regioncases::shifts()) {
+        for (const auto& outline : regioncases::smallConcaveOutlines({-y, x})) {
+            add(x, y, outline.vertices);
+        }
+    }
+    return regions;
+}
+
+}  // namespace
+
+// Peaks of a fold whose cuts keep the same points share one cut with all their wedges. Against
+// a cut for every peak, on shifted outlines that fold back: every point gives the same location
+// (the vertices, points on and beside every side and every shadow line, points at random), the
+// sensor is held alike, and the ranges written for every step are the same.
+TEST(PolygonPathCreate, SharedCutsOfAFoldAnswerAsACutForEveryPeak) {
+    const VntInformation info({{"area_max_range", ParameterType::unsignedDecimal, "30000"}});
+    const RegionPath area = DetectableAreaPath::create(info);
+    FoldRandom random{0xf01d};
+    int shared = 0;
+    for (const auto& region : foldingRegions(0xc0b5, 36)) {
+        const LayerRecord layer(0, {region});
+        const std::vector<Offset> vertices = RegionShapeVertices::layer(layer).front();
+        const Offset origin = RegionShapeVertices::origins(layer).front();
+        const RegionPath perPeak = PolygonPath::create(vertices, origin, PolygonPath::FoldWedges::perPeak);
+        const RegionPath sharedCut = PolygonPath::create(vertices, origin);
+        SCOPED_TRACE("shift (" + std::to_string(region->shiftX()) + ", " + std::to_string(region->shiftY()) + "), " +
+                     std::to_string(vertices.size()) + " vertices");
+        ASSERT_LE(pathNodes(sharedCut), pathNodes(perPeak));
+        shared += pathNodes(sharedCut) < pathNodes(perPeak) ? 1 : 0;
+
+        std::vector<Offset> probes{{0.0, 0.0}, origin};
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const Offset a = vertices[i];
+            const Offset b = vertices[(i + 1) % vertices.size()];
+            // Along the side, and along the lines from the origin and from the sensor through
+            // the vertex (the shadow lines), on them and just beside them.
+            for (const double t : {0.0, 0.25, 0.5, 1.0 / 3.0}) {
+                const Offset onSide = a + (b - a) * t;
+                probes.push_back(onSide);
+                probes.push_back(onSide + Offset{1e-8, -1e-8});
+                probes.push_back(onSide + Offset{0.5, 0.5});
+            }
+            for (const double f : {0.5, 0.999, 1.001, 1.5, 3.0}) {
+                probes.push_back(a * f);
+                probes.push_back(origin + (a - origin) * f);
+            }
+        }
+        const PathBounds box = perPeak.bounds();
+        for (int i = 0; i < 400 && !box.isEmpty(); ++i) {
+            probes.push_back({box.minX + (box.maxX - box.minX) * random.between(0, 10000) / 10000.0,
+                              box.minY + (box.maxY - box.minY) * random.between(0, 10000) / 10000.0});
+        }
+        int differing = 0;
+        for (const Offset& p : probes) {
+            differing += perPeak.locate(p) != sharedCut.locate(p) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "of " << probes.size() << " points";
+
+        const RangeList expected = PolygonPath::parse(info, DetectableAreaPath::clip(area, perPeak), *region);
+        const RangeList got = PolygonPath::parse(info, DetectableAreaPath::clip(area, sharedCut), *region);
+        ASSERT_EQ(got.size(), expected.size());
+        std::size_t firstDifferent = got.size();
+        for (std::size_t k = 0; k < got.size() && firstDifferent == got.size(); ++k) {
+            firstDifferent = got[k] == expected[k] ? got.size() : k;
+        }
+        EXPECT_EQ(firstDifferent, got.size()) << "ranges differ from entry " << firstDifferent;
+    }
+    // Many of them share a cut somewhere.
+    EXPECT_GE(shared, 8);
 }
