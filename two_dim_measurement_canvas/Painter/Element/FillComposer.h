@@ -138,8 +138,8 @@ private:
     void composeRow(const RowRuns& row) const;
     // Every row of the part repainted, shared with other threads when it is large.
     void composeRows() const;
-    // Blends, over the pixels of row y in [left, right) within the band of a drawing up to
-    // `drawing`, the fills between that drawing and the next.
+    // Blends, over the pixels of a row's runs within the band of a drawing up to `drawing`, the
+    // fills between that drawing and the next.
     void blendAfter(std::size_t drawing, const RowRuns& row) const;
 
     QPainter* _painter;
