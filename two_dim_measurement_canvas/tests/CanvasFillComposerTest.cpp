@@ -384,3 +384,95 @@ TEST(CanvasFillComposer, AComposedFrameIsTheEnginesOwn) {
         EXPECT_EQ(differ, 0) << "pixels that differ from the engine's painting";
     }
 }
+
+namespace fill_composer_test {
+
+// Counts pixels of two images of one size that differ.
+int differing(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace fill_composer_test
+
+TEST(CanvasFillComposer, RunsOfEveryLengthAreBlendedAsTheEngineBlends) {
+    // A staircase of rows: row y of the first fill takes y + 1 pixels from a column that moves on
+    // from row to row, and the second fill cuts into it from the other side, so that runs of one
+    // and of both colours of every length up to a few vectors start at every offset.
+    const QSize size(160, 40);
+    const QImage under = noise(size, 9);
+    QPolygonF first;
+    QPolygonF second;
+    for (int y = 0; y < size.height(); ++y) {
+        const double left = (y * 3) % 17;
+        first << QPointF(left, y) << QPointF(left + y + 1, y) << QPointF(left + y + 1, y + 1) << QPointF(left, y + 1);
+        const double right = left + 2 * y / 3 + 0.5;
+        second << QPointF(right, y) << QPointF(size.width() + 10, y) << QPointF(size.width() + 10, y + 1)
+               << QPointF(right, y + 1);
+    }
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(format == QImage::Format_RGB32 ? "onto RGB32" : "onto ARGB32 premultiplied");
+        QImage composed(size, format);
+        composed.fill(0xFF000000);
+        QImage engine = composed.copy();
+        const QColor colors[2] = {QColor(200, 30, 90, 120), QColor(20, 240, 130, 77)};
+        {
+            QPainter painter(&composed);
+            std::unique_ptr<FillComposer> composer = FillComposer::start(painter, under);
+            ASSERT_TRUE(composer != nullptr);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colors[0]);
+            ASSERT_TRUE(composer->addFill(painter, first, Qt::WindingFill));
+            painter.setBrush(colors[1]);
+            ASSERT_TRUE(composer->addFill(painter, second, Qt::WindingFill));
+        }
+        {
+            QPainter painter(&engine);
+            painter.drawImage(QPointF(0, 0), under);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colors[0]);
+            painter.drawPolygon(first, Qt::WindingFill);
+            painter.setBrush(colors[1]);
+            painter.drawPolygon(second, Qt::WindingFill);
+        }
+        EXPECT_EQ(differing(composed, engine), 0) << "pixels that differ from the engine's painting";
+    }
+}
+
+TEST(CanvasFillComposer, APaintOfManyRectanglesWritesThemAndNothingElse) {
+    // A widget's paint of a part of many rectangles, several in a band of rows (as a new scan's
+    // repaint asks for): the frame is composed inside the part, with the outlines in their turn,
+    // and every pixel outside it keeps what the device held.
+    const QSize size(420, 300);
+    const QImage under = noise(size, 5);
+    const QPointF centre(210, 150);
+    Frame frame{QTransform(), QPoint(0, 0), {fan(centre, 130, 2880, 1), fan(centre, 70, 2880, 6)}};
+    QRegion part;
+    for (int band = 0; band < 12; ++band) {
+        for (int k = 0; k < 4; ++k) {
+            part += QRect(10 + k * 100 + (band * 13) % 40, band * 24 + 3, 30 + (band + k) % 5 * 9, 16);
+        }
+    }
+    ASSERT_GT(part.rectCount(), 12);
+    const auto paintWithin = [&](bool compose) {
+        QImage device(size, QImage::Format_RGB32);
+        device.fill(0xFF405060);
+        device.paintEngine()->setSystemClip(part);
+        paintFrame(device, under, frame, compose);
+        device.paintEngine()->setSystemClip(QRegion());
+        return device;
+    };
+    const QImage composed = paintWithin(true);
+    const QImage engine = paintWithin(false);
+    EXPECT_EQ(differing(composed, engine), 0) << "pixels that differ from the engine's painting";
+    int outside = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (!part.contains(QPoint(x, y)) && composed.pixel(x, y) != 0xFF405060) ++outside;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "pixels written outside the part painted";
+}

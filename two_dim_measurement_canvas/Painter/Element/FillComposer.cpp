@@ -48,8 +48,8 @@ __attribute__((target("avx2"))) inline __m256i blendLanes(__m256i lanes, __m256i
                             color);
 }
 
-// dst[i] = src[i] with the colours blended over it, from i on in steps of 8; returns where it
-// stopped.
+// dst[i] = src[i] with the colours blended over it, from i on in steps of 8, the last fewer
+// than 8 pixels through masked loads and stores (which touch no pixel beyond n); returns n.
 __attribute__((target("avx2"))) int blendRunAvx2(const std::uint32_t* src, std::uint32_t* dst, int i, int n,
                                                  const std::uint32_t* colors, int count) {
     const __m256i zero = _mm256_setzero_si256();
@@ -68,6 +68,20 @@ __attribute__((target("avx2"))) int blendRunAvx2(const std::uint32_t* src, std::
             hi = blendLanes(hi, color[k], rest[k]);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+    }
+    if (i < n) {
+        // Runs are short beside the edges of the fills and of the outlines' bands: a tail pixel by
+        // pixel would cost as much as the vectors.
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        __m256i lo = _mm256_unpacklo_epi8(p, zero);
+        __m256i hi = _mm256_unpackhi_epi8(p, zero);
+        for (int k = 0; k < count; ++k) {
+            lo = blendLanes(lo, color[k], rest[k]);
+            hi = blendLanes(hi, color[k], rest[k]);
+        }
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, _mm256_packus_epi16(lo, hi));
+        i = n;
     }
     return i;
 }
@@ -113,7 +127,7 @@ void blendRun(const std::uint32_t* src, std::uint32_t* dst, int n, const std::ui
     }
     int i = 0;
 #if defined(KO_FILL_COMPOSER_VECTORS)
-    if (n >= 8 && hasAvx2()) i = blendRunAvx2(src, dst, 0, n, colors, count);
+    if (hasAvx2()) i = blendRunAvx2(src, dst, 0, n, colors, count);
     else if (n >= 4) i = blendRunSse2(src, dst, 0, n, colors, count);
 #endif
     for (; i < n; ++i) {
@@ -131,26 +145,28 @@ struct Edge {
     std::uint64_t bands;
 };
 
-// Adds the edges of the runs [begin, end) of one list.
+// Adds the edges of the runs [begin, end) of one list (in order, as its runs are) and merges
+// them with the edges before them, which are in order too.
 void addEdges(std::vector<Edge>& edges, const FillSpans::Span* begin, const FillSpans::Span* end, std::uint32_t fill,
               std::uint64_t band) {
+    if (begin == end) return;
+    const std::size_t before = edges.size();
     for (const FillSpans::Span* s = begin; s < end; ++s) {
         edges.push_back({s->left, fill, band});
         edges.push_back({s->right, fill, band});
     }
-}
-
-// Few, and in order list by list: an insertion sort.
-void sortEdges(std::vector<Edge>& edges) {
-    for (std::size_t i = 1; i < edges.size(); ++i) {
-        const Edge held = edges[i];
-        std::size_t j = i;
-        while (j > 0 && edges[j - 1].x > held.x) {
-            edges[j] = edges[j - 1];
-            --j;
-        }
-        edges[j] = held;
+    if (before == 0 || edges[before - 1].x <= edges[before].x) return;
+    // The earlier edges set aside, then both lists merged from the front: the merge never
+    // writes past the new edges it has yet to read.
+    thread_local std::vector<Edge> earlier;
+    earlier.assign(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(before));
+    std::size_t i = 0;
+    std::size_t j = before;
+    std::size_t out = 0;
+    while (i < earlier.size() && j < edges.size()) {
+        edges[out++] = edges[j].x < earlier[i].x ? edges[j++] : earlier[i++];
     }
+    while (i < earlier.size()) edges[out++] = earlier[i++];
 }
 
 // A few threads that write rows of the part repainted beside the painting thread: the pass is
@@ -258,6 +274,19 @@ FillComposer::FillComposer(QPainter& painter, QImage& device, const QImage& unde
       _region(paintable & QRect(at, under.size())),
       _bounds(_region.boundingRect()) {
     current = this;
+    // A region keeps its rectangles in bands of rows, left to right within each: the runs of a
+    // band serve each of its rows.
+    const QRect* rects = _region.begin();
+    const QRect* end = _region.end();
+    for (const QRect* r = rects; r < end;) {
+        const std::uint32_t first = static_cast<std::uint32_t>(_regionRuns.size());
+        const QRect* band = r;
+        for (; r < end && r->top() == band->top() && r->bottom() == band->bottom(); ++r) {
+            _regionRuns.push_back({r->left(), r->right() + 1});
+        }
+        const std::uint32_t last = static_cast<std::uint32_t>(_regionRuns.size());
+        for (int y = band->top(); y <= band->bottom(); ++y) _regionRows.push_back({y, first, last});
+    }
 }
 
 FillComposer::~FillComposer() {
@@ -444,40 +473,44 @@ void FillComposer::rowEdges(int y, std::size_t drawings, std::vector<Edge>& edge
         addEdges(edges, band.spans.data() + band.start[group], band.spans.data() + band.start[group + 1], 0,
                  std::uint64_t{1} << d);
     }
-    sortEdges(edges);
 }
 
-void FillComposer::composeRow(int y, int left, int right) const {
+void FillComposer::composeRow(const RowRuns& row) const {
     thread_local std::vector<Edge> edges;
+    const int y = row.y;
     rowEdges(y, _drawings.size(), edges);
 
-    // Both from column `left` on.
-    const auto* src = reinterpret_cast<const std::uint32_t*>(_under.constScanLine(y - _at.y())) + (left - _at.x());
-    auto* dst = reinterpret_cast<std::uint32_t*>(_bits + static_cast<qsizetype>(y) * _bytesPerLine) + left;
+    // The kept image's row: device column x is its column x - _at.x().
+    const auto* srcRow = reinterpret_cast<const std::uint32_t*>(_under.constScanLine(y - _at.y()));
+    auto* dstRow = reinterpret_cast<std::uint32_t*>(_bits + static_cast<qsizetype>(y) * _bytesPerLine);
     std::uint32_t fills = 0;
     std::uint64_t bands = 0;
     std::size_t e = 0;
     std::uint32_t colors[kMostFills];
-    for (int x = left; x < right;) {
-        while (e < edges.size() && edges[e].x <= x) {
-            fills ^= edges[e].fills;
-            bands ^= edges[e].bands;
-            ++e;
+    for (std::uint32_t run = row.first; run < row.end; ++run) {
+        const int right = _regionRuns[run].right;
+        for (int x = _regionRuns[run].left; x < right;) {
+            while (e < edges.size() && edges[e].x <= x) {
+                fills ^= edges[e].fills;
+                bands ^= edges[e].bands;
+                ++e;
+            }
+            const int next = e < edges.size() ? std::min(edges[e].x, right) : right;
+            // The fills before the first drawing whose band holds the pixels.
+            const int limit = bands ? _drawings[static_cast<std::size_t>(std::countr_zero(bands))].order : INT_MAX;
+            int count = 0;
+            for (std::uint32_t f = fills; f; f &= f - 1) {
+                const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
+                if (fill.order < limit) colors[count++] = fill.color;
+            }
+            blendRun(srcRow + (x - _at.x()), dstRow + x, next - x, colors, count);
+            x = next;
         }
-        const int next = e < edges.size() ? std::min(edges[e].x, right) : right;
-        // The fills before the first drawing whose band holds the pixels.
-        const int limit = bands ? _drawings[static_cast<std::size_t>(std::countr_zero(bands))].order : INT_MAX;
-        int count = 0;
-        for (std::uint32_t f = fills; f; f &= f - 1) {
-            const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
-            if (fill.order < limit) colors[count++] = fill.color;
-        }
-        blendRun(src + (x - left), dst + (x - left), next - x, colors, count);
-        x = next;
     }
 }
 
-void FillComposer::blendAfter(std::size_t drawing, int y, int left, int right) const {
+void FillComposer::blendAfter(std::size_t drawing, const RowRuns& row) const {
+    const int y = row.y;
     const std::size_t group = static_cast<std::size_t>(y - _bounds.top()) / kBandRows;
     bool any = false;
     for (std::size_t d = 0; d <= drawing && !any; ++d) {
@@ -487,55 +520,50 @@ void FillComposer::blendAfter(std::size_t drawing, int y, int left, int right) c
     if (!any) return;
     thread_local std::vector<Edge> edges;
     rowEdges(y, drawing + 1, edges);
-    auto* dst = reinterpret_cast<std::uint32_t*>(_bits + static_cast<qsizetype>(y) * _bytesPerLine) + left;
+    auto* dstRow = reinterpret_cast<std::uint32_t*>(_bits + static_cast<qsizetype>(y) * _bytesPerLine);
     const int from = _drawings[drawing].order;
     const int to = drawing + 1 < _drawings.size() ? _drawings[drawing + 1].order : INT_MAX;
     std::uint32_t fills = 0;
     std::uint64_t bands = 0;
     std::size_t e = 0;
     std::uint32_t colors[kMostFills];
-    for (int x = left; x < right;) {
-        while (e < edges.size() && edges[e].x <= x) {
-            fills ^= edges[e].fills;
-            bands ^= edges[e].bands;
-            ++e;
-        }
-        const int next = e < edges.size() ? std::min(edges[e].x, right) : right;
-        int count = 0;
-        if (bands) {
-            for (std::uint32_t f = fills; f; f &= f - 1) {
-                const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
-                if (fill.order > from && fill.order < to) colors[count++] = fill.color;
+    for (std::uint32_t run = row.first; run < row.end; ++run) {
+        const int right = _regionRuns[run].right;
+        for (int x = _regionRuns[run].left; x < right;) {
+            while (e < edges.size() && edges[e].x <= x) {
+                fills ^= edges[e].fills;
+                bands ^= edges[e].bands;
+                ++e;
             }
+            const int next = e < edges.size() ? std::min(edges[e].x, right) : right;
+            int count = 0;
+            if (bands) {
+                for (std::uint32_t f = fills; f; f &= f - 1) {
+                    const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
+                    if (fill.order > from && fill.order < to) colors[count++] = fill.color;
+                }
+            }
+            if (count > 0) blendRun(dstRow + x, dstRow + x, next - x, colors, count);
+            x = next;
         }
-        if (count > 0) blendRun(dst + (x - left), dst + (x - left), next - x, colors, count);
-        x = next;
     }
 }
 
 void FillComposer::composeRows() const {
-    struct Piece {
-        int y;
-        int left;
-        int right;
-    };
-    std::vector<Piece> pieces;
     long long area = 0;
-    for (const QRect& r : _region) {
-        for (int y = r.top(); y <= r.bottom(); ++y) pieces.push_back({y, r.left(), r.right() + 1});
-        area += static_cast<long long>(r.width()) * r.height();
-    }
+    for (const QRect& r : _region) area += static_cast<long long>(r.width()) * r.height();
     QThreadPool& writers = rowWriters();
     const int helpers = area >= kSharedArea ? writers.maxThreadCount() : 0;
+    const std::vector<RowRuns>& rows = _regionRows;
     if (helpers == 0) {
-        for (const Piece& p : pieces) composeRow(p.y, p.left, p.right);
+        for (const RowRuns& row : rows) composeRow(row);
         return;
     }
-    const int count = std::min<int>(static_cast<int>(pieces.size()), 4 * (helpers + 1));
+    const int count = std::min<int>(static_cast<int>(rows.size()), 4 * (helpers + 1));
     const std::function<void(int)> write = [&](int chunk) {
-        const std::size_t first = pieces.size() * static_cast<std::size_t>(chunk) / static_cast<std::size_t>(count);
-        const std::size_t end = pieces.size() * static_cast<std::size_t>(chunk + 1) / static_cast<std::size_t>(count);
-        for (std::size_t i = first; i < end; ++i) composeRow(pieces[i].y, pieces[i].left, pieces[i].right);
+        const std::size_t first = rows.size() * static_cast<std::size_t>(chunk) / static_cast<std::size_t>(count);
+        const std::size_t end = rows.size() * static_cast<std::size_t>(chunk + 1) / static_cast<std::size_t>(count);
+        for (std::size_t i = first; i < end; ++i) composeRow(rows[i]);
     };
     // A helper that starts once every chunk is taken finds nothing to do and touches nothing else.
     auto chunks = std::make_shared<RowChunks>(count);
@@ -566,9 +594,7 @@ void FillComposer::flush() {
         d.draw(*_painter);
         _painter->restore();
         if (d.order >= lastFill) continue;
-        for (const QRect& r : _region) {
-            for (int y = r.top(); y <= r.bottom(); ++y) blendAfter(i, y, r.left(), r.right() + 1);
-        }
+        for (const RowRuns& row : _regionRows) blendAfter(i, row);
     }
     _drawings.clear();
 }

@@ -126,14 +126,21 @@ private:
     void makeBand(Drawing& drawing) const;
     // The edges of the runs of row y of every fill and of the bands of the first `drawings`.
     void rowEdges(int y, std::size_t drawings, std::vector<fill_composer_detail::Edge>& edges) const;
-    // Writes the pixels of device row y in [left, right): from the kept image with the fills
-    // before the first drawing whose band holds them.
-    void composeRow(int y, int left, int right) const;
+    // The part repainted by device row: the runs of columns of row `y` are
+    // _regionRuns[first, end).
+    struct RowRuns {
+        int y;
+        std::uint32_t first;
+        std::uint32_t end;
+    };
+    // Writes the pixels of device row y in its runs: from the kept image with the fills before
+    // the first drawing whose band holds them.
+    void composeRow(const RowRuns& row) const;
     // Every row of the part repainted, shared with other threads when it is large.
     void composeRows() const;
-    // Blends, over the pixels of row y in [left, right) within the band of a drawing up to
-    // `drawing`, the fills between that drawing and the next.
-    void blendAfter(std::size_t drawing, int y, int left, int right) const;
+    // Blends, over the pixels of a row's runs within the band of a drawing up to `drawing`, the
+    // fills between that drawing and the next.
+    void blendAfter(std::size_t drawing, const RowRuns& row) const;
 
     QPainter* _painter;
     std::uint8_t* _bits;
@@ -145,6 +152,8 @@ private:
     QRegion _paintable;
     QRegion _region;
     QRect _bounds;
+    std::vector<Span> _regionRuns;
+    std::vector<RowRuns> _regionRows;
     // The clip the fills are taken under, on the device.
     std::optional<QRect> _clip;
     bool _taking = true;
