@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,35 +9,12 @@
 
 namespace engine {
 
-namespace {
-
-// Bit i is set when the character at block + i is a line feed or a CR.
-std::uint32_t breakMask32(const char* block) {
-#if defined(__SSE2__)
-    const __m128i feed = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16));
-    const auto hits = [&](__m128i bytes) {
-        return static_cast<std::uint32_t>(static_cast<std::uint16_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, cr)))));
-    };
-    return hits(low) | (hits(high) << 16);
-#else
-    std::uint32_t mask = 0;
-    for (int i = 0; i < 32; ++i) mask |= static_cast<std::uint32_t>(block[i] == '\n' || block[i] == '\r') << i;
-    return mask;
-#endif
-}
-
-}  // namespace
-
 bool appendTextLines(std::string_view text, std::vector<std::string_view>& lines) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* line = begin;
     bool withoutCr = true;
-    // Every line feed and CR in one pass, 32 characters at a time; the last few one by one.
+    // Every line feed and CR of the text, in order.
     const auto take = [&](const char* at) {
         if (*at == '\n') {
             std::size_t length = static_cast<std::size_t>(at - line);
@@ -51,9 +27,31 @@ bool appendTextLines(std::string_view text, std::vector<std::string_view>& lines
         }
     };
     const char* block = begin;
-    for (; end - block >= 32; block += 32) {
-        for (std::uint32_t mask = breakMask32(block); mask != 0; mask &= mask - 1) take(block + std::countr_zero(mask));
+#if defined(__SSE2__)
+    // 64 characters at a time. A line of a scan log holds thousands of them and its end
+    // two: a block is first looked at for characters 8 to 15 (ORed with 7 they give 15),
+    // which line feed (10) and CR (13) are, and only a block holding one is searched.
+    const __m128i seven = _mm_set1_epi8(0x07);
+    const __m128i fifteen = _mm_set1_epi8(0x0F);
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - block >= 64; block += 64) {
+        const __m128i parts[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 32)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 48))};
+        const auto near = [&](__m128i part) { return _mm_cmpeq_epi8(_mm_or_si128(part, seven), fifteen); };
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(near(parts[0]), near(parts[1])), _mm_or_si128(near(parts[2]), near(parts[3])));
+        if (_mm_movemask_epi8(any) == 0) continue;
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(parts[i], feed), _mm_cmpeq_epi8(parts[i], cr));
+            mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        }
+        for (; mask != 0; mask &= mask - 1) take(block + std::countr_zero(mask));
     }
+#endif
     for (; block < end; ++block) {
         if (*block == '\n' || *block == '\r') take(block);
     }

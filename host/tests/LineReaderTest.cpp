@@ -421,6 +421,9 @@ TEST(TextBlockReader, BlocksHoldWholeLinesAndGiveTheLineReadersLines) {
         {"a long last line without a line end", "x\r\n" + longLine, {"x", longLine, "\n\n"}},
         {"crs in and around long lines", std::string(40, 'a') + "\r\r\n" + longLine + "\rb\r\n" + longLine + "\r",
          {std::string(40, 'a') + "\r", longLine + "\rb", longLine + "\r", "\n\n"}},
+        // A CR LF and a lone CR that end one stretch of 64 characters and begin the next.
+        {"crs at the 64th character", std::string(63, 'b') + "\r\n" + std::string(62, 'c') + "\rd\r\n",
+         {std::string(63, 'b'), std::string(62, 'c') + "\rd", "\n\n"}},
     };
     // A block of one byte cuts inside every CR LF; 4 and 7 cut at and beside line ends; the
     // first block is smaller than the default.
