@@ -373,6 +373,8 @@ struct TextReading {
     std::vector<std::string> lines;
     int blocks = 0;
     bool eachEndsWithALine = true;
+    // appendTextLines said of every block whether one of its lines holds a CR.
+    bool crToldRight = true;
 };
 
 TextReading drainText(host::TextBlockReader& reader) {
@@ -388,7 +390,10 @@ TextReading drainText(host::TextBlockReader& reader) {
         if (!last && (reply.text.empty() || reply.text.back() != '\n')) reading.eachEndsWithALine = false;
         reading.whole += reply.text;
         std::vector<std::string_view> views;
-        engine::appendTextLines(reply.text, views);
+        const bool withoutCr = engine::appendTextLines(reply.text, views);
+        const bool holdsCr = std::any_of(views.begin(), views.end(),
+                                         [](std::string_view view) { return view.find('\r') != view.npos; });
+        if (withoutCr == holdsCr) reading.crToldRight = false;
         for (const auto view : views) reading.lines.emplace_back(view);
         for (const auto& marker : reply.markers) reading.lines.push_back(marker);
         if (last) return reading;
@@ -414,6 +419,11 @@ TEST(TextBlockReader, BlocksHoldWholeLinesAndGiveTheLineReadersLines) {
         {"crlf ends each line", "ab\r\ncd\r\nef\r\n", {"ab", "cd", "ef", "\n\n"}},
         {"a line longer than many blocks", "x\n" + longLine + "\r\ny", {"x", longLine, "y", "\n\n"}},
         {"a long last line without a line end", "x\r\n" + longLine, {"x", longLine, "\n\n"}},
+        {"crs in and around long lines", std::string(40, 'a') + "\r\r\n" + longLine + "\rb\r\n" + longLine + "\r",
+         {std::string(40, 'a') + "\r", longLine + "\rb", longLine + "\r", "\n\n"}},
+        // A CR LF and a lone CR that end one stretch of 64 characters and begin the next.
+        {"crs at the 64th character", std::string(63, 'b') + "\r\n" + std::string(62, 'c') + "\rd\r\n",
+         {std::string(63, 'b'), std::string(62, 'c') + "\rd", "\n\n"}},
     };
     // A block of one byte cuts inside every CR LF; 4 and 7 cut at and beside line ends; the
     // first block is smaller than the default.
@@ -430,6 +440,7 @@ TEST(TextBlockReader, BlocksHoldWholeLinesAndGiveTheLineReadersLines) {
             EXPECT_EQ(reading.whole, c.contents) << c.name << ", blocks of " << blockBytes;
             EXPECT_EQ(reading.lines, c.expected) << c.name << ", blocks of " << blockBytes;
             EXPECT_TRUE(reading.eachEndsWithALine) << c.name << ", blocks of " << blockBytes;
+            EXPECT_TRUE(reading.crToldRight) << c.name << ", blocks of " << blockBytes;
         }
     }
 }

@@ -100,7 +100,7 @@ QCoro::Task<TextLines> HostChannelCall::invokeForText(engine::Messenger* messeng
     if (reply.lines.empty()) co_return reply;
     TextLines lines;
     lines.block = std::move(reply.block);
-    engine::appendTextLines(reply.lines.front(), lines.lines);
+    lines.withoutBreaks = engine::appendTextLines(reply.lines.front(), lines.lines);
     lines.lines.insert(lines.lines.end(), reply.lines.begin() + 1, reply.lines.end());
     co_return lines;
 }

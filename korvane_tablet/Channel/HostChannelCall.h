@@ -30,7 +30,8 @@ public:
                                                  QString methodName, engine::CodecValue request);
 
     // The same for a method whose result is [text, marker, ...]: the lines of the text
-    // (engine::appendTextLines), then the markers, each read in place from the reply.
+    // (engine::appendTextLines), then the markers, each read in place from the reply;
+    // withoutBreaks tells whether the text's lines hold a CR.
     static QCoro::Task<TextLines> invokeForText(engine::Messenger* messenger, QString interfaceName,
                                                 QString methodName, engine::CodecValue request);
 

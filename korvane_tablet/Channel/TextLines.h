@@ -13,6 +13,9 @@ namespace app {
 struct TextLines {
     QByteArray block;
     std::vector<std::string_view> lines;
+    // No line cut from a block of text holds a CR or a line feed (markers that follow
+    // those lines do not count); false when not known.
+    bool withoutBreaks = false;
 };
 
 }  // namespace app

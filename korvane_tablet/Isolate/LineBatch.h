@@ -10,7 +10,8 @@
 namespace app {
 
 // Consecutive lines of a file as the read worker hands them on: the UTF-8 bytes
-// of each line without its line end, held in place in the host's answer, and what
+// of each line without its line end (text.withoutBreaks when no line holds a CR),
+// held in place in the host's answer, and what
 // they stand for in the file, each line counted with a CR LF. Shared, never
 // changed, once made: the interface side passes it to the parse worker without
 // copying the text.

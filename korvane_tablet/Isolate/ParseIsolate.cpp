@@ -28,6 +28,7 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
             line && *line != kEndMarker && *line != kCutEndMarker) {
             parseHeldLine();
             _heldLine = line->toStdString();
+            _heldWithoutBreaks = false;
             _holding = true;
             sendResults();
             return;
@@ -56,23 +57,25 @@ void ParseIsolate::parseBatch(const LineBatch& batch) {
     std::span<const std::string_view> lines(batch.text.lines);
     if (lines.empty()) return;
     parseHeldLine();
+    const bool withoutBreaks = batch.text.withoutBreaks;
     // The batch's last line waits for what follows it.
     _heldLine.assign(lines.back());
+    _heldWithoutBreaks = withoutBreaks;
     _holding = true;
     lines = lines.first(lines.size() - 1);
     std::size_t next = 0;
     // The header, which gives the scans their step range, is read line by line.
-    while (next < lines.size() && !_parser.inRecords()) parseLine(lines[next++]);
+    while (next < lines.size() && !_parser.inRecords()) parseLine(lines[next++], withoutBreaks);
     if (next == lines.size()) return;
     if (const qor::Body* body = _parser.body()) _readAhead.read(lines.subspan(next), *body, &_storage);
-    while (next < lines.size()) parseLine(lines[next++]);
+    while (next < lines.size()) parseLine(lines[next++], withoutBreaks);
     _readAhead.clear();
 }
 
-void ParseIsolate::parseLine(std::string_view line) {
+void ParseIsolate::parseLine(std::string_view line, bool withoutBreaks) {
     if (!_results) _results = std::make_shared<std::vector<ParseIsolatePacket::Result>>();
     try {
-        _parser.add(line);
+        _parser.add(line, withoutBreaks);
     } catch (const std::exception& error) {
         std::printf("ParseIsolate: %s\n", error.what());
         std::fflush(stdout);
@@ -103,7 +106,7 @@ void ParseIsolate::parseHeldLine() {
     _holding = false;
     const std::string line = std::move(_heldLine);
     _heldLine.clear();
-    parseLine(line);
+    parseLine(line, _heldWithoutBreaks);
 }
 
 void ParseIsolate::finish(bool lastLineCut) {

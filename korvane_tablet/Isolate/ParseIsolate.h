@@ -41,7 +41,8 @@ signals:
 
 private:
     void parseBatch(const LineBatch& batch);
-    void parseLine(std::string_view line);
+    // `withoutBreaks`: the line is known to hold no CR or line feed.
+    void parseLine(std::string_view line, bool withoutBreaks);
     // Helper threads that read scans ahead: the machine's threads but three (this one,
     // the host's reader and the interface thread), at most six. None up to three
     // threads: this thread then reads every scan itself.
@@ -58,6 +59,7 @@ private:
     qor::QlxParser _parser;
     ParseIsolatePacket::Results _results;
     std::string _heldLine;
+    bool _heldWithoutBreaks = false;
     bool _holding = false;
     bool _closed = false;
 };

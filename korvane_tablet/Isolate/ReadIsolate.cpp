@@ -83,6 +83,8 @@ QCoro::Task<> ReadIsolate::fetch() {
     // The lines before a marker go out as one batch, then the marker's packet.
     auto batch = std::make_shared<LineBatch>();
     batch->text.block = fetched.block;
+    // Only the text's lines go into the batch, never the markers after them.
+    batch->text.withoutBreaks = fetched.withoutBreaks;
     batch->text.lines.reserve(fetched.lines.size());
     const auto sendBatch = [this, &batch] {
         if (batch->text.lines.empty()) return;

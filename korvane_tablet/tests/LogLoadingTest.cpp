@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -118,30 +119,46 @@ TEST_F(LogLoadingTest, FilesWithoutAWholeRecordAreRefusedWithTheirMessage) {
     const QString head = QString::fromStdString(ScanLogText::header());
     QString brokenFirst = head + body;
     brokenFirst.replace(brokenFirst.indexOf(QStringLiteral("2024-03-07")), 10, QStringLiteral("not a date"));
+    const auto unknownModel = [](QString text) {
+        return text.replace(QStringLiteral("KRX-62TBN"), QStringLiteral("XYZ-1"));
+    };
     struct Case {
         const char* name;
         QString text;
         QString message;
         LogPlayerState state;
+        // A refused model leaves the window as it was, whatever the file's body holds.
+        bool windowReset;
     };
     const Translations& t = LocaleSettings::instance().currentTranslations();
     const std::vector<Case> cases{
         {"plain text", QStringLiteral("hello\r\nworld\r\n"), t.message().logPlay().notSupportedModel(),
-         LogPlayerState::notLoaded},
-        {"unknown model", QString(head).replace(QStringLiteral("KRX-62TBN"), QStringLiteral("XYZ-1")) + body,
-         t.message().logPlay().notSupportedModel(), LogPlayerState::notLoaded},
-        {"header only", head, t.message().logPlay().readFailed(), LogPlayerState::loading},
-        {"first record broken", brokenFirst, t.message().logPlay().readFailed(), LogPlayerState::notLoaded},
+         LogPlayerState::notLoaded, false},
+        {"unknown model", unknownModel(head) + body, t.message().logPlay().notSupportedModel(),
+         LogPlayerState::notLoaded, false},
+        {"unknown model, first record broken", unknownModel(brokenFirst), t.message().logPlay().notSupportedModel(),
+         LogPlayerState::notLoaded, false},
+        {"header only", head, t.message().logPlay().readFailed(), LogPlayerState::loading, false},
+        {"first record broken", brokenFirst, t.message().logPlay().readFailed(), LogPlayerState::notLoaded, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         answerer.alerts.clear();
-        file(QString::fromLatin1(c.name).replace(' ', '_') + QStringLiteral(".qlx"), c.text);
+        const int resetsBefore = target.resets;
+        const int clearsBefore = target.clears;
+        file(QString::fromLatin1(c.name).replace(QRegularExpression(QStringLiteral("[ ,]+")), QStringLiteral("_")) +
+                 QStringLiteral(".qlx"),
+             c.text);
         const std::optional<bool> result = perform();
         EXPECT_EQ(result, std::nullopt);
         EXPECT_EQ(alertLines(), QStringList{c.message});
         EXPECT_EQ(player.state(), c.state);
         EXPECT_EQ(player.data().length(), 0);
+        EXPECT_EQ(target.resets - resetsBefore, c.windowReset ? 1 : 0);
+        if (c.message == t.message().logPlay().notSupportedModel()) {
+            EXPECT_EQ(target.clears, clearsBefore);
+            EXPECT_FALSE(extractor.contents().hasRecords());
+        }
     }
 }
 

@@ -54,6 +54,7 @@ const QString kHeader = QStringLiteral("[appName]\r\nKorvane Ostrel\r\n[startSte
 struct Loaded {
     int headers = 0;
     std::vector<std::int64_t> stamps;
+    std::vector<std::vector<int>> distances;
     int readErrors = 0;
     int parseErrors = 0;
     qint64 bytesRead = 0;
@@ -90,7 +91,9 @@ protected:
                 if (std::holds_alternative<qor::Header>(result)) {
                     ++loaded.headers;
                 } else {
-                    loaded.stamps.push_back(std::get<qor::LogRecord>(result).measurementData.timestamp);
+                    const qor::MeasurementData& data = std::get<qor::LogRecord>(result).measurementData;
+                    loaded.stamps.push_back(data.timestamp);
+                    loaded.distances.push_back(data.range.toVector());
                 }
             },
             [this] { loaded.parseDone = true; }, [this] { ++loaded.parseErrors; });
@@ -150,6 +153,38 @@ TEST_F(LogReadingTest, ALogOfManyBatchesArrivesWholeAndInOrder) {
     EXPECT_EQ(loaded.stamps, expected);
     EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
     EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+}
+
+// A CR inside a line is left out wherever it stands: in a scan line read ahead on the
+// helper threads, in a record's value, or in a batch's last line held for the next.
+TEST_F(LogReadingTest, CrsInsideLinesAreLeftOutAsInALogWithoutThem) {
+    const QString clean = kHeader + manyRecords(150);
+    load(file("clean.qlx", clean));
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+    const Loaded expected = loaded;
+    ASSERT_EQ(expected.stamps.size(), 150u);
+
+    QString withCrs = clean;
+    // In the middle of a number of a scan line, at the end of a scan line before its CR LF,
+    // and inside a timestamp: early, in the middle and near the end of the file.
+    for (const qsizetype at : {clean.size() / 7, clean.size() / 2, clean.size() - 5000}) {
+        const qsizetype item = withCrs.indexOf(QStringLiteral("12345|678;"), at);
+        ASSERT_GE(item, 0);
+        withCrs.insert(item + 2, QLatin1Char('\r'));
+    }
+    const qsizetype scanEnd = withCrs.indexOf(QStringLiteral("678\r\n"), clean.size() / 3);
+    ASSERT_GE(scanEnd, 0);
+    withCrs.insert(scanEnd + 3, QLatin1Char('\r'));
+    const qsizetype stamp = withCrs.indexOf(QStringLiteral("[timestamp]\r\n"), clean.size() / 4);
+    ASSERT_GE(stamp, 0);
+    withCrs.insert(stamp + 14, QLatin1Char('\r'));
+
+    loaded = {};
+    load(file("crs.qlx", withCrs));
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+    EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+    EXPECT_EQ(loaded.stamps, expected.stamps);
+    EXPECT_TRUE(loaded.distances == expected.distances);
 }
 
 TEST_F(LogReadingTest, ABadRecordAmongManyBatchesEndsTheResultsAfterTheRecordsBeforeIt) {

@@ -26,9 +26,10 @@ WrittenRecordFields writtenFields(const Header& header) {
 
 }  // namespace
 
-void QlxParser::add(std::string_view line) {
+void QlxParser::add(std::string_view line, bool withoutBreaks) {
     std::string cleaned;
-    if (line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos) {
+    if (!withoutBreaks &&
+        (line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos)) {
         cleaned.reserve(line.size());
         for (const char c : line) {
             if (c != '\r' && c != '\n') {

@@ -14,8 +14,10 @@ namespace qor {
 // removeFirstRecord whenever a record is wanted.
 class QlxParser {
 public:
-    // Raises what Body::add raises; the parser stays usable for the next line.
-    void add(std::string_view line);
+    // Raises what Body::add raises; the parser stays usable for the next line. CR and
+    // line feed characters in the line are left out; `withoutBreaks` tells that the line
+    // holds none, so it is not looked through for them.
+    void add(std::string_view line, bool withoutBreaks = false);
     // Closes the last record; one that the end of the file cut short is left out
     // (see Body::finish).
     void finish();

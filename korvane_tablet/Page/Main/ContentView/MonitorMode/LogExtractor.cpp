@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <variant>
 
 #include "Dialog/MessageDialog.h"
@@ -72,20 +73,30 @@ QCoro::Task<std::optional<bool>> LogExtractor::perform(LogPlayerNotifier& player
         if (!*alive || !_context) co_return std::nullopt;
     }
 
+    // The read and parse workers start, and the file is read, while its header is
+    // checked: what they find waits for the check (see _startRead).
+    const bool reading = player.fileSize() != 0;
+    const bool started = reading && co_await _startRead(player.fileSize(), player);
+    if (!*alive) co_return std::nullopt;
     const QStringList header = co_await _readHeader(player.logFilePath());
     if (!*alive) co_return std::nullopt;
     const qsizetype modelLine = header.indexOf(QStringLiteral("[model]"));
     const bool supported = modelLine >= 0 && modelLine + 1 < header.size() &&
                            PluginFactory::make(header[modelLine + 1]) != nullptr;
     if (!supported) {
+        if (started) {
+            co_await _abandonRead();
+            if (!*alive) co_return std::nullopt;
+        }
         player.initialize();
         co_await _showError(texts.message().logPlay().notSupportedModel(), std::nullopt);
         co_return std::nullopt;
     }
 
     _target.clearLatestScan();
-    if (player.fileSize() == 0) co_return false;
-    const bool result = co_await _read(player.fileSize(), player);
+    if (!reading) co_return false;
+    _headerAccepted();
+    const bool result = started && co_await _finishRead(player.fileSize());
     if (!*alive || _failedUnexpectedly) co_return std::nullopt;
     if (!_contents->hasRecords()) {
         co_await _showError(texts.message().logPlay().readFailed(), LogExtractorKey().invalidContnt().value());
@@ -153,8 +164,10 @@ void LogExtractor::_initialize(LogPlayerNotifier& player) {
     player.initialize();
 }
 
-QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
+QCoro::Task<bool> LogExtractor::_startRead(qint64 size, LogPlayerNotifier& player) {
     const std::shared_ptr<bool> alive = _alive;
+    _checked = false;
+    _heldFailure = nullptr;
     _progress.set(0);
     _cancelled = false;
     _hasFailed = false;
@@ -165,11 +178,13 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
     _endDamaged = false;
     _readFailed = false;
 
-    const bool readerStarted = co_await _reader.make(player.logFilePath());
+    // Both workers start at once.
+    QCoro::Task<bool> readerMade = _reader.make(player.logFilePath());
+    QCoro::Task<bool> parserMade = _parser.make();
+    const bool readerStarted = co_await std::move(readerMade);
+    const bool parserStarted = co_await std::move(parserMade);
     if (!*alive) co_return false;
-    const bool parserStarted = readerStarted && co_await _parser.make();
-    if (!*alive) co_return false;
-    if (!parserStarted) {
+    if (!readerStarted || !parserStarted) {
         _parser.detach();
         _reader.detach();
         co_await _reader.close();
@@ -217,8 +232,11 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
                 } else {
                     if (self->_parser.endWasCut()) self->_endDamaged = true;
                     if (size < 1000) {
+                        // A load whose header was refused meanwhile may have been followed by
+                        // the next one: this end is not the next load's.
+                        const std::shared_ptr<IsolateCompletion> load = self->_parseDone;
                         co_await QCoro::sleepFor(100ms);
-                        if (!*alive) co_return;
+                        if (!*alive || self->_parseDone != load) co_return;
                     }
                     self->_progress.set(size);
                     if (self->_dialog) self->_dialog->closeWith(true);
@@ -233,17 +251,47 @@ QCoro::Task<bool> LogExtractor::_read(qint64 size, LogPlayerNotifier& player) {
             // Reading stops at the first line that is not valid: the records before it
             // are whole and stay; without any, the file is refused. A file that could
             // not be read to its end is refused as before.
-            if (_contents->hasRecords() && !_readFailed) {
-                UnhandledError::over(_context).start(_stopAtInvalidContent(),
-                                                     [this, alive] { _abandonAfterFailure(alive); });
+            auto stop = [this, alive, playerPtr] {
+                if (_contents->hasRecords() && !_readFailed) {
+                    UnhandledError::over(_context).start(_stopAtInvalidContent(),
+                                                         [this, alive] { _abandonAfterFailure(alive); });
+                } else {
+                    UnhandledError::over(_context).start(_fail(playerPtr),
+                                                         [this, alive] { _abandonAfterFailure(alive); });
+                }
+            };
+            // Before the header's check the load is not the program's yet: a file the check
+            // refuses ends with the check's message alone.
+            if (_checked) {
+                stop();
             } else {
-                UnhandledError::over(_context).start(_fail(playerPtr), [this, alive] { _abandonAfterFailure(alive); });
+                _heldFailure = std::move(stop);
             }
         });
     // The reader runs only a few batches ahead of the parser.
     _parser.onBatchParsed([this] { _reader.taken(); });
     _reader.asyncRead();
+    co_return true;
+}
 
+void LogExtractor::_headerAccepted() {
+    _checked = true;
+    if (auto failure = std::exchange(_heldFailure, nullptr)) failure();
+}
+
+QCoro::Task<> LogExtractor::_abandonRead() {
+    _heldFailure = nullptr;
+    _reader.detach();
+    _parser.detach();
+    const std::shared_ptr<bool> alive = _alive;
+    co_await _reader.close();
+    if (!*alive) co_return;
+    // Nothing of a refused file stays in memory.
+    _contents = std::make_unique<qor::QlxContents>();
+}
+
+QCoro::Task<bool> LogExtractor::_finishRead(qint64 size) {
+    const std::shared_ptr<bool> alive = _alive;
     const bool completed = co_await _showLineProgress(size);
     if (!*alive) co_return false;
     const bool cancelled = !completed;

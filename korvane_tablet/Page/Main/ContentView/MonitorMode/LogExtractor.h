@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,7 +67,16 @@ public:
 private:
     QCoro::Task<ActivityResult> _select(LogPlayerNotifier& player);
     QCoro::Task<QStringList> _readHeader(QString path);
-    QCoro::Task<bool> _read(qint64 size, LogPlayerNotifier& player);
+    // Starts the read and parse workers on the chosen file and the reading; false when
+    // a worker did not start. A failure of the read or the parse is held back until
+    // _headerAccepted.
+    QCoro::Task<bool> _startRead(qint64 size, LogPlayerNotifier& player);
+    // The header was checked and the load goes on: a failure held back is handled now.
+    void _headerAccepted();
+    // The header was refused: the reading stops and what was read is dropped.
+    QCoro::Task<> _abandonRead();
+    // Shows the progress until the parse has ended; false when cancelled.
+    QCoro::Task<bool> _finishRead(qint64 size);
     QCoro::Task<bool> _showLineProgress(qint64 size);
     QCoro::Task<> _cancel();
     QCoro::Task<> _fail(LogPlayerNotifier* player);
@@ -92,6 +102,9 @@ private:
     bool _readFailed = false;
     bool _cancelled = false;
     bool _parseFinished = false;
+    // The header was checked: a failure of the read or the parse is handled at once.
+    bool _checked = false;
+    std::function<void()> _heldFailure;
     std::shared_ptr<IsolateCompletion> _parseDone;
     bool _resetDone = false;
     QPointer<LogReadProgressDialog> _dialog;
