@@ -169,6 +169,30 @@ void addEdges(std::vector<Edge>& edges, const FillSpans::Span* begin, const Fill
     while (i < earlier.size()) edges[out++] = earlier[i++];
 }
 
+// Calls stretch(x, next, fills, bands) for each stretch [x, next) of the runs [begin, end) of a
+// row over which the lists holding the pixels stay the same (`edges` in order, as addEdges
+// leaves them).
+template <class Stretch>
+void forEachStretch(const FillSpans::Span* begin, const FillSpans::Span* end, const std::vector<Edge>& edges,
+                    Stretch&& stretch) {
+    std::uint32_t fills = 0;
+    std::uint64_t bands = 0;
+    std::size_t e = 0;
+    for (const FillSpans::Span* run = begin; run < end; ++run) {
+        const int right = run->right;
+        for (int x = run->left; x < right;) {
+            while (e < edges.size() && edges[e].x <= x) {
+                fills ^= edges[e].fills;
+                bands ^= edges[e].bands;
+                ++e;
+            }
+            const int next = e < edges.size() ? std::min(edges[e].x, right) : right;
+            stretch(x, next, fills, bands);
+            x = next;
+        }
+    }
+}
+
 // A few threads that write rows of the part repainted beside the painting thread: the pass is
 // bound by memory, which several cores reach faster than one.
 QThreadPool& rowWriters() {
@@ -483,30 +507,19 @@ void FillComposer::composeRow(const RowRuns& row) const {
     // The kept image's row: device column x is its column x - _at.x().
     const auto* srcRow = reinterpret_cast<const std::uint32_t*>(_under.constScanLine(y - _at.y()));
     auto* dstRow = reinterpret_cast<std::uint32_t*>(_bits + static_cast<qsizetype>(y) * _bytesPerLine);
-    std::uint32_t fills = 0;
-    std::uint64_t bands = 0;
-    std::size_t e = 0;
     std::uint32_t colors[kMostFills];
-    for (std::uint32_t run = row.first; run < row.end; ++run) {
-        const int right = _regionRuns[run].right;
-        for (int x = _regionRuns[run].left; x < right;) {
-            while (e < edges.size() && edges[e].x <= x) {
-                fills ^= edges[e].fills;
-                bands ^= edges[e].bands;
-                ++e;
-            }
-            const int next = e < edges.size() ? std::min(edges[e].x, right) : right;
-            // The fills before the first drawing whose band holds the pixels.
-            const int limit = bands ? _drawings[static_cast<std::size_t>(std::countr_zero(bands))].order : INT_MAX;
-            int count = 0;
-            for (std::uint32_t f = fills; f; f &= f - 1) {
-                const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
-                if (fill.order < limit) colors[count++] = fill.color;
-            }
-            blendRun(srcRow + (x - _at.x()), dstRow + x, next - x, colors, count);
-            x = next;
-        }
-    }
+    forEachStretch(_regionRuns.data() + row.first, _regionRuns.data() + row.end, edges,
+                   [&](int x, int next, std::uint32_t fills, std::uint64_t bands) {
+                       // The fills before the first drawing whose band holds the pixels.
+                       const int limit =
+                           bands ? _drawings[static_cast<std::size_t>(std::countr_zero(bands))].order : INT_MAX;
+                       int count = 0;
+                       for (std::uint32_t f = fills; f; f &= f - 1) {
+                           const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
+                           if (fill.order < limit) colors[count++] = fill.color;
+                       }
+                       blendRun(srcRow + (x - _at.x()), dstRow + x, next - x, colors, count);
+                   });
 }
 
 void FillComposer::blendAfter(std::size_t drawing, const RowRuns& row) const {
@@ -523,30 +536,17 @@ void FillComposer::blendAfter(std::size_t drawing, const RowRuns& row) const {
     auto* dstRow = reinterpret_cast<std::uint32_t*>(_bits + static_cast<qsizetype>(y) * _bytesPerLine);
     const int from = _drawings[drawing].order;
     const int to = drawing + 1 < _drawings.size() ? _drawings[drawing + 1].order : INT_MAX;
-    std::uint32_t fills = 0;
-    std::uint64_t bands = 0;
-    std::size_t e = 0;
     std::uint32_t colors[kMostFills];
-    for (std::uint32_t run = row.first; run < row.end; ++run) {
-        const int right = _regionRuns[run].right;
-        for (int x = _regionRuns[run].left; x < right;) {
-            while (e < edges.size() && edges[e].x <= x) {
-                fills ^= edges[e].fills;
-                bands ^= edges[e].bands;
-                ++e;
-            }
-            const int next = e < edges.size() ? std::min(edges[e].x, right) : right;
-            int count = 0;
-            if (bands) {
-                for (std::uint32_t f = fills; f; f &= f - 1) {
-                    const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
-                    if (fill.order > from && fill.order < to) colors[count++] = fill.color;
-                }
-            }
-            if (count > 0) blendRun(dstRow + x, dstRow + x, next - x, colors, count);
-            x = next;
-        }
-    }
+    forEachStretch(_regionRuns.data() + row.first, _regionRuns.data() + row.end, edges,
+                   [&](int x, int next, std::uint32_t fills, std::uint64_t bands) {
+                       if (!bands) return;
+                       int count = 0;
+                       for (std::uint32_t f = fills; f; f &= f - 1) {
+                           const Fill& fill = *_fills[static_cast<std::size_t>(std::countr_zero(f))];
+                           if (fill.order > from && fill.order < to) colors[count++] = fill.color;
+                       }
+                       if (count > 0) blendRun(dstRow + x, dstRow + x, next - x, colors, count);
+                   });
 }
 
 void FillComposer::composeRows() const {
