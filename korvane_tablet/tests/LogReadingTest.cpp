@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QFileInfo>
 
+#include <memory>
 #include <numeric>
 #include <variant>
 
@@ -110,6 +111,20 @@ protected:
 };
 
 }  // namespace
+
+// The log player starts both workers at once: it may go (a window closed) while either is
+// still starting, and the worker that starts after it must not be handed to it.
+TEST_F(LogReadingTest, AWorkerThatStartsAfterItsHolderWentIsNotKept) {
+    const QString path = file("gone.qlx", kHeader + manyRecords(2));
+    auto goneReader = std::make_unique<ReadIsolateWrapper>(&messenger);
+    auto goneParser = std::make_unique<ParseIsolateWrapper>();
+    QCoro::Task<bool> readerMade = goneReader->make(path);
+    QCoro::Task<bool> parserMade = goneParser->make();
+    goneReader.reset();
+    goneParser.reset();
+    EXPECT_FALSE(QCoro::waitFor(std::move(readerMade)));
+    EXPECT_FALSE(QCoro::waitFor(std::move(parserMade)));
+}
 
 TEST_F(LogReadingTest, AFileArrivesAsHeadersThenEachRecordThenTheEnd) {
     const QString path = file("a.qlx", kHeader + record(1) + record(2) + record(3));

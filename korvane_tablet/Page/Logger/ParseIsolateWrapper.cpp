@@ -7,10 +7,13 @@ namespace app {
 
 ParseIsolateWrapper::ParseIsolateWrapper() = default;
 
-ParseIsolateWrapper::~ParseIsolateWrapper() = default;
+ParseIsolateWrapper::~ParseIsolateWrapper() { *_alive = false; }
 
 QCoro::Task<bool> ParseIsolateWrapper::make() {
-    _manager = co_await ParseIsolateManager::make();
+    const std::shared_ptr<bool> alive = _alive;
+    std::unique_ptr<ParseIsolateManager> manager = co_await ParseIsolateManager::make();
+    if (!*alive) co_return false;
+    _manager = std::move(manager);
     co_return _manager != nullptr;
 }
 

@@ -26,7 +26,7 @@ public:
     ParseIsolateWrapper(const ParseIsolateWrapper&) = delete;
     ParseIsolateWrapper& operator=(const ParseIsolateWrapper&) = delete;
 
-    // Starts a parse worker; false when it did not start.
+    // Starts a parse worker; false when it did not start (or the wrapper went meanwhile).
     QCoro::Task<bool> make();
     // One line read, or "\n\n" after the last.
     void parse(const QString& line);
@@ -52,6 +52,8 @@ public:
 
 private:
     std::unique_ptr<ParseIsolateManager> _manager;
+    // False once the wrapper is gone: a worker that starts later is not kept.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace app

@@ -6,10 +6,17 @@ namespace app {
 
 ReadIsolateWrapper::ReadIsolateWrapper(engine::Messenger* token) : _token(token) {}
 
-ReadIsolateWrapper::~ReadIsolateWrapper() = default;
+ReadIsolateWrapper::~ReadIsolateWrapper() { *_alive = false; }
 
 QCoro::Task<bool> ReadIsolateWrapper::make(QString path) {
-    _manager = co_await ReadIsolateManager::make(_token, std::move(path));
+    const std::shared_ptr<bool> alive = _alive;
+    std::unique_ptr<ReadIsolateManager> manager = co_await ReadIsolateManager::make(_token, std::move(path));
+    if (!*alive) {
+        // Nobody takes the worker: it is closed as its holder would close it.
+        if (manager) co_await manager->close();
+        co_return false;
+    }
+    _manager = std::move(manager);
     co_return _manager != nullptr;
 }
 

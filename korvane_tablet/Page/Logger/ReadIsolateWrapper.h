@@ -25,7 +25,8 @@ public:
     ReadIsolateWrapper(const ReadIsolateWrapper&) = delete;
     ReadIsolateWrapper& operator=(const ReadIsolateWrapper&) = delete;
 
-    // Starts a read worker for the file; false when it did not start.
+    // Starts a read worker for the file; false when it did not start (or the wrapper went
+    // meanwhile).
     QCoro::Task<bool> make(QString path);
     // Batches of lines then arrive on the stream.
     void asyncRead();
@@ -42,6 +43,8 @@ public:
 private:
     engine::Messenger* _token;
     std::unique_ptr<ReadIsolateManager> _manager;
+    // False once the wrapper is gone: a worker that starts later is not kept.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace app
