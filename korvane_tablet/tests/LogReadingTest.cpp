@@ -205,7 +205,8 @@ TEST_F(LogReadingTest, CrsInsideLinesAreLeftOutAsInALogWithoutThem) {
 TEST_F(LogReadingTest, ABadRecordAmongManyBatchesEndsTheResultsAfterTheRecordsBeforeIt) {
     load(file("bad-many.qlx", kHeader + manyRecords(150, 100)));
     ASSERT_TRUE(spinUntil([&] { return loaded.parseErrors == 1; }));
-    spinUntil([&] { return loaded.readDone; });
+    // The parse takes no more batches after the error, so the reader, a few batches ahead,
+    // waits until it is closed.
     QCoro::waitFor(reader.close());
     EXPECT_EQ(loaded.parseErrors, 1);
     EXPECT_FALSE(loaded.parseDone);
