@@ -549,11 +549,6 @@ RegionPath PolygonPath::addShadow(const CircularList<double>& angles, int peak, 
     return path;
 }
 
-RegionPath PolygonPath::getClippingPath(const std::vector<Offset>& groupPoints, const std::vector<int>& shadows,
-                                        const std::vector<int>& groupPositions, Offset origin) {
-    return getAllPointConnectingPath(pointsOutsideShadows(groupPoints, shadows, groupPositions), origin, origin, true);
-}
-
 RegionPath PolygonPath::mergePaths(std::vector<RegionPath> paths) {
     RegionPath result;
     for (RegionPath& p : paths) {

@@ -62,8 +62,6 @@ public:
     static ShadowMap unifyShadows(const std::vector<std::pair<int, int>>& orderedPairs);
     static RegionPath addShadow(const CircularList<double>& angles, int peak, const std::vector<int>& shadows,
                                 RegionPath path);
-    static RegionPath getClippingPath(const std::vector<Offset>& groupPoints, const std::vector<int>& shadows,
-                                      const std::vector<int>& groupPositions, Offset origin);
     static RegionPath mergePaths(std::vector<RegionPath> paths);
 
     static RangeList parse(const VntInformation& information, const RegionPath& path,
