@@ -164,6 +164,9 @@ TEST_F(LogLoadingTest, FilesWithoutAWholeRecordAreRefusedWithTheirMessage) {
 
 TEST_F(LogLoadingTest, CancelStopsTheReadAtOnceAndResets) {
     const QString path = file("long.qlx", ScanLogText::file(scans(2000)));
+    // The reading stops about halfway, so the dialog is up and the load unfinished
+    // however fast the machine reads.
+    host.holdReadingAfterBytes = static_cast<std::size_t>(QFileInfo(path).size() / 2);
     auto loading = extractor.perform(player);
     LogReadProgressDialog* dialog = nullptr;
     ASSERT_TRUE(spinUntil([&] {

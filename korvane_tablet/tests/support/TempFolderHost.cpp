@@ -70,6 +70,7 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
     const auto read = [this](const List& a) {
         QFile file(argText(a, 0));
         _readBuffer.clear();
+        _handedOut = 0;
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             _readBuffer << "\n" << "\n\n";
         } else {
@@ -86,6 +87,7 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
     serve("FileAccessor", "readText", read);
     serve("FileAccessor", "fetch", [this](const List&) {
         List lines;
+        if (readingHeld()) return TempFolderHost::reply(CodecValue(lines));
         std::size_t bytes = 0;
         qsizetype taken = 0;
         for (; taken < _readBuffer.size(); ++taken) {
@@ -95,11 +97,13 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
             lines.emplace_back(std::move(line));
         }
         _readBuffer.remove(0, taken);
+        _handedOut += bytes;
         return TempFolderHost::reply(CodecValue(lines));
     });
     // The same lines as text, each with its line feed, then the markers that follow them.
     serve("FileAccessor", "fetchText", [this](const List&) {
         const auto isMarker = [](const QString& line) { return line.contains(QLatin1Char('\n')); };
+        if (readingHeld()) return TempFolderHost::reply(CodecValue(List{}));
         std::string text;
         qsizetype taken = 0;
         for (; taken < _readBuffer.size() && !isMarker(_readBuffer[taken]); ++taken) {
@@ -113,6 +117,7 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
             reply.emplace_back(_readBuffer[taken].toStdString());
         }
         _readBuffer.remove(0, taken);
+        _handedOut += text.size();
         return TempFolderHost::reply(CodecValue(reply));
     });
     serve("FileAccessor", "cancelReading", [this](const List&) {
@@ -173,4 +178,8 @@ qint64 TempFolderHost::usedBytes() const {
     QDirIterator it(_dir.path(), QDir::Files);
     while (it.hasNext()) total += QFileInfo(it.next()).size();
     return total;
+}
+
+bool TempFolderHost::readingHeld() const {
+    return holdReadingAfterBytes && _handedOut >= *holdReadingAfterBytes;
 }

@@ -33,6 +33,9 @@ public:
 
     // The background reading hands out the lines but not the end marker.
     bool holdEndOfReading = false;
+    // The background reading hands out no more lines once about this many bytes were
+    // handed out (whole fetches), as a slow disk would.
+    std::optional<std::size_t> holdReadingAfterBytes;
     // Each fetch hands out the waiting lines up to about this many bytes (a longer
     // line alone), as the host does.
     std::size_t fetchBatchBytes = 256 * 1024;
@@ -55,8 +58,10 @@ private:
     void serve(const char* iface, const char* op, std::function<engine::CodecValue(const engine::CodecValue::List&)> f);
     void callback(const char* iface, const char* op, const QString& path);
     qint64 usedBytes() const;
+    bool readingHeld() const;
 
     engine::Messenger& _messenger;
     QTemporaryDir _dir;
     QStringList _readBuffer;
+    std::size_t _handedOut = 0;
 };
