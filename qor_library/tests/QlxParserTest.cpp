@@ -375,6 +375,89 @@ TEST(QlxScanData, ItemsReadAlikeWhereverTheBlocksOfTheLineBegin) {
     }
 }
 
+// The items of a line as the recorder writes it are read 16 characters at a time while
+// they keep the usual form and fit; an item of any other form, wherever it stands among
+// usual ones, must read as it does alone: the items before and after it unchanged, and a
+// line the general reading refuses refused the same way.
+TEST(QlxScanData, AnItemOfAnotherFormAmongUsualOnesReadsAsAlone) {
+    struct Case {
+        const char* item;
+        bool withIntensity;
+        int distance;
+        int intensity;
+        // The line is refused (an item without an intensity after a first item with one)
+        // when the odd item comes later (an item "4" of a line with intensities) or first
+        // (an item "3|9" of one without); otherwise the odd item sets the line's form.
+        enum { never, whenLater, whenFirst } refused;
+    };
+    const Case cases[] = {
+        {"|", true, 0, 0, Case::never},
+        {"7|", true, 7, 0, Case::never},
+        {"|7", true, 0, 7, Case::never},
+        {"00000042|00000007", true, 42, 7, Case::never},
+        {"12345678|87654321", true, 12345678, 87654321, Case::never},
+        {"123456789|5", true, 123456789, 5, Case::never},
+        {"5|123456789", true, 5, 123456789, Case::never},
+        {"1|2|3", true, 1, 2, Case::never},
+        {"1|2||", true, 1, 2, Case::never},
+        {"4", true, 4, 0, Case::whenLater},
+        {"", false, 0, 0, Case::never},
+        {"12345678", false, 12345678, 0, Case::never},
+        {"123456789", false, 123456789, 0, Case::never},
+        {"000000000000012", false, 12, 0, Case::never},
+        {"3|9", false, 3, 0, Case::whenFirst},
+    };
+    for (const Case& c : cases) {
+        // Usual items of nine characters around it, so that it stands on every place of a
+        // block of 64 characters; the odd item first, in the middle and last.
+        for (int at = 0; at < 72; ++at) {
+            std::string line;
+            std::vector<int> distances;
+            std::vector<int> intensities;
+            for (int i = 0; i < 72; ++i) {
+                if (i > 0) {
+                    line += ';';
+                }
+                if (i == at) {
+                    line += c.item;
+                    distances.push_back(c.distance);
+                    intensities.push_back(c.intensity);
+                    continue;
+                }
+                const int distance = 1000 + (i * 7919) % 9000;
+                const int intensity = 100 + (i * 104729) % 900;
+                line += std::to_string(distance);
+                distances.push_back(distance);
+                if (c.withIntensity) {
+                    line += '|' + std::to_string(intensity);
+                    intensities.push_back(intensity);
+                }
+            }
+            SCOPED_TRACE(std::string("item \"") + c.item + "\" at " + std::to_string(at));
+            const int lastStep = static_cast<int>(distances.size()) - 1;
+            Body body(StepInfo{0, lastStep, lastStep / 2, lastStep + 1}, false, 1);
+            std::vector<int> readDistances;
+            std::vector<int> readIntensities;
+            // An array of its own: a read past the line's end is caught.
+            const std::vector<char> characters(line.begin(), line.end());
+            const std::string_view text(characters.data(), characters.size());
+            if (c.refused == (at == 0 ? Case::whenFirst : Case::whenLater)) {
+                EXPECT_THROW(body._parseScanData(text, readDistances, readIntensities), IndexOutOfRangeError);
+                continue;
+            }
+            body._parseScanData(text, readDistances, readIntensities);
+            EXPECT_EQ(readDistances, distances);
+            if (c.refused == Case::whenLater) {
+                // First, the item sets the line's form: the intensities of the later items
+                // are extra fields, passed over.
+                EXPECT_EQ(readIntensities, std::vector<int>{});
+                continue;
+            }
+            EXPECT_EQ(readIntensities, c.withIntensity ? intensities : std::vector<int>{});
+        }
+    }
+}
+
 TEST(QlxParser, ABadLogTimeOrScanRaisesAndTheNextLinesAreReadNormally) {
     QlxParser parser;
     feed(parser, kHeader);

@@ -19,6 +19,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+#define KO_SCAN_ITEMS_SSSE3 1
+#endif
 
 namespace qor {
 
@@ -371,6 +375,133 @@ inline const char* find(const char* p, const char* end, char c) {
 
 namespace {
 
+#if defined(KO_SCAN_ITEMS_SSSE3)
+
+// The items at the front of a plain line read 16 characters at a time: the separators of
+// an item found as a bit mask, its digits moved into place by one shuffle and converted
+// by three multiply-adds, with no branch that depends on the digits. An item is taken
+// here only when it ends with a ';' within the 16 characters and has the form the
+// general loop below reads the same way (a distance and an intensity of up to eight
+// digits each, or a distance alone); at the first item of another form, or once fewer
+// than 16 characters are left, the general loop takes over from that item.
+
+bool ssse3Items() {
+    static const bool supported = __builtin_cpu_supports("ssse3") != 0;
+    return supported;
+}
+
+// For a distance of d and an intensity of i digits (row d * 9 + i), the shuffle that puts
+// the distance's digits at the end of bytes 0..7 and the intensity's (which start at
+// d + 1) at the end of bytes 8..15; every other byte becomes zero.
+struct ItemShuffles {
+    alignas(16) std::uint8_t rows[81][16];
+};
+
+constexpr ItemShuffles makeItemShuffles() {
+    ItemShuffles table{};
+    for (int d = 0; d <= 8; ++d) {
+        for (int i = 0; i <= 8; ++i) {
+            std::uint8_t* const row = table.rows[d * 9 + i];
+            for (int j = 0; j < 8; ++j) {
+                row[j] = j >= 8 - d ? static_cast<std::uint8_t>(j - (8 - d)) : std::uint8_t{0x80};
+                row[8 + j] = j >= 8 - i ? static_cast<std::uint8_t>(d + 1 + j - (8 - i)) : std::uint8_t{0x80};
+            }
+        }
+    }
+    return table;
+}
+
+constexpr ItemShuffles kItemShuffles = makeItemShuffles();
+
+// The two numbers whose digit values stand at the end of bytes 0..7 and 8..15 of `digits`,
+// in lanes 0 and 1.
+__attribute__((target("ssse3"))) inline __m128i eightDigitPairs(__m128i digits) {
+    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    return _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x0001'2710));
+}
+
+// Bit i set where the character at block + i is a ';', for the 64 characters at block.
+__attribute__((target("ssse3"))) inline std::uint64_t semicolonMask(const char* block) {
+    const __m128i semicolon = _mm_set1_epi8(';');
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon))))
+                << (16 * i);
+    }
+    return mask;
+}
+
+// Items from the front of a plain line, "distance|intensity;" (`intensity` not null) or
+// "distance;"; the number read, `p` moved past them. Where each item ends comes from
+// the ';' of the line found 64 characters at a time, so the items do not wait for one
+// another: the 16 characters of an item are then looked at only to check its form and
+// to read its digits.
+__attribute__((target("ssse3"))) std::size_t readItemsSsse3(const char*& p, const char* const end, int* distance,
+                                                             int* intensity) {
+    const __m128i bar = _mm_set1_epi8('|');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i zero = _mm_set1_epi8('0');
+    const char* item = p;
+    const char* block = p;
+    std::size_t items = 0;
+    if (end - block < 64) {
+        return 0;
+    }
+    std::uint64_t semicolons = semicolonMask(block);
+    for (;;) {
+        while (semicolons == 0) {
+            block += 64;
+            if (end - block < 64) {
+                p = item;
+                return items;
+            }
+            semicolons = semicolonMask(block);
+        }
+        const char* const stop = block + std::countr_zero(semicolons);
+        semicolons &= semicolons - 1;
+        const std::ptrdiff_t length = stop - item;
+        if (length > 15 || end - item < 16) {
+            break;
+        }
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(item));
+        const unsigned bars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bar)));
+        const unsigned separators =
+            bars | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        // The ';' at `length` is among the separators, so there is a first one.
+        const unsigned first = static_cast<unsigned>(std::countr_zero(separators));
+        unsigned row = 0;
+        if (intensity != nullptr) {
+            // One '|' and then the item's ';', nothing between them.
+            const unsigned second = static_cast<unsigned>(std::countr_zero(separators & (separators - 1)));
+            const unsigned intensityLength = second - first - 1;
+            if (((bars >> first) & 1u) == 0 || second != static_cast<unsigned>(length) || first > 8 ||
+                intensityLength > 8) {
+                break;
+            }
+            row = first * 9 + intensityLength;
+        } else {
+            if (first != static_cast<unsigned>(length) || first > 8) {
+                break;
+            }
+            row = first * 9;
+        }
+        const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kItemShuffles.rows[row]));
+        const __m128i values = eightDigitPairs(_mm_shuffle_epi8(_mm_sub_epi8(bytes, zero), shuffle));
+        distance[items] = _mm_cvtsi128_si32(values);
+        if (intensity != nullptr) {
+            intensity[items] = _mm_cvtsi128_si32(_mm_srli_si128(values, 4));
+        }
+        ++items;
+        item = stop + 1;
+    }
+    p = item;
+    return items;
+}
+
+#endif
+
 // Reads a plain line (digits, ';' and '|' only) whose items all have exactly the fields of
 // the first one: a distance and an intensity (`intensity` not null) or a distance alone.
 // `distance` and `intensity` have room for every item. False, with whatever written,
@@ -379,6 +510,15 @@ bool readUniformItems(const char* p, const char* const end, int* distance, int* 
     if (std::endian::native != std::endian::little) {
         return false;
     }
+#if defined(KO_SCAN_ITEMS_SSSE3)
+    if (ssse3Items()) {
+        const std::size_t fast = readItemsSsse3(p, end, distance, intensity);
+        distance += fast;
+        if (intensity != nullptr) {
+            intensity += fast;
+        }
+    }
+#endif
     Separators separators(p, end);
     if (intensity != nullptr) {
         for (;;) {
