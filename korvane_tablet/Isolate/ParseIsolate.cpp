@@ -1,6 +1,7 @@
 #include "Isolate/ParseIsolate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <stdexcept>
@@ -19,11 +20,16 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
     switch (packet.identifier) {
     case ParseIdentifier::parse:
         if (const LineBatchPtr* batch = std::get_if<LineBatchPtr>(&packet.payload)) {
-            if (*batch) parseBatch(**batch);
+            if (*batch && !(*batch)->text.lines.empty()) {
+                receiveBatch(*batch);
+                return;
+            }
+            parseWaitingBatch();
             sendResults();
             emit toMain(ParseIsolatePacket{ParseIdentifier::parsed, {}});
             return;
         }
+        parseWaitingBatch();
         if (const QString* line = std::get_if<QString>(&packet.payload);
             line && *line != kEndMarker && *line != kCutEndMarker) {
             parseHeldLine();
@@ -39,6 +45,7 @@ void ParseIsolate::handlePacket(ParseIsolatePacket packet) {
         }
         return;
     case ParseIdentifier::fin:
+        parseWaitingBatch();
         finish(false);
         return;
     default:
@@ -53,7 +60,58 @@ unsigned ParseIsolate::readAheadHelpers() {
     return threads > 3 ? std::min(threads - 3, 6u) : 0u;
 }
 
-void ParseIsolate::parseBatch(const LineBatch& batch) {
+std::span<const std::string_view> ParseIsolate::readAheadLines(const LineBatch& batch) {
+    const std::span<const std::string_view> lines(batch.text.lines);
+    return lines.empty() ? lines : lines.first(lines.size() - 1);
+}
+
+void ParseIsolate::receiveBatch(LineBatchPtr batch) {
+    LineBatchPtr before = std::exchange(_waiting, std::move(batch));
+    const bool beforeReadAhead = std::exchange(_waitingReadAhead, false);
+    const auto readWaitingAhead = [this] {
+        if (const qor::Body* body = _parser.body()) {
+            _readAhead.readNext(readAheadLines(*_waiting), *body, &_storage);
+            _waitingReadAhead = true;
+        }
+    };
+    // The helpers go on to this batch's scans once they are done with those of the batch
+    // before, which the parser asks for now.
+    readWaitingAhead();
+    if (before) {
+        parseBatch(*before, beforeReadAhead);
+        sendResults();
+        emit toMain(ParseIsolatePacket{ParseIdentifier::parsed, {}});
+    }
+    // No helper reads the batch before any more (it goes now); this batch's scans are the
+    // ones asked for next.
+    _readAhead.advance();
+    if (!_waitingReadAhead) {
+        // The header ended in the batch before: this batch's scans can be read ahead now.
+        readWaitingAhead();
+        _readAhead.advance();
+    }
+    // When nothing else has come by the time the packets before this call are handled (the
+    // reading waits, or the file ends without its end marker yet), the batch is gone
+    // through then: its results do not wait for the reading to go on.
+    const std::uint64_t received = ++_batchesReceived;
+    QMetaObject::invokeMethod(
+        this,
+        [this, received] {
+            if (!_closed && received == _batchesReceived) parseWaitingBatch();
+        },
+        Qt::QueuedConnection);
+}
+
+void ParseIsolate::parseWaitingBatch() {
+    const LineBatchPtr batch = std::exchange(_waiting, nullptr);
+    if (!batch) return;
+    parseBatch(*batch, std::exchange(_waitingReadAhead, false));
+    _readAhead.clear();
+    sendResults();
+    emit toMain(ParseIsolatePacket{ParseIdentifier::parsed, {}});
+}
+
+void ParseIsolate::parseBatch(const LineBatch& batch, bool readAhead) {
     std::span<const std::string_view> lines(batch.text.lines);
     if (lines.empty()) return;
     parseHeldLine();
@@ -67,9 +125,11 @@ void ParseIsolate::parseBatch(const LineBatch& batch) {
     // The header, which gives the scans their step range, is read line by line.
     while (next < lines.size() && !_parser.inRecords()) parseLine(lines[next++], withoutBreaks);
     if (next == lines.size()) return;
-    if (const qor::Body* body = _parser.body()) _readAhead.read(lines.subspan(next), *body, &_storage);
+    // The scans of the batch in which the header ended are read ahead from its end on.
+    if (const qor::Body* body = _parser.body(); body && !readAhead) {
+        _readAhead.read(lines.subspan(next), *body, &_storage);
+    }
     while (next < lines.size()) parseLine(lines[next++], withoutBreaks);
-    _readAhead.clear();
 }
 
 void ParseIsolate::parseLine(std::string_view line, bool withoutBreaks) {

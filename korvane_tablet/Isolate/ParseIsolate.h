@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,11 @@ namespace app {
 // and `parsed` follows each batch. A line the parser rejects gives `error` after
 // the results before it, and parsing goes on. Once the header is read, the scans of a
 // batch are read on several threads while this thread goes through its lines.
+//
+// A batch's lines are gone through once the next batch (or a line, or the end) arrives,
+// while the helper threads already read the scans of the batch that came, or once the
+// packets that came before it are handled and nothing followed: the results and the
+// `parsed` of a batch come later, in the same order.
 //
 // The last line received is parsed only once the next line or the end arrives: a
 // file cut off while it was written ends inside a line, and that line, whatever it
@@ -40,7 +47,16 @@ signals:
     void toMain(app::ParseIsolatePacket packet);
 
 private:
-    void parseBatch(const LineBatch& batch);
+    // Takes a batch that came: the batch before it is gone through now.
+    void receiveBatch(LineBatchPtr batch);
+    // Goes through the lines of the batch that waits, if any, and sends its results and
+    // `parsed`.
+    void parseWaitingBatch();
+    // `readAhead`: the batch's scans were given to the helpers when it came (and are the
+    // read-ahead's current ones).
+    void parseBatch(const LineBatch& batch, bool readAhead);
+    // The lines of `batch` the helpers may read ahead: all but the last, which is held.
+    static std::span<const std::string_view> readAheadLines(const LineBatch& batch);
     // `withoutBreaks`: the line is known to hold no CR or line feed.
     void parseLine(std::string_view line, bool withoutBreaks);
     // Helper threads that read scans ahead: the machine's threads but three (this one,
@@ -55,6 +71,12 @@ private:
 
     // Declared before the parser, so that it outlives it.
     qor::ScanStorageSupply _storage{KeptScanMemory::memory()};
+    // The batch that came last, gone through when the next packet comes; its scans may be
+    // read ahead meanwhile (`_waitingReadAhead`). Declared before the read-ahead, so that
+    // the lines outlive every helper that reads them.
+    LineBatchPtr _waiting;
+    bool _waitingReadAhead = false;
+    std::uint64_t _batchesReceived = 0;
     qor::ScanReadAhead _readAhead{readAheadHelpers()};
     qor::QlxParser _parser;
     ParseIsolatePacket::Results _results;

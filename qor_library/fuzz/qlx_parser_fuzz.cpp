@@ -1,6 +1,7 @@
 // Feeds arbitrary text through the scan-log reader line by line, as the parse
 // worker does (every other input with the worker's scan storage, in small blocks; half
-// of the inputs with the scans read ahead on another thread), then loads the header's
+// of the inputs with the scans read ahead on another thread, the records' lines in two
+// batches, the second read ahead while the first is gone through), then loads the header's
 // blocks as settings.
 #include <cstddef>
 #include <cstdint>
@@ -37,12 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     bool readingAhead = false;
+    std::size_t secondBatch = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (readAhead && !readingAhead && parser.body() != nullptr) {
-            // Once the header is read, the rest comes as one batch.
-            ahead.read(std::span<const std::string_view>(lines).subspan(i), *parser.body(),
-                       size % 2 == 1 ? &storage : nullptr);
+            // Once the header is read, the rest comes as two batches: the second one is read
+            // ahead while the parser goes through the first.
+            const std::span<const std::string_view> rest = std::span<const std::string_view>(lines).subspan(i);
+            secondBatch = i + rest.size() / 2;
+            ScanStorageSupply* const supply = size % 2 == 1 ? &storage : nullptr;
+            ahead.read(rest.first(secondBatch - i), *parser.body(), supply);
+            ahead.readNext(rest.subspan(secondBatch - i), *parser.body(), supply);
             readingAhead = true;
+        }
+        if (i == secondBatch) {
+            ahead.advance();
         }
         try {
             parser.add(lines[i]);

@@ -123,6 +123,52 @@ Outcome readAhead(std::span<const std::string_view> lines, unsigned helpers, std
     return outcome;
 }
 
+// As the parse worker reads now: the scans of the next batch given to the helpers
+// (readNext) while the parser goes through a batch, and made the current ones (advance)
+// once it is through; the batch in which the header ends read ahead from its end on.
+Outcome readOneBatchAhead(std::span<const std::string_view> lines, unsigned helpers, std::uint32_t seed,
+                          ScanStorageSupply* storage, long long waitNanosecondsPerByte) {
+    std::mt19937 random(seed);
+    std::vector<std::pair<std::size_t, std::size_t>> batches;
+    for (std::size_t begin = 0; begin < lines.size();) {
+        const std::size_t end = std::min(lines.size(), begin + 1 + random() % 24);
+        batches.emplace_back(begin, end);
+        begin = end;
+    }
+    ScanReadAhead ahead(helpers, waitNanosecondsPerByte);
+    QlxParser parser;
+    parser.setStorage(storage);
+    parser.setReadAhead(&ahead);
+    Outcome outcome;
+    const auto giveNext = [&](std::size_t k) {
+        const Body* body = parser.body();
+        if (body == nullptr || k + 1 >= batches.size()) return false;
+        ahead.readNext(lines.subspan(batches[k + 1].first, batches[k + 1].second - batches[k + 1].first), *body,
+                       storage);
+        return true;
+    };
+    bool given = false;
+    for (std::size_t k = 0; k < batches.size(); ++k) {
+        const bool nextGiven = giveNext(k);
+        std::size_t next = batches[k].first;
+        const std::size_t end = batches[k].second;
+        while (next < end && !parser.inRecords()) addLine(parser, lines[next], next, outcome), ++next;
+        if (const Body* body = parser.body(); body && !given && next < end) {
+            ahead.read(lines.subspan(next, end - next), *body, storage);
+        }
+        while (next < end) addLine(parser, lines[next], next, outcome), ++next;
+        ahead.advance();
+        given = nextGiven;
+        if (!given && giveNext(k)) {
+            ahead.advance();
+            given = true;
+        }
+    }
+    ahead.clear();
+    finish(parser, outcome);
+    return outcome;
+}
+
 void expectSame(const Outcome& expected, const Outcome& actual) {
     EXPECT_EQ(actual.errors, expected.errors);
     ASSERT_EQ(actual.records.size(), expected.records.size());
@@ -156,6 +202,8 @@ TEST(ScanReadAhead, RecordsAndErrorsAreTheSameAsReadingAlone) {
                 SCOPED_TRACE(testing::Message() << "seed " << seed << ", helpers " << helpers << ", wait " << wait);
                 expectSame(alone, readAhead(lines, helpers, seed, nullptr, wait));
                 expectSame(alone, readAhead(lines, helpers, seed, &smallBlocks, wait));
+                expectSame(alone, readOneBatchAhead(lines, helpers, seed, nullptr, wait));
+                expectSame(alone, readOneBatchAhead(lines, helpers, seed, &smallBlocks, wait));
             }
         }
     }
@@ -222,6 +270,66 @@ TEST(ScanReadAhead, AfterClearNoHelperTouchesTheLines) {
         EXPECT_EQ(ahead.find(lines[asked]), nullptr);
         text.reset();
     }
+}
+
+// The helpers read the next run while the parser asks for the current one: once a run is
+// no longer current (advance) or dropped (clear), no helper may touch its lines, so its
+// batch can go at once; the next run's scans are the ones found after advance, and not
+// before it.
+TEST(ScanReadAhead, AfterAdvanceNoHelperTouchesTheLinesOfTheRunBefore) {
+    const Body body({0, 599, 300, 720}, false, 1);
+    std::mt19937 random(13);
+    ScanReadAhead ahead(3, ScanReadAhead::kWaitUntilRead);
+    const auto makeRun = [&random](std::vector<std::string_view>& lines) {
+        auto text = std::make_unique<std::string>();
+        for (int i = 0; i < 16; ++i) *text += scanText(random, 500, i % 2 == 0) + "\n";
+        lines.clear();
+        for (std::size_t start = 0; start < text->size();) {
+            const std::size_t end = text->find('\n', start);
+            lines.push_back(std::string_view(*text).substr(start, end - start));
+            start = end + 1;
+        }
+        return text;
+    };
+    std::vector<std::string_view> currentLines;
+    std::unique_ptr<std::string> current = makeRun(currentLines);
+    ahead.read(currentLines, body, nullptr);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::string_view> nextLines;
+        std::unique_ptr<std::string> next = makeRun(nextLines);
+        ahead.readNext(nextLines, body, nullptr);
+        const std::size_t asked = static_cast<std::size_t>(round) % nextLines.size();
+        // Not current yet.
+        EXPECT_EQ(ahead.find(nextLines[asked]), nullptr);
+        if (round % 3 != 0) {
+            const std::size_t earlier = static_cast<std::size_t>(round * 7) % currentLines.size();
+            ASSERT_NE(ahead.find(currentLines[earlier]), nullptr);
+        }
+        ahead.advance();
+        current.reset();
+        currentLines = std::move(nextLines);
+        current = std::move(next);
+        const ScanReadAhead::Scan* scan = ahead.find(currentLines[asked]);
+        ASSERT_NE(scan, nullptr);
+        Body alone = body;
+        std::vector<int> distances;
+        std::vector<int> intensities;
+        alone._parseScanData(currentLines[asked], distances, intensities);
+        EXPECT_EQ(std::vector<int>(scan->distances.begin(), scan->distances.end()), distances);
+        EXPECT_EQ(std::vector<int>(scan->intensities.begin(), scan->intensities.end()), intensities);
+        if (round % 5 == 4) {
+            // A next run given and then dropped with the current one.
+            std::vector<std::string_view> droppedLines;
+            std::unique_ptr<std::string> dropped = makeRun(droppedLines);
+            ahead.readNext(droppedLines, body, nullptr);
+            ahead.clear();
+            dropped.reset();
+            current.reset();
+            current = makeRun(currentLines);
+            ahead.read(currentLines, body, nullptr);
+        }
+    }
+    ahead.clear();
 }
 
 TEST(ScanReadAhead, ScansWithValuesBeyondSixteenBitsLoadExactly) {

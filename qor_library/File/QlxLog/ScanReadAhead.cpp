@@ -22,9 +22,9 @@ ScanReadAhead::~ScanReadAhead() {
     for (std::thread& thread : _threads) thread.join();
 }
 
-void ScanReadAhead::read(std::span<const std::string_view> lines, const Body& body, ScanStorageSupply* storage) {
-    clear();
-    if (_threads.empty()) return;
+std::shared_ptr<ScanReadAhead::Jobs> ScanReadAhead::makeJobs(std::span<const std::string_view> lines,
+                                                             const Body& body, ScanStorageSupply* storage) const {
+    if (_threads.empty()) return nullptr;
     auto jobs = std::make_shared<Jobs>();
     const char* last = nullptr;
     std::size_t count = 0;
@@ -34,7 +34,7 @@ void ScanReadAhead::read(std::span<const std::string_view> lines, const Body& bo
             last = line.data();
         }
     }
-    if (count == 0) return;
+    if (count == 0) return nullptr;
     // Jobs hold atomics: made in place, never moved.
     jobs->jobs = std::vector<Job>(count);
     last = nullptr;
@@ -48,7 +48,27 @@ void ScanReadAhead::read(std::span<const std::string_view> lines, const Body& bo
     }
     jobs->body = &body;
     jobs->storage = storage;
-    _jobs = jobs;
+    return jobs;
+}
+
+void ScanReadAhead::read(std::span<const std::string_view> lines, const Body& body, ScanStorageSupply* storage) {
+    clear();
+    readNext(lines, body, storage);
+    advance();
+}
+
+void ScanReadAhead::readNext(std::span<const std::string_view> lines, const Body& body, ScanStorageSupply* storage) {
+    if (_next) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_published == _next) _published.reset();
+        }
+        drop(*_next);
+        _next.reset();
+    }
+    std::shared_ptr<Jobs> jobs = makeJobs(lines, body, storage);
+    if (!jobs) return;
+    _next = jobs;
     {
         std::lock_guard lock(_mutex);
         _published = std::move(jobs);
@@ -57,13 +77,31 @@ void ScanReadAhead::read(std::span<const std::string_view> lines, const Body& bo
     _generation.notify_all();
 }
 
+void ScanReadAhead::advance() {
+    if (_jobs) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_published == _jobs) _published.reset();
+        }
+        drop(*_jobs);
+    }
+    _jobs = std::move(_next);
+    _next.reset();
+}
+
 void ScanReadAhead::clear() {
-    if (!_jobs) return;
     {
         std::lock_guard lock(_mutex);
         _published.reset();
     }
-    for (Job& job : _jobs->jobs) {
+    for (std::shared_ptr<Jobs>* run : {&_jobs, &_next}) {
+        if (*run) drop(**run);
+        run->reset();
+    }
+}
+
+void ScanReadAhead::drop(Jobs& jobs) {
+    for (Job& job : jobs.jobs) {
         int state = waiting;
         // A line no helper has taken is taken from them here; one being read is waited for.
         if (job.state.compare_exchange_strong(state, dropped, std::memory_order_acq_rel)) continue;
@@ -73,8 +111,7 @@ void ScanReadAhead::clear() {
         }
     }
     // A helper still holding the lines finds every one done or dropped; the scans go now.
-    for (Job& job : _jobs->jobs) job.scan = {};
-    _jobs.reset();
+    for (Job& job : jobs.jobs) job.scan = {};
 }
 
 const ScanReadAhead::Scan* ScanReadAhead::find(std::string_view line) const {

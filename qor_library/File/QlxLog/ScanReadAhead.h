@@ -64,8 +64,17 @@ public:
     // The lines and the body must stay valid until clear() or the next read(); the scans
     // of an earlier read are dropped.
     void read(std::span<const std::string_view> lines, const Body& body, ScanStorageSupply* storage);
-    // Stops the reading: lines no helper has taken are left, and the lines being read
-    // are waited for. Afterwards no helper touches the lines any more.
+    // Lets the helpers go on to the long lines of a further run once they are done with
+    // the lines of the current one, while find() still answers for the current run: the
+    // parser goes through one run while the helpers read the next. The further run becomes
+    // the current one at advance(); one given earlier and not yet current is dropped.
+    void readNext(std::span<const std::string_view> lines, const Body& body, ScanStorageSupply* storage);
+    // Ends the current run as clear() does, and makes the run given to readNext since the
+    // current one (none without it).
+    void advance();
+    // Stops the reading of the current run and of the next one: lines no helper has taken
+    // are left, and the lines being read are waited for. Afterwards no helper touches the
+    // lines any more.
     void clear();
 
     // The scan of exactly this line (the same characters at the same place), or null:
@@ -92,6 +101,11 @@ private:
     };
 
     void run();
+    // The jobs of the long lines of `lines`, or null when there are none.
+    std::shared_ptr<Jobs> makeJobs(std::span<const std::string_view> lines, const Body& body,
+                                   ScanStorageSupply* storage) const;
+    // Takes the lines of `jobs` no helper has taken from them and waits for those being read.
+    static void drop(Jobs& jobs);
     // Takes the next job in order and reads it unless it was taken already; false when
     // none is left.
     static bool takeNext(Jobs& jobs, std::vector<int>& distances, std::vector<int>& intensities);
@@ -102,6 +116,8 @@ private:
 
     const long long _waitNanosecondsPerByte;
     std::shared_ptr<Jobs> _jobs;
+    // The run given to readNext, current from the next advance().
+    std::shared_ptr<Jobs> _next;
     // Scratch arrays of the calling thread.
     mutable std::vector<int> _distances;
     mutable std::vector<int> _intensities;
