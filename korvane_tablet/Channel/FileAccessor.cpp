@@ -86,6 +86,10 @@ QCoro::Task<TextLines> FileAccessor::fetchText() const {
     co_return co_await HostChannelCall::invokeForText(_messenger, kInterface, QStringLiteral("fetchText"), {});
 }
 
+QCoro::Task<TextLines> FileAccessor::fetchTextBlock() const {
+    co_return co_await HostChannelCall::invokeForLines(_messenger, kInterface, QStringLiteral("fetchText"), {});
+}
+
 QCoro::Task<qint64> FileAccessor::getFileSize(QString path) const {
     const CodecValue request = CodecValue::List{text(path)};
     co_return HostChannelCall::toInt(

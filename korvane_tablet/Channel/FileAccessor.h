@@ -42,6 +42,9 @@ public:
     // are, and the lines are cut here.
     QCoro::Task<void> readText(QString path) const;
     QCoro::Task<TextLines> fetchText() const;
+    // The block of fetchText as the host answered it, the text not yet cut: its lines
+    // are [text, marker, ...] (HostChannelCall::textLinesOf cuts it).
+    QCoro::Task<TextLines> fetchTextBlock() const;
     QCoro::Task<qint64> getFileSize(QString path) const;
 
 private:

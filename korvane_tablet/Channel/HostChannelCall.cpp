@@ -95,14 +95,17 @@ QCoro::Task<TextLines> HostChannelCall::invokeForLines(engine::Messenger* messen
 
 QCoro::Task<TextLines> HostChannelCall::invokeForText(engine::Messenger* messenger, QString interfaceName,
                                                       QString methodName, CodecValue request) {
-    TextLines reply =
-        co_await invokeForLines(messenger, std::move(interfaceName), std::move(methodName), std::move(request));
-    if (reply.lines.empty()) co_return reply;
+    co_return textLinesOf(
+        co_await invokeForLines(messenger, std::move(interfaceName), std::move(methodName), std::move(request)));
+}
+
+TextLines HostChannelCall::textLinesOf(TextLines reply) {
+    if (reply.lines.empty()) return reply;
     TextLines lines;
     lines.block = std::move(reply.block);
     lines.withoutBreaks = engine::appendTextLines(reply.lines.front(), lines.lines);
     lines.lines.insert(lines.lines.end(), reply.lines.begin() + 1, reply.lines.end());
-    co_return lines;
+    return lines;
 }
 
 QCoro::Task<CodecValue> HostChannelCall::invokeForResult(engine::Messenger* messenger, QString interfaceName,

@@ -35,6 +35,10 @@ public:
     static QCoro::Task<TextLines> invokeForText(engine::Messenger* messenger, QString interfaceName,
                                                 QString methodName, engine::CodecValue request);
 
+    // The lines of an answer [text, marker, ...] read as invokeForLines reads it: the
+    // text's lines, then the markers.
+    static TextLines textLinesOf(TextLines reply);
+
     // The same for a method with a result: a null result throws "null-error".
     static QCoro::Task<engine::CodecValue> invokeForResult(engine::Messenger* messenger, QString interfaceName,
                                                            QString methodName, engine::CodecValue request);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Channel/HostChannelCall.h"
 #include "ChannelError.h"
 #include "Page/Main/UnhandledError.h"
 
@@ -59,10 +60,10 @@ void ReadIsolate::fetchIfAllowed() {
 
 QCoro::Task<> ReadIsolate::fetch() {
     _fetching = true;
-    TextLines fetched;
+    TextLines reply;
     bool failed = false;
     try {
-        fetched = co_await _files.fetchText();
+        reply = co_await _files.fetchTextBlock();
     } catch (const engine::ChannelError& error) {
         std::printf("ReadIsolate: fetch failed: %s\n", error.message().c_str());
         std::fflush(stdout);
@@ -80,15 +81,25 @@ QCoro::Task<> ReadIsolate::fetch() {
         close();
         co_return;
     }
+    // A block of text without a marker: more may wait. The next block is asked for at
+    // once, while this one is cut into lines; its answer comes on this thread after this
+    // block's batch went out, so the batches keep the host's order. The batch's place
+    // among those allowed ahead is taken first.
+    const bool textAlone = reply.lines.size() == 1 && !reply.lines.front().empty();
+    if (textAlone) {
+        --_batchesAllowed;
+        fetchIfAllowed();
+    }
+    const TextLines fetched = HostChannelCall::textLinesOf(std::move(reply));
     // The lines before a marker go out as one batch, then the marker's packet.
     auto batch = std::make_shared<LineBatch>();
     batch->text.block = fetched.block;
     // Only the text's lines go into the batch, never the markers after them.
     batch->text.withoutBreaks = fetched.withoutBreaks;
     batch->text.lines.reserve(fetched.lines.size());
-    const auto sendBatch = [this, &batch] {
+    const auto sendBatch = [this, &batch, textAlone] {
         if (batch->text.lines.empty()) return;
-        --_batchesAllowed;
+        if (!textAlone) --_batchesAllowed;
         emit toMain(IsolatePacket{Identifier::res, QVariant::fromValue(LineBatchPtr(std::move(batch))), std::nullopt});
     };
     const bool any = !fetched.lines.empty();
@@ -111,7 +122,7 @@ QCoro::Task<> ReadIsolate::fetch() {
     }
     sendBatch();
     // More may wait at once: ask again without waiting for the timer.
-    if (any) fetchIfAllowed();
+    if (any && !textAlone) fetchIfAllowed();
 }
 
 QCoro::Task<> ReadIsolate::startReading() {
