@@ -14,7 +14,6 @@ void ReadIsolate::setUp() {
     _timer = new QTimer(this);
     _timer->setInterval(kFetchIntervalMs);
     connect(_timer, &QTimer::timeout, this, [this] { fetchIfAllowed(); });
-    _timer->start();
     emit toMain(IsolatePacket{Identifier::ack, {}, std::nullopt});
 }
 
@@ -22,6 +21,8 @@ void ReadIsolate::handlePacket(IsolatePacket packet) {
     if (_closed) return;
     switch (packet.identifier) {
     case Identifier::read:
+        if (const QString path = packet.value.toString(); !path.isEmpty()) _path = path;
+        if (_timer) _timer->start();
         UnhandledError::over(nullptr).start(startReading(), [this] {
             if (_closed) return;
             emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
@@ -128,6 +129,9 @@ QCoro::Task<> ReadIsolate::fetch() {
 QCoro::Task<> ReadIsolate::startReading() {
     try {
         co_await _files.readText(_path);
+        // The host reads from now on: its first lines are asked for without waiting for the
+        // timer. Not after a cancel: its answer ends this thread, and no fetch may go after it.
+        if (!_closed && !_cancelled) fetchIfAllowed();
     } catch (const engine::ChannelError&) {
         if (!_closed) emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
     }

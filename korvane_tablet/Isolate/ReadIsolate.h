@@ -19,8 +19,9 @@ class Messenger;
 namespace app {
 
 // The read worker: lives on its own thread and streams the lines of one file that
-// the host reads in the background. From its start it asks the host for buffered
-// lines every millisecond, and again at once while lines keep coming; the lines of
+// the host reads in the background. From the read request on it asks the host for
+// buffered lines every millisecond, at once when the host has begun the reading, and
+// again at once while lines keep coming; the lines of
 // one answer go out together as one `res` (a LineBatch), the host's end marker as
 // `fin`, its error marker as `error`; after either it asks no more.
 //
@@ -39,7 +40,9 @@ public:
     ReadIsolate(engine::Messenger* token, QString path);
 
 public slots:
-    // Starts the fetch timer and sends `ack`; called on the worker's thread.
+    // Makes the fetch timer and sends `ack`; called on the worker's thread. Nothing is
+    // asked of the host before `read`, which may carry the path: a worker started ahead
+    // of its file waits for it.
     void setUp();
     void handlePacket(app::IsolatePacket packet);
 

@@ -9,7 +9,7 @@
 namespace app {
 
 ReadIsolateManager::ReadIsolateManager(engine::Messenger* token, QString path)
-    : _thread(new QThread), _worker(new ReadIsolate(token, std::move(path))), _start(std::make_shared<IsolateCompletion>()) {
+    : _thread(new QThread), _worker(new ReadIsolate(token, path)), _path(std::move(path)), _start(std::make_shared<IsolateCompletion>()) {
     _thread->setObjectName(QStringLiteral("ReadIsolate"));
     _worker->moveToThread(_thread);
     connect(_thread, &QThread::finished, _worker, &QObject::deleteLater);
@@ -37,7 +37,7 @@ ReadIsolateManager::~ReadIsolateManager() {
 }
 
 void ReadIsolateManager::invoke() {
-    if (_thread) emit toBackground(IsolatePacket{Identifier::read, {}, std::nullopt});
+    if (_thread) emit toBackground(IsolatePacket{Identifier::read, _path, std::nullopt});
 }
 
 void ReadIsolateManager::taken() {

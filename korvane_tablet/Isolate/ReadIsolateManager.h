@@ -32,10 +32,13 @@ public:
     static constexpr std::chrono::milliseconds kStartBound{5000};
     static constexpr std::chrono::milliseconds kCloseBound{5000};
 
-    // Starts a read worker for `path`; none when it did not answer in time.
+    // Starts a read worker for `path` (one started ahead of its file is given it with
+    // setPath); none when it did not answer in time.
     static QCoro::Task<std::unique_ptr<ReadIsolateManager>> make(engine::Messenger* token, QString path);
     ~ReadIsolateManager() override;
 
+    // The file that invoke() asks the worker to read, in place of the one it was made for.
+    void setPath(QString path) { _path = std::move(path); }
     // Asks the worker to read.
     void invoke();
     // Tells the worker that a batch of lines it sent is used up.
@@ -61,6 +64,7 @@ private:
 
     QThread* _thread = nullptr;
     ReadIsolate* _worker = nullptr;
+    QString _path;
     std::shared_ptr<IsolateCompletion> _start;
     std::shared_ptr<IsolateCompletion> _close;
     bool _toBackground = false;

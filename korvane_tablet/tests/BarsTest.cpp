@@ -644,6 +644,61 @@ TEST(BarRebuildBatch, ABarDeletedInsideTheBatchIsSkipped) {
 // A product name longer than "Not set" that arrives while the bar is hidden (a
 // project opened from the start screen) is shown whole, not cut to the width the
 // old text had.
+namespace {
+
+// The picture of a label's mark.
+QImage markImage(StatusLabel& label) {
+    QLabel* mark = label.findChildren<QLabel*>().value(0);
+    return mark ? mark->pixmap().toImage() : QImage();
+}
+
+struct MarkSetting {
+    StatusLabel::Mark mark;
+    const char* icon;
+    QColor colour;
+};
+
+}  // namespace
+
+// The bars set every label on each rebuild: a label set again shows what a label set so
+// at once shows, whichever of its mark, icon and colour changed.
+TEST(StatusLabel, AMarkSetAgainShowsWhatAFreshLabelShows) {
+    const QColor red(0xF4, 0x43, 0x36), grey(0x9E, 0x9E, 0x9E);
+    const std::vector<std::pair<MarkSetting, MarkSetting>> cases = {
+        {{StatusLabel::Mark::dot, "", red}, {StatusLabel::Mark::dot, "", grey}},
+        {{StatusLabel::Mark::icon, "wifi", grey}, {StatusLabel::Mark::icon, "wifi_off", grey}},
+        {{StatusLabel::Mark::icon, "wifi", grey}, {StatusLabel::Mark::icon, "wifi", red}},
+        {{StatusLabel::Mark::dot, "", red}, {StatusLabel::Mark::icon, "warning", red}},
+        {{StatusLabel::Mark::icon, "warning", red}, {StatusLabel::Mark::none, "", red}},
+        {{StatusLabel::Mark::icon, "warning", red}, {StatusLabel::Mark::icon, "warning", red}},
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(std::string(first.icon) + " then " + second.icon);
+        StatusLabel label;
+        label.set(first.mark, first.icon, QStringLiteral("a"), first.colour);
+        label.set(second.mark, second.icon, QStringLiteral("b"), second.colour);
+        StatusLabel fresh;
+        fresh.set(second.mark, second.icon, QStringLiteral("b"), second.colour);
+        EXPECT_EQ(label.findChildren<QLabel*>().value(0)->isHidden(),
+                  fresh.findChildren<QLabel*>().value(0)->isHidden());
+        if (second.mark != StatusLabel::Mark::none) {
+            EXPECT_EQ(markImage(label), markImage(fresh));
+        }
+        // And back: the first picture again.
+        label.set(first.mark, first.icon, QStringLiteral("a"), first.colour);
+        StatusLabel again;
+        again.set(first.mark, first.icon, QStringLiteral("a"), first.colour);
+        if (first.mark != StatusLabel::Mark::none) {
+            EXPECT_EQ(markImage(label), markImage(again));
+        }
+        // The settings of each case tell their pictures apart.
+        const bool same = first.mark == second.mark && QString(first.icon) == second.icon && first.colour == second.colour;
+        if (!same && first.mark != StatusLabel::Mark::none && second.mark != StatusLabel::Mark::none) {
+            EXPECT_NE(markImage(fresh), markImage(again));
+        }
+    }
+}
+
 TEST(StatusBar, ALongerProductNameIsShownWhole) {
     BarsForcedLocale english(AppLocale::en);
     StatusFixture f;

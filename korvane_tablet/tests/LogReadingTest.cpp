@@ -126,6 +126,60 @@ TEST_F(LogReadingTest, AWorkerThatStartsAfterItsHolderWentIsNotKept) {
     EXPECT_FALSE(QCoro::waitFor(std::move(parserMade)));
 }
 
+// The workers start while the user still chooses the file: the load takes them, started
+// or still starting, and the reader reads the file it is given then.
+TEST_F(LogReadingTest, WorkersPreparedBeforeTheFileIsChosenReadIt) {
+    for (const bool waitForTheStart : {false, true}) {
+        SCOPED_TRACE(waitForTheStart ? "started" : "still starting");
+        loaded = {};
+        const QString path = file(waitForTheStart ? "started.qlx" : "starting.qlx", kHeader + manyRecords(40));
+        reader.prepare();
+        parser.prepare();
+        if (waitForTheStart) {
+            ASSERT_TRUE(spinUntil([&] { return reader.hasPrepared() && parser.hasPrepared(); }));
+        }
+        load(path);
+        // The prepared workers were taken, not others made beside them.
+        EXPECT_FALSE(reader.hasPrepared());
+        EXPECT_FALSE(parser.hasPrepared());
+        ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+        std::vector<std::int64_t> expected(40);
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(loaded.stamps, expected);
+        EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
+        EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+    }
+}
+
+// A holder that goes (the window closed while the file dialog was open) leaves no worker
+// behind, and a make() waiting for the prepared one ends without it.
+TEST_F(LogReadingTest, PreparedWorkersOfAHolderThatWentAreNotKept) {
+    const QString path = file("gone.qlx", kHeader + manyRecords(2));
+    for (const bool waitForTheStart : {false, true}) {
+        SCOPED_TRACE(waitForTheStart ? "started" : "still starting");
+        auto goneReader = std::make_unique<ReadIsolateWrapper>(&messenger);
+        auto goneParser = std::make_unique<ParseIsolateWrapper>();
+        goneReader->prepare();
+        goneParser->prepare();
+        if (waitForTheStart) {
+            ASSERT_TRUE(spinUntil([&] { return goneReader->hasPrepared() && goneParser->hasPrepared(); }));
+            goneReader.reset();
+            goneParser.reset();
+            continue;
+        }
+        QCoro::Task<bool> readerMade = goneReader->make(path);
+        QCoro::Task<bool> parserMade = goneParser->make();
+        goneReader.reset();
+        goneParser.reset();
+        EXPECT_FALSE(QCoro::waitFor(std::move(readerMade)));
+        EXPECT_FALSE(QCoro::waitFor(std::move(parserMade)));
+    }
+    // The host's reading serves the next load as before.
+    load(path);
+    ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+    EXPECT_EQ(loaded.stamps, (std::vector<std::int64_t>{1, 2}));
+}
+
 TEST_F(LogReadingTest, AFileArrivesAsHeadersThenEachRecordThenTheEnd) {
     const QString path = file("a.qlx", kHeader + record(1) + record(2) + record(3));
     load(path);

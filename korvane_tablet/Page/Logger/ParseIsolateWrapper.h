@@ -10,6 +10,7 @@
 
 #include "File/QlxLog/Header.h"
 #include "File/QlxLog/LogRecord.h"
+#include "Isolate/IsolateCompletion.h"
 #include "Isolate/LineBatch.h"
 
 namespace app {
@@ -27,7 +28,12 @@ public:
     ParseIsolateWrapper& operator=(const ParseIsolateWrapper&) = delete;
 
     // Starts a parse worker; false when it did not start (or the wrapper went meanwhile).
+    // A worker prepared ahead is taken (waited for while it starts).
     QCoro::Task<bool> make();
+    // Starts the worker of the next make() ahead of it, while the load does not know its
+    // file yet: the thread and its helpers start meanwhile. Nothing when one is prepared
+    // or starting.
+    void prepare();
     // One line read, or "\n\n" after the last.
     void parse(const QString& line);
     // In place of "\n\n" when the file ended without a line end: the last line was
@@ -49,9 +55,16 @@ public:
     void detach();
 
     bool hasManager() const { return _manager != nullptr; }
+    // A worker prepared ahead has started and waits for the next make().
+    bool hasPrepared() const { return _prepared != nullptr; }
 
 private:
+    QCoro::Task<> _prepareWorker(std::shared_ptr<IsolateCompletion> started);
+
     std::unique_ptr<ParseIsolateManager> _manager;
+    // A worker started ahead for the next make(), and while it starts, its start.
+    std::unique_ptr<ParseIsolateManager> _prepared;
+    std::shared_ptr<IsolateCompletion> _preparing;
     // False once the wrapper is gone: a worker that starts later is not kept.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 
+#include "Isolate/IsolateCompletion.h"
 #include "Isolate/LineBatch.h"
 
 namespace engine {
@@ -26,8 +27,12 @@ public:
     ReadIsolateWrapper& operator=(const ReadIsolateWrapper&) = delete;
 
     // Starts a read worker for the file; false when it did not start (or the wrapper went
-    // meanwhile).
+    // meanwhile). A worker prepared ahead is taken (waited for while it starts).
     QCoro::Task<bool> make(QString path);
+    // Starts the worker of the next make() ahead of it, while the file is not known yet:
+    // its thread starts meanwhile, and it reads nothing before make() gives it the file.
+    // Nothing when one is prepared or starting.
+    void prepare();
     // Batches of lines then arrive on the stream.
     void asyncRead();
     // A batch of lines is used up: only a few are sent ahead of this.
@@ -39,10 +44,17 @@ public:
     QCoro::Task<> close();
 
     bool hasManager() const { return _manager != nullptr; }
+    // A worker prepared ahead has started and waits for the next make().
+    bool hasPrepared() const { return _prepared != nullptr; }
 
 private:
+    QCoro::Task<> _prepareWorker(std::shared_ptr<IsolateCompletion> started);
+
     engine::Messenger* _token;
     std::unique_ptr<ReadIsolateManager> _manager;
+    // A worker started ahead for the next make(), and while it starts, its start.
+    std::unique_ptr<ReadIsolateManager> _prepared;
+    std::shared_ptr<IsolateCompletion> _preparing;
     // False once the wrapper is gone: a worker that starts later is not kept.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -47,7 +47,13 @@ void StatusLabel::set(Mark mark, const QString& iconName, const QString& text, c
     _colour = colour;
     _iconName = mark == Mark::icon ? iconName : QString();
     _mark->setVisible(mark != Mark::none);
-    if (mark != Mark::none) _mark->setPixmap(status_label_detail::markPixmap(mark, iconName, colour, devicePixelRatioF()));
+    if (mark != Mark::none) {
+        const Drawn wanted{mark, mark == Mark::icon ? iconName : QString(), colour, devicePixelRatioF()};
+        if (wanted != _drawn) {
+            _mark->setPixmap(status_label_detail::markPixmap(mark, iconName, colour, wanted.ratio));
+            _drawn = wanted;
+        }
+    }
     _text->setVisible(!text.isEmpty());
     _text->setText(text);
     // The row keeps the width a shorter earlier text had unless the label insists on

@@ -31,6 +31,16 @@ private:
     QLabel* _text = nullptr;
     QColor _colour;
     QString _iconName;
+    // What the mark's picture shows: the bars set every label on each rebuild, mostly
+    // with what it shows already, and the picture is drawn again only when it changes.
+    struct Drawn {
+        Mark mark = Mark::none;
+        QString iconName;
+        QColor colour;
+        qreal ratio = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn _drawn;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "Dialog/MessageDialog.h"
 #include "Hardware/HardwareAccessor.h"
 #include "Page/Keys/LogExtractorKey.h"
+#include "Page/Main/BarRebuildBatch.h"
 #include "Page/Main/ContentView/MonitorMode/ILogLoadTarget.h"
 #include "Page/Main/ContentView/MonitorMode/LogParserExt.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
@@ -73,12 +74,12 @@ QCoro::Task<std::optional<bool>> LogExtractor::perform(LogPlayerNotifier& player
         if (!*alive || !_context) co_return std::nullopt;
     }
 
-    // The read and parse workers start, and the file is read, while its header is
-    // checked: what they find waits for the check (see _startRead).
+    // The read and parse workers start, and the file is read, while its header is read
+    // and checked: what they find waits for the check (see _startRead).
     const bool reading = player.fileSize() != 0;
+    QCoro::Task<QStringList> headerRead = _readHeader(player.logFilePath());
     const bool started = reading && co_await _startRead(player.fileSize(), player);
-    if (!*alive) co_return std::nullopt;
-    const QStringList header = co_await _readHeader(player.logFilePath());
+    const QStringList header = co_await std::move(headerRead);
     if (!*alive) co_return std::nullopt;
     const qsizetype modelLine = header.indexOf(QStringLiteral("[model]"));
     const bool supported = modelLine >= 0 && modelLine + 1 < header.size() &&
@@ -118,14 +119,19 @@ QCoro::Task<> LogExtractor::loadAndApply(LogPlayerNotifier& player) {
         _target.setApplyingLoadedFile(true);
         co_await LogParserExt::applyLogSettings(_target, player, *_contents, _context);
         if (!*alive) co_return;
+        if (!(_endDamaged && _context)) {
+            // The load ends here: the bars, which follow both, rebuild once.
+            const BarRebuildBatch bars;
+            _target.setApplyingLoadedFile(false);
+            player.setCanSelectFile(true);
+            co_return;
+        }
         _target.setApplyingLoadedFile(false);
         // The records before a damaged end are loaded: the user learns that the rest
         // was left out.
-        if (_endDamaged && _context) {
-            co_await _showError(log_extractor_detail::texts().message().logPlay().readFailed(),
-                                LogExtractorKey().invalidContnt().value());
-            if (!*alive) co_return;
-        }
+        co_await _showError(log_extractor_detail::texts().message().logPlay().readFailed(),
+                            LogExtractorKey().invalidContnt().value());
+        if (!*alive) co_return;
     } else if (result == std::optional<bool>(false)) {
         co_await _showError(log_extractor_detail::texts().message().logPlay().readFailed(),
                             LogExtractorKey().invalidContnt().value());
@@ -141,6 +147,9 @@ void LogExtractor::giveBackAfterFailure(LogPlayerNotifier& player) {
 
 QCoro::Task<ActivityResult> LogExtractor::_select(LogPlayerNotifier& player) {
     const std::shared_ptr<bool> alive = _alive;
+    // The workers do not depend on the file: they start while the user chooses it.
+    _reader.prepare();
+    _parser.prepare();
     const QString path = co_await _hardware.selectFile(QStringLiteral("qlx"));
     if (!*alive) co_return ActivityResult::unselected;
     if (path.trimmed().isEmpty()) co_return ActivityResult::unselected;

@@ -64,6 +64,7 @@ LogPlayController::LogPlayController(LogPlayerNotifier& player, QWidget* parent)
         row->addStretch(1);
         row->addWidget(button);
         _buttons.push_back(button);
+        _behaviours.push_back({traits.isActive, traits.action});
     }
     row->addStretch(1);
     _onPlayer = _player.listen([this] { refresh(); });
@@ -71,14 +72,13 @@ LogPlayController::LogPlayController(LogPlayerNotifier& player, QWidget* parent)
 }
 
 void LogPlayController::refresh() {
-    const auto all = log_play_controller_detail::buttonTraits();
     for (std::size_t i = 0; i < _buttons.size(); ++i) {
-        inputs::CustomIconButtonOptions options = _buttons[i]->options();
-        const bool active = all[i].isActive(_player);
-        const bool wasActive = static_cast<bool>(options.onPressed);
+        const bool active = _behaviours[i].isActive(_player);
+        const bool wasActive = static_cast<bool>(_buttons[i]->options().onPressed);
         if (active == wasActive) continue;
+        inputs::CustomIconButtonOptions options = _buttons[i]->options();
         LogPlayerNotifier* player = &_player;
-        const auto action = all[i].action;
+        const auto action = _behaviours[i].action;
         options.onPressed = active ? std::function<void()>([player, action] { action(*player); }) : nullptr;
         _buttons[i]->setOptions(options);
     }

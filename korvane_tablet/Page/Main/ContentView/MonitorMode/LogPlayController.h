@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "Common/Subscription.h"
@@ -27,6 +28,13 @@ private:
 
     LogPlayerNotifier& _player;
     std::vector<inputs::CustomIconButton*> _buttons;
+    // Per button, when it is active and what it does: the player notifies on every change,
+    // and only these are looked at then (the icons are drawn once, with the buttons).
+    struct Behaviour {
+        std::function<bool(const LogPlayerNotifier&)> isActive;
+        std::function<void(LogPlayerNotifier&)> action;
+    };
+    std::vector<Behaviour> _behaviours;
     qor::Subscription _onPlayer;
 };
 

@@ -46,7 +46,9 @@ void LogPlaySlider::refresh() {
     _slider->setValue(index);
     const bool loaded = _player.isLoaded();
     _slider->setEnabled(loaded);
-    _slider->setStyleSheet(
+    // The player notifies on every change: the sheet is set (parsed, and the slider
+    // polished again) only when it changes.
+    const QString sheet =
         loaded ? QStringLiteral("QSlider::groove:horizontal { height: 4px; background: rgba(0,150,136,61); border-radius: 2px; }"
                                 "QSlider::sub-page:horizontal { background: #009688; border-radius: 2px; }"
                                 "QSlider::handle:horizontal { background: #009688; width: 14px; margin: -5px 0;"
@@ -54,7 +56,8 @@ void LogPlaySlider::refresh() {
                : QStringLiteral("QSlider::groove:horizontal { height: 4px; background: #BDBDBD; border-radius: 2px; }"
                                 "QSlider::sub-page:horizontal { background: #9E9E9E; border-radius: 2px; }"
                                 "QSlider::handle:horizontal { background: #9E9E9E; width: 14px; margin: -5px 0;"
-                                " border-radius: 7px; }"));
+                                " border-radius: 7px; }");
+    if (_slider->styleSheet() != sheet) _slider->setStyleSheet(sheet);
     _refreshing = false;
 }
 
