@@ -102,6 +102,17 @@ protected:
         reader.asyncRead();
     }
 
+    // A log of `records` numbered records from 1 read whole: every record in order, every
+    // byte of the file, no error.
+    void expectWholeLog(const QString& path, int records) {
+        ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
+        std::vector<std::int64_t> expected(static_cast<std::size_t>(records));
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(loaded.stamps, expected);
+        EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
+        EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+    }
+
     engine::Messenger messenger;
     TempFolderHost host{messenger};
     HardwareAccessor hardware{&messenger};
@@ -142,12 +153,7 @@ TEST_F(LogReadingTest, WorkersPreparedBeforeTheFileIsChosenReadIt) {
         // The prepared workers were taken, not others made beside them.
         EXPECT_FALSE(reader.hasPrepared());
         EXPECT_FALSE(parser.hasPrepared());
-        ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
-        std::vector<std::int64_t> expected(40);
-        std::iota(expected.begin(), expected.end(), 1);
-        EXPECT_EQ(loaded.stamps, expected);
-        EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
-        EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+        expectWholeLog(path, 40);
     }
 }
 
@@ -216,12 +222,7 @@ TEST_F(LogReadingTest, ABadRecordEndsTheResultsAtTheFirstError) {
 TEST_F(LogReadingTest, ALogOfManyBatchesArrivesWholeAndInOrder) {
     const QString path = file("many.qlx", kHeader + manyRecords(150));
     load(path);
-    ASSERT_TRUE(spinUntil([&] { return loaded.parseDone; }));
-    std::vector<std::int64_t> expected(150);
-    std::iota(expected.begin(), expected.end(), 1);
-    EXPECT_EQ(loaded.stamps, expected);
-    EXPECT_EQ(loaded.bytesRead, QFileInfo(path).size());
-    EXPECT_EQ(loaded.readErrors + loaded.parseErrors, 0);
+    expectWholeLog(path, 150);
 }
 
 // A CR inside a line is left out wherever it stands: in a scan line read ahead on the

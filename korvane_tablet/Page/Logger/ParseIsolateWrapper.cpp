@@ -2,7 +2,6 @@
 
 #include "Isolate/ParseIsolate.h"
 #include "Isolate/ParseIsolateManager.h"
-#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -12,12 +11,10 @@ ParseIsolateWrapper::~ParseIsolateWrapper() { *_alive = false; }
 
 QCoro::Task<bool> ParseIsolateWrapper::make() {
     const std::shared_ptr<bool> alive = _alive;
-    if (const std::shared_ptr<IsolateCompletion> starting = _preparing) {
-        co_await IsolateCompletion::wait(starting);
-        if (!*alive) co_return false;
-    }
-    if (_prepared) {
-        _manager = std::move(_prepared);
+    std::unique_ptr<ParseIsolateManager> prepared = co_await _ahead.take();
+    if (!*alive) co_return false;
+    if (prepared) {
+        _manager = std::move(prepared);
         co_return true;
     }
     std::unique_ptr<ParseIsolateManager> manager = co_await ParseIsolateManager::make();
@@ -27,21 +24,7 @@ QCoro::Task<bool> ParseIsolateWrapper::make() {
 }
 
 void ParseIsolateWrapper::prepare() {
-    if (_prepared || _preparing) return;
-    _preparing = std::make_shared<IsolateCompletion>();
-    UnhandledError::over(nullptr).start(_prepareWorker(_preparing));
-}
-
-QCoro::Task<> ParseIsolateWrapper::_prepareWorker(std::shared_ptr<IsolateCompletion> started) {
-    const std::shared_ptr<bool> alive = _alive;
-    std::unique_ptr<ParseIsolateManager> manager = co_await ParseIsolateManager::make();
-    // A worker whose holder went is closed here, with the manager.
-    if (*alive && _preparing == started) {
-        _prepared = std::move(manager);
-        _preparing = nullptr;
-    }
-    // A make() waiting for it goes on, and takes it.
-    started->complete(*alive && _prepared != nullptr);
+    _ahead.start([] { return ParseIsolateManager::make(); });
 }
 
 void ParseIsolateWrapper::parse(const QString& line) {

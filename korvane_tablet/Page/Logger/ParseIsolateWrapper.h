@@ -10,8 +10,8 @@
 
 #include "File/QlxLog/Header.h"
 #include "File/QlxLog/LogRecord.h"
-#include "Isolate/IsolateCompletion.h"
 #include "Isolate/LineBatch.h"
+#include "Page/Logger/WorkerAhead.h"
 
 namespace app {
 
@@ -56,17 +56,14 @@ public:
 
     bool hasManager() const { return _manager != nullptr; }
     // A worker prepared ahead has started and waits for the next make().
-    bool hasPrepared() const { return _prepared != nullptr; }
+    bool hasPrepared() const { return _ahead.ready(); }
 
 private:
-    QCoro::Task<> _prepareWorker(std::shared_ptr<IsolateCompletion> started);
-
     std::unique_ptr<ParseIsolateManager> _manager;
-    // A worker started ahead for the next make(), and while it starts, its start.
-    std::unique_ptr<ParseIsolateManager> _prepared;
-    std::shared_ptr<IsolateCompletion> _preparing;
     // False once the wrapper is gone: a worker that starts later is not kept.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Declared last, so that it goes first: a worker still starting is not kept.
+    WorkerAhead<ParseIsolateManager> _ahead;
 };
 
 }  // namespace app

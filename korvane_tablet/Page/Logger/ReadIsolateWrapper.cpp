@@ -1,7 +1,6 @@
 #include "Page/Logger/ReadIsolateWrapper.h"
 
 #include "Isolate/ReadIsolateManager.h"
-#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -11,12 +10,10 @@ ReadIsolateWrapper::~ReadIsolateWrapper() { *_alive = false; }
 
 QCoro::Task<bool> ReadIsolateWrapper::make(QString path) {
     const std::shared_ptr<bool> alive = _alive;
-    if (const std::shared_ptr<IsolateCompletion> starting = _preparing) {
-        co_await IsolateCompletion::wait(starting);
-        if (!*alive) co_return false;
-    }
-    if (_prepared) {
-        _manager = std::move(_prepared);
+    std::unique_ptr<ReadIsolateManager> prepared = co_await _ahead.take();
+    if (!*alive) co_return false;
+    if (prepared) {
+        _manager = std::move(prepared);
         _manager->setPath(std::move(path));
         co_return true;
     }
@@ -31,21 +28,7 @@ QCoro::Task<bool> ReadIsolateWrapper::make(QString path) {
 }
 
 void ReadIsolateWrapper::prepare() {
-    if (_prepared || _preparing) return;
-    _preparing = std::make_shared<IsolateCompletion>();
-    UnhandledError::over(nullptr).start(_prepareWorker(_preparing));
-}
-
-QCoro::Task<> ReadIsolateWrapper::_prepareWorker(std::shared_ptr<IsolateCompletion> started) {
-    const std::shared_ptr<bool> alive = _alive;
-    std::unique_ptr<ReadIsolateManager> manager = co_await ReadIsolateManager::make(_token, QString());
-    if (*alive && _preparing == started) {
-        _prepared = std::move(manager);
-        _preparing = nullptr;
-    }
-    // A make() waiting for it goes on, and takes it. A worker whose holder went has read
-    // nothing: it ends with its manager here, and the host's reading is left alone.
-    started->complete(*alive && _prepared != nullptr);
+    _ahead.start([token = _token] { return ReadIsolateManager::make(token, QString()); });
 }
 
 void ReadIsolateWrapper::asyncRead() {
