@@ -9,6 +9,7 @@
 #include "File/QlxLog/Body.h"
 #include "File/QlxLog/Header.h"
 #include "File/QlxLog/LogRecordListExtension.h"
+#include "File/QlxLog/QlxContents.h"
 #include "File/QlxLog/QlxParser.h"
 #include "File/QlxLog/ScanStorageSupply.h"
 
@@ -597,4 +598,49 @@ TEST(QlxRecords, DiffTimeIsTheNextTimestampMinusThisOneOrTheFallback) {
     EXPECT_EQ(LogRecordListExtension::getDiffTime(records, 40, 2), 40);
     EXPECT_EQ(LogRecordListExtension::getDiffTime(records, 40, -1), 40);
     EXPECT_EQ(LogRecordListExtension::getDiffTime({}, 40, 0), 40);
+}
+
+TEST(QlxRecords, RoomForTheWholeLogIsMadeOnceAndTheRecordsThenStayInPlace) {
+    // 100 records in the first 2 MiB of an 800 MiB log: 40,000 expected, 50,000 made room for.
+    QlxContents contents;
+    for (int i = 0; i < 100; ++i) contents.addRecord({});
+    contents.expectRecords(std::uint64_t{2} << 20, std::uint64_t{800} << 20);
+    ASSERT_EQ(contents.recordCapacity(), 50000u);
+    const LogRecord* const first = contents.records().data();
+    for (int i = 100; i < 50000; ++i) {
+        contents.addRecord({});
+        // Judged again as the parse goes on, at the same density: nothing moves.
+        if (i % 1000 == 0) contents.expectRecords((std::uint64_t{2} << 20) / 100 * (i + 1), std::uint64_t{800} << 20);
+    }
+    EXPECT_EQ(contents.records().data(), first);
+    EXPECT_EQ(contents.records().size(), 50000u);
+}
+
+TEST(QlxRecords, NoRoomIsMadeWithoutEnoughToJudgeFromOrBeyondWhatTheFileCanHold) {
+    struct Case {
+        const char* what;
+        int records;
+        std::uint64_t parsed;
+        std::uint64_t file;
+        std::size_t atMost;  // the capacity afterwards is at most this
+    };
+    const std::uint64_t mib = std::uint64_t{1} << 20;
+    const Case cases[] = {
+        {"no records yet", 0, 4 * mib, 400 * mib, 0},
+        {"less than judged", 100, QlxContents::kJudgedBytes - 1, 400 * mib, 128},
+        {"the whole file parsed", 100, 4 * mib, 4 * mib, 128},
+        {"more parsed than the file holds", 100, 8 * mib, 4 * mib, 128},
+        {"records denser than any file holds", 100000, mib, 4 * mib,
+         static_cast<std::size_t>(4 * mib / QlxContents::kMinRecordBytes)},
+        {"a file far larger than its records", 1000, 2 * mib, ~std::uint64_t{0}, QlxContents::kMostExpectedRecords},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QlxContents contents;
+        for (int i = 0; i < c.records; ++i) contents.addRecord({});
+        const std::size_t before = contents.recordCapacity();
+        contents.expectRecords(c.parsed, c.file);
+        EXPECT_LE(contents.recordCapacity(), std::max(before, c.atMost));
+        EXPECT_EQ(contents.records().size(), static_cast<std::size_t>(c.records));
+    }
 }

@@ -7,6 +7,7 @@
 #include "File/QlxLog/CreateInfoRecord.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace qor {
@@ -14,6 +15,25 @@ namespace qor {
 void QlxContents::setHeader(Header header) {
     _header = std::move(header);
     _groups.reset();
+}
+
+void QlxContents::expectRecords(std::uint64_t parsedBytes, std::uint64_t fileBytes) {
+    if (_records.empty() || parsedBytes < kJudgedBytes || parsedBytes >= fileBytes) return;
+    const double promised =
+        static_cast<double>(_records.size()) * static_cast<double>(fileBytes) / static_cast<double>(parsedBytes);
+    // Room is made when the log promises nearly as many records as there is room for, and
+    // then a quarter more than it promises: a log's scans may grow longer or shorter as it
+    // goes, and an estimate that wavers around the room must not move the records each time.
+    if (promised * 1.1 <= static_cast<double>(_records.capacity())) return;
+    const double most =
+        static_cast<double>(std::min<std::uint64_t>(fileBytes / kMinRecordBytes, kMostExpectedRecords));
+    const auto wanted = static_cast<std::size_t>(std::min(promised * 1.25, most));
+    if (wanted <= _records.capacity()) return;
+    try {
+        _records.reserve(wanted);
+    } catch (const std::exception&) {
+        // Without the room the list grows as it fills.
+    }
 }
 
 int QlxContents::grouping() const {

@@ -7,6 +7,8 @@
 #include "VntLib/Data/Information/InformationRecord.h"
 #include "VntLib/Data/Type/Region/StepInfo.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +24,20 @@ class QlxContents : public IContents {
 public:
     void setHeader(Header header);
     void addRecord(LogRecord record) { _records.push_back(std::move(record)); }
+    // Makes room for the records the whole log will hold, judged from those of its first
+    // `parsedBytes` out of `fileBytes`, once at least kJudgedBytes were parsed: the records
+    // of a large log are then moved once, while few, instead of each time the list
+    // doubles (hundreds of thousands of records, tens of megabytes, moved on the thread
+    // that shows the log). Room that is never used is never written either. Nothing
+    // happens when there is room already or nothing to judge from.
+    void expectRecords(std::uint64_t parsedBytes, std::uint64_t fileBytes);
+    std::size_t recordCapacity() const { return _records.capacity(); }
+    static constexpr std::uint64_t kJudgedBytes = std::uint64_t{1} << 20;
+    // No record takes fewer bytes of the file, and room is made for no more than
+    // kMostExpectedRecords (a log with more grows as it fills): a file whose size promises
+    // more than it holds (a sparse one, say) makes no room beyond those bounds.
+    static constexpr std::uint64_t kMinRecordBytes = 32;
+    static constexpr std::size_t kMostExpectedRecords = std::size_t{1} << 22;
 
     const Header& header() const { return _header; }
     std::span<const LogRecord> records() const { return _records; }

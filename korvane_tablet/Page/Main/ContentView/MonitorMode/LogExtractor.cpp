@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <variant>
@@ -186,6 +187,8 @@ QCoro::Task<bool> LogExtractor::_startRead(qint64 size, LogPlayerNotifier& playe
     _resetDone = false;
     _endDamaged = false;
     _readFailed = false;
+    _bytesInParse.clear();
+    _parsedBytes = 0;
 
     // Both workers start at once.
     QCoro::Task<bool> readerMade = _reader.make(player.logFilePath());
@@ -205,6 +208,7 @@ QCoro::Task<bool> LogExtractor::_startRead(qint64 size, LogPlayerNotifier& playe
     _reader.listen(
         [this](const LineBatchPtr& lines) {
             _parser.parse(lines);
+            _bytesInParse.push_back(lines->bytes);
             // Bytes of the UTF-8 text and a CR LF per line, so the sum meets the file size.
             _progress.set(_progress.value() + lines->bytes);
         },
@@ -278,7 +282,15 @@ QCoro::Task<bool> LogExtractor::_startRead(qint64 size, LogPlayerNotifier& playe
             }
         });
     // The reader runs only a few batches ahead of the parser.
-    _parser.onBatchParsed([this] { _reader.taken(); });
+    _parser.onBatchParsed([this, size] {
+        // The batches are parsed in the order they were handed over.
+        if (!_bytesInParse.empty()) {
+            _parsedBytes += _bytesInParse.front();
+            _bytesInParse.pop_front();
+            _contents->expectRecords(static_cast<std::uint64_t>(_parsedBytes), static_cast<std::uint64_t>(size));
+        }
+        _reader.taken();
+    });
     _reader.asyncRead();
     co_return true;
 }

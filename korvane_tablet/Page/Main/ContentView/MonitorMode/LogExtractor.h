@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,10 @@ private:
     ILogLoadTarget& _target;
     QPointer<QWidget> _context;
     qor::ObservableValue<qint64> _progress{0};
+    // The bytes of each batch handed to the parser and not parsed yet, oldest first, and
+    // the bytes parsed so far: the records of a large log get their room from those.
+    std::deque<qint64> _bytesInParse;
+    qint64 _parsedBytes = 0;
     bool _hasFailed = false;
     // A step of the load failed unexpectedly; the user was told in the error dialog.
     bool _failedUnexpectedly = false;
