@@ -69,8 +69,14 @@ private:
     void finish(bool lastLineCut);
     void takeOldestRecord();
 
+    // Two blocks made ready ahead keep well ahead of the parse (a fresh block is ready in a
+    // few milliseconds, the parse fills one in more than ten); each block more would
+    // mostly be made ready for nothing when the log ends, and unmapped unused.
+    static constexpr std::size_t kStorageBlocksAhead = 2;
+
     // Declared before the parser, so that it outlives it.
-    qor::ScanStorageSupply _storage{KeptScanMemory::memory()};
+    qor::ScanStorageSupply _storage{KeptScanMemory::memory(), qor::ScanStorageSupply::kBlockBytes,
+                                    kStorageBlocksAhead};
     // The batch that came last, gone through when the next packet comes; its scans may be
     // read ahead meanwhile (`_waitingReadAhead`). Declared before the read-ahead, so that
     // the lines outlive every helper that reads them.
