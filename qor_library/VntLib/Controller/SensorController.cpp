@@ -405,13 +405,19 @@ QCoro::Task<bool> SensorController::loadRegionParameterList(StatusCallback callb
 
 QCoro::Task<bool> SensorController::readRegionParameter(RegionParameterRecord record, StatusCallback callback) {
     std::string request = twoDigits(record.areaIndex) + std::to_string(record.regionIndex);
-    for (const auto& name : record.parameters.keys()) request += "," + name;
+    for (const auto& name : record.parameters.keys()) {
+        request += ',';
+        request += name;
+    }
     return _simpleCommand("#cHR", std::move(request), std::move(callback));
 }
 
 QCoro::Task<bool> SensorController::writeRegionParameter(RegionParameterRecord record, StatusCallback callback) {
     std::string request = twoDigits(record.areaIndex) + std::to_string(record.regionIndex);
-    for (const auto& detail : record.parameters.values()) request += "," + detail.getStr();
+    for (const auto& detail : record.parameters.values()) {
+        request += ',';
+        request += detail.getStr();
+    }
     return _simpleCommand("#cHW", std::move(request), std::move(callback));
 }
 
