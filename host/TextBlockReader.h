@@ -37,12 +37,16 @@ public:
     static constexpr const char* kEndMarker = "\n\n";
     static constexpr const char* kErrorMarker = "\n";
     static constexpr std::size_t kFirstBlockBytes = std::size_t{128} << 10;
-    // Below the size the heap maps afresh for each block (platform::HeapSettings), so
-    // the memory of the blocks let go is reused, not faulted in again.
-    static constexpr std::size_t kDefaultBlockBytes = std::size_t{3} << 20;
+    // Half a core's second-level cache on today's processors: the system's copy of the
+    // file into a block and the cutting of the block into lines that follows find it
+    // there still. With blocks of several megabytes both ran from main memory and took
+    // about twice as long, and this thread and the cutting limit the whole load. Below
+    // the size the heap maps afresh for each block (platform::HeapSettings) too, so the
+    // memory of the blocks let go is reused, not faulted in again.
+    static constexpr std::size_t kDefaultBlockBytes = std::size_t{512} << 10;
     // Two blocks: reading a block takes a fraction of the time parsing it does, so more
     // waiting would only hold memory.
-    static constexpr std::size_t kMaxWaitingBytes = std::size_t{6} << 20;
+    static constexpr std::size_t kMaxWaitingBytes = 2 * kDefaultBlockBytes;
 
     explicit TextBlockReader(std::size_t blockBytes = kDefaultBlockBytes);
     ~TextBlockReader();
