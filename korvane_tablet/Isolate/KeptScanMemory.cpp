@@ -31,14 +31,20 @@ void* scanBlockMap(std::size_t bytes) {
     // then costs several times more per byte than small ones. Blocks are kept for
     // reuse, so only the first load of a process pays for mapping at all.
     ::madvise(block, bytes, MADV_NOHUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-    // Every page at once, in one call: where each page fault of a first write is costly
-    // (in a virtual machine above all), faulting a block page by page took over ten times
-    // as long (about 25 ms against 2 ms for 8 MB). A system without this advice refuses
-    // it, and the pages come as they are first written, as before.
-    ::madvise(block, bytes, MADV_POPULATE_WRITE);
-#endif
     return block;
+}
+
+// Every page of a block made ready ahead, mapped in one call: where each page fault of
+// a first write is costly (in a virtual machine above all), faulting a block page by
+// page took over ten times as long (about 25 ms against 2 ms for 8 MB). A kept block's
+// pages are mostly mapped already; those dropped at the end of its last log come back.
+// A system without this advice refuses it, and the pages are written one by one.
+bool keptScanPrepare([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    return ::madvise(block, bytes, MADV_POPULATE_WRITE) == 0;
+#else
+    return false;
+#endif
 }
 
 // Blocks given back and kept for reuse. Used from any thread.
@@ -193,7 +199,7 @@ void keptScanDropUnused(void* at, std::size_t bytes) {
 
 qor::ScanStorageSupply::Memory KeptScanMemory::memory() {
 #ifdef __linux__
-    return {keptScanAllocate, keptScanRelease, keptScanReleaseUnused, keptScanDropUnused};
+    return {keptScanAllocate, keptScanRelease, keptScanReleaseUnused, keptScanDropUnused, keptScanPrepare};
 #else
     return {};
 #endif

@@ -8,7 +8,8 @@
 namespace app {
 
 // Memory for the scan storage of a loaded log, mapped from the system in whole
-// blocks (page aligned, small pages), every page of a block mapped when it is made.
+// blocks (page aligned, small pages); a block made ready ahead has all its pages mapped
+// in one call.
 //
 // A block given back is kept for a while (up to kKeptBytes in all) and handed out
 // again before new memory is mapped: the log loaded next, which usually follows the

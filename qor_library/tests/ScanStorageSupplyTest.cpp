@@ -38,6 +38,7 @@ struct CountedMemory {
                     std::free(block);
                 },
                 {},
+                {},
                 {}};
     }
 };
@@ -117,6 +118,62 @@ TEST(ScanStorageSupply, BlocksComeReadyAndGoBackWhenTheirLastListIsGone) {
     EXPECT_GT(*counted.allocated, 0);
 }
 
+// A block made ready ahead is prepared by the memory's platform, once; a block the
+// parser had to make itself is not (it gets only the pages written). A block whose
+// preparation fails is used all the same.
+TEST(ScanStorageSupply, OnlyBlocksMadeReadyAheadArePrepared) {
+    static constexpr std::size_t kBlock = 64 * 1024;
+    for (const bool prepares : {true, false}) {
+        struct Given {
+            std::mutex mutex;
+            // Each block made, and whether the parser's thread (this one) made it.
+            std::vector<std::pair<std::byte*, bool>> made;
+            std::vector<std::byte*> prepared;
+        };
+        auto given = std::make_shared<Given>();
+        const std::thread::id parser = std::this_thread::get_id();
+        ScanStorageSupply::Memory memory{
+            [given, parser](std::size_t bytes) {
+                auto* block = static_cast<std::byte*>(std::aligned_alloc(4096, bytes));
+                std::lock_guard lock(given->mutex);
+                given->made.emplace_back(block, std::this_thread::get_id() == parser);
+                return static_cast<void*>(block);
+            },
+            [](void* block, std::size_t) { std::free(block); },
+            {},
+            {},
+            [given, prepares](void* block, std::size_t bytes) {
+                EXPECT_EQ(bytes, kBlock);
+                std::lock_guard lock(given->mutex);
+                given->prepared.push_back(static_cast<std::byte*>(block));
+                return prepares;
+            }};
+        // Wide values: 12 KB a list, five lists to a block.
+        const std::vector<int> scan = countingFrom(100000, 3000);
+        std::vector<ReadOnlyList<int>> lists;
+        {
+            ScanStorageSupply supply(memory, kBlock, 2, 1);
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (supply.readyTaken() < 2 && std::chrono::steady_clock::now() < giveUp) {
+                lists.push_back(supply.keep(scan));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_EQ(supply.readyTaken(), 2u);
+        }
+        std::lock_guard lock(given->mutex);
+        // The first list's block is the parser's own: nothing was ready yet.
+        ASSERT_TRUE(std::any_of(given->made.begin(), given->made.end(), [](const auto& made) { return made.second; }));
+        for (const auto& [block, byParser] : given->made) {
+            EXPECT_EQ(std::count(given->prepared.begin(), given->prepared.end(), block), byParser ? 0 : 1)
+                << "made by the parser: " << byParser << ", prepared: " << prepares;
+        }
+        EXPECT_EQ(given->prepared.size(), static_cast<std::size_t>(std::count_if(
+                                              given->made.begin(), given->made.end(),
+                                              [](const auto& made) { return !made.second; })));
+        for (const auto& list : lists) EXPECT_EQ(list.toVector(), scan) << "prepared: " << prepares;
+    }
+}
+
 TEST(ScanStorageSupply, KeepsSixteenBitsOnlyWhenEveryValueFitsThem) {
     struct Case {
         const char* name;
@@ -176,7 +233,8 @@ TEST(ScanStorageSupply, AtItsEndUnusedBlocksAndTheUnusedEndOfTheLastOneGoBackAsU
         [given](void* at, std::size_t bytes) {
             std::lock_guard lock(given->mutex);
             given->dropped.emplace_back(static_cast<std::byte*>(at), bytes);
-        }};
+        },
+        {}};
     // Wide values: 12 KB a list, five lists to a block.
     const std::vector<int> scan = countingFrom(100000, 3000);
     std::vector<ReadOnlyList<int>> lists;
@@ -217,7 +275,7 @@ TEST(ScanStorageSupply, AtItsEndUnusedBlocksAndTheUnusedEndOfTheLastOneGoBackAsU
 }
 
 TEST(ScanStorageSupply, MemoryThatGivesNothingFallsBackToTheFreeStore) {
-    ScanStorageSupply supply({[](std::size_t) -> void* { return nullptr; }, [](void*, std::size_t) { FAIL(); }, {}, {}},
+    ScanStorageSupply supply({[](std::size_t) -> void* { return nullptr; }, [](void*, std::size_t) { FAIL(); }, {}, {}, {}},
                              4096, 1, 1);
     const std::vector<int> values = countingFrom(5, 500);
     const ReadOnlyList<int> list = supply.keep(values);

@@ -145,8 +145,11 @@ void ScanStorageSupply::run() {
         std::shared_ptr<Block> block;
         try {
             block = makeBlock();
-            // Write once into every page, checking now and then whether the supply ends.
-            for (std::size_t offset = 0; offset < block->bytes; offset += kScanStoragePageStride) {
+            const bool prepared =
+                !block->ownAllocation && _memory->prepare && _memory->prepare(block->base, block->bytes);
+            // Otherwise write once into every page, checking now and then whether the
+            // supply ends.
+            for (std::size_t offset = 0; !prepared && offset < block->bytes; offset += kScanStoragePageStride) {
                 if (offset % kScanStorageStopCheckBytes == 0 && _stop.load(std::memory_order_relaxed)) break;
                 block->base[offset] = std::byte{0};
             }

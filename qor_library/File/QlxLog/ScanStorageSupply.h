@@ -36,6 +36,11 @@ public:
         std::function<void(void* block, std::size_t bytes)> releaseUnused;
         // Pages from `at` on, `bytes` long, inside a block; they read as zeros later.
         std::function<void(void* at, std::size_t bytes)> dropUnused;
+        // Maps every page of a block made ready ahead at once, where the platform can
+        // do that faster than first writes fault them in one by one; false when it could
+        // not, and one byte in every page is then written. Blocks the parser makes
+        // itself are never prepared: they get only the pages it writes.
+        std::function<bool(void* block, std::size_t bytes)> prepare;
     };
 
     static constexpr std::size_t kBlockBytes = std::size_t{8} << 20;
