@@ -22,6 +22,10 @@ void FileAccessor::writeLater(const std::string& path, const std::string& conten
     done(write(path, contents));
 }
 
+int FileAccessor::dropWrites(const std::string&) {
+    return 0;
+}
+
 QByteArray FileAccessor::fetchReply() {
     CodecValue::List reply;
     reply.push_back(lines(fetch()));
@@ -41,6 +45,8 @@ void FileAccessor::bindChannels(engine::Messenger* messenger, FileAccessor* s) {
                 s->writeLater(a[0], a[1], [respond = std::move(respond)](bool written) { respond(CodecValue(written)); });
             })
           : ServiceChannel::DeferredOperation());
+    ServiceChannel::bind(messenger, name, "dropWrites", {"path"},
+                         op([s](const Args& a) { return CodecValue(static_cast<long long>(s->dropWrites(a[0]))); }));
     ServiceChannel::bind(messenger, name, "displayFileDialog", {"extension", "title"}, op([s](const Args& a) {
                              s->displayFileDialog(a[0], a[1]);
                              return CodecValue();

@@ -25,6 +25,10 @@ public:
     // The "write" channel's operation: write's result handed to `done` later, on this
     // thread. This one writes at once; a service that writes elsewhere overrides it.
     virtual void writeLater(const std::string& path, const std::string& contents, std::function<void(bool)> done);
+    // Takes back the writes to `path` asked through writeLater that have not ended (each
+    // is answered false and leaves the file as it was); how many. This one writes at
+    // once, so there are none.
+    virtual int dropWrites(const std::string& path);
     virtual void displayFileDialog(const std::string& extension, const std::string& title) = 0;
     virtual void displaySaveFileDialog() = 0;
     virtual std::vector<std::string> simpleRead(const std::string& path) = 0;

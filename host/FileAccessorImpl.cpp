@@ -1,8 +1,10 @@
 #include "FileAccessorImpl.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -19,6 +21,9 @@ void errorLine(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
 }
+
+// The part of a scan-log append written at once: about two seconds of a very slow disk.
+constexpr qint64 kAppendPart = 64 * 1024;
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -75,9 +80,30 @@ bool FileAccessorImpl::write(const std::string& path, const std::string& content
 void FileAccessorImpl::writeLater(const std::string& path, const std::string& contents,
                                   std::function<void(bool)> done) {
     const std::size_t bytes = contents.size();
-    const bool queued = _writes->push([writer = _writer, path, contents] { return writer(path, contents); },
-                                      std::move(done), bytes, path);
+    // The size before the write, for a write that is dropped while it runs.
+    auto sizeBefore = std::make_shared<qint64>(-1);
+    const bool queued = _writes->push(
+        [writer = _writer, path, contents, sizeBefore] {
+            const QFileInfo file(QString::fromStdString(path));
+            *sizeBefore = file.exists() ? file.size() : -1;
+            return writer(path, contents);
+        },
+        std::move(done), bytes, path,
+        [path, sizeBefore] {
+            const QString name = QString::fromStdString(path);
+            if (*sizeBefore < 0) {
+                QFile::remove(name);
+            } else {
+                QFile::resize(name, *sizeBefore);
+            }
+        });
     if (!queued) errorLine("Failed to write file: " + path + " (the writes waiting fill the queue)");
+}
+
+// Only a scan log's appends are taken back: a file replaced whole is never cut back.
+int FileAccessorImpl::dropWrites(const std::string& path) {
+    if (!endsWith(path, ".qlx")) return 0;
+    return _writes->drop(path);
 }
 
 bool FileAccessorImpl::writeFile(const std::string& path, const std::string& contents) {
@@ -99,14 +125,28 @@ bool FileAccessorImpl::append(const std::string& path, const std::string& conten
     // A write that stops half-way (a full disk) is cut back to the size before it, so
     // the file keeps only whole records.
     const qint64 sizeBefore = file.size();
-    const qint64 written = file.write(contents.data(), static_cast<qint64>(contents.size()));
+    // In parts, so a write the recording has given up on stops within one part on a slow
+    // disk (it is then cut back like a failed one).
+    const qint64 total = static_cast<qint64>(contents.size());
+    qint64 written = 0;
+    bool dropped = false;
+    while (written < total) {
+        if (FileWriteQueue::currentWriteDropped()) {
+            dropped = true;
+            break;
+        }
+        const qint64 part = std::min(kAppendPart, total - written);
+        const qint64 done = file.write(contents.data() + written, part);
+        if (done != part || !file.flush()) break;
+        written += done;
+    }
     const bool flushed = file.flush();
-    const bool failed = written != static_cast<qint64>(contents.size()) || !flushed || file.error() != QFileDevice::NoError;
+    const bool failed = written != total || !flushed || file.error() != QFileDevice::NoError;
     file.close();
     if (failed) {
         // Cut back by name once closed: the open file would first try its buffer again.
         QFile::resize(QString::fromStdString(path), sizeBefore);
-        errorLine("Failed to write file: " + path);
+        if (!dropped) errorLine("Failed to write file: " + path);
         return false;
     }
     return true;

@@ -41,6 +41,9 @@ public:
     // Writes on the writer thread, in the order asked; `done` runs on this thread. A
     // write that finds the writer too far behind is refused: `done` gets false.
     void writeLater(const std::string& path, const std::string& contents, std::function<void(bool)> done) override;
+    // The writes to a scan log `path` still waiting are never run; the one under way is
+    // cut back to the size the file had before it once it ends. None for other files.
+    int dropWrites(const std::string& path) override;
     void displayFileDialog(const std::string& extension, const std::string& title) override;
     void displaySaveFileDialog() override;
     std::vector<std::string> simpleRead(const std::string& path) override;

@@ -9,6 +9,9 @@ namespace host {
 
 namespace {
 
+// The dropped flag of the write running on this writer thread.
+thread_local const std::atomic<bool>* tCurrentDropped = nullptr;
+
 void printLine(const std::string& text) {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
@@ -68,7 +71,7 @@ FileWriteQueue::~FileWriteQueue() {
     }
 }
 
-bool FileWriteQueue::push(Write write, Done done, std::size_t bytes, std::string what) {
+bool FileWriteQueue::push(Write write, Done done, std::size_t bytes, std::string what, Undo undo) {
     auto written = std::make_shared<std::optional<bool>>();
     Job job;
     job.work = [write = std::move(write), written] { *written = write(); };
@@ -80,7 +83,37 @@ bool FileWriteQueue::push(Write write, Done done, std::size_t bytes, std::string
     };
     job.bytes = bytes;
     job.what = std::move(what);
+    job.undo = std::move(undo);
     return enqueue(std::move(job));
+}
+
+bool FileWriteQueue::currentWriteDropped() {
+    return tCurrentDropped && tCurrentDropped->load();
+}
+
+int FileWriteQueue::drop(const std::string& what) {
+    int dropped = 0;
+    const std::lock_guard<std::mutex> lock(_shared->mutex);
+    if (_shared->abandoned) return 0;
+    std::deque<Job> kept;
+    for (Job& job : _shared->jobs) {
+        if (job.what != what) {
+            kept.push_back(std::move(job));
+            continue;
+        }
+        ++dropped;
+        _shared->pendingBytes -= job.bytes;
+        answerLocked(*_shared, std::move(job.failure));
+    }
+    _shared->jobs.swap(kept);
+    // The write under way ends first; the writer then undoes it and answers false.
+    if (_shared->current && _shared->current->what == what && !_shared->current->dropped) {
+        _shared->current->dropped = true;
+        _shared->current->droppedWhileRunning->store(true);
+        ++dropped;
+    }
+    if (dropped > 0) _shared->idle.notify_all();
+    return dropped;
 }
 
 bool FileWriteQueue::enqueue(Job job) {
@@ -103,6 +136,7 @@ bool FileWriteQueue::enqueue(Job job) {
 void FileWriteQueue::run(const std::shared_ptr<Shared>& shared) {
     for (;;) {
         std::function<void()> work;
+        std::shared_ptr<std::atomic<bool>> dropped;
         {
             std::unique_lock<std::mutex> lock(shared->mutex);
             shared->wake.wait(lock, [&] { return shared->abandoned || shared->closing || !shared->jobs.empty(); });
@@ -111,8 +145,10 @@ void FileWriteQueue::run(const std::shared_ptr<Shared>& shared) {
             shared->current = std::move(shared->jobs.front());
             shared->jobs.pop_front();
             work = std::move(shared->current->work);
+            dropped = shared->current->droppedWhileRunning;
         }
         bool threw = false;
+        tCurrentDropped = dropped.get();
         try {
             work();
         } catch (const std::exception& error) {
@@ -123,13 +159,23 @@ void FileWriteQueue::run(const std::shared_ptr<Shared>& shared) {
             printLine("Exception: unknown failure");
         }
         work = nullptr;
+        tCurrentDropped = nullptr;
         const std::lock_guard<std::mutex> lock(shared->mutex);
         // Given up at close: the queue has answered this one already.
         if (shared->abandoned) return;
         shared->pendingBytes -= shared->current->bytes;
         Job done = std::move(*shared->current);
         shared->current.reset();
-        answerLocked(*shared, threw ? std::move(done.failure) : std::move(done.answer));
+        // Dropped while it ran: taken back under the lock, so a drop never counts a write
+        // that stays in place.
+        if (done.dropped && done.undo) {
+            try {
+                done.undo();
+            } catch (...) {
+                printLine("Exception: a dropped write could not be taken back");
+            }
+        }
+        answerLocked(*shared, threw || done.dropped ? std::move(done.failure) : std::move(done.answer));
         shared->idle.notify_all();
     }
 }

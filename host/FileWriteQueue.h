@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -47,11 +48,25 @@ public:
     FileWriteQueue(const FileWriteQueue&) = delete;
     FileWriteQueue& operator=(const FileWriteQueue&) = delete;
 
+    using Undo = std::function<void()>;
+
     // Queues `write`, which carries `bytes` of text; `done` gets its result later on
     // the owner's thread. A write that throws counts as failed. False when the write
     // was refused (the queue is full or closing): `done` then gets false. `what` names
-    // the write in the line printed when it is given up at close (its file).
-    bool push(Write write, Done done, std::size_t bytes = 0, std::string what = {});
+    // the write in the line printed when it is given up at close (its file), and the
+    // writes drop() takes back. `undo` takes back what the write did when it was dropped
+    // while it ran; it runs on the writer thread after the write.
+    bool push(Write write, Done done, std::size_t bytes = 0, std::string what = {}, Undo undo = {});
+
+    // Takes back the writes named `what` that have not ended: those still waiting are
+    // never run, the one under way is undone once it ends. Each is answered false. The
+    // answer is how many writes were taken back; every write of `what` answered true is
+    // in place, whether or not its answer has been delivered yet.
+    int drop(const std::string& what);
+
+    // On the writer thread, inside a write: true once the write has been dropped, so a
+    // long write may stop early (what it wrote is undone all the same).
+    static bool currentWriteDropped();
 
     // Runs `task` after everything queued before it; `done` gets its result later on
     // the owner's thread, or `failed` when the task throws or the queue gives up on it.
@@ -80,6 +95,11 @@ private:
         Answer failure;  // the answer when the work never ran or was given up
         std::size_t bytes = 0;
         std::string what;
+        // On the writer thread, after the work, when the job was dropped while it ran.
+        std::function<void()> undo;
+        bool dropped = false;
+        // Seen by the work while it runs (currentWriteDropped).
+        std::shared_ptr<std::atomic<bool>> droppedWhileRunning = std::make_shared<std::atomic<bool>>(false);
     };
     // What the writer thread shares with the queue; it outlives the queue when the
     // writer is left to end a task at close.

@@ -270,3 +270,47 @@ TEST(FileWriteQueue, TheFreeSpaceQueryRunsWithTheWritesOffTheWindowThread) {
     EXPECT_EQ(trace.take(), (std::vector<std::string>{"write records", "space /logs/a.qlx"}));
     EXPECT_TRUE(firstWritten);
 }
+
+#include <QFile>
+#include <QTemporaryDir>
+
+// The end of a recording takes back what the disk has not written of its log: the writes
+// still waiting never run, the one under way is cut back once it ends, each answered
+// false, and the file holds what it held before them. The other files' writes go on, and
+// a file replaced whole is never taken back.
+TEST(FileWriteQueue, DroppedWritesOfALogLeaveItAsItWasBeforeThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string log = dir.filePath("a.qlx").toStdString();
+    const std::string other = dir.filePath("b.qlx").toStdString();
+    const std::string project = dir.filePath("c.plom").toStdString();
+    ASSERT_TRUE(host::FileAccessorImpl::writeFile(log, "header\r\n"));
+    engine::Messenger messenger;
+    Gate gate;
+    host::FileAccessorImpl files(nullptr, &messenger, nullptr, {}, [&](const std::string& path, const std::string& text) {
+        const bool written = host::FileAccessorImpl::writeFile(path, text);
+        if (text == "slow\r\n") return gate.write(written)();
+        return written;
+    });
+    std::vector<std::string> answers;
+    const auto note = [&answers](std::string name) {
+        return [&answers, name](bool written) { answers.push_back(name + (written ? "+" : "-")); };
+    };
+    files.writeLater(log, "slow\r\n", note("slow"));
+    gate.waitUntilEntered();
+    files.writeLater(log, "next\r\n", note("next"));
+    files.writeLater(other, "other\r\n", note("other"));
+    files.writeLater(log, "last\r\n", note("last"));
+    EXPECT_EQ(files.dropWrites(project), 0);
+    EXPECT_EQ(files.dropWrites(log), 3);
+    gate.open();
+    ASSERT_TRUE(probe::spinUntil([&] { return answers.size() == 4; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"next-", "last-", "slow-", "other+"}));
+    const auto contents = [](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(contents(log), "header\r\n");
+    EXPECT_EQ(contents(other), "other\r\n");
+    EXPECT_EQ(files.dropWrites(log), 0) << "nothing left to take back";
+}

@@ -99,35 +99,46 @@ TEST(CommandLine, ArgumentsAfterTheProgramPathWithInvalidUtf8AsEmpty) {
 // The window is closed while a recording's batches and a project save wait for a slow
 // disk, in a process of its own: the process ends by itself, with exit code 0, and
 // every write it had taken is in its file, in order. (The replies still queued when the
-// application object goes once held the process for ever.)
+// application object goes once held the process for ever.) When the recording's end
+// has taken back what the disk had not written of its log (its disk gave up on), the
+// process ends without waiting for those writes and the log holds nothing of them, not
+// even of the one the disk was busy with; the project is written all the same.
 TEST(HostProgram, EndsWhenClosedWithWritesPendingAndWritesWhatItTook) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const int records = 5;
-    QProcess process;
-    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(KO_PENDING_WRITE_EXIT_PATH, {dir.path(), QString::number(records)});
-    ASSERT_TRUE(process.waitForStarted(60000));
-    const bool ended = process.waitForFinished(120000);
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(60000);
-    }
-    ASSERT_TRUE(ended) << "the process did not end; it said: " << out.toStdString();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("closing")) << out.toStdString();
-    EXPECT_FALSE(out.contains("not written")) << out.toStdString();
+    QByteArray all;
+    for (int i = 0; i < records; ++i) all += "record " + QByteArray::number(i) + "\r\n";
+    const struct {
+        const char* name;
+        QStringList more;
+        const char* said;
+        QByteArray log;
+    } cases[] = {{"written", {}, "closing", all}, {"taken back", {QStringLiteral("drop")}, "taken back: 5", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QProcess process;
+        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        process.start(KO_PENDING_WRITE_EXIT_PATH, QStringList{dir.path(), QString::number(records)} + c.more);
+        ASSERT_TRUE(process.waitForStarted(60000));
+        const bool ended = process.waitForFinished(120000);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(60000);
+        }
+        ASSERT_TRUE(ended) << "the process did not end; it said: " << out.toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(c.said)) << out.toStdString();
+        EXPECT_FALSE(out.contains("not written")) << out.toStdString();
 
-    QByteArray expected;
-    for (int i = 0; i < records; ++i) expected += "record " + QByteArray::number(i) + "\r\n";
-    QFile log(dir.filePath("log.qlx"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), expected);
-    QFile project(dir.filePath("project.plom"));
-    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
-    EXPECT_EQ(project.readAll(), "project\r\n");
+        QFile log(dir.filePath("log.qlx"));
+        EXPECT_EQ(log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray(), c.log);
+        QFile project(dir.filePath("project.plom"));
+        ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+        EXPECT_EQ(project.readAll(), "project\r\n");
+    }
 }
 
 #include <QStandardPaths>

@@ -42,8 +42,9 @@ engine::EngineProject stubProject(std::vector<std::string> arguments = {}) {
 
 std::vector<QString> serviceChannels() {
     std::vector<QString> names;
-    for (const char* op : {"create", "mvFile", "write", "displayFileDialog", "displaySaveFileDialog", "simpleRead",
-                           "readUntil", "read", "cancelReading", "fetch", "readText", "fetchText", "getFileSize"}) {
+    for (const char* op : {"create", "mvFile", "dropWrites", "write", "displayFileDialog", "displaySaveFileDialog",
+                           "simpleRead", "readUntil", "read", "cancelReading", "fetch", "readText", "fetchText",
+                           "getFileSize"}) {
         names.push_back(engine::ChannelName::of("FileAccessor", op));
     }
     names.push_back(engine::ChannelName::of("DirectoryAccessor", "displayDialog"));

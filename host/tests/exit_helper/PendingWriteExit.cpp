@@ -3,7 +3,10 @@
 // the window is closing. A write worker thread appends records to a scan log and the
 // window thread saves a project file, as `app` does; the window is then closed while
 // all of them wait for the disk. The process must end by itself, and every write
-// taken must be in its file. Usage: host_pending_write_exit FOLDER RECORDS
+// taken must be in its file. With "drop", the recording's end takes back what the disk
+// has not written of its log before the window is closed, as the program does when the
+// disk is too slow: then the log must hold nothing of what was taken back.
+// Usage: host_pending_write_exit FOLDER RECORDS [drop]
 #include <QApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -34,6 +37,17 @@ void say(const char* line) {
 
 std::atomic<int> gWorkerReplies{0};
 
+void postDrop(engine::Messenger* messenger, const std::string& path) {
+    engine::MessageChannel(messenger,
+                           engine::ChannelName::of(QStringLiteral("FileAccessor"), QStringLiteral("dropWrites")))
+        .send(engine::CodecValue::List{path}, [](std::optional<engine::CodecValue> reply) {
+            const auto* list = reply ? reply->ifList() : nullptr;
+            const long long dropped = list && !list->empty() && list->front().isInt() ? list->front().asInt() : -1;
+            std::printf("taken back: %lld\n", dropped);
+            std::fflush(stdout);
+        });
+}
+
 void postWrite(engine::Messenger* messenger, const std::string& path, const std::string& text,
                std::atomic<int>* replies = nullptr) {
     engine::MessageChannel(messenger, engine::ChannelName::of(QStringLiteral("FileAccessor"), QStringLiteral("write")))
@@ -49,6 +63,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string folder = argv[1];
     const int records = std::atoi(argv[2]);
+    const bool drop = argc > 3 && std::string(argv[3]) == "drop";
 
     host::HostPlatform platform;
     // The disk: the first write waits until the window is closing, then each one is slow.
@@ -75,10 +90,12 @@ int main(int argc, char** argv) {
         }
         engine::Messenger* messenger = &window->viewController()->engine()->messenger();
         // The recording's batches come from the worker thread, like the write worker's.
-        QMetaObject::invokeMethod(&workerContext, [messenger, folder, records, window] {
+        QMetaObject::invokeMethod(&workerContext, [messenger, folder, records, window, drop] {
             for (int i = 0; i < records; ++i) {
                 postWrite(messenger, folder + "/log.qlx", "record " + std::to_string(i) + "\r\n", &gWorkerReplies);
             }
+            // After the writes, the way they went.
+            if (drop) postDrop(messenger, folder + "/log.qlx");
             // Back on the window thread, after the batches: the project is saved and the
             // window closed at once, while every write waits for the disk.
             QMetaObject::invokeMethod(window, [messenger, folder, window] {
