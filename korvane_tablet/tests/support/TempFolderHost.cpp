@@ -1,5 +1,7 @@
 #include "support/TempFolderHost.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -36,6 +38,8 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
                         file.write(bytes) == bytes.size();
         return CodecValue(List{ok});
     });
+    // Every write here is done when it is answered: none left to take back.
+    serve("FileAccessor", "dropWrites", [](const List&) { return CodecValue(List{0LL}); });
     serve("FileAccessor", "mvFile", [this](const List&) {
         ++moveCalls;
         return CodecValue(List{true});
@@ -90,9 +94,10 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
         if (readingHeld()) return TempFolderHost::reply(CodecValue(lines));
         std::size_t bytes = 0;
         qsizetype taken = 0;
+        const std::size_t batch = fetchBatch();
         for (; taken < _readBuffer.size(); ++taken) {
             std::string line = _readBuffer[taken].toStdString();
-            if (!lines.empty() && bytes + line.size() > fetchBatchBytes) break;
+            if (!lines.empty() && bytes + line.size() > batch) break;
             bytes += line.size();
             lines.emplace_back(std::move(line));
         }
@@ -106,9 +111,10 @@ TempFolderHost::TempFolderHost(engine::Messenger& messenger) : _messenger(messen
         if (readingHeld()) return TempFolderHost::reply(CodecValue(List{}));
         std::string text;
         qsizetype taken = 0;
+        const std::size_t batch = fetchBatch();
         for (; taken < _readBuffer.size() && !isMarker(_readBuffer[taken]); ++taken) {
             const std::string line = _readBuffer[taken].toStdString();
-            if (taken > 0 && text.size() + line.size() > fetchBatchBytes) break;
+            if (taken > 0 && text.size() + line.size() > batch) break;
             text += line + "\n";
         }
         List reply;
@@ -178,6 +184,12 @@ qint64 TempFolderHost::usedBytes() const {
     QDirIterator it(_dir.path(), QDir::Files);
     while (it.hasNext()) total += QFileInfo(it.next()).size();
     return total;
+}
+
+std::size_t TempFolderHost::fetchBatch() const {
+    if (!holdReadingAfterBytes) return fetchBatchBytes;
+    const std::size_t left = *holdReadingAfterBytes > _handedOut ? *holdReadingAfterBytes - _handedOut : 0;
+    return std::min(fetchBatchBytes, left);
 }
 
 bool TempFolderHost::readingHeld() const {

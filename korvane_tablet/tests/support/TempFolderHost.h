@@ -33,8 +33,9 @@ public:
 
     // The background reading hands out the lines but not the end marker.
     bool holdEndOfReading = false;
-    // The background reading hands out no more lines once about this many bytes were
-    // handed out (whole fetches), as a slow disk would.
+    // The background reading hands out no more lines once this many bytes were handed
+    // out, as a slow disk would: no fetch goes past it (a single line that does is the
+    // last one), so a file smaller than one fetch is held too.
     std::optional<std::size_t> holdReadingAfterBytes;
     // Each fetch hands out the waiting lines up to about this many bytes (a longer
     // line alone), as the host does.
@@ -59,6 +60,8 @@ private:
     void callback(const char* iface, const char* op, const QString& path);
     qint64 usedBytes() const;
     bool readingHeld() const;
+    // The most a fetch hands out now.
+    std::size_t fetchBatch() const;
 
     engine::Messenger& _messenger;
     QTemporaryDir _dir;
