@@ -38,6 +38,12 @@ QCoro::Task<bool> FileAccessor::write(QString path, QString contents) const {
         _messenger, kInterface, QStringLiteral("write"), std::move(request)));
 }
 
+QCoro::Task<qint64> FileAccessor::dropWrites(QString path) const {
+    const CodecValue request = CodecValue::List{text(path)};
+    co_return HostChannelCall::toInt(co_await HostChannelCall::invokeForResult(
+        _messenger, kInterface, QStringLiteral("dropWrites"), request));
+}
+
 QCoro::Task<void> FileAccessor::displayFileDialog(QString extension, QString title) const {
     const CodecValue request = CodecValue::List{text(extension), text(title)};
     co_await HostChannelCall::invoke(_messenger, kInterface, QStringLiteral("displayFileDialog"),

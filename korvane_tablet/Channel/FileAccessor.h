@@ -23,6 +23,8 @@ public:
     QCoro::Task<bool> mvFile() const;
     // Appends for a path ending in ".qlx", replaces the file otherwise.
     QCoro::Task<bool> write(QString path, QString contents) const;
+    // Takes back the writes to a scan log not yet written (each answered false); how many.
+    QCoro::Task<qint64> dropWrites(QString path) const;
     // The answer arrives through IFileAccessorCallback.onFinished.
     QCoro::Task<void> displayFileDialog(QString extension, QString title) const;
     // The answer arrives through IFileAccessorCallback.onFinishedSelectSave.

@@ -33,6 +33,9 @@ void WriteIsolate::handlePacket(IsolatePacket packet) {
         });
         return;
     }
+    case Identifier::cancel:
+        UnhandledError::over(nullptr).start(drop(packet.value.toString()));
+        return;
     case Identifier::fin:
         _finRequested = true;
         answerInOrder();
@@ -55,6 +58,17 @@ QCoro::Task<> WriteIsolate::send(QString path, QString text, std::shared_ptr<Ans
     answer->given = true;
     answer->written = written;
     answerInOrder();
+}
+
+QCoro::Task<> WriteIsolate::drop(QString path) {
+    qint64 dropped = -1;
+    try {
+        dropped = co_await _files.dropWrites(std::move(path));
+    } catch (const engine::ChannelError& error) {
+        std::printf("WriteIsolate: dropWrites failed: %s: %s\n", error.code().c_str(), error.message().c_str());
+        std::fflush(stdout);
+    }
+    if (!_closed) emit toMain(IsolatePacket{Identifier::cancel, dropped, std::nullopt});
 }
 
 void WriteIsolate::answerInOrder() {

@@ -51,6 +51,10 @@ private:
     };
 
     QCoro::Task<> send(QString path, QString text, std::shared_ptr<Answer> answer);
+    // Asks the host to take back the writes to `path` not yet written and answers
+    // `cancel` with how many it took back, at once (the writes taken back are answered
+    // false in their turn). It goes the way the writes went, after them.
+    QCoro::Task<> drop(QString path);
     // Sends the answers given so far that have no unanswered write before them.
     void answerInOrder();
     void finish();

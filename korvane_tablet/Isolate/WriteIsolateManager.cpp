@@ -45,6 +45,15 @@ QCoro::Task<bool> WriteIsolateManager::invoke(QString path, QString text) {
     co_return (co_await IsolateCompletion::wait(pending)).value_or(false);
 }
 
+QCoro::Task<qint64> WriteIsolateManager::dropWrites(QString path) {
+    if (!_thread || _finSent) co_return -1;
+    PendingDrop pending;
+    _pendingDrops.push_back(pending);
+    emit toBackground(IsolatePacket{Identifier::cancel, path, std::nullopt});
+    const std::optional<bool> answered = co_await IsolateCompletion::wait(pending.answered);
+    co_return answered.value_or(false) ? *pending.dropped : -1;
+}
+
 QCoro::Task<> WriteIsolateManager::close() {
     if (!_thread) co_return;
     if (!_close) {
@@ -83,6 +92,17 @@ void WriteIsolateManager::handlePacket(const IsolatePacket& packet) {
             pending->complete(packet.identifier == Identifier::res && packet.value.toBool());
         }
         return;
+    case Identifier::cancel:
+        if (_pendingDrops.empty()) return;
+        {
+            const PendingDrop pending = _pendingDrops.front();
+            _pendingDrops.pop_front();
+            bool ok = false;
+            const qint64 dropped = packet.value.toLongLong(&ok);
+            *pending.dropped = ok ? dropped : -1;
+            pending.answered->complete(true);
+        }
+        return;
     case Identifier::fin:
         if (_close) _close->complete(true);
         return;
@@ -107,6 +127,9 @@ void WriteIsolateManager::failPending() {
     auto pending = std::move(_pendingWrites);
     _pendingWrites.clear();
     for (const auto& completion : pending) completion->complete(false);
+    auto drops = std::move(_pendingDrops);
+    _pendingDrops.clear();
+    for (const auto& drop : drops) drop.answered->complete(false);
 }
 
 }  // namespace app

@@ -46,6 +46,11 @@ public:
     // the host refused or failed, or the worker is gone.
     QCoro::Task<bool> invoke(QString path, QString text);
 
+    // Asks the host to take back this worker's writes to `path` that are not written
+    // yet (they are answered false in their turn, the file left as it was before them);
+    // how many it took back, -1 when that is unknown. The request goes after the writes.
+    QCoro::Task<qint64> dropWrites(QString path);
+
     // End handshake: asks the worker to finish once its writes are answered, waits
     // for its `fin`, then stops it. Returns at once when no worker runs.
     QCoro::Task<> close();
@@ -67,6 +72,11 @@ private:
     std::shared_ptr<IsolateCompletion> _start;
     std::shared_ptr<IsolateCompletion> _close;
     std::deque<std::shared_ptr<IsolateCompletion>> _pendingWrites;
+    struct PendingDrop {
+        std::shared_ptr<IsolateCompletion> answered = std::make_shared<IsolateCompletion>();
+        std::shared_ptr<qint64> dropped = std::make_shared<qint64>(-1);
+    };
+    std::deque<PendingDrop> _pendingDrops;
     bool _toBackground = false;  // set once, by the worker's ack
     bool _finSent = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

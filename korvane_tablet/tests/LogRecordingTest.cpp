@@ -2,8 +2,10 @@
 // channels; the write worker runs on its own thread.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoroTask>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "ChannelName.h"
+#include "Dialog/Extension/LineProgressDialog.h"
 #include "File/QlxLog/QlxParser.h"
 #include "MessageChannel.h"
 #include "Hardware/HardwareAccessor.h"
@@ -26,6 +29,7 @@
 #include "Page/Preference/SharedPreferencesProvider.h"
 #include "i18n/LocaleSettings.h"
 #include "support/DialogAnswers.h"
+#include "support/HeldDiskWrites.h"
 #include "support/TempFolderHost.h"
 
 using namespace app;
@@ -109,30 +113,8 @@ protected:
     }
 
     // From here the disk answers no write until releaseHeld(): the writes wait, in order.
-    void holdWrites() {
-        busy = true;
-        engine::MessageChannel(&messenger, engine::ChannelName::of("FileAccessor", "write"))
-            .setHandler([this](const engine::MessageChannel::Incoming& in, const engine::MessageChannel::Respond& respond) {
-                const auto& args = in.value->asList();
-                Held write{QString::fromStdString(args.at(0).asString()),
-                           QByteArray::fromStdString(args.at(1).asString()), respond};
-                if (busy) {
-                    held.push_back(std::move(write));
-                    return;
-                }
-                respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
-            });
-    }
-    // The disk catches up: the held writes are done and answered, and the later ones at once.
-    void releaseHeld() {
-        busy = false;
-        for (Held& write : held) write.respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
-        held.clear();
-    }
-    static bool append(const QString& path, const QByteArray& text) {
-        QFile file(path);
-        return file.open(QIODevice::Append) && file.write(text) == text.size();
-    }
+    void holdWrites() { disk.hold(); }
+    void releaseHeld() { disk.release(); }
 
     QCoro::Task<> startRecording() { return actions.startLogging(&screen); }
     QCoro::Task<> stopRecording() { return actions.stopLogging(&screen); }
@@ -153,14 +135,22 @@ protected:
     LogRecorder recorder{logger, notifier, preferences, nullptr, keepAwake, sources()};
     FileActionLogic actions{recordingServices()};
     std::vector<QCoro::Task<>> pending;
-    struct Held {
-        QString path;
-        QByteArray text;
-        engine::MessageChannel::Respond respond;
-    };
-    std::vector<Held> held;
-    bool busy = false;
+    HeldDiskWrites disk{messenger};
 };
+
+// The progress of the end of a recording, once it shows.
+inputs::LineProgressDialog* writingProgress() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<inputs::LineProgressDialog*>(widget);
+        if (dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("LogWriting")) return dialog;
+    }
+    return nullptr;
+}
+
+QString progressCount(const inputs::LineProgressDialog* dialog) {
+    const auto* count = dialog->findChild<QLabel*>(QStringLiteral("progressCount"));
+    return count ? count->text() : QString();
+}
 
 }  // namespace
 
@@ -373,7 +363,7 @@ TEST_F(LogRecordingTest, APauseOfTheDiskIsRiddenThroughWithoutLosingARecord) {
                                     .intensity = qor::ReadOnlyList<int>(std::vector<int>(steps, 3000))};
         pending.push_back(recorder.writeScanData(&screen));
     }
-    ASSERT_TRUE(spinUntil([&] { return held.size() == 3; }, 60000)) << held.size() << " batches reached the disk";
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 3; }, 60000)) << disk.held() << " batches reached the disk";
     EXPECT_GT(logger.charactersUnderWay(), qsizetype{16} << 20);
     EXPECT_EQ(notifier.state(), LoggingState::running);
     EXPECT_FALSE(answerDialog(0, 300)) << "nothing to tell while the disk catches up";
@@ -395,10 +385,11 @@ TEST_F(LogRecordingTest, APauseOfTheDiskIsRiddenThroughWithoutLosingARecord) {
 
 // The disk stays behind past the bound on the text under way (set to one batch here).
 // The batch that finds the bound passed is left out and the recording goes on while the
-// disk may still catch up; the user is told at the end how many scans are missing. When
-// batches have been left out for longer than the slow-disk limit (no time at all here),
-// the recording stops and says that the disk could not keep up. Either way the file holds
-// whole records, each batch it took.
+// disk may still catch up; the count of scans left out shows on screen from then on, and
+// the end of the recording tells it again. When batches have been left out for longer
+// than the slow-disk limit (no time at all here), the recording stops, waits for the
+// batch under way and says that the disk could not keep up and what is missing. Either
+// way the file holds whole records, each batch it took.
 TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
     const QString leftOut = "100 scans came faster than the disk could write them and are not in the log file.";
     const struct {
@@ -411,24 +402,28 @@ TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
         clock = clock.addSecs(1);
         QCoro::waitFor(startRecording());
         ASSERT_EQ(notifier.state(), LoggingState::running);
+        EXPECT_EQ(notifier.recordsLeftOut(), 0);
         const QString log = notifier.filePath();
-        logger.setLimits(1, c.slowDiskLimit);
+        logger.setLimits(1, c.slowDiskLimit, std::chrono::minutes(10));
         holdWrites();
         receive(0, 100);
-        ASSERT_TRUE(spinUntil([&] { return held.size() == 1; }, 60000));
+        ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
         receive(100, 100);  // the disk has not answered: left out
+        EXPECT_EQ(notifier.recordsLeftOut(), 100) << "told while it happens";
+        if (c.stops) {
+            EXPECT_EQ(notifier.state(), LoggingState::stopped);
+            EXPECT_FALSE(answerDialog(0, 300)) << "the message waits for the batch under way";
+        }
+        releaseHeld();
         std::optional<ShownDialog> behind;
         if (c.stops) behind = answerDialog(0, 60000);
-        releaseHeld();
         settle();
         EXPECT_EQ(logger.recordsLeftOut(), 100);
         if (c.stops) {
             ASSERT_TRUE(behind);
             EXPECT_EQ(behind->key, "LogDiskBehind");
             EXPECT_EQ(behind->lines,
-                      (QStringList{"Logging was stopped: the disk could not keep up with the sensor. The log file holds "
-                                   "the scans recorded until then.",
-                                   leftOut}));
+                      (QStringList{"Logging was stopped: the disk could not keep up with the sensor.", leftOut}));
             EXPECT_EQ(notifier.state(), LoggingState::stopped);
             EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after the disk fell behind";
             EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 100));
@@ -449,4 +444,147 @@ TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
         ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }, 60000));
         logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
     }
+}
+
+// The end of a recording on a disk that holds its writes: the progress shows what is
+// still to be written. A disk that catches up within the bound gets every record; one
+// that does not is given up on at the bound: what it had not written is taken back, the
+// file holds the records up to the last batch written, and the closing message counts
+// the scans that are not in it.
+TEST_F(LogRecordingTest, TheEndOfARecordingWaitsForTheDiskAtMostTheBoundWithProgress) {
+    const struct {
+        const char* name;
+        bool catchesUp;
+    } cases[] = {{"catches up", true}, {"stays behind", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock = clock.addSecs(1);
+        QCoro::waitFor(preferences.splitMinutes().setValue(-1));
+        QCoro::waitFor(startRecording());
+        ASSERT_EQ(notifier.state(), LoggingState::running);
+        const QString log = notifier.filePath();
+        receive(0, 100);  // written
+        settle();
+        // Ten minutes for the disk: the stop gives up only when told to below.
+        logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::minutes(10));
+        holdWrites();
+        receive(100, 250);  // two batches held, 50 buffered
+        ASSERT_TRUE(spinUntil([&] { return disk.held() == 2; }, 60000));
+        auto stopping = stopRecording();
+        ASSERT_TRUE(spinUntil([&] { return writingProgress() != nullptr; }, 60000)) << "no progress while waiting";
+        EXPECT_EQ(progressCount(writingProgress()), "0 / 250");
+        EXPECT_EQ(notifier.state(), LoggingState::stopped);
+        std::optional<ShownDialog> saved;
+        if (c.catchesUp) {
+            releaseHeld();
+            saved = answerDialog(0, 60000);
+        } else {
+            // The bound passes now.
+            logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::milliseconds(0));
+            // The next answer wakes the wait: the disk writes the first held batch only.
+            disk.releaseFirst();
+            saved = answerDialog(0, 60000);
+        }
+        QCoro::waitFor(stopping);
+        settle();
+        EXPECT_EQ(writingProgress(), nullptr);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->key, "LogSuccessfully");
+        if (c.catchesUp) {
+            EXPECT_EQ(saved->lines, QStringList{"Log file saved."});
+            EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 350));
+            EXPECT_EQ(disk.dropCalls(), 0);
+        } else {
+            EXPECT_EQ(saved->lines,
+                      (QStringList{"Log file saved.",
+                                   "150 scans came faster than the disk could write them and are not in the log file."}));
+            EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 200));
+            EXPECT_EQ(disk.dropCalls(), 1);
+            EXPECT_EQ(disk.held(), 0u) << "every write not done was taken back";
+        }
+        ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }, 60000));
+        releaseHeld();
+        logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+    }
+}
+
+// REC at once after Stop while the disk still holds the first file's writes: the new
+// recording starts once the first one has ended, each file gets its own records, and
+// each end tells its own outcome.
+TEST_F(LogRecordingTest, ANewRecordingStartsAfterThePreviousOneHasEnded) {
+    QCoro::waitFor(preferences.splitMinutes().setValue(-1));
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::minutes(10));
+    holdWrites();
+    receive(0, 150);
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    auto stopping = stopRecording();
+    clock = clock.addSecs(1);
+    auto starting = startRecording();
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(notifier.state(), LoggingState::stopped) << "the second recording waits for the first one's end";
+    EXPECT_EQ(notifier.filePath(), first);
+    releaseHeld();
+    const auto savedFirst = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    QCoro::waitFor(starting);
+    settle();
+    ASSERT_TRUE(savedFirst);
+    EXPECT_EQ(savedFirst->lines, QStringList{"Log file saved."});
+    ASSERT_EQ(notifier.state(), LoggingState::running);
+    const QString second = notifier.filePath();
+    EXPECT_NE(second, first);
+    receive(1000, 30);
+    settle();
+    auto stoppingSecond = stopRecording();
+    const auto savedSecond = answerDialog(0, 60000);
+    QCoro::waitFor(stoppingSecond);
+    ASSERT_TRUE(savedSecond);
+    EXPECT_EQ(savedSecond->lines, QStringList{"Log file saved."});
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 150));
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), range(1000, 30));
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+}
+
+// Scans left out of each file of a split recording are told for that file at the end.
+TEST_F(LogRecordingTest, ScansLeftOutAreCountedForEachFileOfASplitRecording) {
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    logger.setLimits(1, std::chrono::hours(1), std::chrono::minutes(10));
+    holdWrites();
+    receive(0, 100);
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    receive(100, 100);  // left out of the first file
+    releaseHeld();
+    settle();
+    clock = clock.addSecs(10 * 60);
+    receive(200);  // opens the second file
+    settle();
+    ASSERT_EQ(notifier.numberOfLogFiles(), 2);
+    const QString second = notifier.filePath();
+    holdWrites();
+    receive(201, 99);
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    receive(300, 100);  // left out of the second file
+    receive(400, 30);   // buffered: written at the end
+    EXPECT_EQ(notifier.recordsLeftOut(), 200);
+    releaseHeld();
+    settle();
+    auto stopping = stopRecording();
+    const auto saved = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    settle();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lines,
+              (QStringList{"Log file saved.",
+                           "2024_05_01_09_03_07.qlx: 100 scans came faster than the disk could write them and are not "
+                           "in this file.",
+                           "2024_05_01_09_13_07.qlx: 100 scans came faster than the disk could write them and are not "
+                           "in this file."}));
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 100));
+    std::vector<std::int64_t> kept = range(200, 100);
+    for (std::int64_t stamp : range(400, 30)) kept.push_back(stamp);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), kept);
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
 }

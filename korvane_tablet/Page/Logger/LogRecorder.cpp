@@ -1,14 +1,19 @@
 #include "Page/Logger/LogRecorder.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <span>
 #include <vector>
 
 #include <QCoroTimer>
 
+#include "Dialog/Extension/LineProgressDialog.h"
 #include "Dialog/MessageDialog.h"
 #include "File/QlxLog/GetQlx.h"
 #include "Page/Keys/LogRecorderKey.h"
@@ -47,10 +52,22 @@ LogRecorder::LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabase
       _preferences(preferences),
       _settingsDialog(settingsDialog),
       _keepAwake(keepAwake),
-      _sources(std::move(sources)) {}
+      _sources(std::move(sources)) {
+    QObject::connect(&_logger, &Logger::recordsLeftOutChanged, _receiver.get(),
+                     [this](qint64 total) { _notifier.setRecordsLeftOut(total); });
+}
 
 QCoro::Task<bool> LogRecorder::start(QPointer<QWidget> context, QString label, QString folder, bool ignoreMaxTime,
                                      int maxTime, int splitMinutes) {
+    // The previous recording's end first (it is bounded): its files, counts and
+    // messages stay its own. A second start meanwhile starts nothing.
+    if (_starting) co_return false;
+    _starting = true;
+    const std::shared_ptr<IsolateCompletion> previous = _stopped;
+    if (previous) co_await IsolateCompletion::wait(previous);
+    _starting = false;
+    if (_notifier.isRecording()) co_return false;
+    _notifier.setRecordsLeftOut(0);
     _label = std::move(label);
     _folder = std::move(folder);
     _ignoreMaxTime = ignoreMaxTime;
@@ -148,8 +165,12 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
     if (_notifier.state() == LoggingState::stopped) co_return;
     _keepAwake.disable();
     _notifier.setState(LoggingState::stopped);
+    const auto stopped = std::make_shared<IsolateCompletion>();
+    _stopped = stopped;
     const QString path = _notifier.filePath();
-    if (result == WriteResult::unknown) result = co_await _logger.forciblyWrite(path);
+    const Logger::Finish finished = co_await finishWithProgress(context, path);
+    if (result == WriteResult::unknown) result = finished.result;
+    _notifier.setRecordsLeftOut(_logger.recordsLeftOut());
     const QStringList leftOut = leftOutLines();
     const auto& texts = log_recorder_detail::texts().message();
     if (context) {
@@ -166,17 +187,54 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
     if (result != WriteResult::failure && result != WriteResult::diskBehind) {
         co_await showStopDialog(context, moved, leftOut);
     }
+    stopped->complete(true);
+}
+
+QCoro::Task<Logger::Finish> LogRecorder::finishWithProgress(QPointer<QWidget> context, QString path) {
+    QPointer<inputs::LineProgressDialog> dialog;
+    std::optional<QCoro::Task<std::optional<QVariant>>> closed;
+    qint64 total = 0;
+    // Shown only when the disk keeps the end waiting: a quick end shows nothing.
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, _receiver.get(), [&] {
+        total = _logger.recordsUnderWay();
+        if (!context || total == 0) return;
+        dialog = new inputs::LineProgressDialog(context, log_recorder_detail::texts().message().saveLog().writing(),
+                                                static_cast<int>(total), false);
+        dialog->setObjectName(LogRecorderKey().writing().value());
+        closed.emplace(inputs::RouteDialog::run(dialog));
+    });
+    const QMetaObject::Connection progress = QObject::connect(&_logger, &Logger::batchFinished, _receiver.get(), [&] {
+        if (dialog) dialog->setDone(static_cast<int>(total - std::min(total, _logger.recordsUnderWay())));
+    });
+    delay.start(kProgressDelay);
+    const Logger::Finish finished = co_await _logger.finish(std::move(path));
+    delay.stop();
+    QObject::disconnect(progress);
+    if (dialog) dialog->closeDeferred(std::nullopt);
+    if (closed) co_await std::move(*closed);
+    co_return finished;
 }
 
 // What the user is told about scans that were left out because the disk was behind,
-// also written to standard output; empty when none was.
+// also written to standard output; empty when none was. When the recording has several
+// files, one line for each file that misses scans.
 QStringList LogRecorder::leftOutLines() const {
     const qint64 count = _logger.recordsLeftOut();
     if (count == 0) return {};
-    std::printf("LogRecorder: %lld scans were left out of %s: the disk did not keep up\n",
-                static_cast<long long>(count), qPrintable(_notifier.filePath()));
+    const auto& texts = log_recorder_detail::texts().message().saveLog();
+    QStringList lines;
+    for (const auto& [file, records] : _logger.recordsLeftOutByFile()) {
+        std::printf("LogRecorder: %lld scans were left out of %s: the disk did not keep up\n",
+                    static_cast<long long>(records), qPrintable(file));
+        if (_notifier.numberOfLogFiles() > 1) {
+            lines.append(texts.scansLeftOutOfFile().arg(QFileInfo(file).fileName()).arg(records));
+        }
+    }
     std::fflush(stdout);
-    return {log_recorder_detail::texts().message().saveLog().scansLeftOut().arg(count)};
+    if (lines.isEmpty()) lines.append(texts.scansLeftOut().arg(count));
+    return lines;
 }
 
 QCoro::Task<> LogRecorder::showStopDialog(QPointer<QWidget> context, bool moved, QStringList more) {

@@ -6,9 +6,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <chrono>
+#include <memory>
+
 #include <QCoroTask>
 
+#include "Isolate/IsolateCompletion.h"
 #include "Page/Logger/LogRecorderSources.h"
+#include "Page/Logger/Logger.h"
 #include "Page/Logger/WriteResult.h"
 
 namespace app {
@@ -16,7 +21,6 @@ namespace app {
 class ILoggingSettingsDialog;
 class KeepAwake;
 class LocalDatabaseProvider;
-class Logger;
 class LoggerNotifier;
 
 // The recording logic: starts a recording with its settings, turns each received
@@ -26,6 +30,9 @@ class LoggerNotifier;
 // the write worker.
 class LogRecorder {
 public:
+    // How long the end of a recording waits for the disk before it shows its progress.
+    static constexpr std::chrono::milliseconds kProgressDelay{400};
+
     LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabaseProvider& preferences,
                 ILoggingSettingsDialog* settingsDialog, KeepAwake& keepAwake, LogRecorderSources sources);
 
@@ -39,8 +46,10 @@ public:
     QCoro::Task<> write(QPointer<QWidget> context, QString record);
     QCoro::Task<> splitFile(QPointer<QWidget> context);
 
-    // Ends the recording: writes what is buffered, ends the writer and tells the
-    // user the outcome. Nothing when no recording runs.
+    // Ends the recording: writes what is buffered, waits for the disk at most the
+    // logger's finish bound (with a progress dialog once the wait is not short), ends the
+    // writer and tells the user the outcome, with the scans left out of each file.
+    // Nothing when no recording runs.
     QCoro::Task<> stop(QPointer<QWidget> context, WriteResult result = WriteResult::unknown);
 
     QCoro::Task<bool> showSettingDialog();
@@ -56,6 +65,8 @@ private:
                                      QStringList more = {});
     QCoro::Task<> showStopDialog(QPointer<QWidget> context, bool moved, QStringList more);
     QStringList leftOutLines() const;
+    // The logger's finish() with a progress dialog over `context` while it lasts.
+    QCoro::Task<Logger::Finish> finishWithProgress(QPointer<QWidget> context, QString path);
     QString buildRecord(const qor::MeasurementData& scan) const;
 
     Logger& _logger;
@@ -72,6 +83,12 @@ private:
     bool _ignoreMaxTime = false;
     int _splitMinutes = 10;
     bool _distanceOnly = false;
+    // The end of the last recording, under way until completed: a new recording starts
+    // only after it, so each one has its own files, counts and messages.
+    std::shared_ptr<IsolateCompletion> _stopped;
+    bool _starting = false;
+    // The logger's signals reach this recorder only while it lives.
+    std::unique_ptr<QObject> _receiver = std::make_unique<QObject>();
 };
 
 }  // namespace app

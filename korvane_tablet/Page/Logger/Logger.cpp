@@ -1,10 +1,11 @@
 #include "Page/Logger/Logger.h"
 
-#include <QCoroSignal>
-
+#include <algorithm>
 #include <cstdio>
 
 #include "Hardware/HardwareAccessor.h"
+#include "Isolate/IsolateCompletion.h"
+#include "Page/Main/UnhandledError.h"
 
 namespace app {
 
@@ -15,7 +16,9 @@ QCoro::Task<bool> Logger::start(QString path, QString header) {
     if (!_writer.hasManager()) {
         _failed = false;
         _recordsLeftOut = 0;
+        _leftOutByFile.clear();
         _leftOutSince.reset();
+        _gaveUp = false;
     }
     co_return co_await _writer.make(std::move(path), std::move(header));
 }
@@ -40,41 +43,86 @@ QCoro::Task<WriteResult> Logger::forciblyWrite(QString path) {
     co_return result;
 }
 
+QCoro::Task<Logger::Finish> Logger::finish(QString path) {
+    const auto since = std::chrono::steady_clock::now();
+    Finish finished;
+    if (!_writer.hasManager()) {
+        _buffer.clear();
+        note(WriteResult::failure);
+    } else if (!_buffer.isEmpty()) {
+        // Not awaited here: it is one of the batches under way, waited for below.
+        UnhandledError::over(nullptr).start(
+            [](Logger* self, QString to) -> QCoro::Task<> { self->note(co_await self->writeBatch(std::move(to))); }(
+                this, path));
+    }
+    if (!co_await waitForBatches(since)) {
+        co_await giveUpBatches();
+        finished.gaveUp = true;
+    }
+    finished.result = _worst.value_or(WriteResult::success);
+    _worst.reset();
+    co_return finished;
+}
+
 QCoro::Task<bool> Logger::stop(QString path) {
     bool written = true;
-    co_await waitForBatches();
-    if (!_buffer.isEmpty()) {
-        if (_writer.hasManager()) {
-            written = co_await writeBatch(path) != WriteResult::failure;
-        } else {
-            _buffer.clear();
-            written = false;
+    if (!_gaveUp) {
+        co_await waitForBatches();
+        if (!_buffer.isEmpty()) {
+            if (_writer.hasManager()) {
+                written = co_await writeBatch(path) != WriteResult::failure;
+            } else {
+                _buffer.clear();
+                written = false;
+            }
         }
+        co_await waitForBatches();
+        co_await _writer.close();
+    } else {
+        // The disk is still busy with what was taken back: the worker ends on its own.
+        _buffer.clear();
+        _writer.closeLater();
     }
-    co_await waitForBatches();
-    co_await _writer.close();
     const bool moved = co_await _hardware.moveFile();
     _worst.reset();
     _failed = false;
     co_return written && moved;
 }
 
+void Logger::leaveOut(const QString& path, qint64 records) {
+    if (records <= 0) return;
+    _recordsLeftOut += records;
+    if (_leftOutByFile.isEmpty() || _leftOutByFile.last().first != path) {
+        _leftOutByFile.append({path, 0});
+    }
+    _leftOutByFile.last().second += records;
+    emit recordsLeftOutChanged(_recordsLeftOut);
+}
+
+void Logger::forget(const std::shared_ptr<Batch>& batch) {
+    const auto it = std::find(_underWay.begin(), _underWay.end(), batch);
+    if (it == _underWay.end()) return;
+    _underWay.erase(it);
+    _charactersUnderWay -= batch->characters;
+    _recordsUnderWay -= batch->records;
+}
+
 QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     // The batch leaves the buffer before the first wait: records that arrive
     // meanwhile start the next batch.
-    QString batch = _buffer.join(QString());
+    QString text = _buffer.join(QString());
     const qsizetype records = _buffer.size();
     _buffer.clear();
     if (_failed) {
         note(WriteResult::failure);
         co_return WriteResult::failure;
     }
-    const qsizetype characters = batch.size();
+    const qsizetype characters = text.size();
     // One batch may always go, however long; more only while the text on its way
     // stays within the bound.
-    if (_batchesUnderWay > 0 && _charactersUnderWay + characters > _maximumCharactersUnderWay) {
-        batch = QString();
-        _recordsLeftOut += records;
+    if (!_underWay.empty() && _charactersUnderWay + characters > _maximumCharactersUnderWay) {
+        text = QString();
+        leaveOut(path, records);
         const auto now = std::chrono::steady_clock::now();
         if (!_leftOutSince) _leftOutSince = now;
         if (now - *_leftOutSince < _slowDiskLimit) co_return WriteResult::success;
@@ -88,18 +136,25 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
         co_return WriteResult::diskBehind;
     }
     _leftOutSince.reset();
-    ++_batchesUnderWay;
+    auto batch = std::make_shared<Batch>(Batch{path, records, characters, std::nullopt, false});
+    _underWay.push_back(batch);
     _charactersUnderWay += characters;
+    _recordsUnderWay += records;
     // The records were accepted: they are written even when space runs short, so the
     // recording ends with every record it took. The batch therefore goes to the writer
     // at once, and from here only the request holds it (as the bytes to write), not
     // this call; the free-space query follows it on the file service's queue.
-    QCoro::Task<bool> writing = _writer.write(path, std::move(batch));
+    QCoro::Task<bool> writing = _writer.write(path, std::move(text));
     const qint64 free = co_await _hardware.getFreeSpace(path);
     bool short_ = free != -1 && free < kMinimumFreeMiB;
     const bool written = co_await std::move(writing);
-    --_batchesUnderWay;
-    _charactersUnderWay -= characters;
+    // Given up at the end of the recording: counted there.
+    if (batch->givenUp) co_return WriteResult::success;
+    if (_givingUp) {
+        batch->written = written;
+        co_return WriteResult::success;
+    }
+    forget(batch);
     if (!written) {
         _failed = true;
         // A write that failed on a full drive says so.
@@ -115,7 +170,70 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
 }
 
 QCoro::Task<> Logger::waitForBatches() {
-    while (_batchesUnderWay > 0) co_await qCoro(this, &Logger::batchFinished);
+    while (!_underWay.empty()) co_await nextBatchFinished(std::chrono::milliseconds(-1));
+}
+
+QCoro::Task<bool> Logger::waitForBatches(std::chrono::steady_clock::time_point since) {
+    while (!_underWay.empty()) {
+        // The bound is read at each turn: a change of the limits applies to a wait under way.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(since + _finishBound -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) co_return false;
+        co_await nextBatchFinished(left);
+    }
+    co_return true;
+}
+
+// One completion per wait, completed once however many batches finish before the wait
+// resumes.
+QCoro::Task<> Logger::nextBatchFinished(std::chrono::milliseconds bound) {
+    const auto finished = std::make_shared<IsolateCompletion>();
+    connect(this, &Logger::batchFinished, finished.get(), [completion = finished.get()] { completion->complete(true); });
+    co_await IsolateCompletion::wait(finished, bound);
+}
+
+// The disk takes back the latest writes of each file it has not finished (the one it is
+// writing is cut back once written); the earlier ones are in the file, their answers on
+// the way. Only the records of the writes taken back are missing from the files.
+QCoro::Task<> Logger::giveUpBatches() {
+    _givingUp = true;
+    const std::vector<std::pair<QString, qint64>> dropped = co_await _writer.dropWrites();
+    _givingUp = false;
+    std::vector<std::shared_ptr<Batch>> batches = std::move(_underWay);
+    _underWay.clear();
+    _charactersUnderWay = 0;
+    _recordsUnderWay = 0;
+    std::vector<bool> missing(batches.size(), false);
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        // Not asked (its worker had ended) or not known: not in the file for all that is known.
+        missing[i] = !batches[i]->written.value_or(false);
+    }
+    for (const auto& [path, count] : dropped) {
+        if (count < 0) continue;
+        qint64 takenBack = count;
+        for (std::size_t i = batches.size(); i-- > 0;) {
+            if (batches[i]->path != path) continue;
+            if (takenBack > 0) {
+                missing[i] = true;
+                --takenBack;
+            } else if (!batches[i]->written) {
+                // Ended before the drop: written, the answer still on its way.
+                missing[i] = false;
+            }
+        }
+    }
+    qint64 notWritten = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        batches[i]->givenUp = true;
+        if (!missing[i]) continue;
+        leaveOut(batches[i]->path, batches[i]->records);
+        notWritten += batches[i]->records;
+    }
+    std::printf("Logger: the disk had not written %lld records when the recording ended; they were taken back\n",
+                static_cast<long long>(notWritten));
+    std::fflush(stdout);
+    _gaveUp = true;
+    emit batchFinished();
 }
 
 void Logger::note(WriteResult result) {

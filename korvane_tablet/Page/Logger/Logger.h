@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QCoroTask>
 
@@ -42,6 +46,9 @@ public:
     // than the sensor: the recording then stops and says so.
     static constexpr qsizetype kMaximumCharactersUnderWay = qsizetype{160} << 20;
     static constexpr std::chrono::milliseconds kSlowDiskLimit{30000};
+    // How long the end of a recording waits for the disk to write the batches under way:
+    // as long as the program waits for its file writes when it ends.
+    static constexpr std::chrono::milliseconds kFinishBound{30000};
     // Below this many MiB free on the file's drive the recording stops.
     static constexpr qint64 kMinimumFreeMiB = 100;
     // How many counted names createFile tries before it gives up.
@@ -69,6 +76,20 @@ public:
     // Ends the write worker held, once its writes are answered.
     QCoro::Task<> endWriter() { co_await _writer.close(); }
 
+    // How a recording's writes ended (finish()).
+    struct Finish {
+        // The worst outcome of the writes: failure, diskBehind, lackOfSpace or success.
+        WriteResult result = WriteResult::success;
+        // The bound passed before the disk had written everything: what it had not is
+        // taken back (the file holds whole batches only) and counted as left out.
+        bool gaveUp = false;
+    };
+
+    // Writes what is buffered (not after a failed batch), then waits for the batches
+    // under way, at most `finishBound`. What the disk has not written by then is taken
+    // back from it and counted with the records left out of its file.
+    QCoro::Task<Finish> finish(QString path);
+
     // Waits for the batches under way, then writes what is buffered. The result
     // names the worst outcome of those writes: failure, diskBehind, lackOfSpace or
     // success.
@@ -76,7 +97,8 @@ public:
 
     // Ends the recording's file side: writes any record still buffered to `path`
     // (dropped after a failed batch), ends the write worker once its writes are
-    // answered, and asks the host to move the file. True when all of that succeeded.
+    // answered (at once after finish() gave up), and asks the host to move the file.
+    // True when all of that succeeded.
     QCoro::Task<bool> stop(QString path);
 
     // The full path for a new file: `fileName` in `folder` as the host gives it,
@@ -91,33 +113,68 @@ public:
 
     QCoro::Task<QString> showDirectoryDialog();
 
-    // Records of the recording that were left out because the disk was behind; reset
-    // when the next recording starts.
+    // Records of the recording that were left out because the disk was behind (and,
+    // when finish() gave up, those it had not written), in all and per file in the
+    // order of the files; reset when the next recording starts.
     qint64 recordsLeftOut() const { return _recordsLeftOut; }
-    // The bound on the text under way and how long batches may be left out in a row
-    // before the recording stops (kMaximumCharactersUnderWay and kSlowDiskLimit unless set).
-    void setLimits(qsizetype maximumCharactersUnderWay, std::chrono::milliseconds slowDiskLimit) {
+    const QList<QPair<QString, qint64>>& recordsLeftOutByFile() const { return _leftOutByFile; }
+    // The bound on the text under way, how long batches may be left out in a row before
+    // the recording stops, and how long finish() waits (kMaximumCharactersUnderWay,
+    // kSlowDiskLimit and kFinishBound unless set).
+    void setLimits(qsizetype maximumCharactersUnderWay, std::chrono::milliseconds slowDiskLimit,
+                   std::chrono::milliseconds finishBound = kFinishBound) {
         _maximumCharactersUnderWay = maximumCharactersUnderWay;
         _slowDiskLimit = slowDiskLimit;
+        _finishBound = finishBound;
     }
 
     int bufferedRecords() const { return static_cast<int>(_buffer.size()); }
     qsizetype charactersUnderWay() const { return _charactersUnderWay; }
+    // Records sent to the disk and not yet answered.
+    qint64 recordsUnderWay() const { return _recordsUnderWay; }
     const WriteIsolateWrapper& writers() const { return _writer; }
 
 signals:
     void batchFinished();
+    // More records were left out; `total` of the recording.
+    void recordsLeftOutChanged(qint64 total);
 
 private:
+    // One batch sent to the disk and not yet answered.
+    struct Batch {
+        QString path;
+        qsizetype records = 0;
+        qsizetype characters = 0;
+        // The answer, when it came while the batches were being given up.
+        std::optional<bool> written;
+        // Given up: finish() has counted it; its answer changes nothing.
+        bool givenUp = false;
+    };
+
     QCoro::Task<WriteResult> writeBatch(QString path);
     QCoro::Task<> waitForBatches();
+    // Waits for the batches under way until the finish bound has passed `since`; true
+    // when none is left.
+    QCoro::Task<bool> waitForBatches(std::chrono::steady_clock::time_point since);
+    // Until a batch has finished or `bound` has passed (negative: no bound).
+    QCoro::Task<> nextBatchFinished(std::chrono::milliseconds bound);
+    // Takes back from the disk what it has not written of the batches under way.
+    QCoro::Task<> giveUpBatches();
+    void leaveOut(const QString& path, qint64 records);
+    void forget(const std::shared_ptr<Batch>& batch);
     void note(WriteResult result);
 
     HardwareAccessor& _hardware;
     WriteIsolateWrapper _writer;
     QStringList _buffer;
-    int _batchesUnderWay = 0;
+    // In the order sent.
+    std::vector<std::shared_ptr<Batch>> _underWay;
     qsizetype _charactersUnderWay = 0;
+    qint64 _recordsUnderWay = 0;
+    // The batches under way are being given up: their answers wait for giveUpBatches().
+    bool _givingUp = false;
+    bool _gaveUp = false;
+    QList<QPair<QString, qint64>> _leftOutByFile;
     // A batch of this recording was not written: the later ones are not either.
     bool _failed = false;
     // The worst outcome since the last forciblyWrite (failure over diskBehind over
@@ -128,6 +185,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> _leftOutSince;
     qsizetype _maximumCharactersUnderWay = kMaximumCharactersUnderWay;
     std::chrono::milliseconds _slowDiskLimit = kSlowDiskLimit;
+    std::chrono::milliseconds _finishBound = kFinishBound;
 };
 
 }  // namespace app

@@ -45,6 +45,13 @@ public:
         _changed.notify();
     }
 
+    // Scans of the recording left out of its files because the disk was behind.
+    qint64 recordsLeftOut() const { return _recordsLeftOut; }
+    void setRecordsLeftOut(qint64 count) {
+        _recordsLeftOut = count;
+        _changed.notify();
+    }
+
     [[nodiscard]] qor::Subscription listen(std::function<void()> listener) {
         return _changed.listen(std::move(listener));
     }
@@ -54,6 +61,7 @@ private:
     QDateTime _startTime{QDate(2023, 1, 1), QTime(0, 0)};
     QString _filePath;
     int _numberOfLogFiles = 0;
+    qint64 _recordsLeftOut = 0;
     qor::Signal<> _changed;
 };
 

@@ -23,6 +23,7 @@ QCoro::Task<bool> WriteIsolateWrapper::make(QString path, QString text) {
     std::unique_ptr<WriteIsolateManager> manager = co_await WriteIsolateManager::make(_token);
     if (!manager) co_return false;
     WriteIsolateManager* fresh = manager.get();
+    state->paths.emplace_back(fresh, path);
     const bool written = co_await fresh->invoke(path, text);
     if (!written) {
         UnhandledError::over(nullptr).start(retire(state, std::move(manager)));
@@ -43,6 +44,32 @@ QCoro::Task<> WriteIsolateWrapper::close() {
     co_await retire(_state, std::move(_state->current));
 }
 
+void WriteIsolateWrapper::closeLater() {
+    if (!_state->current) return;
+    UnhandledError::over(nullptr).start(retire(_state, std::move(_state->current)));
+}
+
+QCoro::Task<std::vector<std::pair<QString, qint64>>> WriteIsolateWrapper::dropWrites() {
+    const auto state = _state;
+    std::vector<WriteIsolateManager*> running;
+    for (const auto& manager : state->retiring) running.push_back(manager.get());
+    if (state->current) running.push_back(state->current.get());
+    std::vector<std::pair<QString, qint64>> dropped;
+    for (WriteIsolateManager* manager : running) {
+        // A worker may have ended while the one before answered.
+        const bool held = state->current.get() == manager ||
+                          std::any_of(state->retiring.begin(), state->retiring.end(),
+                                      [manager](const auto& m) { return m.get() == manager; });
+        if (!held) continue;
+        QString path;
+        for (const auto& [m, p] : state->paths) {
+            if (m == manager) path = p;
+        }
+        dropped.emplace_back(path, co_await manager->dropWrites(path));
+    }
+    co_return dropped;
+}
+
 int WriteIsolateWrapper::runningWorkers() const {
     int count = _state->current && _state->current->isRunning() ? 1 : 0;
     for (const auto& manager : _state->retiring) {
@@ -58,6 +85,7 @@ QCoro::Task<> WriteIsolateWrapper::retire(std::shared_ptr<State> state, std::uni
     auto& list = state->retiring;
     const auto it = std::find_if(list.begin(), list.end(), [closing](const auto& m) { return m.get() == closing; });
     if (it != list.end()) list.erase(it);
+    std::erase_if(state->paths, [closing](const auto& entry) { return entry.first == closing; });
 }
 
 }  // namespace app

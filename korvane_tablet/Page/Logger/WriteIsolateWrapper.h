@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QCoroTask>
@@ -39,6 +40,13 @@ public:
 
     // Ends the worker held, if any, after its writes are answered, and forgets it.
     QCoro::Task<> close();
+    // The same, without waiting for the end: the worker ends on its own.
+    void closeLater();
+
+    // Asks the host to take back the writes not yet written of every worker still
+    // running, the one held and those being ended: for each worker's file, how many
+    // writes were taken back (-1: unknown). Those are always its latest writes.
+    QCoro::Task<std::vector<std::pair<QString, qint64>>> dropWrites();
 
     bool hasManager() const { return _state->current != nullptr; }
     // Workers still running: the current one and those being ended.
@@ -48,6 +56,8 @@ private:
     struct State {
         std::unique_ptr<WriteIsolateManager> current;
         std::vector<std::unique_ptr<WriteIsolateManager>> retiring;
+        // The file each worker writes.
+        std::vector<std::pair<const WriteIsolateManager*, QString>> paths;
     };
     static QCoro::Task<> retire(std::shared_ptr<State> state, std::unique_ptr<WriteIsolateManager> manager);
 

@@ -122,6 +122,7 @@ RootBars::RootBars(RootPage& root) : _root(root) {
             s.layerMode = information->_getValue<int>("layer_mode", 0);
         }
         s.loggingState = page->recordingState().notifier().state();
+        s.recordsLeftOut = page->recordingState().notifier().recordsLeftOut();
         s.isTeaching = page->editState().editorPage().isTeaching();
         s.logLoaded = page->recordingState().player().isLoaded();
         const MultiMeasurementCanvasController& canvases = page->canvasController();

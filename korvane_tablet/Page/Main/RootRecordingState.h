@@ -35,6 +35,7 @@ public:
 
     LoggerNotifier& notifier() { return _notifier; }
     LogRecorder& recorder() { return *_recorder; }
+    Logger& logger() { return *_logger; }
     LoggingSettingsDialog& settingsDialog() { return *_settingsDialog; }
     LogPlayerNotifier& player() { return *_player; }
     LogExtractor& logExtractor() { return *_extractor; }

@@ -13,6 +13,8 @@ struct StatusBarState {
     QString productName;
     bool connected = false;
     LoggingState loggingState = LoggingState::stopped;
+    // Scans the recording left out because the disk was behind.
+    qint64 recordsLeftOut = 0;
     bool isTeaching = false;
     ViewMode viewMode = ViewMode::monitor;
     // Sensor information values, with the defaults of an absent key.

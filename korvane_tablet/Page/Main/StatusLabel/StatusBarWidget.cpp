@@ -89,7 +89,10 @@ void StatusBarWidget::rebuild() {
                      s.connected ? kActive : kGrey);
 
     _recording->setVisible(s.loggingState != LoggingState::stopped);
-    _recording->set(StatusLabel::Mark::dot, {}, texts.recording(), kRed);
+    // From the first scan left out the label says how many are missing from the log.
+    QString recording = texts.recording();
+    if (s.recordsLeftOut > 0) recording += QStringLiteral(" - ") + texts.scansLeftOut().arg(s.recordsLeftOut);
+    _recording->set(StatusLabel::Mark::dot, {}, recording, kRed);
 
     _teaching->setVisible(s.isTeaching);
     _teaching->set(StatusLabel::Mark::dot, {}, texts.teaching(), kRed);
