@@ -308,6 +308,7 @@ TEST_F(ContentViewWidgetTest, WritingGreysTheCloseItemOfTheProgramsOwnWindow) {
     EXPECT_FALSE(WindowCloseItem::isEnabled(&window));
     EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(WindowCloseItem::isEnabled(&other));
+    // A close asked meanwhile (the window manager's) waits for the write to end.
     requestClose();
     shelltest::spinEvents(10);
     EXPECT_TRUE(window.isVisible());
@@ -316,7 +317,30 @@ TEST_F(ContentViewWidgetTest, WritingGreysTheCloseItemOfTheProgramsOwnWindow) {
     root.setIsWritingToSensor(false);
     EXPECT_TRUE(WindowCloseItem::isEnabled(&window));
     EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); })) << "the close was taken up after the write";
+}
+
+// The close asked during a write is taken up with its usual question once the write has
+// ended: the window stays when the user answers no, and a later close asks again.
+TEST_F(ContentViewWidgetTest, ACloseDuringAWriteAsksItsQuestionOnceTheWriteHasEnded) {
+    root.setWindowAnchor(frame);
+    services.edited[0] = true;
+    root.setIsWritingToSensor(true);
     requestClose();
+    requestClose();
+    EXPECT_EQ(shelltest::waitForDialog(100), nullptr) << "no question while the write runs";
+    root.setIsWritingToSensor(false);
+    QDialog* confirm = shelltest::waitForDialog();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(shelltest::messageLines(confirm).contains(QStringLiteral("- Area Settings")));
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Cancel")));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    EXPECT_EQ(shelltest::waitForDialog(300), nullptr) << "one question for the closes asked during the write";
+    EXPECT_TRUE(window.isVisible());
+    requestClose();
+    confirm = shelltest::waitForDialog();
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Close")));
     EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
 }
 

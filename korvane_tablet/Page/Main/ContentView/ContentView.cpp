@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoroTimer>
+
 #include "Dialog/Extension/CircularProgressIndicator.h"
 #include "Page/Main/ContentView/ContentViewKey.h"
 #include "Page/Main/ContentView/ContentViewNotifier.h"
@@ -143,13 +145,21 @@ void ContentView::updateTitle() {
 }
 
 QCoro::Task<> ContentView::onCloseRequested() {
-    // While settings are written the window's close item is greyed: no close.
-    if (!_windowManager || !WindowCloseItem::isEnabled(_windowManager->window())) co_return;
-    if (_closing) co_return;
+    if (!_windowManager || _closing) co_return;
     _closing = true;
+    QPointer<ContentView> self(this);
+    // While settings are written the window's close item is greyed: the request is kept
+    // and taken up, with its usual question, once the write has ended.
+    while (self && _windowManager && !WindowCloseItem::isEnabled(_windowManager->window())) {
+        co_await QCoro::sleepFor(kCloseAfterWriteStep);
+    }
+    if (!self) co_return;
+    if (!_windowManager) {
+        _closing = false;
+        co_return;
+    }
     // The question counts a value still being typed as an edit, as after a click elsewhere.
     inputs::SettingInputElement::commitFocused();
-    QPointer<ContentView> self(this);
     const bool close = co_await _logic->confirmClose(QPointer<QWidget>(this));
     if (!self) co_return;
     _closing = false;

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,8 @@ class ContentView : public QWidget {
     Q_OBJECT
 public:
     using PageFactory = std::function<QWidget*(ViewMode mode, QWidget* parent)>;
+    // How often a close asked while settings are written looks whether the write ended.
+    static constexpr std::chrono::milliseconds kCloseAfterWriteStep{50};
 
     ContentView(RootPageNotifier& root, ContentViewNotifier& contentView, IContentViewServices& services,
                 LocalDatabaseProvider& preferences, WindowManager& windowManager, QWidget* parent = nullptr);
