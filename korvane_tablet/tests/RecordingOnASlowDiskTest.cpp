@@ -102,6 +102,7 @@ TEST_F(RecordingOnASlowDiskTest, ScansLeftOutShowOnTheRecordingLabelWhileRecordi
     const QString label = recordingLabel();
     EXPECT_TRUE(label.startsWith(QStringLiteral("REC - ")) && label.endsWith(" scans not in the log: the disk is too slow"))
         << label.toStdString();
+    shelltest::spinEvents();
     shelltest::grabIfAsked(&window, QStringLiteral("recording_scans_left_out"));
 
     disk.release();
