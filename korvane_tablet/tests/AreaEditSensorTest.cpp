@@ -15,6 +15,7 @@
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionStraightRecord.h"
 #include "support/AreaEditorTestServices.h"
+#include "support/ShellTestSupport.h"
 
 namespace app::test {
 namespace {
@@ -194,11 +195,11 @@ TEST_P(AreaEditSensorTest, RefusedRegionLeavesEditsInPlaceAndMarksEverySlot) {
     for (int area = 1; area < 4; ++area) {
         for (int layer = 0; layer < GetParam(); ++layer) {
             EXPECT_TRUE(model.isErrorLayer(area, layer)) << area << "," << layer;
-            EXPECT_TRUE(model[model.slotOf(area, layer)]->edit()->equals(shapes(area + layer, layer)));
+            EXPECT_TRUE(shelltest::sameOutlines(*model[model.slotOf(area, layer)]->edit(), shapes(area + layer, layer)));
         }
     }
     EXPECT_FALSE(model.isErrorLayer(0, 0));
-    EXPECT_TRUE(model.editData(2, 0).equals(before));
+    EXPECT_TRUE(shelltest::sameOutlines(model.editData(2, 0), before));
     EXPECT_TRUE(model.isDirty());
     // The user's edits are not swapped for the sensor's old layers.
     EXPECT_EQ(history.undoDepth(model.slotOf(2, 0)), 1);
@@ -224,7 +225,7 @@ TEST_P(AreaEditSensorTest, RefusedCommitMarksOnlyTheLayersTheSensorNames) {
             EXPECT_EQ(model.isErrorLayer(area, layer), area == 3 && layer == 0) << area << "," << layer;
         }
     }
-    EXPECT_TRUE(model.editData(3, 0).equals(shapes(2, 0)));
+    EXPECT_TRUE(shelltest::sameOutlines(model.editData(3, 0), shapes(2, 0)));
     EXPECT_TRUE(model.editData(1, 0).equals(shapes(1, 0)));
 
     // The next write sends the layer in error again and clears its mark.
@@ -242,7 +243,7 @@ TEST_P(AreaEditSensorTest, WriteAllMakesTheWrittenLayersUnedited) {
     EXPECT_TRUE(QCoro::waitFor(model.writeToSensor(screen.get(), false)));
     services.writing = false;
     EXPECT_FALSE(model.isDirty());
-    EXPECT_TRUE(model.originalData(2, 0).equals(shapes(2, 0)));
+    EXPECT_TRUE(shelltest::sameOutlines(model.originalData(2, 0), shapes(2, 0)));
     // Every area from 1 on, every layer, never the laser-off area.
     const auto sent = bodies(header("AW"));
     EXPECT_EQ(sent.size(), static_cast<std::size_t>(3 * GetParam() * 3));

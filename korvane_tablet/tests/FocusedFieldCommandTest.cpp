@@ -406,6 +406,33 @@ TEST_F(FocusedFieldCommandTest, SaveAfterAConnectionAsksForTheFile) {
     EXPECT_EQ(host.contents(host.path(QStringLiteral("opened.plom"))), opened);
 }
 
+// The reference tolerance typed and left, connected and after the sensor went: closing the window
+// asks whether to save, naming the reference area as it names the other pages.
+TEST_F(FocusedFieldCommandTest, ClosingAfterAReferenceEditAsksWhetherToSaveIt) {
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "after disconnecting");
+        ASSERT_NO_FATAL_FAILURE(connect());
+        if (!connected) {
+            shelltest::stopMeasuringAndDisconnect(root());
+            ASSERT_TRUE(shelltest::runUntil([&] { return !root().sensorState().connectingNotifier().value(); }, 10000));
+        }
+        ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::refAreaEditor));
+        QPointer<QLineEdit> field = focusRow(QStringLiteral("referencePage.parameter.tolerance"));
+        ASSERT_TRUE(field);
+        type(field, QStringLiteral("345"));
+        field->clearFocus();
+        shelltest::spinEvents();
+        window.close();
+        const std::optional<ShownDialog> question = answerDialog(2, 20000);
+        ASSERT_TRUE(question.has_value()) << "closed without a question";
+        EXPECT_TRUE(question->lines.contains(QStringLiteral("- Reference Area Settings")))
+            << question->lines.join('|').toStdString();
+        EXPECT_NE(window.centralWidget(), nullptr) << "Cancel keeps the window";
+        closeWindow();
+        openApp();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, FocusedFieldCommandCases, ::testing::ValuesIn(focusedFieldCases()),
                          [](const ::testing::TestParamInfo<FocusedFieldCase>& info) { return std::string(info.param.name); });
 

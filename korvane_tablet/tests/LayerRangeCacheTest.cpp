@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaPoints/FreePoints.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
 #include "VntLib/Data/Information/VntInformation.h"
@@ -92,6 +93,71 @@ TEST(LayerRangeCache, GivesWhatIsWrittenAndRecomputesOnlyWhatChanged) {
         const std::vector<RangeList> got = cache.ranges(information, layer);
         EXPECT_EQ(got, app::AreaLayerRanges::ranges(information, layer));
         EXPECT_EQ(cache.lastComputed(), step.computed);
+    }
+}
+
+// The emulated three-layer sensor's area: 801 steps of 2880 a turn, from 40 to 140 degrees.
+VntInformation scannerInformation() {
+    return VntInformation({{"area_max_range", ParameterType::unsignedDecimal, "10000"},
+                           {"first_step", ParameterType::unsignedDecimal, "0"},
+                           {"last_step", ParameterType::unsignedDecimal, "800"},
+                           {"field_of_view", ParameterType::unsignedDecimal, "100"}});
+}
+
+// A free region as the sensor's area reading makes it: its ranges, and the outline made of them.
+RegionPtr readFree(const RangeList& ranges, const VntInformation& information, int shiftX = 0) {
+    RegionRecord base({.id = 0, .range = ranges, .shiftX = shiftX});
+    auto region = std::make_shared<RegionPolygonRecord>(base, FreePoints::get(base, information));
+    region->markFree();
+    return region;
+}
+
+// Values that change the ranges without changing the outline or what equals sees of an arc: the
+// cache computes the region again, and the region that follows it.
+TEST(LayerRangeCache, RangesThatChangeUnderTheSameOutlineAreComputedAgain) {
+    const VntInformation information = scannerInformation();
+    // A ramp from 10 mm near the sensor, where neighbouring steps share their outline points.
+    RangeList ramp;
+    for (int k = 0; k < 801; ++k) ramp.push_back({0, k >= 100 && k <= 400 ? 10 + (k - 100) / 4 : 0});
+    RangeList steeper = ramp;
+    steeper[101].second = 11;
+    RangeList band;
+    for (int k = 0; k < 801; ++k) band.push_back(k >= 300 && k <= 500 ? RangePair{500, 3000} : RangePair{0, 0});
+    RangeList nearer = band;
+    for (int k = 300; k <= 500; ++k) nearer[static_cast<std::size_t>(k)].first = 2500;
+    struct Case {
+        const char* name;
+        RegionPtr before;
+        RegionPtr after;
+    };
+    const Case cases[] = {
+        {"an undetached ramp whose step 101 goes from 10 to 11 mm", readFree(ramp, information),
+         readFree(steeper, information)},
+        {"a detached band whose near distance goes from 500 to 2500 mm", readFree(band, information, 500),
+         readFree(nearer, information, 500)},
+        {"a detached arc whose radius moves under a millimetre",
+         std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .shiftX = 500}), 3000.2, 60, 120),
+         std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .shiftX = 500}), 2999.8, 60, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (const auto* polygon = c.before->as<RegionPolygonRecord>()) {
+            ASSERT_EQ(polygon->vertices(), c.after->as<RegionPolygonRecord>()->vertices()) << "the outline stays";
+        }
+        const LayerRecord before(0, {c.before, std::make_shared<RegionFanRecord>(RegionRecord(1), 300)});
+        const LayerRecord after(0, {c.after, std::make_shared<RegionFanRecord>(RegionRecord(1), 300)});
+        ASSERT_NE(app::AreaLayerRanges::ranges(information, before), app::AreaLayerRanges::ranges(information, after))
+            << "the written ranges differ";
+        app::LayerRangeCache cache;
+        EXPECT_EQ(cache.ranges(information, before), app::AreaLayerRanges::ranges(information, before));
+        EXPECT_EQ(cache.ranges(information, after), app::AreaLayerRanges::ranges(information, after));
+        EXPECT_EQ(cache.lastComputed(), 2);
+        // Pasting the earlier layer back over it gives its own ranges again; a free region's
+        // ranges are what it writes, so the two layers are not equal either.
+        if (c.before->type() == RegionType::free) {
+            EXPECT_FALSE(before.equals(after));
+        }
+        EXPECT_EQ(cache.ranges(information, before), app::AreaLayerRanges::ranges(information, before));
     }
 }
 

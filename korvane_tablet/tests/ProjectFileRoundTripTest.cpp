@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "Page/Main/RootRecordingState.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
+#include "RegionText.h"
 #include "SensorEmulator.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
@@ -371,7 +373,7 @@ TEST_P(ProjectFileRoundTripTest, OpenedAtTheNextStartWithoutTheSensorItSavesTheS
     for (std::size_t a = 0; !GetParam().multiLayer && a < areas.size(); ++a) {
         ASSERT_EQ(shown[a].length(), areas[a].length()) << "area " << a;
         for (int l = 0; l < areas[a].length(); ++l) {
-            EXPECT_TRUE(shown[a][l].equals(areas[a][l])) << "area " << a << " layer " << l;
+            EXPECT_TRUE(shelltest::sameOutlines(shown[a][l], areas[a][l])) << "area " << a << " layer " << l;
         }
     }
     EXPECT_EQ(root().sensorState().sensorInformationNotifier().value()->supportsMultiLayer(), GetParam().multiLayer);
@@ -689,6 +691,184 @@ TEST_P(ProjectFileRoundTripTest, AScanLogsAreasGiveWayToTheSensorsAtTheNextConne
     EXPECT_EQ(root().editState().areaModel().editData(1, 0)[0]->type(), qor::RegionType::rectangle);
     EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
         << root().editState().project().editedPageNames().join('|').toStdString();
+}
+
+namespace {
+
+// A detached free region as the emulated three-layer sensor holds it: shifted 500 mm forward,
+// from `nearDistance` to 3000 mm on steps 300 to 500 of its 801.
+std::string detachedFreeRegion(int nearDistance) {
+    emulator::RegionText region;
+    region.type = 'F';
+    region.shiftX = 500;
+    for (int k = 0; k <= 800; ++k) {
+        region.ranges.emplace_back(k >= 300 && k <= 500 ? std::pair{nearDistance, 3000} : std::pair{0, 0});
+    }
+    return region.encode();
+}
+
+// The near distances a region text held by the emulator gives its steps 300 to 500 (-1 where
+// they are not all alike, or the text does not read).
+int heldNearDistance(emulator::DefaultSensor& defaults, std::tuple<int, int, int> slot) {
+    const auto found = defaults.areas().store.find(slot);
+    if (found == defaults.areas().store.end()) return -1;
+    const auto region = emulator::RegionText::decode(found->second);
+    if (!region || region->ranges.size() != 801) return -1;
+    const int nearDistance = region->ranges[300].first;
+    for (int k = 300; k <= 500; ++k) {
+        if (region->ranges[static_cast<std::size_t>(k)] != std::pair{nearDistance, 3000}) return -1;
+    }
+    return nearDistance;
+}
+
+// The free region line of area 0, layer 0 in a saved project's Areas section.
+QString firstRegionLine(const QByteArray& bytes) {
+    const QStringList lines = QString::fromUtf8(bytes).split('\n');
+    const qsizetype areas = lines.indexOf(QStringLiteral("[Areas]"));
+    for (qsizetype i = areas + 1; areas >= 0 && i < lines.size() && !lines[i].startsWith('['); ++i) {
+        if (lines[i].startsWith(QStringLiteral("Type="))) return lines[i];
+    }
+    return {};
+}
+
+}  // namespace
+
+// A project held offline whose detached free region differs from the sensor's only in its near
+// distance (the outline, made of the far distances, is the same): the connection's question
+// names the areas, and the edits kept and written put the project's near distance on the sensor.
+TEST_P(ProjectFileRoundTripTest, AFreeRegionThatDiffersOnlyInItsNearDistanceIsWrittenAtTheNextConnection) {
+    if (std::string(GetParam().name) != kThreeLayers.name) GTEST_SKIP() << "run once, on the three-layer sensor";
+    emulator::DefaultSensor& defaults = *sensor.defaultSensor();
+    defaults.areas().store[{0, 0, 0}] = detachedFreeRegion(1000);
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    EXPECT_EQ(linesOf(saveAs("near1000.plom")), QStringList{"Project is saved successfully."});
+    closeApp();
+
+    defaults.areas().store[{0, 0, 0}] = detachedFreeRegion(3000);
+    openApp(true);
+    const std::vector<ShownDialog> opened = open("near1000.plom");
+    EXPECT_TRUE(linesOf(opened).isEmpty()) << linesOf(opened).join('|').toStdString();
+    connectionDialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+    EXPECT_EQ(connectionDialogs.join('|').toStdString(),
+              "Following settings are changed.|Do you want to discard the edit and load the settings?|- Area Settings");
+    ASSERT_NO_FATAL_FAILURE(showAreaEditor());
+    EXPECT_EQ(transfer("menuBar.connection.writeAll").join('|').toStdString(), "Successfully wrote the all settings.");
+    EXPECT_EQ(heldNearDistance(defaults, {0, 0, 0}), 1000);
+}
+
+// Connected, project A and then project B opened, the two differing only in the near distance of
+// a detached free region: the pages take B, and Save As and Write All put B's ranges in the file
+// and on the sensor.
+TEST_P(ProjectFileRoundTripTest, AProjectOpenedOverOneThatDiffersOnlyInAFreeRegionsNearDistanceReplacesIt) {
+    if (std::string(GetParam().name) != kThreeLayers.name) GTEST_SKIP() << "run once, on the three-layer sensor";
+    emulator::DefaultSensor& defaults = *sensor.defaultSensor();
+    defaults.areas().store[{0, 0, 0}] = detachedFreeRegion(500);
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_NO_FATAL_FAILURE(showAreaEditor());
+    EXPECT_EQ(linesOf(saveAs("a.plom")), QStringList{"Project is saved successfully."});
+    defaults.areas().store[{0, 0, 0}] = detachedFreeRegion(2500);
+    EXPECT_EQ(transfer("menuBar.connection.readAll").join('|').toStdString(), "");
+    EXPECT_EQ(linesOf(saveAs("b.plom")), QStringList{"Project is saved successfully."});
+    const QString lineA = firstRegionLine(host.contents(host.path("a.plom")));
+    const QString lineB = firstRegionLine(host.contents(host.path("b.plom")));
+    ASSERT_TRUE(lineA.contains(QStringLiteral(",500/3000,"))) << lineA.toStdString();
+    ASSERT_TRUE(lineB.contains(QStringLiteral(",2500/3000,"))) << lineB.toStdString();
+    closeApp();
+
+    // The sensor holds A; so do the pages once A is opened. Then B.
+    defaults.areas().store[{0, 0, 0}] = detachedFreeRegion(500);
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_NO_FATAL_FAILURE(showAreaEditor());
+    open("a.plom");
+    open("b.plom");
+    EXPECT_EQ(root().editState().areaModel().editData(0, 0)[0]->range()[300], (qor::RangePair{2500, 3000}));
+    EXPECT_EQ(linesOf(saveAs("saved.plom")), QStringList{"Project is saved successfully."});
+    EXPECT_EQ(firstRegionLine(host.contents(host.path("saved.plom"))).toStdString(), lineB.toStdString());
+    EXPECT_EQ(transfer("menuBar.connection.writeAll").join('|').toStdString(), "Successfully wrote the all settings.");
+    EXPECT_EQ(heldNearDistance(defaults, {0, 0, 0}), 2500);
+}
+
+// A sensor that says it takes no detached region, yet holds one: the project saved from it holds
+// the region, and opened without the sensor and saved again it holds the same areas.
+TEST_P(ProjectFileRoundTripTest, ADetachedRegionOfASensorThatReportsNoneKeepsItsAreaThroughOpenAndSave) {
+    if (std::string(GetParam().name) != kThreeLayers.name) GTEST_SKIP() << "run once, on the three-layer sensor";
+    sensor.model().setInformation("supports_detached", "0", "0");
+    emulator::RegionText arc;
+    arc.type = 'A';
+    arc.shiftX = 400;
+    arc.radius = 2500;
+    arc.startAngle = 30000;
+    arc.endAngle = 150000;
+    sensor.defaultSensor()->areas().store[{1, 2, 0}] = arc.encode();
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_FALSE(root().sensorState().sensorInformationNotifier().value()->supportsDetached());
+    ASSERT_TRUE(root().editState().areaModel().editData(1, 2)[0]->isDetached());
+    EXPECT_EQ(linesOf(saveAs("connected.plom")), QStringList{"Project is saved successfully."});
+    const QByteArray saved = host.contents(host.path("connected.plom"));
+    ASSERT_TRUE(QString::fromUtf8(saved).contains(QStringLiteral("Supports_detached=false")));
+    closeApp();
+
+    openApp(false);
+    const std::vector<ShownDialog> opened = open("connected.plom");
+    EXPECT_TRUE(linesOf(opened).isEmpty()) << linesOf(opened).join('|').toStdString();
+    const qor::RegionPtr kept = root().editState().areaModel().editData(1, 2)[0];
+    EXPECT_EQ(kept->type(), qor::RegionType::arc);
+    EXPECT_EQ(kept->shiftX(), 400);
+    EXPECT_EQ(linesOf(saveAs("offline.plom")), QStringList{"Project is saved successfully."});
+    EXPECT_EQ(host.contents(host.path("offline.plom")).toStdString(), saved.toStdString());
+}
+
+// A checksummed project whose Areas section holds thousands of area blocks: no more areas are
+// built than a sensor can hold, and the user is told the areas were not all taken.
+TEST_P(ProjectFileRoundTripTest, AProjectWithFarMoreAreaBlocksThanASensorHoldsOpensWithAWarning) {
+    if (std::string(GetParam().name) != kThreeLayers.name) GTEST_SKIP() << "run once, on the three-layer sensor";
+    openApp(true);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    EXPECT_EQ(linesOf(saveAs("few.plom")), QStringList{"Project is saved successfully."});
+    closeApp();
+
+    // The saved file with its area 0 repeated as areas up to 20 000, and its checksum made again.
+    const QStringList lines = QString::fromUtf8(host.contents(host.path("few.plom"))).split('\n');
+    const qsizetype areasAt = lines.indexOf(QStringLiteral("[Areas]"));
+    const qsizetype firstArea = lines.indexOf(QStringLiteral("Area=0"), areasAt);
+    const qsizetype secondArea = lines.indexOf(QStringLiteral("Area=1"), areasAt);
+    qsizetype end = areasAt + 1;
+    while (end < lines.size() && !lines[end].startsWith('[')) ++end;
+    ASSERT_TRUE(areasAt >= 0 && firstArea > areasAt && secondArea > firstArea && end < lines.size());
+    QSet<QString> numbers;  // the area line stands before each layer of its area
+    for (qsizetype i = areasAt + 1; i < end; ++i) {
+        if (lines[i].startsWith(QStringLiteral("Area="))) numbers.insert(lines[i]);
+    }
+    const int count = static_cast<int>(numbers.size());
+    constexpr int kAreas = 20000;
+    QString text = lines.mid(0, end - 1).join('\n') + '\n';
+    for (int area = count; area < kAreas; ++area) {
+        for (qsizetype i = firstArea; i < secondArea; ++i) {
+            text += lines[i] == QStringLiteral("Area=0") ? QStringLiteral("Area=%1").arg(area) : lines[i];
+            text += '\n';
+        }
+    }
+    for (qsizetype i = end - 1; i < lines.size() - 1; ++i) text += lines[i] + '\n';
+    QByteArray bytes = text.toUtf8();
+    ASSERT_TRUE(bytes.endsWith("\n[Checksum]\n"));
+    bytes += crc16(bytes).toUtf8();
+    ASSERT_TRUE(readIndependently(bytes).checksumMatches);
+    QFile file(host.path("many.plom"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    openApp(false);
+    EXPECT_EQ(linesOf(open("many.plom")).join('|').toStdString(),
+              "Some settings are not compatible, please check the following settings.|- Area Settings");
+    const LayerDrawRecordNotifier& areas = root().editState().areaModel();
+    EXPECT_EQ(areas.slotCount() / std::max(areas.layerCount(), 1), qor::VntInformation::mostAreas());
+    EXPECT_EQ(root().editState().plomNotifier().plomFileName(), QStringLiteral("many.plom"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sensors, ProjectFileRoundTripTest, ::testing::Values(kThreeLayers, kThreeLayersOtherModel, kSingleLayer),

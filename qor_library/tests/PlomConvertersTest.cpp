@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,45 @@ TEST(PlomAreas, GroupingFollowsAreaAndLayerLinesByPosition) {
     // The last area keeps its layers when its last layer is empty, as earlier ones do.
     groups = Grouping::byKey({"Area=0", "Layer=0", "a", "Layer=1"}, "Area", "Layer");
     EXPECT_EQ(groups, (std::vector<std::vector<Lines>>{{{"a"}}}));
+}
+
+// A file may hold far more area blocks than any sensor has areas: past the limit they are counted
+// and none of them is built or kept, so that what a file of 200 000 blocks costs stays near what
+// its lines cost.
+TEST(PlomAreas, AreasPastTheLimitAreCountedWithoutBeingBuilt) {
+    using Lines = std::vector<std::string>;
+    const Lines small = {"Area=0", "Layer=0", "a", "b", "", "Area=0", "Layer=1", "c", "", "Area=1", "Layer=0", "d",
+                         "Area=2", "Layer=0", "e", "f", "Layer=1", "g", "Area=3", "Layer=0", "   "};
+    const auto all = Grouping::byKey(small, "Area", "Layer");
+    ASSERT_EQ(all.size(), 3u);
+    for (std::size_t limit = 0; limit <= 4; ++limit) {
+        const Grouping::Limited limited = Grouping::byKey(small, "Area", "Layer", limit);
+        const std::size_t kept = std::min(limit, all.size());
+        EXPECT_EQ(limited.areas, std::vector<Grouping::Area>(all.begin(), all.begin() + static_cast<long>(kept)))
+            << limit;
+        EXPECT_EQ(limited.leftOut, all.size() - kept) << limit << ": the empty last area is no area";
+    }
+
+    constexpr std::size_t kBlocks = 200000;
+    Lines lines;
+    lines.reserve(kBlocks * 3);
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        lines.push_back("Area=" + std::to_string(i));
+        lines.push_back(kRegion);
+        lines.emplace_back();
+    }
+    PlomContents contents = withAreas(lines);
+    contents.setMaxAreas(99);
+    const auto areas = contents.areaData();
+    ASSERT_TRUE(areas.has_value());
+    EXPECT_EQ(areas->length(), 99);
+    EXPECT_EQ(contents.areaParams(true)->length(), 98);
+    EXPECT_EQ(contents.areasLeftOut(), kBlocks - 99);
+    const Grouping::Limited grouped = Grouping::byKey(*contents.areaRecords(), "Area", "Layer", 99);
+    EXPECT_EQ(grouped.areas.size(), 99u);
+    EXPECT_EQ(grouped.leftOut, kBlocks - 99);
+    // Without a limit nothing is left out.
+    EXPECT_EQ(withAreas({"Area=0", kRegion, "Area=1", kRegion}).areasLeftOut(), 0u);
 }
 
 TEST(PlomAreas, EmptySectionsGiveNoAreasAndMultiLayerComesFromTheFirstArea) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -173,7 +174,7 @@ TEST(RegionRecord, ChangingAPolygonCloneNeverShowsInTheSourceAndBack) {
     EXPECT_EQ(source->vertices(), (std::vector<IntPoint>{{5, 5}}));
 }
 
-TEST(RegionRecord, EqualsComparesShapeIdParametersAndShiftButNotRange) {
+TEST(RegionRecord, EqualsComparesShapeIdParametersAndShiftButNotTheRangesMadeOfTheShape) {
     RegionRecord a({.id = 1, .range = {{0, 100}}});
     RegionRecord b({.id = 1, .range = {{0, 999}, {1, 2}}});
     EXPECT_TRUE(RegionPolygonRecord(a).equals(RegionPolygonRecord(b)));
@@ -217,6 +218,124 @@ TEST(RegionRecord, EqualsComparesShapeIdParametersAndShiftButNotRange) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.left->equals(*c.right), c.equal) << c.what;
     }
+}
+
+// Every value a region sends to the sensor or a project file saves, for every kind of record: two
+// records that differ only in it are not equal, so that nothing that would be written otherwise
+// counts as unchanged. A free region is sent as its per-step ranges, which its outline (whole
+// millimetres, far distances only) cannot hold.
+TEST(RegionRecord, EveryWrittenOrSavedValueOfEveryRecordTypeMakesTwoRecordsDiffer) {
+    using Change = std::function<void(RegionRecord&)>;
+    // A free region read with its ranges: the outline stays that of the unchanged ranges.
+    const RangeList ranges = {{0, 0}, {500, 3000}, {500, 3000}, {0, 0}};
+    const auto freeOf = [](std::size_t count) {
+        return [count](const RegionRecord& base) -> MutableRegionPtr {
+            auto region = std::make_shared<RegionPolygonRecord>(base, ring(count));
+            region->markFree();
+            return region;
+        };
+    };
+    struct Kind {
+        const char* name;
+        std::function<MutableRegionPtr(const RegionRecord&)> make;
+        std::vector<std::pair<const char*, Change>> own;
+    };
+    const auto vertex = [](int index, IntPoint p) {
+        return [index, p](RegionRecord& r) { r.modifyVertex(ModifyOperation::replace, index, p); };
+    };
+    const auto rangeAt = [](std::size_t step, RangePair pair) {
+        return [step, pair](RegionRecord& r) {
+            RangeList changed = r.range();
+            changed[step] = pair;
+            r.setRange(changed);
+        };
+    };
+    const std::vector<std::pair<const char*, Change>> freeValues = {
+        {"a vertex", vertex(3, {1, 1})},
+        {"a near distance", rangeAt(1, {1000, 3000})},
+        {"a far distance", rangeAt(2, {500, 3001})},
+        {"a step outside the region", rangeAt(0, {0, 1})},
+        {"the count of steps", [](RegionRecord& r) {
+             RangeList longer = r.range();
+             longer.push_back({0, 0});
+             r.setRange(longer);
+         }},
+        {"no ranges", [](RegionRecord& r) { r.setRange({}); }},
+    };
+    const auto arcValue = [](auto set) { return [set](RegionRecord& r) { set(*r.as<RegionArcRecord>()); }; };
+    const std::vector<Kind> kinds = {
+        {"free", freeOf(40), freeValues},
+        {"free of few points", freeOf(5), freeValues},
+        {"polygon",
+         [](const RegionRecord& base) { return std::make_shared<RegionPolygonRecord>(base, ring(5)); },
+         {{"a vertex", vertex(2, {1, 1})},
+          {"a vertex added", [](RegionRecord& r) { r.modifyVertex(ModifyOperation::add, 0, IntPoint{9, 9}); }},
+          {"a vertex removed", [](RegionRecord& r) { r.modifyVertex(ModifyOperation::remove, 4); }},
+          {"read as free", [](RegionRecord& r) { r.as<RegionPolygonRecord>()->markFree(); }}}},
+        {"rectangle",
+         [](const RegionRecord& base) {
+             return std::make_shared<RegionRectRecord>(base, IntPoint{-1000, 1000}, IntPoint{1000, 3000});
+         },
+         {{"the first corner", vertex(0, {-1000, 1001})}, {"the second corner", vertex(2, {1001, 3000})}}},
+        {"arc", [](const RegionRecord& base) { return std::make_shared<RegionArcRecord>(base, 2000, 30, 150); },
+         {{"the radius", arcValue([](RegionArcRecord& a) { a.setRadius(2001); })},
+          {"the start angle", arcValue([](RegionArcRecord& a) { a.setStartAngle(30.001); })},
+          {"the end angle", arcValue([](RegionArcRecord& a) { a.setEndAngle(149.999); })}}},
+        {"straight", [](const RegionRecord& base) { return std::make_shared<RegionStraightRecord>(base, 500); },
+         {{"the offset", vertex(0, {0, 501})}}},
+        {"fan", [](const RegionRecord& base) { return std::make_shared<RegionFanRecord>(base, 500); },
+         {{"the offset", vertex(0, {0, 501})}}},
+        {"ratio", [](const RegionRecord& base) { return std::make_shared<RegionRatioRecord>(base, 500); },
+         {{"the offset", vertex(0, {0, 501})}}},
+    };
+    // What every record writes and saves beside its shape.
+    using FieldChange = std::function<void(RegionRecord::Fields&)>;
+    const std::vector<std::pair<const char*, FieldChange>> common = {
+        {"the id", [](RegionRecord::Fields& f) { f.id = 3; }},
+        {"the on delay", [](RegionRecord::Fields& f) { f.onDelay = 1; }},
+        {"the off delay", [](RegionRecord::Fields& f) { f.offDelay = 1; }},
+        {"the hysteresis", [](RegionRecord::Fields& f) { f.hysteresis = 1; }},
+        {"the minimum detectable size", nullptr},
+        {"the forward shift", [](RegionRecord::Fields& f) { f.shiftX = 1; }},
+        {"the leftward shift", [](RegionRecord::Fields& f) { f.shiftY = 1; }},
+    };
+    // The record of a kind whose common fields are changed by `change` (none: the minimum
+    // detectable size is added).
+    const auto made = [&ranges](const Kind& kind, const FieldChange& change) {
+        RegionRecord::Fields fields{.id = 2, .range = ranges};
+        if (change) change(fields);
+        RegionRecord base(fields);
+        if (!change) base.setRegionParam(RegionParameterEnum::minDetectSize, 30);
+        return kind.make(base);
+    };
+    for (const Kind& kind : kinds) {
+        const RegionRecord base({.id = 2, .range = ranges});
+        const MutableRegionPtr original = kind.make(base);
+        EXPECT_TRUE(original->equals(*kind.make(base))) << kind.name;
+        EXPECT_TRUE(original->equals(*original->clone())) << kind.name;
+        for (const auto& [what, change] : common) {
+            const MutableRegionPtr other = made(kind, change);
+            EXPECT_FALSE(original->equals(*other)) << kind.name << ": " << what;
+            EXPECT_FALSE(other->equals(*original)) << kind.name << ": " << what;
+        }
+        for (const auto& [what, change] : kind.own) {
+            const MutableRegionPtr other = original->clone();
+            change(*other);
+            EXPECT_FALSE(original->equals(*other)) << kind.name << ": " << what;
+            EXPECT_FALSE(other->equals(*original)) << kind.name << ": " << what;
+        }
+    }
+}
+
+// The outline alone is what tells whether ranges made for one free region belong to another.
+TEST(RegionRecord, EqualsOutlineLeavesAFreeRegionsRangesOut) {
+    auto a = std::make_shared<RegionPolygonRecord>(RegionRecord({.id = 0, .range = {{0, 1000}}}), ring(31));
+    auto b = std::static_pointer_cast<RegionPolygonRecord>(a->clone());
+    b->setRange({{0, 1001}});
+    EXPECT_FALSE(a->equals(*b));
+    EXPECT_TRUE(a->equalsOutline(*b));
+    b->modifyVertex(ModifyOperation::replace, 0, IntPoint{5, 5});
+    EXPECT_FALSE(a->equalsOutline(*b));
 }
 
 TEST(RegionRecord, EqualRegionParamNeedsTheSameKeysAndValues) {

@@ -61,6 +61,10 @@ bool RootContentViewServices::isAreaEdited() const {
     return _root.editState().areaModel().isEdited();
 }
 
+bool RootContentViewServices::isReferenceAreaEdited() const {
+    return _root.editState().referencePage().isEdited();
+}
+
 bool RootContentViewServices::isRegionParameterEdited() const {
     return _root.editState().regionPage().isEdited();
 }

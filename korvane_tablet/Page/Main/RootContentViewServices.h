@@ -37,7 +37,7 @@ public:
     void repaintAllPreviews() override {}
 
     bool isAreaEdited() const override;
-    bool isReferenceAreaEdited() const override { return false; }
+    bool isReferenceAreaEdited() const override;
     bool isRegionParameterEdited() const override;
     bool isSensorParameterEdited() const override;
 

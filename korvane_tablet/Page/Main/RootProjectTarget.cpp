@@ -83,11 +83,22 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
                                                QPointer<QWidget> context) {
     if (!context) co_return;
     RootEditState& edit = _root.editState();
+    // No more areas are built than the sensor holds, or than any sensor can hold when the file
+    // describes the sensor itself; the others are left out, and the areas page says so.
+    const int sensorAreas = isConnected() ? _root.sensorState().sensorInformationNotifier().value()->maxAreas()
+                                          : qor::VntInformation::mostAreas();
+    contents.setMaxAreas(static_cast<std::size_t>(sensorAreas));
     // Opened while connected, the file's values are edits over the sensor's.
     if (!isConnected()) edit.setDataOrigin(PageDataOrigin::project);
     if (!isConnected() && !edit.plomNotifier().isImport()) adoptFileDescription(contents, plugin);
     const auto information = _root.sensorState().sensorInformationNotifier().value();
     if (auto areas = contents.areaData()) AreaEditorPageLogic::apply(context, edit.areaModel(), areas->areas);
+    if (const std::size_t leftOut = contents.areasLeftOut(); leftOut > 0) {
+        std::printf("Project file: %zu areas past the %d a sensor holds were left out\n", leftOut,
+                    information->maxAreas());
+        std::fflush(stdout);
+        edit.areaModel().setHasIncompatibleData(true);
+    }
     if (information->supportsMultiLayer()) {
         FileContentHelper::updateRegionParameters(context, contents, *information, false);
     }

@@ -209,4 +209,12 @@ void grabIfAsked(QWidget* widget, const QString& name) {
     widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
 }
 
+bool sameOutlines(const qor::LayerRecord& a, const qor::LayerRecord& b) {
+    if (a.length() != b.length()) return false;
+    for (int i = 0; i < a.length(); ++i) {
+        if (!a[i] || !b[i] || !a[i]->equalsOutline(*b[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace app::shelltest

@@ -8,6 +8,7 @@
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 #include "Page/Main/RootSensorState.h"
 #include "Page/Main/ViewMode.h"
+#include "VntLib/Data/Area/LayerRecord.h"
 
 class QDialog;
 class QWidget;
@@ -75,5 +76,10 @@ void stopMeasuringAndDisconnect(RootPage& root);
 void refuseSensorParameterWrites(emulator::SensorEmulator& sensor, const std::string& refused);
 // Saves a picture of `widget` to $KO_GRAB_DIR/<name>.png when that variable is set.
 void grabIfAsked(QWidget* widget, const QString& name);
+
+// Whether two layers hold the same regions with a free region's ranges left out: a drawn free
+// region has none until a write gives it the ranges it was sent with, or an opened file the
+// ranges its outline makes.
+bool sameOutlines(const qor::LayerRecord& a, const qor::LayerRecord& b);
 
 }  // namespace app::shelltest

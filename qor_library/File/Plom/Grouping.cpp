@@ -2,6 +2,7 @@
 
 #include "File/NumberText.h"
 
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -9,10 +10,17 @@ namespace qor {
 
 std::vector<Grouping::Area> Grouping::byKey(const std::vector<std::string>& lines,
                                             std::string_view areaKey, std::string_view layerKey) {
-    std::vector<Area> result;
+    return byKey(lines, areaKey, layerKey, std::numeric_limits<std::size_t>::max()).areas;
+}
+
+Grouping::Limited Grouping::byKey(const std::vector<std::string>& lines, std::string_view areaKey,
+                                  std::string_view layerKey, std::size_t maxAreas) {
+    Limited result;
     Area area;
     Layer layer;
     std::optional<std::string_view> lastAreaLine;
+    // Past the limit a layer keeps one line, only to tell that it is not empty.
+    const auto full = [&] { return result.areas.size() >= maxAreas; };
 
     const auto closeLayer = [&] {
         if (!layer.empty()) {
@@ -22,7 +30,11 @@ std::vector<Grouping::Area> Grouping::byKey(const std::vector<std::string>& line
     };
     const auto closeArea = [&] {
         if (!area.empty()) {
-            result.push_back(std::move(area));
+            if (full()) {
+                ++result.leftOut;
+            } else {
+                result.areas.push_back(std::move(area));
+            }
         }
         area = Area{};
     };
@@ -42,6 +54,9 @@ std::vector<Grouping::Area> Grouping::byKey(const std::vector<std::string>& line
         }
         if (line.starts_with(layerKey)) {
             closeLayer();
+            continue;
+        }
+        if (full() && !layer.empty()) {
             continue;
         }
         layer.push_back(line);

@@ -66,18 +66,27 @@ namespace {
 
 const std::vector<std::string> kNoLines;
 
-// The grouped lines of an areas block, none when it holds no areas.
-std::optional<std::vector<Grouping::Area>> groupAreas(const std::vector<std::string>* lines) {
+}  // namespace
+
+// The grouped lines of the Areas section, the first _maxAreas areas; none when it holds no areas.
+std::optional<std::vector<Grouping::Area>> PlomContents::_groupAreas() const {
+    const auto* lines = areaRecords();
     if (lines == nullptr || lines->empty() || lines->front().empty()) {
         return std::nullopt;
     }
-    return Grouping::byKey(*lines, "Area", "Layer");
+    return Grouping::byKey(*lines, "Area", "Layer", _maxAreas).areas;
 }
 
-}  // namespace
+std::size_t PlomContents::areasLeftOut() const {
+    const auto* lines = areaRecords();
+    if (lines == nullptr || lines->empty() || lines->front().empty()) {
+        return 0;
+    }
+    return Grouping::byKey(*lines, "Area", "Layer", _maxAreas).leftOut;
+}
 
 std::optional<AreaData> PlomContents::areaData() {
-    const auto groups = groupAreas(areaRecords());
+    const auto groups = _groupAreas();
     if (!groups) {
         return AreaData();
     }
@@ -86,7 +95,7 @@ std::optional<AreaData> PlomContents::areaData() {
 }
 
 std::optional<AreaParameterData> PlomContents::areaParams(bool skipFirstArea) {
-    const auto groups = groupAreas(areaRecords());
+    const auto groups = _groupAreas();
     if (!groups) {
         return AreaParameterData();
     }

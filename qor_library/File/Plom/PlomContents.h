@@ -1,7 +1,10 @@
 #pragma once
 
+#include "File/Plom/Grouping.h"
 #include "File/Plom/IContents.h"
 
+#include <cstddef>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +35,11 @@ public:
     // begins with an empty line; multi-layer when the first area has two layers or more.
     // A project file never answers none; a missing section reads as empty.
     std::optional<AreaData> areaData() override;
+    // areaData and areaParams build at most this many areas, the first ones (no limit at first):
+    // a file cannot make the program build more areas than a sensor can hold.
+    void setMaxAreas(std::size_t count) { _maxAreas = count; }
+    // How many areas of the Areas section the limit left out.
+    std::size_t areasLeftOut() const;
     std::optional<AreaParameterData> areaParams(bool skipFirstArea) override;
     std::optional<std::vector<ParameterEntry<ParameterValue>>> sensorParams(
         const std::vector<ParameterDefinition>& definitions) override;
@@ -54,8 +62,11 @@ private:
         std::vector<std::string> lines;
     };
 
+    std::optional<std::vector<Grouping::Area>> _groupAreas() const;
+
     std::map<std::string, std::vector<std::string>, std::less<>> _sections;
     MapElement _element;
+    std::size_t _maxAreas = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace qor

@@ -106,6 +106,8 @@ int VntInformation::scanSkipCount() const { return _held("scan_skip_count", 0); 
 std::int64_t VntInformation::uptime() const { return _getValue<std::int64_t>("uptime", 0); }
 int VntInformation::layerMode() const { return _held("layer_mode", 0); }
 int VntInformation::maxAreas() const { return _held("max_areas", 32); }
+
+int VntInformation::mostAreas() { return static_cast<int>(informationLimitOf("max_areas")->max); }
 int VntInformation::maxRegions() const { return _held("max_regions", 3); }
 int VntInformation::numberOfLayers() const { return _held("number_of_layers", 1); }
 

@@ -77,6 +77,8 @@ public:
     std::int64_t uptime() const;
     int layerMode() const;
     int maxAreas() const;
+    // The most areas any sensor's information can give (the upper limit of max_areas).
+    static int mostAreas();
     int maxRegions() const;
     int numberOfLayers() const;
     int maxOutputs() const;

@@ -220,12 +220,18 @@ void AreaEditorPageLogic::apply(QWidget* /*context*/, LayerDrawRecordNotifier& m
     const int regions = areaEditorRegions(*information);
     const int limit = information->areaMaxRange();
 
+    // A sensor that refuses detached regions is not sent any. Without a sensor the information is
+    // the file's own, which also says so of a sensor that held a detached region all the same: the
+    // file was written with the region, reading it keeps it, so opening it keeps it too (a file of
+    // another model, taken in as edits, is judged by the model it is taken into).
+    const bool refusesDetached =
+        !information->supportsDetached() && (services->isConnected() || services->isImportingProject());
     bool replaced = false;
     std::vector<qor::AreaRecord> list;
     list.reserve(areas.size());
     for (const qor::AreaRecord& area : areas) {
         const bool over = area.isOverRange(limit);
-        const bool detached = !information->supportsDetached() && area.hasDetachedRegion();
+        const bool detached = refusesDetached && area.hasDetachedRegion();
         if (over || detached) {
             list.push_back(qor::AreaRecord::empty(area.areaNumber, regions, area.length()));
             replaced = true;

@@ -338,7 +338,9 @@ void LayerDrawRecordNotifier::clearEditRanges(int area, int layer, const qor::La
         const qor::RegionPtr region = edited[j];
         qor::MutableRegionPtr copy = region->clone();
         const qor::RegionPtr sent = j < written.length() ? written[j] : nullptr;
-        const bool sameFree = region->type() == qor::RegionType::free && sent && sent->equals(*region) &&
+        // The ranges sent are made of the region's own, guarded to the sensor's limits: the outline
+        // tells whether they belong to this region.
+        const bool sameFree = region->type() == qor::RegionType::free && sent && sent->equalsOutline(*region) &&
                               sent->type() == qor::RegionType::free;
         copy->setRange(sameFree ? sent->range() : qor::RangeList{});
         regions.push_back(copy);

@@ -6,6 +6,7 @@
 #include "RegionPath/DetectableAreaPath.h"
 #include "RegionPath/ParseAreaPath.h"
 #include "RegionPath/RegionShapeVertices.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 
 namespace app {
 
@@ -16,9 +17,17 @@ bool dependsOnPrevious(const qor::RegionRecord& region) {
     return type == qor::RegionType::fan || type == qor::RegionType::ratio || type == qor::RegionType::straight;
 }
 
+// Whether the region's ranges come out the same: equals sees a free region's own ranges; an arc's
+// ranges are made of its radius and angles as held, which equals compares only as they are
+// written (whole millimetres, thousandths of a degree).
 bool sameShape(const qor::RegionPtr& a, const qor::RegionPtr& b) {
     if (a == b) return true;
-    return a && b && a->type() == b->type() && a->equals(*b);
+    if (!a || !b || a->type() != b->type() || !a->equals(*b)) return false;
+    const auto* arcA = a->as<qor::RegionArcRecord>();
+    const auto* arcB = b->as<qor::RegionArcRecord>();
+    if (arcA == nullptr || arcB == nullptr) return arcA == arcB;
+    return arcA->radius() == arcB->radius() && arcA->startAngle() == arcB->startAngle() &&
+           arcA->endAngle() == arcB->endAngle();
 }
 
 }  // namespace layer_range_cache_detail

@@ -99,7 +99,14 @@ bool RegionRecord::equalsBase(const RegionRecord& other) const {
            _shiftY == other._shiftY;
 }
 
-bool RegionRecord::equals(const RegionRecord& other) const { return equalsBase(other); }
+bool RegionRecord::equalsShape(const RegionRecord& other) const { return equalsBase(other); }
+
+bool RegionRecord::equalsOutline(const RegionRecord& other) const { return equalsShape(other); }
+
+bool RegionRecord::equals(const RegionRecord& other) const {
+    if (!equalsShape(other)) return false;
+    return type() != RegionType::free || _range == other._range;
+}
 
 void RegionRecord::modifyVertex(ModifyOperation, int, std::optional<IntPoint>) {}
 

@@ -109,8 +109,14 @@ public:
     // A new record of the same class; the given id replaces the source's in the copy.
     MutableRegionPtr clone(std::optional<int> id = std::nullopt) const;
 
-    // Structural comparison (the per-step ranges are not compared).
-    virtual bool equals(const RegionRecord& other) const;
+    // Whether the two records write and save the same: the shape, and for a free region also its
+    // per-step ranges, which are what the sensor is sent and what a project file carries beside
+    // the outline (an outline in whole millimetres cannot hold near distances, nor far distances
+    // that round onto the same point). The ranges of other shapes are made from the shape on
+    // every write and are not compared.
+    bool equals(const RegionRecord& other) const;
+    // The shape alone: equals without the ranges of a free region.
+    bool equalsOutline(const RegionRecord& other) const;
 
     // Changes the shape in place; the base record ignores it.
     virtual void modifyVertex(ModifyOperation operation, int index = 0,
@@ -127,6 +133,8 @@ protected:
     void takeBaseFields(const RegionRecord& base);
     // Base comparison: id, parameters, shifts (not the type, not the range).
     bool equalsBase(const RegionRecord& other) const;
+    // The shape comparison of each class; the ranges are never compared here.
+    virtual bool equalsShape(const RegionRecord& other) const;
     // Makes the copy of clone(); each class copies its shape onto a new record.
     virtual MutableRegionPtr cloneRecord() const;
     // Stores the shift without moving any vertex.

@@ -48,7 +48,7 @@ std::string threeDecimals(double value) {
 }
 }  // namespace
 
-bool RegionArcRecord::equals(const RegionRecord& other) const {
+bool RegionArcRecord::equalsShape(const RegionRecord& other) const {
     if (other.type() != RegionType::arc) return false;
     const auto* arc = other.as<RegionArcRecord>();
     return arc != nullptr && equalsBase(other) && std::round(_radius) == std::round(arc->_radius) &&

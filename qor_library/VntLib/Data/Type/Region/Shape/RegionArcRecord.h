@@ -29,7 +29,6 @@ public:
     void sort();
 
     // Radii compared rounded, angles compared at three decimals.
-    bool equals(const RegionRecord& other) const override;
     // replace: the radius becomes the distance of the point from the shifted origin,
     // index 0 sets the start and 1 the end angle to its direction. remove throws
     // std::logic_error("Not yet implement"); another index throws
@@ -39,6 +38,7 @@ public:
     MutableRegionPtr rotate(double degrees) override;
 
 protected:
+    bool equalsShape(const RegionRecord& other) const override;
     MutableRegionPtr cloneRecord() const override;
 
 private:

@@ -15,7 +15,7 @@ MutableRegionPtr RegionDependentRecord::cloneRecord() const {
     return std::make_shared<RegionDependentRecord>(*this, _offset);
 }
 
-bool RegionDependentRecord::equals(const RegionRecord& other) const {
+bool RegionDependentRecord::equalsShape(const RegionRecord& other) const {
     const RegionType otherType = other.type();
     if (!isDependentType(otherType) || otherType != type()) return false;
     const auto* dependent = other.as<RegionDependentRecord>();

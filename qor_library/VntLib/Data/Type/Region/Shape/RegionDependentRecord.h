@@ -16,12 +16,12 @@ public:
     int offset() const { return _offset; }
     void setOffset(int value) { _offset = value; }
 
-    bool equals(const RegionRecord& other) const override;
     // replace with a point: offset = its y; remove: offset = 0; add: nothing.
     void modifyVertex(ModifyOperation operation, int index = 0,
                       std::optional<IntPoint> newPoint = std::nullopt) override;
 
 protected:
+    bool equalsShape(const RegionRecord& other) const override;
     MutableRegionPtr cloneRecord() const override;
 
 private:

@@ -30,7 +30,7 @@ bool RegionPolygonRecord::isDefault() const {
     return type() == RegionType::polygon && _vertices->size() <= 1 && !isDetached();
 }
 
-bool RegionPolygonRecord::equals(const RegionRecord& other) const {
+bool RegionPolygonRecord::equalsShape(const RegionRecord& other) const {
     if (other.type() != type()) return false;
     const auto* polygon = other.as<RegionPolygonRecord>();
     return polygon != nullptr && equalsBase(other) && *_vertices == *polygon->_vertices;

@@ -35,7 +35,6 @@ public:
     bool isVerticesShared() const { return _vertices.use_count() > 1; }
 
     bool isDefault() const override;
-    bool equals(const RegionRecord& other) const override;
     // add appends newPoint (then clears the shift once past 30 vertices); remove and
     // replace act on a vertex inside the list and ignore any other index.
     void modifyVertex(ModifyOperation operation, int index = 0,
@@ -46,6 +45,7 @@ public:
     MutableRegionPtr rotate(double degrees) override;
 
 protected:
+    bool equalsShape(const RegionRecord& other) const override;
     MutableRegionPtr cloneRecord() const override;
 
 private:

@@ -21,7 +21,7 @@ MutableRegionPtr RegionRectRecord::cloneRecord() const {
     return std::make_shared<RegionRectRecord>(*this, _vertex1, _vertex2);
 }
 
-bool RegionRectRecord::equals(const RegionRecord& other) const {
+bool RegionRectRecord::equalsShape(const RegionRecord& other) const {
     if (other.type() != RegionType::rectangle) return false;
     const auto* rect = other.as<RegionRectRecord>();
     return rect != nullptr && equalsBase(other) && _vertex1 == rect->_vertex1 && _vertex2 == rect->_vertex2;

@@ -22,7 +22,6 @@ public:
     void setVertex1(IntPoint p) { _vertex1 = p; }
     void setVertex2(IntPoint p) { _vertex2 = p; }
 
-    bool equals(const RegionRecord& other) const override;
     // Only replace with a point does anything (see the corner indices above).
     void modifyVertex(ModifyOperation operation, int index = 0,
                       std::optional<IntPoint> newPoint = std::nullopt) override;
@@ -33,6 +32,7 @@ public:
     MutableRegionPtr rotate(double degrees) override;
 
 protected:
+    bool equalsShape(const RegionRecord& other) const override;
     MutableRegionPtr cloneRecord() const override;
 
 private:
