@@ -161,6 +161,11 @@ struct ConnectionFixture : ServiceFixture {
             return std::vector<IEditorPageNotifierBase*>{&areaModel, regionPage.get(), parameterPage.get()};
         };
         env.repaintAllPreviews = [this] { ++previewRepaints; };
+        env.pagesFromSensor = [this] { ++pagesRead; };
+        env.connectionEnded = [this](QWidget*, bool read, bool started) -> QCoro::Task<> {
+            endings.push_back({read, started});
+            co_return;
+        };
         env.askPassword = [this](QWidget*) -> QCoro::Task<std::optional<QString>> {
             ++passwordPrompts;
             std::optional<QString> answer;
@@ -205,6 +210,9 @@ struct ConnectionFixture : ServiceFixture {
     int backgroundRepaints = 0;
     std::optional<int> grouping;
     int previewRepaints = 0;
+    // How each run ended for the holder of the pages' data: pages read, measurement started.
+    int pagesRead = 0;
+    std::vector<std::pair<bool, bool>> endings;
     std::deque<std::optional<QString>> passwords;
     int passwordPrompts = 0;
 };
@@ -372,8 +380,11 @@ TEST_F(ConnectionSequence, FailureAtEachStepIsToldAndLeavesTheLinkAsTheStepSays)
         sensor.clearFaults();
         if (service->isConnecting()) QCoro::waitFor(service->disconnect());
         answerer->alerts.clear();
+        endings.clear();
         sensor.setFault(c.header, c.fault);
         EXPECT_EQ(perform(), c.result);
+        // The pages count as read only by a run that read them all; every run tells its end.
+        EXPECT_EQ(endings, (std::vector<std::pair<bool, bool>>{{c.result, c.result}}));
         EXPECT_EQ(answerer->alertTexts().join("|").toStdString(), c.alerts.join("|").toStdString());
         if (c.connectedAfter) {
             EXPECT_TRUE(service->isConnecting());
@@ -445,6 +456,8 @@ TEST_F(ConnectionPassword, CancelledPasswordClosesTheLinkWithoutAMessage) {
     acceptNext = false;
     passwords = {QStringLiteral("wrong"), std::nullopt};
     EXPECT_FALSE(perform());
+    EXPECT_EQ(pagesRead, 0);
+    EXPECT_EQ(endings, (std::vector<std::pair<bool, bool>>{{false, false}}));
     EXPECT_EQ(answerer->alerts.size(), 1u);  // only the rejection
     EXPECT_FALSE(service->isConnecting());
     EXPECT_THAT(bodies("CL"), IsEmpty());

@@ -72,10 +72,19 @@ QCoro::Task<bool> ConnectionInitializer::perform() {
 }
 
 QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition() {
-    SensorServiceProvider& service = *_env.service;
     // Taken before the sensor's information reshapes the pages.
-    const ConnectionInitializerEnvironment::HeldPages held =
+    ConnectionInitializerEnvironment::HeldPages held =
         _env.heldPages ? _env.heldPages() : ConnectionInitializerEnvironment::HeldPages{};
+    bool read = false;
+    const bool started = co_await _startUp(std::move(held), read);
+    // Whatever ended the run, the holder of the pages' data hears of it: a project held as it
+    // began and never read over stays held.
+    if (_env.connectionEnded && !_gone()) co_await _env.connectionEnded(_context, read, started);
+    co_return started;
+}
+
+QCoro::Task<bool> ConnectionInitializer::_startUp(ConnectionInitializerEnvironment::HeldPages held, bool& read) {
+    SensorServiceProvider& service = *_env.service;
     if (_env.unloadScanLog) _env.unloadScanLog();
 
     const bool stopped = co_await service.stopAcquisition();
@@ -86,6 +95,14 @@ QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition() {
     if (_gone()) co_return false;
 
     const auto information = service.currentInformation();
+    if (std::optional<std::string> edits = _env.editsOfAnotherLayout && information
+                                               ? _env.editsOfAnotherLayout(*information)
+                                               : std::nullopt) {
+        // Never written into another area silently: the reads replace the pages and the edits
+        // come back over them as a project of their layout would, warned about or refused.
+        held.keepEdits = false;
+        held.project = std::move(edits);
+    }
 
     if (!co_await _authenticateBle()) co_return false;
     if (_gone()) co_return false;
@@ -105,15 +122,17 @@ QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition() {
         const bool multiLayer = information->supportsMultiLayer();
         if (_env.sizeCanvases) _env.sizeCanvases(multiLayer, information->_getValue<int>("number_of_layers", 1));
 
-        const bool read = co_await _readParamsToStartAcquisition(held.keepEdits);
+        const bool readAll = co_await _readParamsToStartAcquisition(held.keepEdits);
         if (_gone()) co_return false;
         if (_env.setEditDiscardFlag) _env.setEditDiscardFlag(false);
-        if (!read) co_return false;
+        if (!readAll) co_return false;
 
         if (held.project && _env.applyProject) {
             co_await _env.applyProject(_context, *held.project);
             if (_gone()) co_return false;
         }
+        read = true;
+        if (_env.pagesFromSensor) _env.pagesFromSensor();
 
         co_await _showMessageToDiscardEditData();
         if (_gone()) co_return false;
@@ -206,7 +225,6 @@ QCoro::Task<bool> ConnectionInitializer::_readParamsToStartAcquisition(bool keep
     // Values held without a sensor give way to the sensor's whole: a project is applied over them
     // afterwards, a scan log's are gone.
     if (_env.setEditDiscardFlag) _env.setEditDiscardFlag(!keepEdits);
-    if (_env.pagesFromSensor) _env.pagesFromSensor();
 
     const auto information = service.currentInformation();
     bool read = co_await _readAllAreas();

@@ -51,6 +51,9 @@ private:
     std::vector<IEditorPageNotifierBase*> _editPages() const;
 
     QCoro::Task<bool> _processToStartAcquisition();
+    // The start-up from the scan log's unloading on, over the pages held as it began; `read`
+    // becomes true once the pages hold the sensor's values.
+    QCoro::Task<bool> _startUp(ConnectionInitializerEnvironment::HeldPages held, bool& read);
     QCoro::Task<bool> _authenticateBle();
     // keepEdits: the reads keep the pages' pending edits; otherwise the sensor's values replace them.
     QCoro::Task<bool> _readParamsToStartAcquisition(bool keepEdits);

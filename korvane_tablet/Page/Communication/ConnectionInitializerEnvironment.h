@@ -110,8 +110,16 @@ struct ConnectionInitializerEnvironment {
         std::optional<std::string> project;
     };
     std::function<HeldPages()> heldPages;
-    // The reads of the pages begin: from now on they hold the sensor's values.
+    // Once the sensor's information is read: the text of pending edits made over a sensor of
+    // another layout or model, which then meet this sensor as a held project would; none when
+    // the edits (if any) stay edits.
+    std::function<std::optional<std::string>(const qor::VntInformation& information)> editsOfAnotherLayout;
+    // The pages have been read (and a held project applied over them): from now on they hold
+    // the sensor's values.
     std::function<void()> pagesFromSensor;
+    // The sequence that asked heldPages has ended: `read` when pagesFromSensor was called,
+    // `started` when the measurement runs. Awaited before perform answers.
+    std::function<QCoro::Task<>(QWidget* context, bool read, bool started)> connectionEnded;
     // Applies a held project's file text to the pages of the connected sensor as opening the file
     // would: a project of another model is refused with its message, one of another layout is
     // mapped and warned about.

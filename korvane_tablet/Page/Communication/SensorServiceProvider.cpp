@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <exception>
 
+#include <QCoroTimer>
+
 #include "Dialog/Extension/FutureBoolExt.h"
 #include "Dialog/Extension/FutureObjectExt.h"
 #include "Dialog/Extension/StreamBoolExt.h"
@@ -847,7 +849,34 @@ QCoro::Task<bool> SensorServiceProvider::_startMeasurement(qor::MeasurementType 
     co_return co_await _controller.startAcquisition(type, checkFirstScan);
 }
 
+// One start at a time. A start asked while another is under way (the monitor's view switch
+// beside the connection's own last step, say) joins it: it waits for that start and answers
+// its outcome instead of starting a second scan loop.
 QCoro::Task<bool> SensorServiceProvider::startAcquisition(std::optional<bool> protection, bool checkFirstScan) {
+    const auto alive = _alive;
+    if (_starting) {
+        using namespace std::chrono_literals;
+        while (_starting) {
+            co_await QCoro::sleepFor(10ms);
+            if (!*alive) co_return false;
+        }
+        co_return _lastStartOutcome;
+    }
+    struct Starting {
+        std::shared_ptr<bool> alive;
+        bool& flag;
+        ~Starting() {
+            if (*alive) flag = false;
+        }
+    } starting{alive, _starting};
+    _starting = true;
+    _lastStartOutcome = false;
+    const bool started = co_await _startAcquisitionOnce(protection, checkFirstScan);
+    if (*alive) _lastStartOutcome = started;
+    co_return started;
+}
+
+QCoro::Task<bool> SensorServiceProvider::_startAcquisitionOnce(std::optional<bool> protection, bool checkFirstScan) {
     const auto alive = _alive;
     const auto type = co_await _measurementType();
     if (!*alive) co_return false;

@@ -129,6 +129,7 @@ public:
                                                                  RegionResultCallback callback);
 
     // --- measurement control --------------------------------------------------------
+    // One at a time: a start asked while another runs waits for it and answers its outcome.
     QCoro::Task<bool> startAcquisition(std::optional<bool> protection = std::nullopt, bool checkFirstScan = false);
     QCoro::Task<bool> stopAcquisition();
     QCoro::Task<bool> changeProtectionMode(bool protection);
@@ -169,6 +170,7 @@ private:
         QString title);
     QCoro::Task<bool> _stopControllerAcquisition();
     QCoro::Task<bool> _startMeasurement(qor::MeasurementType type, int grouping, bool checkFirstScan);
+    QCoro::Task<bool> _startAcquisitionOnce(std::optional<bool> protection, bool checkFirstScan);
     QCoro::Task<qor::MeasurementType> _measurementType();
     QCoro::Task<int> _grouping();
     QCoro::Task<> _beforeTransfer();
@@ -183,6 +185,9 @@ private:
     std::unique_ptr<inputs::MessageDialog> _dialog;
     ReceptionDialogKey _keys;
     FutureDelay _delay;
+    // A start of the measurement is under way; the outcome of the last one.
+    bool _starting = false;
+    bool _lastStartOutcome = false;
     int _currentAcquisitionLayerId = 0;
     std::function<void()> _stopAcquisitionHook;
     std::function<QCoro::Task<>()> _beforeTransferHook;

@@ -24,7 +24,7 @@ std::vector<qor::ParameterDefinition> rootEditStateUserDefinitions(const qor::Pa
 }  // namespace
 
 RootEditState::RootEditState(RootPage& root)
-    : _root(root), _areaServices(root), _project(root) {
+    : _root(root), _areaServices(root), _project(root), _dataLife(root) {
     RootSensorState& sensor = _root.sensorState();
     _areaModel.connectHost(_history);
     _areaModel.connectHost(_layerClipboard);

@@ -24,7 +24,7 @@
 #include "Page/Main/ContentView/ReferenceMode/ReferencePageNotifier.h"
 #include "Page/Main/ContentView/ReferenceMode/ReferenceSensorFeed.h"
 #include "Page/Main/ContentView/SimulationMode/SimulationPageNotifier.h"
-#include "Page/Main/PageDataOrigin.h"
+#include "Page/Main/PageDataLife.h"
 #include "Page/Main/RootAreaEditorServices.h"
 #include "Page/Main/RootProjectTarget.h"
 #include "Page/Main/ViewMode.h"
@@ -79,12 +79,9 @@ public:
     // The address (or device) the sensor was connected to; a reboot reconnects there.
     std::string connectedAddress;
 
-    // Where the edit pages' values came from. A project (opened or made without a sensor) is
-    // what the user means to write: the next connection applies it to the sensor's values as
-    // opening it there would. A scan log's values give way to the sensor's. Only the connection
-    // start-up sequence sets it to sensor, as it begins reading the pages.
-    PageDataOrigin dataOrigin() const { return _dataOrigin; }
-    void setDataOrigin(PageDataOrigin origin) { _dataOrigin = origin; }
+    // Where the edit pages' values came from and what each connection, file and log event does
+    // to them.
+    PageDataLife& dataLife() { return _dataLife; }
 
     // Selects a model (none: no model): its own plug-in becomes the root's sensor
     // model, the parameter pages take its items and the region pages its shape. A
@@ -137,7 +134,7 @@ private:
     std::unique_ptr<ReferenceSensorFeed> _referenceFeed;
     SimulationPageNotifier _simulationPage;
     std::vector<qor::Subscription> _listeners;
-    PageDataOrigin _dataOrigin = PageDataOrigin::none;
+    PageDataLife _dataLife;
 };
 
 }  // namespace app

@@ -25,7 +25,7 @@ void RootLogLoadTarget::clearLatestScan() {
 }
 
 void RootLogLoadTarget::resetAfterFailedLoad() {
-    _root.editState().setDataOrigin(PageDataOrigin::scanLog);
+    _root.editState().dataLife().scanLogLoaded();
     _root.editState().areaModel().clear();
     _root.sensorState().sensorInformationNotifier().update(std::vector<qor::InformationRecord>{});
     _root.editState().selectModel(nullptr);
@@ -47,8 +47,9 @@ QCoro::Task<> RootLogLoadTarget::applyLogSettings(qor::QlxContents& contents, co
     {
         // The bars follow most of what changes here: each rebuilds once, from the end state.
         const BarRebuildBatch bars;
-        // A log's values are never a project to write: a sensor connected later replaces them.
-        edit.setDataOrigin(PageDataOrigin::scanLog);
+        // A log's values are never a project to write: a sensor connected later replaces them,
+        // and Save asks where.
+        edit.dataLife().scanLogLoaded();
         // A log without areas stands for a sensor holding empty ones of the plug-in's counts;
         // a count of zero leaves nothing to make.
         if (areas) {

@@ -250,10 +250,7 @@ void RootPageLogic::connectionStateUpdated(QWidget* context) {
     RootPageNotifier& state = root->sharedState().rootPageNotifier();
     if (state.isWritingToSensor()) return;
     if (root->sensorState().connectingNotifier().value()) {
-        // The pages are about to hold the sensor's settings: the project file opened before
-        // is not theirs, and Save asks where to save rather than overwrite it.
-        PlomNotifier& project = root->editState().plomNotifier();
-        if (!project.plomFilePath().isEmpty()) project.clearPath();
+        root->editState().dataLife().linkUp();
         return;
     }
     state.setIsPausing(false);
@@ -380,20 +377,15 @@ ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& 
     env.reference.setLayerError = [&reference](int layerId, bool failed) { reference.setLayerError(layerId, failed); };
     env.reference.clearAllHistory = [&reference] { reference.clearAllHistory(); };
     env.reference.discardEditValue = [&reference] { reference.discardEditValue(); };
-    RootSensorState& sensor = root.sensorState();
-    env.heldPages = [&edit, &sensor] {
-        ConnectionInitializerEnvironment::HeldPages held;
-        const PageDataOrigin origin = edit.dataOrigin();
-        if (origin == PageDataOrigin::project || origin == PageDataOrigin::newProject) {
-            held.keepEdits = false;
-            // Written out as a save would, while the pages still have the project's shape.
-            if (sensor.sensorInformationNotifier().value()) held.project = edit.project().projectText();
-        } else if (origin == PageDataOrigin::scanLog) {
-            held.keepEdits = false;
-        }
-        return held;
+    PageDataLife& life = edit.dataLife();
+    env.heldPages = [&life] { return life.connectionStarts(); };
+    env.editsOfAnotherLayout = [&life](const qor::VntInformation& information) {
+        return life.editsOfAnotherLayout(information);
     };
-    env.pagesFromSensor = [&edit] { edit.setDataOrigin(PageDataOrigin::sensor); };
+    env.pagesFromSensor = [&life] { life.pagesRead(); };
+    env.connectionEnded = [&life](QWidget* context, bool read, bool started) {
+        return life.connectionEnded(context, read, started);
+    };
     env.applyProject = [&edit](QWidget* context, std::string project) {
         return edit.fileActions().applyHeldProject(context, std::move(project));
     };

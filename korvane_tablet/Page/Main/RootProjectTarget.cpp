@@ -89,7 +89,7 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
                                           : qor::VntInformation::mostAreas();
     contents.setMaxAreas(static_cast<std::size_t>(sensorAreas));
     // Opened while connected, the file's values are edits over the sensor's.
-    if (!isConnected()) edit.setDataOrigin(PageDataOrigin::project);
+    edit.dataLife().projectOpened(isConnected());
     if (!isConnected() && !edit.plomNotifier().isImport()) adoptFileDescription(contents, plugin);
     const auto information = _root.sensorState().sensorInformationNotifier().value();
     if (auto areas = contents.areaData()) AreaEditorPageLogic::apply(context, edit.areaModel(), areas->areas);
@@ -215,7 +215,7 @@ void RootProjectTarget::resetToNew(const SensorModelBase& plugin) {
     const bool connected = isConnected();
     if (!connected) installPlugin(plugin);
     RootEditState& edit = _root.editState();
-    if (!connected) edit.setDataOrigin(PageDataOrigin::newProject);
+    edit.dataLife().newProjectMade(connected);
     AreaEditorPageLogic::setDefault(&_root, edit.areaModel());
     edit.regionPage().setDefault(&_root);
     edit.parameterPage().setDefault(&_root);
@@ -260,10 +260,11 @@ std::string RootProjectTarget::projectText() const {
 }
 
 // Offline the sensor-side holders stand for the sensor: what was saved becomes what
-// they hold, and with the discard flag raised the pages take it as unedited values.
+// they hold, and with the discard flag raised the pages take it as unedited values. Values
+// read from a sensor keep their edits toward it: a save is no write.
 void RootProjectTarget::adoptSavedValues() {
-    if (isConnected()) return;
     RootEditState& edit = _root.editState();
+    if (!edit.dataLife().saved(isConnected())) return;
     RootSensorState& sensor = _root.sensorState();
     RootPageNotifier& state = _root.sharedState().rootPageNotifier();
     state.setEditDiscardFlag(true);

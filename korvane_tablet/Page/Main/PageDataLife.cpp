@@ -1,0 +1,114 @@
+#include "Page/Main/PageDataLife.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <QCoroTimer>
+
+#include "Page/Main/RootPage.h"
+
+namespace app {
+
+namespace {
+
+bool pageDataLifeHoldsProject(PageDataOrigin origin) {
+    return origin == PageDataOrigin::project || origin == PageDataOrigin::newProject;
+}
+
+}  // namespace
+
+void PageDataLife::projectOpened(bool connected) {
+    if (!connected) _origin = PageDataOrigin::project;
+}
+
+void PageDataLife::newProjectMade(bool connected) {
+    if (!connected) _origin = PageDataOrigin::newProject;
+}
+
+void PageDataLife::scanLogLoaded() {
+    _origin = PageDataOrigin::scanLog;
+    // The pages no longer hold the project the title named: Save must not write the log over it.
+    _root.editState().plomNotifier().clearPath();
+}
+
+ConnectionInitializerEnvironment::HeldPages PageDataLife::connectionStarts() {
+    ConnectionInitializerEnvironment::HeldPages held;
+    _attempt.reset();
+    _inConnection = true;
+    if (pageDataLifeHoldsProject(_origin)) {
+        held.keepEdits = false;
+        // Written out as a save would, while the pages still have the project's shape.
+        if (_root.sensorState().sensorInformationNotifier().value()) {
+            held.project = _root.editState().project().projectText();
+        }
+        _attempt = Attempt{_origin, held.project, std::nullopt, std::string()};
+    } else if (_origin == PageDataOrigin::scanLog) {
+        held.keepEdits = false;
+    } else if (const auto information = _root.sensorState().sensorInformationNotifier().value();
+               information && !_root.editState().project().editedPageNames().isEmpty()) {
+        _attempt = Attempt{_origin, std::nullopt, _root.editState().project().projectText(), layoutOf(*information)};
+    }
+    return held;
+}
+
+std::string PageDataLife::layoutOf(const qor::VntInformation& information) {
+    return information.productName() + "/" + std::to_string(information.supportsMultiLayer()) + "/" +
+           std::to_string(information.numberOfLayers()) + "/" + std::to_string(information.maxAreas()) + "/" +
+           std::to_string(information.maxRegions()) + "/" + std::to_string(information.hasLaserOffArea());
+}
+
+std::optional<std::string> PageDataLife::editsOfAnotherLayout(const qor::VntInformation& information) const {
+    if (!_attempt || !_attempt->edits || layoutOf(information) == _attempt->layout) return std::nullopt;
+    return _attempt->edits;
+}
+
+void PageDataLife::linkUp() {
+    // The project file opened before is not the sensor's values.
+    PlomNotifier& project = _root.editState().plomNotifier();
+    if (!project.plomFilePath().isEmpty()) project.clearPath();
+}
+
+void PageDataLife::pagesRead() {
+    _origin = PageDataOrigin::sensor;
+    _attempt.reset();
+}
+
+QCoro::Task<> PageDataLife::connectionEnded(QPointer<QWidget> context, bool read, bool started) {
+    const std::shared_ptr<bool> alive = _alive;
+    std::optional<Attempt> attempt = std::move(_attempt);
+    _attempt.reset();
+    // A sensor no model supports is measured without a read: the project stays held as shown.
+    if (!read && !started && attempt && attempt->project && context) {
+        co_await takeBack(context, *attempt);
+        if (!*alive) co_return;
+    }
+    _inConnection = false;
+}
+
+// A link that failed is closing, perhaps without being awaited: the pages take the project
+// back once it is down.
+QCoro::Task<> PageDataLife::takeBack(QPointer<QWidget> context, Attempt attempt) {
+    const std::shared_ptr<bool> alive = _alive;
+    using namespace std::chrono_literals;
+    for (int check = 0; check < 500 && _root.sensorState().connectingNotifier().value(); ++check) {
+        co_await QCoro::sleepFor(10ms);
+        if (!*alive || !context) co_return;
+    }
+    if (_root.sensorState().connectingNotifier().value()) {
+        std::printf("PageDataLife: the link stays up, the project stays held as the pages show it\n");
+        std::fflush(stdout);
+        co_return;
+    }
+    co_await _root.editState().fileActions().applyHeldProject(context, *attempt.project);
+    if (*alive) _origin = attempt.origin;
+}
+
+bool PageDataLife::saved(bool connected) {
+    if (connected || _origin == PageDataOrigin::sensor) return false;
+    if (_origin == PageDataOrigin::scanLog) _origin = PageDataOrigin::project;
+    return true;
+}
+
+}  // namespace app

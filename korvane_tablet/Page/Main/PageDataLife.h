@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QCoroTask>
+
+#include "Page/Communication/ConnectionInitializerEnvironment.h"
+#include "Page/Main/PageDataOrigin.h"
+
+namespace app {
+
+class RootPage;
+
+// The one owner of the life of the edit pages' data: where the values they hold came from
+// (`PageDataOrigin`) and what each event of a connection, a file or a log does to them. Every
+// place that changes what the pages hold tells this owner, which applies its rule:
+//
+//   event                           rule
+//   project opened or made offline  the project is held (origin project or newProject)
+//   project opened while connected  its values are edits over the sensor's (origin stays sensor)
+//   scan log loaded (or a failed    the log is held (origin scanLog); the project path is emptied,
+//     load emptied the pages)         so the title names no project and Save asks where
+//   link up                         the project path is emptied: the pages are about to hold the
+//                                     sensor's values, Save asks where rather than overwrite it
+//   connection starts               a held project is written out as its file text, applied over
+//                                     the sensor's values once they are read; a log's values give
+//                                     way; the sensor's values keep their pending edits
+//   the sensor's information told   pending edits made over another layout or model meet this
+//                                     sensor as a held project of theirs would (mapped and warned
+//                                     about, or refused with its message), never written as they are
+//   connection read the pages       origin sensor (after a held project was applied)
+//   connection ended short          a held project stays held: the pages take it back as it was
+//     (failed or cancelled read)      when the connection started
+//   disconnection                   nothing: the sensor's values with their pending edits stay
+//   save, save as                   the saved values become the pages' unedited values only when no
+//                                     sensor is connected and the pages hold a project or a log (a
+//                                     saved log is a project from then on); a save never changes an
+//                                     edit's state toward the sensor
+class PageDataLife {
+public:
+    explicit PageDataLife(RootPage& root) : _root(root) {}
+    ~PageDataLife() { *_alive = false; }
+    PageDataLife(const PageDataLife&) = delete;
+    PageDataLife& operator=(const PageDataLife&) = delete;
+
+    PageDataOrigin origin() const { return _origin; }
+
+    void projectOpened(bool connected);
+    void newProjectMade(bool connected);
+    void scanLogLoaded();
+
+    // The pages as a connection starts, taken before the sensor's information reshapes them.
+    ConnectionInitializerEnvironment::HeldPages connectionStarts();
+    // The sensor being connected has told its information. Pending edits over the values of a
+    // sensor of another layout or model are not edits of this one's: their pages' text, to be
+    // applied as a project of that layout or model would be (mapped and warned about, or
+    // refused with its message). None when the layout is the same or nothing is pending.
+    std::optional<std::string> editsOfAnotherLayout(const qor::VntInformation& information) const;
+    // A link came up.
+    void linkUp();
+    // The pages hold the sensor's values (with a held project applied over them).
+    void pagesRead();
+    // The connection started by connectionStarts ended; `read` is false when it ended before
+    // pagesRead, `started` true when the measurement runs. A project held at its start and not
+    // read over is held again: once the link is down the pages take it back.
+    QCoro::Task<> connectionEnded(QPointer<QWidget> context, bool read, bool started);
+
+    // From connectionStarts to the end of connectionEnded: a connection decides what the pages hold.
+    bool inConnection() const { return _inConnection; }
+
+    // A project file was saved: true when the saved values become the pages' unedited ones. A
+    // log's values saved offline are a project from then on.
+    bool saved(bool connected);
+
+private:
+    // A held project's text at a connection's start, until that connection ends.
+    struct Attempt {
+        PageDataOrigin origin = PageDataOrigin::none;
+        std::optional<std::string> project;
+        // Pending edits over a sensor's values: their text and the layout they were made on.
+        std::optional<std::string> edits;
+        std::string layout;
+    };
+
+    // The model and the numbers of areas, layers and regions.
+    static std::string layoutOf(const qor::VntInformation& information);
+
+    QCoro::Task<> takeBack(QPointer<QWidget> context, Attempt attempt);
+
+    RootPage& _root;
+    PageDataOrigin _origin = PageDataOrigin::none;
+    std::optional<Attempt> _attempt;
+    bool _inConnection = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace app

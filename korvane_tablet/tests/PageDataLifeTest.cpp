@@ -1,0 +1,548 @@
+// The life of the edit pages' data through connections, failed connections, disconnections,
+// project files and scan logs, walked through the real window against the loopback sensor.
+// Each row is a walk of steps over one sensor; after every step the test checks what the area
+// editor shows, the project file the window names, and as the step calls for it the question
+// of the connection, where Save writes and what, and what the sensor holds after Write All.
+// The values are told apart by one arc (area 1, layer 0, region 0) whose radius names where
+// it came from: the sensor's, an edit's, project A's or B's, or a scan log's.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QFile>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "DefaultSensor.h"
+#include "File/Plom/PlomParser.h"
+#include "File/QlxLog/GetQlx.h"
+#include "File/SerializableAreaData.h"
+#include "Messenger.h"
+#include "Page/Main/RootPage.h"
+#include "Page/Main/RootRecordingState.h"
+#include "Page/Model/PluginFactory.h"
+#include "Page/Model/SensorModelBase.h"
+#include "RegionText.h"
+#include "SensorEmulator.h"
+#include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
+#include "support/DialogAnswers.h"
+#include "support/ScanLogText.h"
+#include "support/SensorWindowFixture.h"
+#include "support/ShellTestSupport.h"
+#include "support/TempFolderHost.h"
+
+namespace app::pagedatalifetest {
+
+struct LifeSensor {
+    const char* name;
+    emulator::SensorModelKind model;
+    const char* modelName;
+    bool multiLayer;
+};
+
+const LifeSensor kLifeSensors[] = {
+    {"threeLayers", emulator::SensorModelKind::krx62tbn, "KRX-62TBN", true},
+    {"threeLayersOtherModel", emulator::SensorModelKind::krx62tbm, "KRX-62TBM", true},
+    {"singleLayer", emulator::SensorModelKind::krx62tbm, "KRX-62TBM", false},
+};
+
+// The radius of the marking arc: where the values came from.
+constexpr int kSensorArc = 1500;
+constexpr int kEditArc = 1777;
+constexpr int kProjectAArc = 2100;
+constexpr int kProjectBArc = 2300;
+constexpr int kLogArc = 2500;
+
+enum class Act {
+    connect,         // Communication > Connect; the question answered with `answer`
+    connectFailing,  // the same, with the sensor silent to the read `read`
+    disconnect,      // Communication > Disconnect
+    open,            // File > Open of `file`
+    loadLog,         // the log player loads `file`
+    edit,            // the marking arc takes the edit's radius
+    save,            // File > Save; a save dialog answers `file`
+    saveAs,          // File > Save as `file`
+    writeAll,        // Communication > Write All from the area editor
+};
+
+// The read the sensor is silent to.
+enum class Read { none, information, areas, referenceArea, regionParameters };
+
+// What the connection asks.
+enum class Question { notChecked, none, listsAreas, withoutAreas };
+
+struct Step {
+    Act act;
+    const char* file = "";
+    int shows = 0;            // the radius the area editor shows afterwards
+    const char* title = "";   // the project file the window names afterwards
+    int answer = 1;           // connect: 0 loads the sensor's values, 1 keeps the edits
+    Question question = Question::notChecked;
+    Read read = Read::none;
+    bool asksWhere = false;   // save: the save dialog was shown
+};
+
+struct Walk {
+    const char* name;
+    std::vector<Step> steps;
+    bool multiLayerOnly = false;
+    // The sensor is left out of protection mode (as an earlier session in an editor leaves it).
+    bool unprotected = false;
+};
+
+Step connect(int answer, Question question, int shows, const char* title = "") {
+    return {.act = Act::connect, .shows = shows, .title = title, .answer = answer, .question = question};
+}
+Step connectFailing(Read read, int shows, const char* title) {
+    return {.act = Act::connectFailing, .shows = shows, .title = title, .read = read};
+}
+Step disconnect(int shows, const char* title = "") { return {.act = Act::disconnect, .shows = shows, .title = title}; }
+Step open(const char* file, int shows) { return {.act = Act::open, .file = file, .shows = shows, .title = file}; }
+Step loadLog(int shows) { return {.act = Act::loadLog, .file = "L.qlx", .shows = shows}; }
+Step edit(const char* title = "") { return {.act = Act::edit, .shows = kEditArc, .title = title}; }
+// Save: the file named is the one written, the one the window names afterwards.
+Step save(const char* file, bool asksWhere, int shows) {
+    return {.act = Act::save, .file = file, .shows = shows, .title = file, .asksWhere = asksWhere};
+}
+Step saveAs(const char* file, int shows) {
+    return {.act = Act::saveAs, .file = file, .shows = shows, .title = file, .asksWhere = true};
+}
+Step writeAll(int shows) { return {.act = Act::writeAll, .shows = shows}; }
+
+// The link came up: the window names no project file, though the pages hold it again.
+Step failingAt(Read read) { return connectFailing(read, kProjectAArc, ""); }
+
+// Connecting with a held project, keeping its edits, puts the project on the sensor.
+std::vector<Step> projectHeldThroughAFailedConnection(Read read) {
+    return {open("A.plom", kProjectAArc), failingAt(read), failingAt(read),
+            connect(1, Question::listsAreas, kProjectAArc), writeAll(kProjectAArc)};
+}
+
+const std::vector<Walk>& lifeWalks() {
+    static const std::vector<Walk> walks = {
+        {"projectHeldThroughAFailedInformationRead", projectHeldThroughAFailedConnection(Read::information)},
+        {"projectHeldThroughAFailedAreaRead", projectHeldThroughAFailedConnection(Read::areas)},
+        {"projectHeldThroughAFailedReferenceRead", projectHeldThroughAFailedConnection(Read::referenceArea)},
+        {"projectHeldThroughAFailedRegionParameterRead",
+         projectHeldThroughAFailedConnection(Read::regionParameters), true},
+        {"logLoadedOverAnOpenedProject",
+         {open("A.plom", kProjectAArc), loadLog(kLogArc), save("L.plom", true, kLogArc),
+          save("L.plom", false, kLogArc), connect(1, Question::listsAreas, kLogArc), writeAll(kLogArc)}},
+        {"logLoadedAfterAProjectOpenedWhileConnected",
+         {connect(1, Question::none, kSensorArc), open("A.plom", kProjectAArc), disconnect(kProjectAArc, "A.plom"),
+          loadLog(kLogArc), save("L.plom", true, kLogArc), connect(0, Question::listsAreas, kSensorArc)}},
+        {"logGivesWayToTheSensor", {loadLog(kLogArc), connect(1, Question::none, kSensorArc)}},
+        {"saveDuringADisconnectionKeepsTheEdits",
+         {connect(1, Question::none, kSensorArc), edit(), disconnect(kEditArc), save("E.plom", true, kEditArc),
+          connect(1, Question::listsAreas, kEditArc), writeAll(kEditArc)}},
+        {"editsPendingOverReconnections",
+         {connect(1, Question::none, kSensorArc), edit(), disconnect(kEditArc),
+          connect(1, Question::listsAreas, kEditArc), disconnect(kEditArc),
+          connect(0, Question::listsAreas, kSensorArc)}},
+        // The connection ends in the monitor, asked for from the area editor where File > Open
+        // is: one start of the measurement, not two.
+        {"twoProjectsOpenedThenConnected",
+         {open("A.plom", kProjectAArc), open("B.plom", kProjectBArc), connect(1, Question::listsAreas, kProjectBArc),
+          writeAll(kProjectBArc)},
+         false,
+         true},
+        {"heldProjectGivesWayWhenTheSensorsValuesAreLoaded",
+         {open("A.plom", kProjectAArc), connect(0, Question::listsAreas, kSensorArc), save("S.plom", true, kSensorArc)}},
+        {"projectSavedOfflineStaysHeld",
+         {open("A.plom", kProjectAArc), edit("A.plom"), saveAs("C.plom", kEditArc),
+          connect(1, Question::listsAreas, kEditArc), writeAll(kEditArc)}},
+        {"projectOpenedWhileConnectedIsEditsOverTheSensor",
+         {connect(1, Question::none, kSensorArc), open("A.plom", kProjectAArc), disconnect(kProjectAArc, "A.plom"),
+          save("A.plom", false, kProjectAArc), connect(1, Question::listsAreas, kProjectAArc),
+          writeAll(kProjectAArc)}},
+    };
+    return walks;
+}
+
+struct LifeCase {
+    std::size_t walk;
+    std::size_t sensor;
+};
+
+std::vector<LifeCase> lifeCases() {
+    std::vector<LifeCase> cases;
+    for (std::size_t w = 0; w < lifeWalks().size(); ++w) {
+        for (std::size_t s = 0; s < std::size(kLifeSensors); ++s) {
+            if (lifeWalks()[w].multiLayerOnly && !kLifeSensors[s].multiLayer) continue;
+            cases.push_back({w, s});
+        }
+    }
+    return cases;
+}
+
+// The radius of an arc; 0 for any other region or none.
+int arcRadius(const qor::RegionRecord* region) {
+    const auto* arc = dynamic_cast<const qor::RegionArcRecord*>(region);
+    return arc ? static_cast<int>(std::lround(arc->radius())) : 0;
+}
+
+std::string arcText(int radius) {
+    emulator::RegionText region;
+    region.type = 'A';
+    region.radius = radius;
+    region.startAngle = 10000;
+    region.endAngle = 170000;
+    return region.encode();
+}
+
+// The window against the emulated sensor, with the steps of the walks and what they check.
+class PageDataLifeWalk : public shelltest::SensorWindowFixture {
+protected:
+    // The emulated sensor of that kind, holding the marking arc with the sensor's radius; one
+    // layer of 32 areas with a laser-off area 0, or three layers.
+    void describeSensor(const LifeSensor& kind) {
+        emulator::DefaultSensor& defaults = sensor.installDefaultSensor(kind.model);
+        if (!kind.multiLayer) {
+            emulator::EmulatorModel& model = sensor.model();
+            model.setInformation("max_areas", "1", "32");
+            model.setInformation("max_regions", "2", "3");
+            model.setInformation("supports_multi_layer", "0", "0");
+            model.setInformation("number_of_layers", "2", "1");
+            model.setInformation("supports_laser_off_area", "0", "1");
+        }
+        defaults.areas().store.clear();
+        defaults.areas().store[{1, 0, 0}] = arcText(kSensorArc);
+        _multiLayer = kind.multiLayer;
+    }
+
+    // Projects A and B saved from this sensor, and a scan log of its model.
+    void makeFiles(const LifeSensor& kind) {
+        openWindow({.messenger = &messenger});
+        ASSERT_NO_FATAL_FAILURE(connectToSensor(0));
+        ASSERT_EQ(shownArc(), kSensorArc);
+        setArc(kProjectAArc);
+        ASSERT_NO_FATAL_FAILURE(runSave(Act::saveAs, "A.plom"));
+        setArc(kProjectBArc);
+        ASSERT_NO_FATAL_FAILURE(runSave(Act::saveAs, "B.plom"));
+        closeWindow();
+        ASSERT_EQ(fileArc("A.plom"), kProjectAArc);
+        ASSERT_EQ(fileArc("B.plom"), kProjectBArc);
+
+        const std::unique_ptr<SensorModelBase> plugin = PluginFactory::make(kind.modelName);
+        ASSERT_TRUE(plugin);
+        const qor::VntInformation information(plugin->information().records());
+        const int layers = std::max(information.numberOfLayers(), 1);
+        const int regions = information.maxRegions();
+        qor::AreaData logged = qor::AreaData::empty(information.maxAreas(), regions, layers);
+        std::vector<qor::RegionPtr> marked{
+            std::make_shared<qor::RegionArcRecord>(qor::RegionRecord(0), kLogArc, 10.0, 170.0)};
+        for (int r = 1; r < regions; ++r) marked.push_back(qor::RegionPolygonRecord::empty(r));
+        logged.areas[1].layers[0] = qor::LayerRecord(0, marked);
+        const qor::SerializableAreaData areaBlock(logged.clone().areas, information.supportsMultiLayer(),
+                                                  information.areaMaxRange());
+        std::string text = qor::GetQlx::header("Korvane Ostrel", "1.0.0", information, 1,
+                                               {{qor::HeaderTags::areaRecord, &areaBlock}});
+        text += ScanLogText::body({{.timestamp = 0}, {.timestamp = 100}}, kind.modelName);
+        QFile file(host.path("L.qlx"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    LayerDrawRecordNotifier& areas() { return root().editState().areaModel(); }
+
+    int shownArc() {
+        if (areas().slotCount() <= areas().layerCount()) return -1;
+        const qor::LayerRecord layer = areas().editData(1, 0);
+        return layer.length() > 0 ? arcRadius(layer[0].get()) : -1;
+    }
+
+    // The marking arc takes the radius as an edit of the area editor.
+    void setArc(int radius) {
+        const qor::LayerRecord layer = areas().editData(1, 0);
+        std::vector<qor::RegionPtr> regions;
+        for (int k = 0; k < layer.length(); ++k) regions.push_back(layer[k]);
+        ASSERT_FALSE(regions.empty());
+        regions[0] = std::make_shared<qor::RegionArcRecord>(qor::RegionRecord(0), radius, 10.0, 170.0);
+        areas().updateEditLayer(1, 0, qor::LayerRecord(0, regions));
+        shelltest::spinEvents();
+    }
+
+    // The radius of the marking arc in a project file, as the program's reader reads it; -1
+    // without the file or the arc.
+    int fileArc(const char* name) {
+        const QByteArray bytes = host.contents(host.path(QString::fromLatin1(name)));
+        if (bytes.isEmpty()) return -1;
+        std::vector<std::string> lines;
+        for (const QByteArray& line : bytes.split('\n')) lines.push_back(line.toStdString());
+        std::optional<qor::PlomContents> contents;
+        if (qor::PlomParser::read(lines, contents) != qor::PlomReadResult::successToRead || !contents) return -1;
+        const std::optional<qor::AreaData> data = contents->areaData();
+        if (!data) return -1;
+        for (const qor::AreaRecord& area : data->areas) {
+            if (area.areaNumber == 1 && area.length() > 0 && area[0].length() > 0) return arcRadius(area[0][0].get());
+        }
+        return -1;
+    }
+
+    // The radius of the marking arc on the sensor; -1 when it holds none that reads.
+    int sensorArc() {
+        const auto& store = sensor.defaultSensor()->areas().store;
+        const auto found = store.find({1, 0, 0});
+        if (found == store.end()) return -1;
+        const std::optional<emulator::RegionText> region = emulator::RegionText::decode(found->second);
+        return region && region->type == 'A' ? region->radius : -1;
+    }
+
+    // Every message on the way, answered: the question with `answer`, any other with its first
+    // button, until `done`.
+    bool answerUntil(const std::function<bool()>& done, int answer, int timeoutMs = shelltest::kConnectPatienceMs) {
+        const auto choose = [answer](const QStringList& lines) {
+            return lines.contains(QStringLiteral("Following settings are changed.")) ? answer : 0;
+        };
+        return shelltest::runUntil([&] {
+            if (auto dialog = answerDialogBy(choose, 50)) shown << dialog->lines.join('\n');
+            return done();
+        }, timeoutMs);
+    }
+
+    bool connected() { return root().sensorState().connectingNotifier().value(); }
+    bool settling() { return root().editState().dataLife().inConnection(); }
+
+    void connectToSensor(int answer) {
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(answerUntil([&] { return shelltest::waitForMonitorMeasuring(root(), 100) && !settling(); }, answer))
+            << shown.join('|').toStdString();
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
+
+    void connectFailing(Read read) {
+        emulator::Fault silent;
+        silent.silent = true;
+        const bool multi = _multiLayer;
+        std::string header;
+        switch (read) {
+            case Read::information: header = "IN"; break;
+            case Read::areas: header = multi ? "cAR" : "AR"; break;
+            case Read::referenceArea: header = "YR"; break;
+            case Read::regionParameters: header = "cHR"; break;
+            case Read::none: break;
+        }
+        sensor.setFault(header, silent);
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+        // The failure is told, the link closed and the connection's end applied.
+        const bool ended = answerUntil([&] {
+            return !shown.isEmpty() && !connected() && !settling() && !shelltest::waitForDialog(20);
+        }, 0);
+        sensor.clearFaults();
+        ASSERT_TRUE(ended) << shown.join('|').toStdString();
+    }
+
+    // Save or Save as, each message answered with its first button.
+    void runSave(Act act, const char* file) {
+        host.dialogAnswer = host.path(QString::fromLatin1(file));
+        FileActionLogic& files = root().editState().fileActions();
+        if (act == Act::save) {
+            runFileAction(files.save(&root()));
+        } else {
+            runFileAction([](QCoro::Task<bool> task) -> QCoro::Task<> { co_await std::move(task); }(files.saveAs(&root())));
+        }
+    }
+
+    template <class Task>
+    void runFileAction(Task task) {
+        while (!task.isReady()) {
+            if (auto dialog = answerDialog(0, 200)) shown << dialog->lines.join('\n');
+        }
+        QCoro::waitFor(task);
+    }
+
+    void writeAll() {
+        ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::areaEditor));
+        ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                              QStringLiteral("menuBar.connection.writeAll")));
+        const RootPageNotifier& state = root().sharedState().rootPageNotifier();
+        bool began = false;
+        ASSERT_TRUE(answerUntil([&] {
+            const bool busy = state.isWritingToSensor();
+            began = began || busy;
+            return began && !busy;
+        }, 0));
+        ASSERT_TRUE(shelltest::waitForNoDialog());
+    }
+
+    void perform(const Step& step) {
+        switch (step.act) {
+            case Act::connect:
+                ASSERT_NO_FATAL_FAILURE(connectToSensor(step.answer));
+                break;
+            case Act::connectFailing:
+                ASSERT_NO_FATAL_FAILURE(connectFailing(step.read));
+                break;
+            case Act::disconnect:
+                ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                                      QStringLiteral("menuBar.connection.disconnect")));
+                ASSERT_TRUE(answerUntil([&] { return !connected(); }, 0));
+                break;
+            case Act::open: {
+                // File > Open is offered by the editors.
+                ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::areaEditor));
+                host.dialogAnswer = host.path(QString::fromLatin1(step.file));
+                const QString before = root().editState().plomNotifier().plomFilePath();
+                ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::file,
+                                                      QStringLiteral("menuBar.file.open")));
+                ASSERT_TRUE(answerUntil([&] {
+                    return root().editState().plomNotifier().plomFilePath() == *host.dialogAnswer &&
+                           before != *host.dialogAnswer && shownArc() == step.shows && !shelltest::waitForDialog(20);
+                }, 0, shelltest::kPatienceMs));
+                break;
+            }
+            case Act::loadLog: {
+                host.dialogAnswer = host.path(QString::fromLatin1(step.file));
+                RootRecordingState& recording = root().recordingState();
+                runFileAction(recording.logExtractor().loadAndApply(recording.player()));
+                ASSERT_TRUE(recording.player().isLoaded());
+                break;
+            }
+            case Act::edit:
+                ASSERT_NO_FATAL_FAILURE(setArc(kEditArc));
+                break;
+            case Act::save:
+            case Act::saveAs:
+                ASSERT_NO_FATAL_FAILURE(runSave(step.act, step.file));
+                break;
+            case Act::writeAll:
+                ASSERT_NO_FATAL_FAILURE(writeAll());
+                break;
+        }
+    }
+
+    engine::Messenger messenger;
+    TempFolderHost host{messenger};
+    QStringList shown;
+
+private:
+    bool _multiLayer = true;
+};
+
+class PageDataLifeTest : public PageDataLifeWalk, public ::testing::WithParamInterface<LifeCase> {
+protected:
+    const LifeSensor& lifeSensor() const { return kLifeSensors[GetParam().sensor]; }
+    const Walk& walk() const { return lifeWalks()[GetParam().walk]; }
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
+        describeSensor(lifeSensor());
+        ASSERT_NO_FATAL_FAILURE(makeFiles(lifeSensor()));
+        describeSensor(lifeSensor());
+        if (walk().unprotected) {
+            sensor.model().protectionMode = false;
+            sensor.model().setInformation("current_state", "5", "no-protection mode");
+        }
+        openWindow({.messenger = &messenger});
+    }
+};
+
+const char* questionName(Question question) {
+    switch (question) {
+        case Question::notChecked: return "not checked";
+        case Question::none: return "no question";
+        case Question::listsAreas: return "a question that lists Area Settings";
+        case Question::withoutAreas: return "a question without Area Settings";
+    }
+    return "";
+}
+
+TEST_P(PageDataLifeTest, EachStepLeavesThePagesTheFilesAndTheSensorAsItsRuleSays) {
+    const QString question = QStringLiteral("Following settings are changed.");
+    const QString unexpected = QStringLiteral("An unexpected error occurred.");
+    int step = 0;
+    for (const Step& s : walk().steps) {
+        SCOPED_TRACE("step " + std::to_string(++step));
+        shown.clear();
+        const int saveDialogs = host.saveDialogCalls;
+        const int aBefore = fileArc("A.plom");
+        const int bBefore = fileArc("B.plom");
+        ASSERT_NO_FATAL_FAILURE(perform(s));
+        const std::string messages = shown.join('|').toStdString();
+        EXPECT_TRUE(shown.filter(unexpected).isEmpty()) << messages;
+
+        // What the area editor shows settles once the last message has been answered.
+        EXPECT_TRUE(shelltest::runUntil([&] { return shownArc() == s.shows; })) << shownArc() << "; " << messages;
+        EXPECT_EQ(root().editState().plomNotifier().plomFileName().toStdString(), s.title);
+
+        if (s.question != Question::notChecked) {
+            const QStringList asked = shown.filter(question);
+            Question seen = Question::none;
+            if (!asked.isEmpty()) {
+                seen = asked.first().contains(QStringLiteral("- Area Settings")) ? Question::listsAreas
+                                                                                 : Question::withoutAreas;
+            }
+            EXPECT_EQ(questionName(seen), std::string(questionName(s.question))) << messages;
+        }
+        if (s.act == Act::connect && s.answer == 1 && s.shows != kSensorArc) {
+            EXPECT_TRUE(areas().isEdited()) << "the kept edits are pending";
+        }
+        if (s.act == Act::save || s.act == Act::saveAs) {
+            EXPECT_EQ(host.saveDialogCalls > saveDialogs, s.asksWhere);
+            EXPECT_EQ(fileArc(s.file), s.shows);
+            EXPECT_TRUE(shown.contains(QStringLiteral("Project is saved successfully."))) << messages;
+        }
+        // No project file is written but the one the step names.
+        if (std::string(s.file) != "A.plom") {
+            EXPECT_EQ(fileArc("A.plom"), aBefore);
+        }
+        if (std::string(s.file) != "B.plom") {
+            EXPECT_EQ(fileArc("B.plom"), bBefore);
+        }
+        if (s.act == Act::writeAll) {
+            EXPECT_EQ(sensorArc(), s.shows);
+            EXPECT_TRUE(shown.contains(QStringLiteral("Successfully wrote the all settings."))) << messages;
+            EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+                << root().editState().project().editedPageNames().join('|').toStdString();
+        }
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Edits pending over a sensor of one layout meet a sensor of the other: they come with the
+// compatibility warning of a project of that layout and are mapped as an opened file's are;
+// kept and written, they land in the sensor's own area 1, never a whole slot of another layout.
+TEST_F(PageDataLifeWalk, PendingEditsMeetASensorOfTheOtherLayoutAsAProjectOfItWould) {
+    const QString incompatible =
+        QStringLiteral("Some settings are not compatible, please check the following settings.");
+    const LifeSensor& threeLayers = kLifeSensors[1];
+    const LifeSensor& oneLayer = kLifeSensors[2];
+    const std::pair<const LifeSensor*, const LifeSensor*> meetings[] = {{&threeLayers, &oneLayer},
+                                                                         {&oneLayer, &threeLayers}};
+    for (const auto& [from, to] : meetings) {
+        SCOPED_TRACE(std::string(from->name) + " onto " + to->name);
+        describeSensor(*from);
+        openWindow({.messenger = &messenger});
+        ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+        ASSERT_NO_FATAL_FAILURE(setArc(kEditArc));
+        ASSERT_NO_FATAL_FAILURE(perform(disconnect(kEditArc)));
+
+        describeSensor(*to);
+        shown.clear();
+        ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+        const std::string messages = shown.join('|').toStdString();
+        EXPECT_FALSE(shown.filter(incompatible).isEmpty()) << messages;
+        EXPECT_FALSE(shown.filter(QStringLiteral("- Area Settings")).isEmpty()) << messages;
+        EXPECT_EQ(shownArc(), kEditArc);
+        shown.clear();
+        ASSERT_NO_FATAL_FAILURE(writeAll());
+        EXPECT_TRUE(shown.contains(QStringLiteral("Successfully wrote the all settings."))) << shown.join('|').toStdString();
+        EXPECT_EQ(sensorArc(), kEditArc);
+        for (const auto& [key, text] : sensor.defaultSensor()->areas().store) {
+            EXPECT_LE(std::get<0>(key), 1) << "area " << std::get<0>(key) << " written: " << text;
+        }
+        closeWindow();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, PageDataLifeTest, ::testing::ValuesIn(lifeCases()), [](const auto& info) {
+    return std::string(lifeWalks()[info.param.walk].name) + "_" + kLifeSensors[info.param.sensor].name;
+});
+
+}  // namespace app::pagedatalifetest
+
