@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QWindow>
 
 #include <atomic>
 #include <cmath>
@@ -41,9 +42,13 @@ bool Win32Window::createAndShow(const QString& title, const QPoint& origin, cons
     const auto logical = [scale](int v) { return static_cast<int>(std::lround(v / scale)); };
     setWindowTitle(title);
     setGeometry(logical(physical.x()), logical(physical.y()), logical(physical.width()), logical(physical.height()));
+    _awaitingFrame = true;
     show();
-    // The asked size may not fit a small or scaled screen.
+    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    // The asked size may not fit a small or scaled screen; the frame (title bar, borders) is
+    // added by the window manager after the window is mapped, so it is fitted again then.
     WindowPlacement::keepOnScreen(*this);
+    placeFramed();
     _created = true;
     return onCreated();
 }
@@ -66,6 +71,27 @@ void Win32Window::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted()) return;
     teardown();
     if (_quitWhenClosed) QCoreApplication::exit(0);
+}
+
+void Win32Window::placeFramed() {
+    if (!_awaitingFrame || !isVisible() || frameGeometry() == geometry()) return;
+    _awaitingFrame = false;
+    WindowPlacement::keepOnScreen(*this);
+}
+
+bool Win32Window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) placeFramed();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Win32Window::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeFramed();
+}
+
+void Win32Window::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeFramed();
 }
 
 void Win32Window::changeEvent(QEvent* event) {

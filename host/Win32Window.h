@@ -38,9 +38,19 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The window's first exposures: the window manager has framed it by then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fits the window to its screen again once the window manager has framed it.
+    void placeFramed();
+
     bool _quitWhenClosed = false;
+    // Shown, and the window manager's frame not yet seen: the frame's size is known only once
+    // the window is on the screen.
+    bool _awaitingFrame = false;
     bool _created = false;
     QPointer<QWidget> _child;
 };

@@ -1,14 +1,76 @@
 #include "platform/QtFileDialogProvider.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+
 namespace host::platform {
 
 namespace {
 
-std::optional<std::string> run(QFileDialog& dialog) {
-    // No name is left over from the last choice.
-    dialog.selectFile(QString());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
+// Whether `widget` belongs to `dialog`, through windows of its own (popups) as well.
+bool belongsTo(const QWidget* widget, const QWidget* dialog) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == dialog) return true;
+    }
+    return false;
+}
+
+QLineEdit* nameField(QFileDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// Leaves the dialog as a new one would be: no name typed or chosen, nothing selected in its
+// lists, no list of completions open (those are windows of their own, which stay on the
+// screen when the dialog hides), no popup of it holding the keyboard and the pointer. The
+// name field's completions are taken off the field while the dialog is hidden: the folder
+// model, still listing in the background, would otherwise open them again over the program.
+void putAway(QFileDialog& dialog) {
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+        if (completer->popup()) completer->popup()->hide();
+    }
+    if (QLineEdit* name = nameField(dialog)) name->setCompleter(nullptr);
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!belongsTo(popup, &dialog)) break;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) popup->hide();
+    }
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) {
+        if (view->selectionModel()) view->selectionModel()->clearSelection();
+    }
+    if (QLineEdit* name = nameField(dialog)) name->clear();
+}
+
+// The dialog ready to be shown: nothing left of the last choice, its completions on its field.
+void takeOut(QFileDialog& dialog) {
+    putAway(dialog);
+    const QList<QCompleter*> completers = dialog.findChildren<QCompleter*>(Qt::FindDirectChildrenOnly);
+    if (QLineEdit* name = nameField(dialog); name && !completers.isEmpty()) name->setCompleter(completers.constFirst());
+}
+
+// The window and the widget that had the keyboard before the dialog, given it back: the
+// dialog is hidden, not gone, and its name field would otherwise keep Qt's focus.
+void giveBack(const QPointer<QWidget>& window, const QPointer<QWidget>& focused, QWidget* owner) {
+    QWidget* target = window && window->isVisible() ? window.data() : nullptr;
+    if (!target && owner && owner->window()->isVisible()) target = owner->window();
+    if (!target) return;
+    target->activateWindow();
+    if (focused && focused->window() == target && focused->isVisible() && focused->isEnabled()) {
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+std::optional<std::string> run(QFileDialog& dialog, QWidget* owner) {
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    takeOut(dialog);
+    const int result = dialog.exec();
+    const QStringList chosen = dialog.selectedFiles();
+    putAway(dialog);
+    if (QWidget* held = QApplication::focusWidget(); held && belongsTo(held, &dialog)) held->clearFocus();
+    giveBack(window, focused, owner);
+    if (result != QDialog::Accepted || chosen.isEmpty()) return std::nullopt;
+    const QString path = chosen.constFirst();
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
@@ -32,7 +94,7 @@ std::optional<std::string> QtFileDialogProvider::openFile(QWidget* owner, const 
     dialog.setNameFilter(QString::fromStdString(filterLabel));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return run(dialog);
+    return run(dialog, owner);
 }
 
 std::optional<std::string> QtFileDialogProvider::saveFile(QWidget* owner, const std::string& filterLabel,
@@ -43,14 +105,14 @@ std::optional<std::string> QtFileDialogProvider::saveFile(QWidget* owner, const 
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    return run(dialog);
+    return run(dialog, owner);
 }
 
 std::optional<std::string> QtFileDialogProvider::pickFolder(QWidget* owner) {
     QFileDialog& dialog = kept(_folder, owner);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    return run(dialog);
+    return run(dialog, owner);
 }
 
 }  // namespace host::platform

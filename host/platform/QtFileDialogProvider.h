@@ -13,6 +13,11 @@ namespace host::platform {
 // history to the user's settings file when it is destroyed, and that write waits for the disk:
 // behind a large recording or a copy this held the window for up to a second right after the
 // user chose a file. A kept dialog writes its history once, when it goes with its owner.
+//
+// A kept dialog is hidden, not gone, so each showing leaves nothing of it behind: before and
+// after it the name field and the lists' selection are emptied and its list of completions
+// (a window of its own) is closed, and the keyboard goes back to the window and the widget
+// that had it before the dialog.
 class QtFileDialogProvider : public FileDialogProvider {
 public:
     ~QtFileDialogProvider() override;

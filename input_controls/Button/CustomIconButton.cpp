@@ -179,6 +179,13 @@ void CustomIconButton::paintEvent(QPaintEvent*) {
         painter.setBrush(*_o.badgeColor);
         painter.drawEllipse(badgeRect());
     }
+    // Where the keyboard is: a ring inside the button's own box, in the colour of the other
+    // controls' focus marks, so the button neither grows nor moves with it.
+    if (hasFocus()) {
+        painter.setPen(QPen(LibraryStyle::primary(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(roundedPath(box.adjusted(1, 1, -1, -1), _o.borderRadius.value_or(CornerRadii{})));
+    }
 }
 
 void CustomIconButton::enterEvent(QEnterEvent* event) {

@@ -1,5 +1,6 @@
 #include "Dialog/RouteDialog.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QCloseEvent>
@@ -8,6 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include "Dialog/LibraryStyle.h"
@@ -63,11 +68,26 @@ void RouteDialog::closeDeferred(std::optional<QVariant> result) {
     QTimer::singleShot(0, this, [this, result = std::move(result)] { NavigatorExt::safetyPop(this, result); });
 }
 
+void RouteDialog::setVisible(bool visible) {
+    // Placed before the window is made and mapped: a window moved after it is on the screen
+    // is where the window manager put it, while Qt keeps the old place, and the lists that
+    // drop down from its boxes open from that one.
+    if (visible && !_shown && !isVisible()) centreOnParent();
+    const bool closing = !visible && isVisible();
+    QDialog::setVisible(visible);
+    // Closed, and no other window has the keyboard: the window below gets it back at once,
+    // whether or not a window manager activates it.
+    if (closing && parentWidget()) {
+        QWidget* below = parentWidget()->window();
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (below->isVisible() && (!focus || focus == windowHandle() || !focus->isVisible())) below->activateWindow();
+    }
+}
+
 void RouteDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (_shown) return;
     _shown = true;
-    centreOnParent();
     emit firstShown();
     if (_pendingClose) {
         auto result = std::move(*_pendingClose);
@@ -78,10 +98,16 @@ void RouteDialog::showEvent(QShowEvent* event) {
 
 void RouteDialog::centreOnParent() {
     adjustSize();
-    if (QWidget* owner = parentWidget()) {
-        const QRect area = owner->window()->geometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    QWidget* owner = parentWidget();
+    if (!owner) return;
+    QPoint place = owner->window()->geometry().center() - QPoint(width() / 2, height() / 2);
+    // Whole on the screen the window is on, where the window is larger than the screen.
+    if (const QScreen* screen = owner->window()->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
     }
+    move(place);
 }
 
 void RouteDialog::paintEvent(QPaintEvent* event) {
@@ -95,6 +121,16 @@ void RouteDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && !_dismissible) {
         event->accept();
         return;
+    }
+    // Return presses the button that has the keyboard, as Space does (the buttons here are
+    // no default buttons, so the push button itself leaves Return to its dialog).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button->isVisible() && button->isEnabled() && isAncestorOf(button)) {
+            event->accept();
+            button->click();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

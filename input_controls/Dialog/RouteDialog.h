@@ -10,7 +10,8 @@
 namespace inputs {
 
 // Base of every dialog of the program: a frameless card, modal over the window
-// of the screen that opened it, centred on it when first shown. A dialog closed
+// of the screen that opened it, centred on it (and kept on its screen) before it is first
+// shown. Return presses the push button that has the keyboard. A dialog closed
 // through closeWith() carries that result; one closed any other way (reject(),
 // close(), done(), destroyed with its parent) carries none.
 //
@@ -43,6 +44,10 @@ public:
 
     // True from the first time the dialog was shown.
     bool wasShown() const { return _shown; }
+
+    // The first showing places the dialog before its window is mapped; a dialog that had the
+    // keyboard hands it back to the window below when it closes.
+    void setVisible(bool visible) override;
 
 signals:
     void firstShown();

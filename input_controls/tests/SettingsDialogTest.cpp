@@ -1,6 +1,8 @@
 #include <chrono>
+#include <optional>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoro/QCoroTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,6 +105,58 @@ TEST_F(SettingsDialogTest, OpensCentredAndMovesWhenDraggedByItsBody) {
     QApplication::sendEvent(dialog, &move);
     QTest::mouseRelease(dialog, Qt::LeftButton, Qt::NoModifier, grip + QPoint(40, 25));
     EXPECT_EQ(dialog->pos(), before + QPoint(40, 25));
+    dialog->cancelButton()->click();
+    QCoro::waitFor(task);
+}
+
+// Return on the button that has the keyboard presses it, as Space does.
+TEST_F(SettingsDialogTest, ReturnPressesTheFocusedButton) {
+    for (const bool onOk : {true, false}) {
+        int runs = 0;
+        bool finished = false;
+        auto* dialog = new SettingsDialog(&window, {new QLineEdit}, [&] { return slowAction(&runs, &finished); },
+                                          "Return", 300);
+        auto task = SettingsDialog::show(dialog);
+        ASSERT_EQ(waitForModal(), dialog);
+        QPushButton* button = onOk ? dialog->okButton() : dialog->cancelButton();
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(onOk)) << (onOk ? "OK" : "Cancel");
+        EXPECT_EQ(runs, onOk ? 1 : 0);
+    }
+}
+
+// The dialog has its place before its window is shown (a window moved once it is on the screen
+// is where the window manager put it while Qt keeps the old place), and a drop-down list of it
+// opens at its box.
+TEST_F(SettingsDialogTest, IsPlacedBeforeItIsShownAndItsListOpensAtItsBox) {
+    window.move(120, 80);
+    inputs::test::spin();
+    struct ShowWatch : QObject {
+        std::optional<QRect> atShow;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && !atShow) atShow = static_cast<QWidget*>(watched)->geometry();
+            return false;
+        }
+    } watch;
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("KRX-62TBN"), QStringLiteral("KRX-62TBS"), QStringLiteral("KRX-30TBN")});
+    auto* dialog = new SettingsDialog(&window, {new QLabel("Model"), combo}, nullptr, "Model", 320);
+    dialog->installEventFilter(&watch);
+    auto task = SettingsDialog::show(dialog);
+    ASSERT_EQ(waitForModal(), dialog);
+    ASSERT_TRUE(watch.atShow.has_value());
+    EXPECT_LE((watch.atShow->center() - window.geometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(*watch.atShow, dialog->geometry());
+
+    combo->showPopup();
+    QWidget* list = nullptr;
+    ASSERT_TRUE(inputs::test::runUntil([&] { return (list = QApplication::activePopupWidget()) != nullptr; }));
+    const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    const QRect opened(list->mapToGlobal(QPoint(0, 0)), list->size());
+    EXPECT_TRUE(opened.adjusted(-2, -2, 2, 2).intersects(box)) << "box at " << box.x() << "," << box.y()
+                                                                 << ", list at " << opened.x() << "," << opened.y();
+    combo->hidePopup();
     dialog->cancelButton()->click();
     QCoro::waitFor(task);
 }

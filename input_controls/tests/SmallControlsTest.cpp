@@ -189,6 +189,38 @@ TEST(CustomIconButtonTest, BadgeAndVisibility) {
     EXPECT_EQ(hidden->objectName(), "SideMenuMonitor");
 }
 
+// The button that has the keyboard shows it with a ring inside its own box: the button keeps
+// its size and place, and loses the ring with the focus.
+TEST(CustomIconButtonTest, TheKeyboardFocusIsMarkedInsideTheButton) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    row->addWidget(field);
+    CustomIconButtonOptions o;
+    o.icon = squareIcon();
+    o.onPressed = [] {};
+    auto* button = new CustomIconButton(o, &window);
+    row->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    inputs::test::spin();
+    const QRect place = button->geometry();
+    const QImage plain = button->grab().toImage();
+    QTest::keyClick(field, Qt::Key_Tab);
+    inputs::test::spin();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage marked = button->grab().toImage();
+    EXPECT_EQ(button->geometry(), place);
+    EXPECT_NE(marked, plain);
+    // The ring runs along the edge, in the colour of the other focus marks.
+    const QPoint edge(marked.width() / 2, 1);
+    EXPECT_EQ(QColor(marked.pixel(edge * marked.devicePixelRatio())).rgb(), LibraryStyle::primary().rgb());
+    field->setFocus();
+    inputs::test::spin();
+    EXPECT_EQ(button->grab().toImage(), plain);
+}
+
 TEST(CustomIconButtonTest, LooksRight) {
     QWidget window;
     auto* row = new QHBoxLayout(&window);

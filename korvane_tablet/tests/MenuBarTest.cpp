@@ -366,6 +366,49 @@ TEST(MenuBarShortcutTest, AnExtraHeldKeyPreventsTheShortcut) {
     EXPECT_EQ(f.calls, (std::vector<std::string>{"table"}));
 }
 
+// A key whose release the page never sees does not block the shortcuts after it: pressed in
+// a dialog that the press closes, or pressed in the page with its release taken by a popup
+// that opened under it (a list of completions, which never takes the focus).
+TEST(MenuBarShortcutTest, AKeyWhoseReleaseThePageNeverSeesBlocksNothing) {
+    struct LostRelease {
+        const char* name;
+        std::function<void(MenuWindowFixture&)> act;
+    };
+    const std::vector<LostRelease> cases = {
+        {"pressed in a dialog that closes on it",
+         [](MenuWindowFixture& f) {
+             QDialog dialog(&f.window);
+             dialog.setModal(true);
+             auto* name = new QLineEdit(&dialog);
+             dialog.show();
+             name->setFocus();
+             QTest::keyPress(name, Qt::Key_X);
+             QTest::keyPress(name, Qt::Key_Return);
+             dialog.accept();
+         }},
+        {"released into a popup opened under it",
+         [](MenuWindowFixture& f) {
+             QTest::keyPress(f.field, Qt::Key_X);
+             QWidget popup(&f.window, Qt::Popup);
+             popup.setFocusPolicy(Qt::NoFocus);
+             popup.resize(120, 80);
+             popup.show();
+             QTest::keyRelease(&popup, Qt::Key_X);
+             popup.hide();
+         }},
+    };
+    for (const LostRelease& c : cases) {
+        MenuWindowFixture f(ViewMode::monitor);
+        c.act(f);
+        QApplication::setActiveWindow(&f.window);
+        f.field->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(f.field, Qt::Key_T, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(f.calls, (std::vector<std::string>{"table"})) << c.name;
+    }
+}
+
 TEST(MenuBarShortcutTest, TheMenusFollowTheWatchedState) {
     MenuWindowFixture f(ViewMode::monitor);
     QTest::keyClick(f.field, Qt::Key_S, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include <QCoroTimer>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <chrono>
@@ -219,4 +220,30 @@ TEST(ToolBar, Pictures) {
         }
     }
     LocaleSettings::instance().useLocale(AppLocale::en);
+}
+
+// Tab brings the keyboard to the first enabled button: the buttons stay where they are.
+TEST(ToolBar, TabReachesTheButtonsWithoutMovingThem) {
+    ToolBarFixture f;
+    f.set([](ToolOperationState& s) { s.viewMode = ViewMode::areaEditor; });
+    auto* field = new QLineEdit(&f.host);
+    field->setGeometry(0, 0, 10, 10);
+    QWidget::setTabOrder(field, f.bar);
+    f.bar->move(0, 20);
+    f.host.resize(1280, 80);
+    f.host.show();
+    QApplication::setActiveWindow(&f.host);
+    field->setFocus();
+    QApplication::processEvents();
+    std::vector<QPoint> before;
+    const auto buttons = f.bar->findChildren<inputs::CustomIconButton*>();
+    for (auto* b : buttons) before.push_back(b->mapTo(&f.host, QPoint()));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+    auto* focused = qobject_cast<inputs::CustomIconButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(f.bar->isAncestorOf(focused));
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->mapTo(&f.host, QPoint()), before[static_cast<std::size_t>(i)]) << buttons[i]->objectName().toStdString();
+    }
 }

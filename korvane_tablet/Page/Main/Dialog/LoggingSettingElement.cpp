@@ -155,7 +155,12 @@ QWidget* LoggingSettingElement::ignoreMaxLoggingTime(const QString& screen, bool
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(loggingRowText(loggingTexts().ignoreMaxTime().title() + QStringLiteral(":"), row));
+    // The longest line of the dialog: where it does not fit beside the switch it wraps, whole
+    // with its colon, rather than being cut.
+    QLabel* text = loggingRowText(loggingTexts().ignoreMaxTime().title() + QStringLiteral(":"), row);
+    text->setObjectName(screen + QStringLiteral(".ignoreMaxLoggingTimeText"));
+    text->setWordWrap(true);
+    layout->addWidget(text);
     auto* toggle = new ToggleSwitch(row);
     toggle->setObjectName(screen + QStringLiteral(".ignoreMaxLoggingTime"));
     toggle->setChecked(value);

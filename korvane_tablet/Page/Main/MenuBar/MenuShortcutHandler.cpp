@@ -93,12 +93,11 @@ bool MenuShortcutHandler::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-    // Qt hands a key event to the focus widget and then to its parents: look at it once.
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched) != QApplication::focusWidget()) {
-        if (!(inScope(watched) && !QApplication::focusWidget())) return false;
-    }
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const int key = keyEvent->key();
+    // A key is up wherever its release goes: a popup that opened under it (a list of
+    // completions, a drop-down list) or a dialog takes the release, not the page. Forgetting
+    // it is the same on every receiver, so the release's way through the parents is harmless.
     if (type == QEvent::KeyRelease) {
         if (!keyEvent->isAutoRepeat()) {
             if (!ShortcutKeySet::isModifierKey(key)) _held.remove(key);
@@ -106,11 +105,17 @@ bool MenuShortcutHandler::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    // Qt hands a key event to the focus widget and then to its parents: look at it once.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched) != QApplication::focusWidget()) {
+        if (!(inScope(watched) && !QApplication::focusWidget())) return false;
+    }
+    // Only a press inside the page counts a key as held: one typed into a dialog or a popup
+    // may have its release go where this filter never sees it (the dialog closed by it).
+    if (!inScope(watched) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
     MenuShortcutHandlerDetail::applyModifiers(_held, keyEvent->modifiers());
     if (ShortcutKeySet::isModifierKey(key) || key == 0 || key == Qt::Key_unknown) return false;
     if (keyEvent->isAutoRepeat()) return false;
     _held.add(key);
-    if (!inScope(watched) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
     ToolOperation action = _lookup ? _lookup(_held) : ToolOperation{};
     if (!action) return false;
     ToolOperationRunner::run(_scope, action);

@@ -14,9 +14,11 @@ namespace app {
 // The keyboard shortcuts of the main window's content: a shortcut fires at the key
 // press that makes the set of held keys equal to its key set; any further held key
 // prevents it. Keys are followed while the focus is anywhere inside `scope`; while a
-// modal dialog is open nothing fires. The held keys are the keys really held: they are
+// modal dialog is open nothing fires. The held keys are the keys really held: a key counts
+// from a press inside `scope` to its release, wherever in the program the release goes (a
+// popup or a dialog that opened under it); a press outside `scope` counts nothing. They are
 // forgotten when the window loses activation or a modal dialog opens over it, since the
-// releases then go elsewhere.
+// releases then may go to another program.
 //
 // With a focus node set, the keyboard comes back to the page whenever the window is
 // active and no widget of the page holds the focus (first show, a dialog closed, the

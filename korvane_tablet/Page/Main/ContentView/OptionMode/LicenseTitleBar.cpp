@@ -28,16 +28,21 @@ LicenseTitleBar::LicenseTitleBar(const QString& title, const QColor& barColor, s
         if (onBack) onBack();
     });
     row->addWidget(back);
-    _titleRow = new QHBoxLayout;
+    // The title's parts keep to one base line among themselves; the title as a whole sits in
+    // the middle of the bar, level with the back arrow.
+    auto* titleBox = new QWidget(this);
+    titleBox->setObjectName(QStringLiteral("licenseTitleBox"));
+    _titleRow = new QHBoxLayout(titleBox);
+    _titleRow->setContentsMargins(0, 0, 0, 0);
     _titleRow->setSpacing(0);
-    auto* label = new QLabel(title, this);
+    auto* label = new QLabel(title, titleBox);
     label->setObjectName(QStringLiteral("licenseTitle"));
     label->setStyleSheet(QStringLiteral("color: white;"));
     QFont font = label->font();
     font.setPixelSize(20);
     label->setFont(font);
     _titleRow->addWidget(label, 0, Qt::AlignBottom);
-    row->addLayout(_titleRow);
+    row->addWidget(titleBox, 0, Qt::AlignVCenter);
     row->addStretch(1);
 }
 

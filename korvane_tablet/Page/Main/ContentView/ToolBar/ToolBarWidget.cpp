@@ -59,6 +59,12 @@ ToolBarWidget::ToolBarWidget(ToolOperationContext context, ToolBarExtras extras,
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _scroll->horizontalScrollBar()->setFixedHeight(kScrollBarHeight);
+    // The row scrolls sideways only: the keyboard reaching a button (the scroll area then makes
+    // room around it) leaves the buttons at their height.
+    QScrollBar* vertical = _scroll->verticalScrollBar();
+    connect(vertical, &QScrollBar::valueChanged, vertical, [vertical](int value) {
+        if (value != 0) vertical->setValue(0);
+    });
     _groups = new QWidget;
     auto* row = new QHBoxLayout(_groups);
     row->setContentsMargins(0, 0, 0, 0);
