@@ -410,6 +410,7 @@ TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
         ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
         receive(100, 100);  // the disk has not answered: left out
         EXPECT_EQ(notifier.recordsLeftOut(), 100) << "told while it happens";
+        if (c.stops) receive(200, 20);  // after the stop: not recorded
         if (c.stops) {
             EXPECT_EQ(notifier.state(), LoggingState::stopped);
             EXPECT_FALSE(answerDialog(0, 300)) << "the message waits for the batch under way";

@@ -19,6 +19,7 @@ QCoro::Task<bool> Logger::start(QString path, QString header) {
         _leftOutByFile.clear();
         _leftOutSince.reset();
         _gaveUp = false;
+        _behind = false;
     }
     co_return co_await _writer.make(std::move(path), std::move(header));
 }
@@ -86,6 +87,7 @@ QCoro::Task<bool> Logger::stop(QString path) {
     const bool moved = co_await _hardware.moveFile();
     _worst.reset();
     _failed = false;
+    _behind = false;
     co_return written && moved;
 }
 
@@ -114,6 +116,8 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     const qsizetype records = _buffer.size();
     _buffer.clear();
     if (_failed) {
+        // Behind the disk, the records still taken are left out like the batches before.
+        if (_behind) leaveOut(path, records);
         note(WriteResult::failure);
         co_return WriteResult::failure;
     }
@@ -132,6 +136,7 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
                         std::chrono::duration_cast<std::chrono::milliseconds>(now - *_leftOutSince).count()));
         std::fflush(stdout);
         _failed = true;
+        _behind = true;
         note(WriteResult::diskBehind);
         co_return WriteResult::diskBehind;
     }

@@ -177,6 +177,8 @@ private:
     QList<QPair<QString, qint64>> _leftOutByFile;
     // A batch of this recording was not written: the later ones are not either.
     bool _failed = false;
+    // The recording stopped because the disk stayed behind.
+    bool _behind = false;
     // The worst outcome since the last forciblyWrite (failure over diskBehind over
     // lackOfSpace).
     std::optional<WriteResult> _worst;
