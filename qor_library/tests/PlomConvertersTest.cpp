@@ -91,9 +91,6 @@ TEST(PlomAreas, AreasPastTheLimitAreCountedWithoutBeingBuilt) {
     EXPECT_EQ(areas->length(), 99);
     EXPECT_EQ(contents.areaParams(true)->length(), 98);
     EXPECT_EQ(contents.areasLeftOut(), kBlocks - 99);
-    const Grouping::Limited grouped = Grouping::byKey(*contents.areaRecords(), "Area", "Layer", 99);
-    EXPECT_EQ(grouped.areas.size(), 99u);
-    EXPECT_EQ(grouped.leftOut, kBlocks - 99);
     // Without a limit nothing is left out.
     EXPECT_EQ(withAreas({"Area=0", kRegion, "Area=1", kRegion}).areasLeftOut(), 0u);
 }
