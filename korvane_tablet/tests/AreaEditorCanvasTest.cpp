@@ -16,6 +16,7 @@
 #include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePage.h"
 #include "Page/Main/ContentView/FeatureChannels/HistoryChannelHost.h"
+#include "Page/Main/ContentView/MeasurementCanvas/DrawablePath.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorCanvasHooks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorViewItemGenerator.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
@@ -280,6 +281,52 @@ TEST(AreaEditorCanvas, DragMovesOutlineWhileHeldWithoutRecording) {
     rig.release({5500, 14500});
     EXPECT_EQ(rig.region0()[2], (qor::IntPoint{5500, 14500}));
     EXPECT_TRUE(rig.history.canUndo(0));
+}
+
+// The canvas keeps the fields of the regions a drag leaves alone and draws the dragged one anew:
+// whatever the order of drags, undo and redo, every outline it draws is the field of the ranges
+// that are written for the layer as it stands.
+TEST(AreaEditorCanvas, OutlinesAfterDragsUndoAndRedoAreTheFieldsOfTheWrittenRanges) {
+    EditorRig rig(30000, false, 30000);
+    qor::LayerRecord layer = rig.model.editData(0, 0);
+    layer.setRegion(1, std::make_shared<qor::RegionPolygonRecord>(
+                           qor::RegionRecord({.id = 1, .shiftX = 3000, .shiftY = 4000}),
+                           qor::regioncases::smallConcaveOutlines({-4000, 3000})[1].vertices));
+    rig.model.updateEditLayer(0, 0, layer);
+    rig.model.clearAllHistory();
+    // As the tool bar's operations do after a change of the layer: a forced repaint.
+    const auto forcedRepaint = [&rig] {
+        rig.canvases->repaintArea(true);
+        rig.flush();
+    };
+    forcedRepaint();
+    const auto expectWritten = [&rig](const char* when) {
+        SCOPED_TRACE(when);
+        const auto info = rig.services.info;
+        const qor::LayerRecord shown = rig.model.editData(0, 0);
+        const auto written = DrawablePath::stepFields(qor::StepRangeGeometry(*info), AreaLayerRanges::ranges(*info, shown));
+        ASSERT_EQ(rig.generator().clippedOutlines().size(), written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(rig.generator().clippedOutlines()[i], written[i]) << i;
+    };
+    expectWritten("at the start");
+    rig.drag({4000, 6000}, {6000, 9000});
+    expectWritten("after a drag");
+    rig.drag({4000, 12000}, {2000, 15000}, false);
+    expectWritten("while a drag is held");
+    rig.release({2000, 15000});
+    expectWritten("after the second drag");
+    rig.model.undo(0, 0);
+    forcedRepaint();
+    expectWritten("after undo");
+    rig.model.undo(0, 0);
+    forcedRepaint();
+    expectWritten("after the second undo");
+    rig.model.redo(0, 0);
+    forcedRepaint();
+    expectWritten("after redo");
+    rig.drag({6000, 9000}, {7000, 4000}, false);
+    rig.release({6000, 9000});
+    expectWritten("after a drag back to where it started");
 }
 
 // A forced repaint in the middle of a drag rebuilds every marker; the held marker's service

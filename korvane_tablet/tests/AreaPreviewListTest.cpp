@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
@@ -202,6 +203,58 @@ TEST_F(AreaPreviewListTest, MultiLayerEntriesAndTheirModes) {
     }
     ASSERT_NE(label(1, 1), nullptr);
     EXPECT_TRUE(label(1, 1)->property("selected").toBool());
+}
+
+// The rows show the edit marks and the current slot: an edit that marks a slot edited, and a
+// new current slot, rebuild them; further moves of a point in an edited slot leave them.
+TEST_F(AreaPreviewListTest, RowsFollowEditMarksAndTheCurrentSlotNotEveryPointMoved) {
+    // Area 3 as read from the sensor: empty, and unedited.
+    model.replaceRecord(model.slotOf(3, 0), LayerEditRecord(3, qor::LayerRecord::empty(0, 3), qor::LayerRecord::empty(0, 3)));
+    AreaPreviewWidget list(ViewMode::areaEditor, model, previews, {});
+    list.resize(260, 900);
+    list.show();
+    settle();
+    const auto settleAll = [this] {
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto markOf = [&list](int area) {
+        QWidget* row = list.findChild<QWidget*>(AreaEditorKeys::previewRow(area, 0));
+        QLabel* label = row ? row->findChild<QLabel*>() : nullptr;
+        return label ? label->property("editState").toString() : QStringLiteral("<none>");
+    };
+    const auto pointAt = [this](int x) {
+        qor::LayerRecord layer = model.editData(3, 0);
+        layer.setRegion(0, std::make_shared<qor::RegionPolygonRecord>(
+                               qor::RegionRecord(0), std::vector<qor::IntPoint>{{-1000, 2000}, {x, 2000}, {0, 5000}, {0, 0}}));
+        model.updateEditLayer(3, 0, layer);
+    };
+    ASSERT_EQ(markOf(3), QStringLiteral("transparent"));
+    pointAt(1000);
+    settleAll();
+    EXPECT_EQ(markOf(3), QStringLiteral("#00BFA5"));
+    QPointer<QWidget> row = list.findChild<QWidget*>(AreaEditorKeys::previewRow(3, 0));
+    for (const int x : {1500, 2000, 2500}) {
+        pointAt(x);
+        settleAll();
+        EXPECT_TRUE(row) << "rows kept while only a point moves";
+    }
+    // Back to the unedited layer: no mark.
+    model.undo(3, 0);
+    model.undo(3, 0);
+    model.undo(3, 0);
+    model.undo(3, 0);
+    settleAll();
+    EXPECT_EQ(markOf(3), QStringLiteral("transparent"));
+
+    // Another current slot: its frame is drawn heavy.
+    services.page.setCurrentAreaId(3);
+    settleAll();
+    QWidget* current = list.findChild<QWidget*>(AreaEditorKeys::previewRow(3, 0));
+    ASSERT_NE(current, nullptr);
+    bool heavy = false;
+    for (QWidget* child : current->findChildren<QWidget*>()) heavy = heavy || child->property("current").toBool();
+    EXPECT_TRUE(heavy);
 }
 
 TEST_F(AreaPreviewListTest, PageGrabsAtBothSizesInBothLanguages) {

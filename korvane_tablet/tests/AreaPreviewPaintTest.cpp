@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+
+#include <functional>
 
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewWidget.h"
@@ -174,6 +177,106 @@ TEST_F(AreaPreviewPaintTest, ARegionBeyondTheAreaMaximumRangeFitsAsIfItEndedTher
     generator.generateObjects(nullptr, true);
     EXPECT_LE(generator.largestDistance, 30000);
     EXPECT_GT(generator.largestDistance, 29000);
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+// The list redraws a thumbnail when its slot's regions changed, by whatever route, and leaves
+// the others alone: after a drag as the canvas makes it (points moved between ticks, then at its
+// end the start put back and the final region set as one undo step), after undo and redo, after
+// a drag that ends where it started, each thumbnail on screen is what a new painter of its slot
+// paints; a thumbnail whose slot did not change is not painted again.
+TEST_F(AreaPreviewPaintTest, ThumbnailsShowTheEndOfEveryChangeAndOnlyChangedSlotsRepaint) {
+    AreaPreviewWidget list(ViewMode::areaEditor, model, *previews);
+    list.resize(260, 800);
+    list.show();
+    qor::LayerRecord layer = model.editData(1, 0);
+    layer.setRegion(0, square(0, 6000));
+    layer.setRegion(1, std::make_shared<qor::RegionPolygonRecord>(
+                           qor::RegionRecord({.id = 1, .shiftX = 2000, .shiftY = -1000}),
+                           std::vector<qor::IntPoint>{{-3000, 3000}, {3000, 3000}, {3000, 5000}, {-1000, 5000},
+                                                      {-1000, 9000}, {-3000, 9000}}));
+    model.updateEditLayer(1, 0, layer);
+    model.updateEditLayer(2, 1, qor::LayerRecord(1, {square(0, 4000), qor::RegionPolygonRecord::empty(1),
+                                                     qor::RegionPolygonRecord::empty(2)}));
+    model.clearAllHistory();
+    for (int i = 0; i < 3; ++i) tick();
+    constexpr int kSlot = 2;   // area 1, layer 0
+    constexpr int kOther = 5;  // area 2, layer 1
+    std::vector<int> paints(6, 0);
+    std::vector<qor::Subscription> subscriptions;
+    for (int slot = 0; slot < 6; ++slot) subscriptions.push_back(painter(slot).listen([&paints, slot] { ++paints[slot]; }));
+
+    const auto paintOf = [](const canvas::AbstAreaPreviewPaintController& controller) {
+        QImage image(canvas::AreaPreviewCanvasUnit::kSize, canvas::AreaPreviewCanvasUnit::kSize,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        controller.paint(p, QSizeF(image.size()));
+        return image;
+    };
+    // What the slot's thumbnail paints, drawn by the batch already, against a new painter's.
+    const auto expectShowsItsSlot = [&](int slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_FALSE(painter(slot).isDirty()) << "the batch has drawn the change";
+        canvas::AreaPreviewCanvasUnit fresh(std::make_shared<AreaPreviewPaintController>(slot, &model));
+        static_cast<AreaPreviewPaintController&>(*fresh.controller()).repaint(false);
+        const QImage shown = paintOf(painter(slot));
+        EXPECT_EQ(shown, paintOf(*fresh.controller()));
+        EXPECT_NE(shown, paintOf(painter(3))) << "the slot shows its regions, unlike an empty one";
+    };
+    const auto moved = [&](int x) {
+        qor::MutableRegionPtr copy = model.editData(1, 0)[1]->clone();
+        copy->modifyVertex(qor::ModifyOperation::replace, 3, qor::IntPoint{x, 7000});
+        return qor::RegionPtr(copy);
+    };
+    const auto drag = [&](const std::vector<int>& xs) {
+        const qor::RegionPtr start = model.editData(1, 0)[1];
+        model.beginDragEdit();
+        for (int x : xs) {
+            model._updateEditRegion(1, 0, 1, moved(x));
+            tick();
+        }
+        const qor::RegionPtr end = model.editData(1, 0)[1];
+        model._updateEditRegion(1, 0, 1, start);
+        model.endDragEdit();
+        model._updateEditRegion(1, 0, 1, end);
+        tick();
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a drag", [&] { drag({-500, 0, 1500, 2500, 4000}); }},
+        {"undo", [&] { model.undo(1, 0); }},
+        {"redo", [&] { model.redo(1, 0); }},
+        {"a drag that ends where it started", [&] { drag({3000, -2000, 4000}); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int otherPaints = paints[kOther];
+        step.run();
+        tick();
+        expectShowsItsSlot(kSlot);
+        expectShowsItsSlot(kOther);
+        EXPECT_EQ(paints[kOther], otherPaints) << "a slot that did not change is not painted again";
+    }
+
+    // The other slot changes: it is painted again and shows it.
+    const int slotPaints = paints[kSlot];
+    model.updateEditLayer(2, 1, qor::LayerRecord(1, {square(0, 9000), qor::RegionPolygonRecord::empty(1),
+                                                     qor::RegionPolygonRecord::empty(2)}));
+    tick();
+    EXPECT_GT(paints[kOther], 0);
+    expectShowsItsSlot(kOther);
+    EXPECT_EQ(paints[kSlot], slotPaints);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include "Button/CustomIconButton.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/AreaDrawData/PeekClass.h"
+#include "Page/Main/ContentView/DataTable/DataTableCell.h"
 #include "Page/Main/ContentView/DataTable/DataTableController.h"
 #include "Page/Main/ContentView/DataTable/DataTableWidget.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
@@ -211,6 +213,71 @@ TEST_F(RegionSettingWidgetTest, VertexTableEditsAddRemoveAndUndo) {
     services.page.setCurrentVertex(2);
     settle();
     EXPECT_FALSE(find<inputs::CustomIconButton>(AreaEditorKeys::removePoint())->options().onPressed);
+}
+
+// Points moved on the canvas go into the vertex table in place, the rest of the panel staying as
+// it is; any other change of the region (its origin, its point count) or an undo builds the panel
+// anew from the region as it stands.
+TEST_F(RegionPanelPartsTest, DraggedPointsGoIntoTheTableInPlaceOtherChangesRebuild) {
+    place(std::make_shared<qor::RegionPolygonRecord>(qor::RegionRecord(0),
+                                                     std::vector<qor::IntPoint>{{100, 1000}, {-100, 1000}, {0, 0}}));
+    services.page.originPanelExpanded = true;
+    open();
+    const auto rowsShown = [this] {
+        std::vector<std::pair<QString, QString>> rows;
+        for (const auto& row : services.page.tableController->rows()) {
+            const auto* x = dynamic_cast<const DataTableCell*>(row.cells()[0].get());
+            const auto* y = dynamic_cast<const DataTableCell*>(row.cells()[1].get());
+            rows.emplace_back(x ? x->text() : QString(), y ? y->text() : QString());
+        }
+        return rows;
+    };
+    const auto settleAll = [this] {
+        settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    QPointer<DataTableWidget> table = find<DataTableWidget>(AreaEditorKeys::pointsTable());
+    ASSERT_NE(table, nullptr);
+
+    const auto withPoint = [this](int index, qor::IntPoint point) {
+        qor::MutableRegionPtr copy = model.editData(1, 0)[0]->clone();
+        copy->modifyVertex(qor::ModifyOperation::replace, index, point);
+        return qor::RegionPtr(copy);
+    };
+    model.beginDragEdit();
+    for (const int x : {200, 400, 650}) {
+        model._updateEditRegion(1, 0, 0, withPoint(1, {-x, 1200}));
+        settleAll();
+        EXPECT_EQ(rowsShown()[1], std::make_pair(QString::number(-x), QStringLiteral("1200")));
+        EXPECT_EQ(find<DataTableWidget>(AreaEditorKeys::pointsTable()), table.data()) << "the panel stays";
+    }
+    model.endDragEdit();
+    EXPECT_TRUE(table);
+
+    // Another shift: the origin editor shows it, in a panel built anew.
+    model.updateEditRegionShift(1, 0, 0, 300, -200);
+    settleAll();
+    EXPECT_FALSE(table);
+    auto* origin = find<QWidget>(AreaEditorKeys::originX());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->findChild<QLineEdit*>(QStringLiteral("numericField"))->text(), QStringLiteral("200"));
+    table = find<DataTableWidget>(AreaEditorKeys::pointsTable());
+
+    // A point more (the trailing point dragged): a new row.
+    qor::MutableRegionPtr more = model.editData(1, 0)[0]->clone();
+    more->modifyVertex(qor::ModifyOperation::add, 0, more->shiftOrigin());
+    model._updateEditRegion(1, 0, 0, more);
+    settleAll();
+    EXPECT_FALSE(table);
+    EXPECT_EQ(services.page.tableController->rowCount(), 4);
+
+    // Undo as far as it goes (the point and the shift): the table of the region as dragged.
+    while (history.canUndo(1)) model.undo(1, 0);
+    settleAll();
+    EXPECT_EQ(rowsShown(), (std::vector<std::pair<QString, QString>>{
+                               {QStringLiteral("100"), QStringLiteral("1000")},
+                               {QStringLiteral("-650"), QStringLiteral("1200")},
+                               {QStringLiteral("0"), QStringLiteral("0")}}));
 }
 
 TEST_F(RegionSettingWidgetTest, RegionButtonsTypeChoicesAndVeil) {

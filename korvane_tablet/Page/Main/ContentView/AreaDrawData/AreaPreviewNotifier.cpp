@@ -127,6 +127,16 @@ void AreaPreviewNotifier::repaintAll() {
     for (auto& painter : _previewControllers) area_preview_notifier_detail::requestOf(*painter);
 }
 
+void AreaPreviewNotifier::repaintChanged() {
+    for (auto& painter : _previewControllers) {
+        if (auto* own = dynamic_cast<AreaPreviewPaintController*>(painter.get())) {
+            own->requestIfChanged();
+        } else {
+            painter->request(false);
+        }
+    }
+}
+
 void AreaPreviewNotifier::setPainterFactory(PainterFactory factory) {
     _painterFactory = std::move(factory);
     _previewControllers.clear();

@@ -57,6 +57,9 @@ public:
 
     void repaint(int slot);
     void repaintAll();
+    // repaint for every slot whose thumbnail may no longer show what it draws from (a slot whose
+    // regions are those of its last drawing is left alone).
+    void repaintChanged();
     const std::shared_ptr<canvas::AbstAreaPreviewPaintController>& painter(int slot) const;
 
     [[nodiscard]] qor::Subscription listen(std::function<void()> listener) {

@@ -117,10 +117,15 @@ AreaPreviewWidget::AreaPreviewWidget(ViewMode page, LayerDrawRecordNotifier& mod
     _focusMark->hide();
     _previews.setDrawer([this](int slot, QPainter& painter, QSizeF size) { drawSlot(slot, painter, size); });
     _subscriptions.push_back(_previews.listen([this] { scheduleRebuild(); }));
-    _subscriptions.push_back(_model.services()->pageState().listen([this] { scheduleRebuild(); }));
+    // Of the page state and the edit model the rows show the current slot and the edit marks
+    // only: a change of anything else (a point dragged within a slot) leaves them as they are,
+    // and only the thumbnails of the slots whose regions changed are drawn again.
+    _subscriptions.push_back(_model.services()->pageState().listen([this] {
+        if (currentSlot() != _shownCurrentSlot) scheduleRebuild();
+    }));
     _subscriptions.push_back(_model.listen([this] {
-        scheduleRebuild();
-        _previews.repaintAll();
+        if (currentMarks() != _shownMarks) scheduleRebuild();
+        _previews.repaintChanged();
     }));
     if (_hooks.listenEditMarks) {
         _subscriptions.push_back(_hooks.listenEditMarks([this] {
@@ -138,6 +143,11 @@ std::vector<AreaPreviewWidget::EditMark> AreaPreviewWidget::currentMarks() const
         for (int layer = 0; layer < layers; ++layer) marks.push_back(editState(area, layer));
     }
     return marks;
+}
+
+std::pair<std::int64_t, std::int64_t> AreaPreviewWidget::currentSlot() const {
+    const auto& page = _model.services()->pageState();
+    return {page.currentAreaId(), page.currentLayerIdValue()};
 }
 
 AreaPreviewWidget::~AreaPreviewWidget() { _previews.setDrawer({}); }
@@ -307,6 +317,7 @@ void AreaPreviewWidget::rebuild() {
     _focusMark->raise();
     scroll->verticalScrollBar()->setValue(scrollOffset);
     _shownMarks = currentMarks();
+    _shownCurrentSlot = currentSlot();
     _previews.repaintAll();
 }
 

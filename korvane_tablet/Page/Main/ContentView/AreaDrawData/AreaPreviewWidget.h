@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QSizeF>
@@ -67,6 +69,8 @@ private:
     void scheduleRebuild();
     // The edit mark of every row, area by area and layer by layer.
     std::vector<EditMark> currentMarks() const;
+    // The page state's current area and layer.
+    std::pair<std::int64_t, std::int64_t> currentSlot() const;
     // Paints one slot's thumbnail: its edited regions fitted to the square.
     void drawSlot(int slot, QPainter& painter, QSizeF size) const;
 
@@ -79,6 +83,7 @@ private:
     QWidget* _focusMark = nullptr;
     bool _rebuildPending = false;
     std::vector<EditMark> _shownMarks;
+    std::pair<std::int64_t, std::int64_t> _shownCurrentSlot{-1, -1};
     std::vector<qor::Subscription> _subscriptions;
 };
 

@@ -142,7 +142,7 @@ RegionSettingWidget::RegionSettingWidget(LayerDrawRecordNotifier& model, Hooks h
 
     auto& page = _model.services()->pageState();
     _subscriptions.push_back(page.listen([this] { scheduleRebuild(); }));
-    _subscriptions.push_back(_model.listen([this] { scheduleRebuild(); }));
+    _subscriptions.push_back(_model.listen([this] { scheduleRefresh(); }));
     // Selecting every preview veils the panel at once; nothing else in it depends on the selection.
     if (_hooks.listenSelection) _subscriptions.push_back(_hooks.listenSelection([this] { _setEnable(); }));
     rebuild();
@@ -173,8 +173,56 @@ void RegionSettingWidget::scheduleRebuild() {
     });
 }
 
+void RegionSettingWidget::scheduleRefresh() {
+    if (_rebuildPending || _refreshPending) return;
+    _refreshPending = true;
+    QPointer<RegionSettingWidget> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->_refreshPending) return;
+        self->_refreshPending = false;
+        // A build asked for since supersedes the table alone.
+        if (self->_rebuildPending) return;
+        const qor::RegionPtr now = self->currentRegion();
+        const auto& controller = self->_model.services()->pageState().tableController;
+        const bool cellOpen =
+            (self->_tableLogic && self->_tableLogic->isEditing()) || (controller && controller->doubleTappedIndex());
+        if (!self->onlyPointsMoved(now) || cellOpen) {
+            self->scheduleRebuild();
+            return;
+        }
+        self->_updateDataTable();
+        self->_shownRegion = now;
+    });
+}
+
+qor::RegionPtr RegionSettingWidget::currentRegion() const {
+    const auto& page = _model.services()->pageState();
+    const qor::LayerRecord layer =
+        _model.editData(static_cast<int>(page.currentAreaId()), static_cast<int>(page.currentLayerIdValue()));
+    const auto index = page.currentRegionId();
+    return index >= 0 && index < layer.length() ? layer[static_cast<int>(index)] : nullptr;
+}
+
+bool RegionSettingWidget::onlyPointsMoved(const qor::RegionPtr& now) const {
+    if (!now || !_shownRegion) return false;
+    if (now == _shownRegion) return true;
+    const auto* shown = _shownRegion->as<qor::RegionPolygonRecord>();
+    const auto* moved = now->as<qor::RegionPolygonRecord>();
+    if (!shown || !moved || now->type() != _shownRegion->type() || shown->vertexCount() != moved->vertexCount()) {
+        return false;
+    }
+    // The shown region with the new points must be the new region: nothing else changed.
+    qor::MutableRegionPtr expected = _shownRegion->clone();
+    const std::vector<qor::IntPoint> points = moved->vertices();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        expected->modifyVertex(qor::ModifyOperation::replace, static_cast<int>(i), points[i]);
+    }
+    return expected->equals(*now);
+}
+
 void RegionSettingWidget::rebuild() {
     _rebuildPending = false;
+    _refreshPending = false;
     if (_body) {
         _body->hide();
         _body->deleteLater();
@@ -185,6 +233,7 @@ void RegionSettingWidget::rebuild() {
     column->setSpacing(0);
 
     _tableLogic = std::make_shared<PointTableLogic>(_model, _hooks.frame);
+    _shownRegion = currentRegion();
     const auto& state = _model.services()->pageState();
     const bool multiLayer = _model.services()->information()->supportsMultiLayer();
     if (state.isSetDelayForEachArea() && !multiLayer) {

@@ -11,6 +11,7 @@
 #include "Page/Main/ContentView/EditorMode/EditorPageColumns.h"
 #include "Page/Main/ContentView/EditorMode/EditorViewFrame.h"
 #include "Page/Model/SensorModelBase.h"
+#include "VntLib/Data/Type/Region/RegionRecord.h"
 
 class QComboBox;
 class QVBoxLayout;
@@ -24,8 +25,10 @@ class PointTableLogic;
 // The left column of the area editor: the region buttons, the region shape panel (type selector,
 // the shape editor of the current region's type, the vertex table) for the current layer. Every
 // edit goes through the edit model, one undo step of the current slot. The panel rebuilds its
-// contents after every change of the page state or the edit model; a build never runs inside the
-// handler of a control it replaces. Veiled (and deaf to the pointer) in the laser-off area, while
+// contents after every change of the page state or the edit model, except a change of the edit
+// model that only moved points of the current polygonal region (a point dragged on the canvas),
+// which the vertex table takes in place; a build never runs inside the handler of a control it
+// replaces. Veiled (and deaf to the pointer) in the laser-off area, while
 // every preview is selected and while teaching runs.
 class RegionSettingWidget : public QWidget {
 public:
@@ -60,6 +63,13 @@ protected:
 
 private:
     void scheduleRebuild();
+    // After a change of the edit model: the vertex table alone when only points of the shown
+    // region moved, the whole panel otherwise.
+    void scheduleRefresh();
+    // The current region of the page state's current slot, none outside the layer.
+    qor::RegionPtr currentRegion() const;
+    // True when `now` is the shown region with other points at the same places.
+    bool onlyPointsMoved(const qor::RegionPtr& now) const;
     void _setEnable();
     void buildRegionButtons(QVBoxLayout* column);
     void _settingContents(QVBoxLayout* column);
@@ -82,6 +92,9 @@ private:
     QWidget* _veil = nullptr;
     std::shared_ptr<PointTableLogic> _tableLogic;
     bool _rebuildPending = false;
+    bool _refreshPending = false;
+    // The current region as the last build (or table refresh) showed it.
+    qor::RegionPtr _shownRegion;
     std::vector<qor::Subscription> _subscriptions;
 };
 

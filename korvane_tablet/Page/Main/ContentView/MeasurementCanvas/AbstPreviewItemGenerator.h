@@ -28,6 +28,9 @@ public:
     double mmPerPx() const override { return scale; }
     // The matrix for a thumbnail of this size and a sensor maximum range (scale updated).
     QTransform fit(QSizeF size, double maxRange);
+    // True when the objects of the last generateObjects are those it would make now; a
+    // generator that cannot tell answers false.
+    virtual bool showsCurrentState() const { return false; }
 
 protected:
     explicit AbstPreviewItemGenerator(LayerDrawRecordNotifier* model) : _model(model) {}

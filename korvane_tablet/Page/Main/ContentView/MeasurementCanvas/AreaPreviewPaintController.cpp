@@ -24,6 +24,11 @@ void AreaPreviewPaintController::request() {
     RepaintDelegateMixin::request(false);
 }
 
+void AreaPreviewPaintController::requestIfChanged() {
+    if (!_dirty && _current && _current == _drawn && _current->showsCurrentState()) return;
+    request();
+}
+
 std::shared_ptr<AbstPreviewItemGenerator> AreaPreviewPaintController::generatorOf(PreviewObjectKind kind) const {
     const auto it = _generators.find(kind);
     return it == _generators.end() ? nullptr : it->second;
@@ -51,6 +56,7 @@ bool AreaPreviewPaintController::repaint(bool) {
     }
     if (!_current) return false;
     setItems(_current->generateObjects(drawingContext(), true));
+    _drawn = _current;
     std::shared_ptr<AbstPreviewItemGenerator> generator = _current;
     setPaintFunction([generator](canvas::CanvasContext c, QPainter& p, QSizeF s, const canvas::ViewItems& items) {
         generator->paintFunction(c, p, s, items);

@@ -23,6 +23,8 @@ public:
 
     // Marks the thumbnail dirty and asks the batch for a repaint.
     void request();
+    // request, unless the thumbnail is drawn already from what its generator would draw now.
+    void requestIfChanged();
     // areaEditor and regionParameter show the regions, refAreaEditor the reference area; other
     // modes keep the current choice.
     void setPathGenerator(ViewMode mode);
@@ -40,6 +42,8 @@ public:
 private:
     LayerDrawRecordNotifier* _model;
     std::shared_ptr<AbstPreviewItemGenerator> _current;
+    // The generator whose objects are drawn (none before the first repaint).
+    std::shared_ptr<AbstPreviewItemGenerator> _drawn;
     std::map<PreviewObjectKind, std::shared_ptr<AbstPreviewItemGenerator>> _generators;
     bool _dirty = true;
 };

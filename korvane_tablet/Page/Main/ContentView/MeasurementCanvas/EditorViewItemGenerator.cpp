@@ -22,7 +22,6 @@
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/TeachingVertexService.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/VertexGroupView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/VertexView.h"
-#include "RegionPath/StepRangeGeometry.h"
 
 namespace app {
 
@@ -154,7 +153,11 @@ canvas::ViewItems EditorViewItemGenerator::generateObjects(canvas::CanvasContext
 
     const int area = static_cast<int>(page->currentAreaId());
     const int layerId = page->currentLayerId();
+    const std::vector<qor::RegionPtr> drawnRegions = _layer.readOnlyRegions();
     _layer = _links->model->editData(area, layerId);
+    // Regions other than those last drawn, outside a drag (its end, undo, redo, an edit with an
+    // unforced repaint): drawn anew as a forced repaint draws them, never left as they were.
+    const bool regionsChanged = _layer.readOnlyRegions() != drawnRegions;
     const bool isEditor = _links->canvases && _links->canvases->environment().viewMode() == ViewMode::areaEditor;
     const RegionVertexOnCartesian cartesian(_layer, isEditor, info->areaMaxRange());
     _points = cartesian.vertices();
@@ -185,7 +188,7 @@ canvas::ViewItems EditorViewItemGenerator::generateObjects(canvas::CanvasContext
 
     const double zoom = _canvasState->scale();
     if (areaChanged || layerChanged || regionChanged || shiftChanged || rotationChanged || force || countChanged ||
-        _clipped.empty()) {
+        _clipped.empty() || (regionsChanged && !page->isVertexMoving())) {
         recomputeAll(zoom);
     } else if (vertexChanged || page->isVertexMoving()) {
         if (teachingShown()) {
@@ -235,12 +238,11 @@ canvas::ViewItems EditorViewItemGenerator::generateObjects(canvas::CanvasContext
 // Each region is drawn as the field it gives the sensor: the ranges that writing computes.
 void EditorViewItemGenerator::recomputeDrawPath() {
     const auto info = _links->information();
-    const qor::StepRangeGeometry geometry(*info);
-    const std::vector<qor::RangeList>& ranges = _ranges.ranges(*info, _layer);
-    _clipped = DrawablePath::stepFields(geometry, ranges);
+    _clipped.clear();
     _sources.clear();
-    for (const qor::RangeList& list : ranges) {
-        _sources.push_back(std::make_shared<const RegionModel::StepSource>(RegionModel::StepSource{geometry, list}));
+    for (const LayerFieldCache::Field& field : _fields.fields(*info, _layer)) {
+        _clipped.push_back(field.path());
+        _sources.push_back(field.source());
     }
 }
 

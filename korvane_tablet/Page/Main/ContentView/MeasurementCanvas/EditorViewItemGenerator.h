@@ -13,10 +13,10 @@
 
 #include "Model/DefaultGenerateTransformMatrixMixin.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/RegionModel.h"
-#include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AreaEditCanvasLinks.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AreaObjectKind.h"
 #include "Page/Main/ContentView/MeasurementCanvas/EditorObjectHooks.h"
+#include "Page/Main/ContentView/MeasurementCanvas/LayerFieldCache.h"
 #include "RegionPath/Offset.h"
 #include "VntLib/Data/Area/LayerRecord.h"
 
@@ -33,8 +33,8 @@ class MultiMeasurementCanvasController;
 // edited layer, the current region with its outline and vertex markers, the rubber band, the
 // detach marker and the crosshair (through the hooks), and while teaching the teaching area with
 // its corner markers. It rebuilds as little as it can: everything when the selection, the
-// current region's point count, its origin shift or the rotation changed (or on a forced
-// repaint); only outlines and marker positions while a point is dragged; only marker colours
+// current region's point count, its origin shift or the rotation changed, when the layer's regions
+// changed outside a drag (or on a forced repaint); only outlines and marker positions while a point is dragged; only marker colours
 // when the rubber band's selection changed. Markers are moved, never rebuilt, during a drag, so
 // the dragged marker keeps its service.
 class EditorViewItemGenerator : public canvas::DefaultGenerateTransformMatrixMixin {
@@ -111,7 +111,7 @@ private:
     std::vector<QPainterPath> _clipped;
     // The ranges each outline of _clipped was drawn from.
     std::vector<std::shared_ptr<const RegionModel::StepSource>> _sources;
-    LayerRangeCache _ranges;
+    LayerFieldCache _fields;
     QPainterPath _detectable;
     int _maxOutputs = 3;
     int _fullRebuilds = 0;

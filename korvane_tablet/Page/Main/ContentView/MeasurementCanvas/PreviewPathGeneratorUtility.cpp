@@ -38,13 +38,21 @@ double PreviewPathGeneratorUtility::pathMaxDistance(const QPainterPath& path) {
 
 double PreviewPathGeneratorUtility::getMaxDistance(const std::vector<QPainterPath>& paths,
                                                    const std::vector<std::vector<qor::Offset>>& outlines) {
+    std::vector<double> distances;
+    distances.reserve(paths.size());
+    for (const QPainterPath& path : paths) distances.push_back(pathMaxDistance(path));
+    return getMaxDistance(distances, outlines);
+}
+
+double PreviewPathGeneratorUtility::getMaxDistance(const std::vector<double>& pathDistances,
+                                                   const std::vector<std::vector<qor::Offset>>& outlines) {
     double result = 0.0;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t i = 0; i < pathDistances.size(); ++i) {
         double farthest = 0.0;
         if (i < outlines.size()) {
             for (const auto& p : outlines[i]) farthest = std::max(farthest, p.distance());
         }
-        result = std::max({result, pathMaxDistance(paths[i]), farthest});
+        result = std::max({result, pathDistances[i], farthest});
     }
     return result;
 }

@@ -18,6 +18,9 @@ public:
     // outline i (0 for a missing or empty outline); the largest over all paths, 0 for none.
     static double getMaxDistance(const std::vector<QPainterPath>& paths,
                                  const std::vector<std::vector<qor::Offset>>& outlines);
+    // The same from the largest distance of each path (pathMaxDistance), worked out before.
+    static double getMaxDistance(const std::vector<double>& pathDistances,
+                                 const std::vector<std::vector<qor::Offset>>& outlines);
 };
 
 }  // namespace app

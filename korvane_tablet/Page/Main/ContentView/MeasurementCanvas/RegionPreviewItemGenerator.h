@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "Page/Main/ContentView/AreaDrawData/LayerRangeCache.h"
 #include "Page/Main/ContentView/MeasurementCanvas/AbstPreviewItemGenerator.h"
+#include "Page/Main/ContentView/MeasurementCanvas/LayerFieldCache.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/AxisView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/ViewItem/PreviewRegionGroupView.h"
 
@@ -18,11 +20,24 @@ public:
     int slot() const { return _slot; }
     const canvas::ViewItems& items() const { return _items; }
     canvas::ViewItems generateObjects(canvas::CanvasContext context, bool force) override;
+    bool showsCurrentState() const override;
 
 private:
+    // What the objects are made from: the sensor information, the slot's edited regions and
+    // whether their points are held within the area maximum range.
+    struct Source {
+        std::shared_ptr<const qor::VntInformation> information;
+        std::vector<qor::RegionPtr> regions;
+        bool clamp = false;
+        bool operator==(const Source&) const = default;
+    };
+    // None without an edit model or with an empty one.
+    std::optional<Source> currentSource() const;
+
     int _slot;
     canvas::ViewItems _items;
-    LayerRangeCache _ranges;
+    LayerFieldCache _fields;
+    std::optional<Source> _drawnSource;
 };
 
 }  // namespace app
