@@ -3,7 +3,7 @@
 namespace app {
 
 // Where the values the edit pages hold (areas, reference area, region and sensor parameters)
-// came from. The root edit state keeps the one record of it.
+// came from. PageDataLife keeps the one record of it, with the rule of each event.
 enum class PageDataOrigin {
     none,        // nothing yet: the program has just started
     sensor,      // read from the sensor (and written to it), with the user's edits over them
