@@ -356,7 +356,9 @@ TEST_F(FocusedFieldCommandTest, OfflineSaveHoldsTheTypedValueAndClosingAsksForTh
     EXPECT_EQ(field->text(), QStringLiteral("4"));
     field->clearFocus();
     shelltest::spinEvents();
-    EXPECT_TRUE(root().editState().project().editedPageNames().isEmpty())
+    // The pages hold the sensor's values: a save offline writes the file but leaves the
+    // edit pending toward the sensor.
+    EXPECT_FALSE(root().editState().project().editedPageNames().filter(QStringLiteral("Sensor")).isEmpty())
         << root().editState().project().editedPageNames().join('|').toStdString();
 
     field = focusRow(QStringLiteral("scan_skip_count"));
