@@ -11,6 +11,7 @@
 #include "InputMethodKeyFilter.h"
 #include "platform/ComApartment.h"
 #include "platform/Console.h"
+#include "platform/HiddenWindowActivation.h"
 #include "platform/WindowCloseRequests.h"
 
 namespace host {
@@ -52,6 +53,7 @@ int HostProgram::runWithAppArguments(const QString& executableFolder, std::vecto
     });
     qApp->installEventFilter(&keys);
     platform::WindowCloseRequests closeRequests(&window);
+    const platform::HiddenWindowActivation hiddenActivation(&window);
     qApp->installNativeEventFilter(&closeRequests);
     const int code = QApplication::exec();
     qApp->removeNativeEventFilter(&closeRequests);

@@ -20,6 +20,31 @@ bool belongsTo(const QWidget* widget, const QWidget* dialog) {
 
 QLineEdit* nameField(QFileDialog& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
+// Qt's dialog takes the rows selected in its list before the name typed into its field, and
+// while a path is typed it selects the folders the path passes through (the list of
+// completions holds the keyboard, so they are not unselected again). Return after a typed
+// path then finds a folder among the chosen: the dialog goes into it, empties the name and
+// stays open. A clicked row puts its name into the field, so the field alone says what was
+// chosen: the selection is dropped when the field holds a name.
+class NameFirstFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (QLineEdit* name = nameField(*this); name && !name->text().trimmed().isEmpty()) {
+            for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+                if (view->selectionModel() && view->selectionModel()->model() == view->model() && !belongsToPopup(view)) {
+                    view->selectionModel()->clearSelection();
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    static bool belongsToPopup(const QWidget* view) { return view->window()->windowType() == Qt::Popup; }
+};
+
 // Leaves the dialog as a new one would be: no name typed or chosen, nothing selected in its
 // lists, no list of completions open (those are windows of their own, which stay on the
 // screen when the dialog hides), no popup of it holding the keyboard and the pointer. The
@@ -83,7 +108,7 @@ QtFileDialogProvider::~QtFileDialogProvider() {
 
 QFileDialog& QtFileDialogProvider::kept(QPointer<QFileDialog>& dialog, QWidget* owner) {
     if (dialog && dialog->parentWidget() != owner) delete dialog.data();
-    if (!dialog) dialog = new QFileDialog(owner);
+    if (!dialog) dialog = new NameFirstFileDialog(owner);
     return *dialog;
 }
 

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -88,6 +91,53 @@ TEST(FileDialogProvider, AnOwnerThatWentTakesItsDialogWithIt) {
         answerNextDialog(file);
         EXPECT_EQ(dialogs.openFile(&owner, "Open", "Log File (*.qlx)"), file.toStdString()) << owners;
     }
+}
+
+// While a path is typed and its list of completions has the keyboard, Qt's dialog selects the
+// folders the path passes through in its list and leaves them selected. The typed path is what
+// Return chooses, for opening and for saving; the dialog does not go into a folder instead.
+TEST(FileDialogProvider, ATypedPathIsChosenOverAFolderLeftSelectedInTheList) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("sub")));
+    const QString existing = QDir(files.path()).filePath(QStringLiteral("chosen.plom"));
+    {
+        QFile made(existing);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QString fresh = QDir(files.path()).filePath(QStringLiteral("fresh.plom"));
+    host::platform::QtFileDialogProvider dialogs;
+    QWidget owner;
+    owner.show();
+    int tries = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        if (++tries > 250) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(files.path());
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!list || !name || !list->model() || !list->selectionModel()) return;
+        // The folder's row, once the folder is listed.
+        QModelIndex folder;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+            if (index.data().toString() == QStringLiteral("sub")) folder = index;
+        }
+        if (!folder.isValid()) return;
+        const QString typed = dialog->acceptMode() == QFileDialog::AcceptOpen ? existing : fresh;
+        name->setText(typed);
+        list->selectionModel()->select(folder, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(20);
+    EXPECT_EQ(dialogs.openFile(&owner, "Open", "Project File (*.plom)"), existing.toStdString());
+    tries = 0;
+    EXPECT_EQ(dialogs.saveFile(&owner, "Project File (*.plom)", "plom"), fresh.toStdString());
 }
 
 }  // namespace

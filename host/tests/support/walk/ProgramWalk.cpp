@@ -1,6 +1,7 @@
 #include "support/walk/ProgramWalk.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "HostWindow.h"
 #include "Page/Keys/ConnectionSettingsDialogKey.h"
 #include "Page/Keys/InitialOperationKey.h"
+#include "Page/Keys/StatusLabelKey.h"
 
 namespace hostwalk {
 
@@ -340,6 +343,63 @@ QCoro::Task<bool> quit(Walk& walk, QStringList* asked) {
         co_return false;
     }
     co_return true;
+}
+
+// Records a scan log from the monitor for a few seconds into `folder`; the log file.
+QCoro::Task<QString> recordLog(Walk& walk, QString folder, const Shots& shots) {
+    if (!co_await press(walk, QStringLiteral("toolBar.measure.record"))) co_return QString();
+    // The logging settings: the folder is chosen through the host's folder dialog.
+    QWidget* destination = nullptr;
+    const auto asked = [&] {
+        QDialog* dialog = Screen::modalDialog();
+        if (!dialog) return false;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (w->objectName().endsWith(QStringLiteral(".saveDestination"))) destination = w;
+        }
+        return destination != nullptr;
+    };
+    if (!co_await Walk::until(asked)) {
+        walk.fail(QStringLiteral("no logging settings"));
+        co_return QString();
+    }
+    QPointer<QDialog> settings = Screen::modalDialog();
+    auto* choose = destination->findChild<QToolButton*>();
+    if (!choose) {
+        walk.fail(QStringLiteral("the logging settings have no folder button"));
+        co_return QString();
+    }
+    choose->click();
+    if (!co_await walk.answerFileDialog(folder)) co_return QString();
+    QAbstractButton* ok = nullptr;
+    const auto ready = [&] {
+        ok = settings ? settings->findChild<QAbstractButton*>(QStringLiteral("settingsOk")) : nullptr;
+        return ok && ok->isEnabled() && Screen::modalDialog() == settings;
+    };
+    if (!co_await Walk::until(ready)) {
+        walk.fail(QStringLiteral("the logging settings do not take the folder"));
+        co_return QString();
+    }
+    ok->click();
+
+    // Recording: the status bar says so and the log file grows.
+    QString file;
+    const auto growing = [&] {
+        const QFileInfoList logs = QDir(folder).entryInfoList({QStringLiteral("*.qlx")}, QDir::Files);
+        if (logs.isEmpty()) return false;
+        file = logs.first().absoluteFilePath();
+        return Screen::find(app::StatusLabelKey().rec().value()) != nullptr;
+    };
+    if (!co_await Walk::until(growing)) {
+        walk.fail(QStringLiteral("no scan log is being recorded"));
+        co_return QString();
+    }
+    co_await Walk::pause(std::chrono::seconds(3));
+    shots.take(QStringLiteral("recording"));
+    if (!co_await press(walk, QStringLiteral("toolBar.measure.record"))) co_return QString();
+    QStringList messages;
+    const auto stopped = [&] { return !messages.isEmpty() && Screen::find(app::StatusLabelKey().rec().value()) == nullptr; };
+    if (!co_await answerUntil(walk, stopped, &messages)) co_return QString();
+    co_return file;
 }
 
 }  // namespace hostwalk

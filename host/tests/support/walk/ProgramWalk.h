@@ -163,6 +163,10 @@ QCoro::Task<bool> answerUntil(Walk& walk, Condition done, QStringList* seen = nu
     co_return true;
 }
 
+// Records a scan log from the monitor for a few seconds into `folder`, chosen through the
+// logging settings' folder dialog; the log file, empty when the walk failed.
+QCoro::Task<QString> recordLog(Walk& walk, QString folder, const Shots& shots);
+
 // Quits through the main window's close request. When the program asks whether to save
 // changes first, the answer is its second button: close without saving; the question's
 // lines go to `asked`.
