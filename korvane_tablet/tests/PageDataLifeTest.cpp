@@ -65,9 +65,11 @@ enum class Act {
     open,            // File > Open of `file`
     loadLog,         // the log player loads `file`
     edit,            // the marking arc takes the edit's radius
+    editSetting,     // the same, and a sensor parameter takes another value
     save,            // File > Save; a save dialog answers `file`
     saveAs,          // File > Save as `file`
     writeAll,        // Communication > Write All from the area editor
+    close,           // the window is closed: the question that lists the edited pages is cancelled
 };
 
 // The read the sensor is silent to.
@@ -85,6 +87,9 @@ struct Step {
     Question question = Question::notChecked;
     Read read = Read::none;
     bool asksWhere = false;   // save: the save dialog was shown
+    // The pages marked as edited afterwards, by name, '|' between; not checked when null. Close:
+    // the pages its question lists.
+    const char* marks = nullptr;
 };
 
 struct Walk {
@@ -113,9 +118,31 @@ Step saveAs(const char* file, int shows) {
     return {.act = Act::saveAs, .file = file, .shows = shows, .title = file, .asksWhere = true};
 }
 Step writeAll(int shows) { return {.act = Act::writeAll, .shows = shows}; }
+Step close(int shows, const char* marks) { return {.act = Act::close, .shows = shows, .marks = marks}; }
 
-// The link came up: the window names no project file, though the pages hold it again.
-Step failingAt(Read read) { return connectFailing(read, kProjectAArc, ""); }
+// The pages an area edit and a sensor parameter edit mark.
+constexpr const char* kAreaAndSensorEdited = "Area Settings|Sensor Settings";
+
+// The link came up: the window names no project file, though the pages hold it again, with
+// nothing marked as edited.
+Step failingAt(Read read) {
+    Step step = connectFailing(read, kProjectAArc, "");
+    step.marks = "";
+    return step;
+}
+
+// Edits made to a held project come back as edits from a failed connection: the same pages are
+// marked, closing asks about them, Save (asking where) writes them, and once connected the
+// question lists them and Write All puts them on the sensor.
+std::vector<Step> editedProjectHeldThroughAFailedConnection(Read read) {
+    Step edited{.act = Act::editSetting, .shows = kEditArc, .title = "A.plom", .marks = kAreaAndSensorEdited};
+    Step failing = connectFailing(read, kEditArc, "");
+    failing.marks = kAreaAndSensorEdited;
+    Step saved = save("E.plom", true, kEditArc);
+    saved.marks = "";
+    return {open("A.plom", kProjectAArc), edited, failing, failing, close(kEditArc, kAreaAndSensorEdited), saved,
+            connect(1, Question::listsAreas, kEditArc), writeAll(kEditArc)};
+}
 
 // Connecting with a held project, keeping its edits, puts the project on the sensor.
 std::vector<Step> projectHeldThroughAFailedConnection(Read read) {
@@ -130,6 +157,12 @@ const std::vector<Walk>& lifeWalks() {
         {"projectHeldThroughAFailedReferenceRead", projectHeldThroughAFailedConnection(Read::referenceArea)},
         {"projectHeldThroughAFailedRegionParameterRead",
          projectHeldThroughAFailedConnection(Read::regionParameters), true},
+        {"editedProjectHeldThroughAFailedAreaRead", editedProjectHeldThroughAFailedConnection(Read::areas)},
+        {"editedProjectHeldThroughAFailedInformationRead",
+         editedProjectHeldThroughAFailedConnection(Read::information)},
+        {"editedProjectHeldThroughAFailedReferenceRead", editedProjectHeldThroughAFailedConnection(Read::referenceArea)},
+        {"editedProjectHeldThroughAFailedRegionParameterRead",
+         editedProjectHeldThroughAFailedConnection(Read::regionParameters), true},
         {"logLoadedOverAnOpenedProject",
          {open("A.plom", kProjectAArc), loadLog(kLogArc), save("L.plom", true, kLogArc),
           save("L.plom", false, kLogArc), connect(1, Question::listsAreas, kLogArc), writeAll(kLogArc)}},
@@ -406,6 +439,11 @@ protected:
             case Act::edit:
                 ASSERT_NO_FATAL_FAILURE(setArc(kEditArc));
                 break;
+            case Act::editSetting:
+                ASSERT_NO_FATAL_FAILURE(setArc(kEditArc));
+                root().editState().parameterPage().updateEditValue("rain_filter_n", qor::ParameterValue{std::int64_t{3}});
+                shelltest::spinEvents();
+                break;
             case Act::save:
             case Act::saveAs:
                 ASSERT_NO_FATAL_FAILURE(runSave(step.act, step.file));
@@ -413,7 +451,26 @@ protected:
             case Act::writeAll:
                 ASSERT_NO_FATAL_FAILURE(writeAll());
                 break;
+            case Act::close: {
+                // Cancel keeps the window for the steps after.
+                window.close();
+                const std::optional<ShownDialog> question = answerDialog(2, shelltest::kPatienceMs);
+                ASSERT_TRUE(question.has_value()) << "closed without a question";
+                shown << question->lines.join('\n');
+                break;
+            }
         }
+    }
+
+    // The pages the close question lists; none without the question.
+    static std::string closeQuestionPages(const QStringList& shown) {
+        QStringList pages;
+        for (const QString& message : shown) {
+            for (const QString& line : message.split('\n')) {
+                if (line.startsWith(QStringLiteral("- "))) pages << line.mid(2);
+            }
+        }
+        return pages.join('|').toStdString();
     }
 
     engine::Messenger messenger;
@@ -478,6 +535,12 @@ TEST_P(PageDataLifeTest, EachStepLeavesThePagesTheFilesAndTheSensorAsItsRuleSays
                                                                                  : Question::withoutAreas;
             }
             EXPECT_EQ(questionName(seen), std::string(questionName(s.question))) << messages;
+        }
+        if (s.marks && s.act == Act::close) {
+            EXPECT_EQ(closeQuestionPages(shown), s.marks) << messages;
+            EXPECT_NE(window.centralWidget(), nullptr) << "Cancel keeps the window";
+        } else if (s.marks) {
+            EXPECT_EQ(root().editState().project().editedPageNames().join('|').toStdString(), s.marks);
         }
         if (s.act == Act::connect && s.answer == 1 && s.shows != kSensorArc) {
             EXPECT_TRUE(areas().isEdited()) << "the kept edits are pending";
