@@ -98,6 +98,8 @@ struct Walk {
     bool multiLayerOnly = false;
     // The sensor is left out of protection mode (as an earlier session in an editor leaves it).
     bool unprotected = false;
+    // The sensor says it takes no detached region, yet holds one beside the marking arc.
+    bool unreportedDetached = false;
 };
 
 Step connect(int answer, Question question, int shows, const char* title = "") {
@@ -144,6 +146,14 @@ std::vector<Step> editedProjectHeldThroughAFailedConnection(Read read) {
             connect(1, Question::listsAreas, kEditArc), writeAll(kEditArc)};
 }
 
+// The same up to the save, with an area its file keeps a detached region in: the region stays
+// with the edits taken back (a sensor that refuses it would empty the area at the next connection).
+std::vector<Step> editedProjectWithAnUnreportedDetachedRegion(Read read) {
+    std::vector<Step> steps = editedProjectHeldThroughAFailedConnection(read);
+    steps.resize(6);
+    return steps;
+}
+
 // Connecting with a held project, keeping its edits, puts the project on the sensor.
 std::vector<Step> projectHeldThroughAFailedConnection(Read read) {
     return {open("A.plom", kProjectAArc), failingAt(read), failingAt(read),
@@ -163,6 +173,8 @@ const std::vector<Walk>& lifeWalks() {
         {"editedProjectHeldThroughAFailedReferenceRead", editedProjectHeldThroughAFailedConnection(Read::referenceArea)},
         {"editedProjectHeldThroughAFailedRegionParameterRead",
          editedProjectHeldThroughAFailedConnection(Read::regionParameters), true},
+        {"editedProjectWithAnUnreportedDetachedRegionThroughAFailedAreaRead",
+         editedProjectWithAnUnreportedDetachedRegion(Read::areas), false, false, true},
         {"logLoadedOverAnOpenedProject",
          {open("A.plom", kProjectAArc), loadLog(kLogArc), save("L.plom", true, kLogArc),
           save("L.plom", false, kLogArc), connect(1, Question::listsAreas, kLogArc), writeAll(kLogArc)}},
@@ -219,9 +231,11 @@ int arcRadius(const qor::RegionRecord* region) {
     return arc ? static_cast<int>(std::lround(arc->radius())) : 0;
 }
 
-std::string arcText(int radius) {
+// A shifted arc is a detached one.
+std::string arcText(int radius, int shiftX = 0) {
     emulator::RegionText region;
     region.type = 'A';
+    region.shiftX = shiftX;
     region.radius = radius;
     region.startAngle = 10000;
     region.endAngle = 170000;
@@ -246,6 +260,18 @@ protected:
         defaults.areas().store.clear();
         defaults.areas().store[{1, 0, 0}] = arcText(kSensorArc);
         _multiLayer = kind.multiLayer;
+    }
+
+    // A detached arc beside the marking arc, on a sensor that says it takes none.
+    void holdUnreportedDetachedRegion() {
+        sensor.model().setInformation("supports_detached", "0", "0");
+        sensor.defaultSensor()->areas().store[{1, 0, 1}] = arcText(2500, 400);
+    }
+
+    // The detached arc beside the marking arc, as the area editor shows it.
+    bool showsDetachedRegion() {
+        const qor::LayerRecord layer = areas().editData(1, 0);
+        return layer.length() > 1 && layer[1] && layer[1]->isDetached();
     }
 
     // Projects A and B saved from this sensor, and a scan log of its model.
@@ -489,8 +515,10 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         describeSensor(lifeSensor());
+        if (walk().unreportedDetached) holdUnreportedDetachedRegion();
         ASSERT_NO_FATAL_FAILURE(makeFiles(lifeSensor()));
         describeSensor(lifeSensor());
+        if (walk().unreportedDetached) holdUnreportedDetachedRegion();
         if (walk().unprotected) {
             sensor.model().protectionMode = false;
             sensor.model().setInformation("current_state", "5", "no-protection mode");
@@ -526,6 +554,9 @@ TEST_P(PageDataLifeTest, EachStepLeavesThePagesTheFilesAndTheSensorAsItsRuleSays
         // What the area editor shows settles once the last message has been answered.
         EXPECT_TRUE(shelltest::runUntil([&] { return shownArc() == s.shows; })) << shownArc() << "; " << messages;
         EXPECT_EQ(root().editState().plomNotifier().plomFileName().toStdString(), s.title);
+        if (walk().unreportedDetached) {
+            EXPECT_TRUE(showsDetachedRegion());
+        }
 
         if (s.question != Question::notChecked) {
             const QStringList asked = shown.filter(question);

@@ -113,8 +113,10 @@ QCoro::Task<> PageDataLife::takeBack(QPointer<QWidget> context, Attempt attempt)
     // were edited against come back, then the edited ones are taken in over them as edits.
     if (attempt.unedited && context) {
         restoreUnedited(*attempt.unedited);
+        _takingBackEdits = true;
         co_await files.applyHeldProject(context, *attempt.project, true);
         if (!*alive) co_return;
+        _takingBackEdits = false;
     }
     _origin = attempt.origin;
 }

@@ -79,6 +79,8 @@ public:
 
     // From connectionStarts to the end of connectionEnded: a connection decides what the pages hold.
     bool inConnection() const { return _inConnection; }
+    // A failed connection's held project is taking its edits back in over its unedited values.
+    bool takesBackEdits() const { return _takingBackEdits; }
 
     // A project file was saved: true when the saved values become the pages' unedited ones. A
     // log's values saved offline are a project from then on.
@@ -118,6 +120,7 @@ private:
     PageDataOrigin _origin = PageDataOrigin::none;
     std::optional<Attempt> _attempt;
     bool _inConnection = false;
+    bool _takingBackEdits = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
