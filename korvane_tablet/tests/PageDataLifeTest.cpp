@@ -65,9 +65,11 @@ enum class Act {
     open,            // File > Open of `file`
     loadLog,         // the log player loads `file`
     edit,            // the marking arc takes the edit's radius
+    editSetting,     // the same, and a sensor parameter takes another value
     save,            // File > Save; a save dialog answers `file`
     saveAs,          // File > Save as `file`
     writeAll,        // Communication > Write All from the area editor
+    close,           // the window is closed: the question that lists the edited pages is cancelled
 };
 
 // The read the sensor is silent to.
@@ -85,6 +87,9 @@ struct Step {
     Question question = Question::notChecked;
     Read read = Read::none;
     bool asksWhere = false;   // save: the save dialog was shown
+    // The pages marked as edited afterwards, by name, '|' between; not checked when null. Close:
+    // the pages its question lists.
+    const char* marks = nullptr;
 };
 
 struct Walk {
@@ -93,6 +98,8 @@ struct Walk {
     bool multiLayerOnly = false;
     // The sensor is left out of protection mode (as an earlier session in an editor leaves it).
     bool unprotected = false;
+    // The sensor says it takes no detached region, yet holds one beside the marking arc.
+    bool unreportedDetached = false;
 };
 
 Step connect(int answer, Question question, int shows, const char* title = "") {
@@ -113,9 +120,39 @@ Step saveAs(const char* file, int shows) {
     return {.act = Act::saveAs, .file = file, .shows = shows, .title = file, .asksWhere = true};
 }
 Step writeAll(int shows) { return {.act = Act::writeAll, .shows = shows}; }
+Step close(int shows, const char* marks) { return {.act = Act::close, .shows = shows, .marks = marks}; }
 
-// The link came up: the window names no project file, though the pages hold it again.
-Step failingAt(Read read) { return connectFailing(read, kProjectAArc, ""); }
+// The pages an area edit and a sensor parameter edit mark.
+constexpr const char* kAreaAndSensorEdited = "Area Settings|Sensor Settings";
+
+// The link came up: the window names no project file, though the pages hold it again, with
+// nothing marked as edited.
+Step failingAt(Read read) {
+    Step step = connectFailing(read, kProjectAArc, "");
+    step.marks = "";
+    return step;
+}
+
+// Edits made to a held project come back as edits from a failed connection: the same pages are
+// marked, closing asks about them, Save (asking where) writes them, and once connected the
+// question lists them and Write All puts them on the sensor.
+std::vector<Step> editedProjectHeldThroughAFailedConnection(Read read) {
+    Step edited{.act = Act::editSetting, .shows = kEditArc, .title = "A.plom", .marks = kAreaAndSensorEdited};
+    Step failing = connectFailing(read, kEditArc, "");
+    failing.marks = kAreaAndSensorEdited;
+    Step saved = save("E.plom", true, kEditArc);
+    saved.marks = "";
+    return {open("A.plom", kProjectAArc), edited, failing, failing, close(kEditArc, kAreaAndSensorEdited), saved,
+            connect(1, Question::listsAreas, kEditArc), writeAll(kEditArc)};
+}
+
+// The same up to the save, with an area its file keeps a detached region in: the region stays
+// with the edits taken back (a sensor that refuses it would empty the area at the next connection).
+std::vector<Step> editedProjectWithAnUnreportedDetachedRegion(Read read) {
+    std::vector<Step> steps = editedProjectHeldThroughAFailedConnection(read);
+    steps.resize(6);
+    return steps;
+}
 
 // Connecting with a held project, keeping its edits, puts the project on the sensor.
 std::vector<Step> projectHeldThroughAFailedConnection(Read read) {
@@ -130,6 +167,14 @@ const std::vector<Walk>& lifeWalks() {
         {"projectHeldThroughAFailedReferenceRead", projectHeldThroughAFailedConnection(Read::referenceArea)},
         {"projectHeldThroughAFailedRegionParameterRead",
          projectHeldThroughAFailedConnection(Read::regionParameters), true},
+        {"editedProjectHeldThroughAFailedAreaRead", editedProjectHeldThroughAFailedConnection(Read::areas)},
+        {"editedProjectHeldThroughAFailedInformationRead",
+         editedProjectHeldThroughAFailedConnection(Read::information)},
+        {"editedProjectHeldThroughAFailedReferenceRead", editedProjectHeldThroughAFailedConnection(Read::referenceArea)},
+        {"editedProjectHeldThroughAFailedRegionParameterRead",
+         editedProjectHeldThroughAFailedConnection(Read::regionParameters), true},
+        {"editedProjectWithAnUnreportedDetachedRegionThroughAFailedAreaRead",
+         editedProjectWithAnUnreportedDetachedRegion(Read::areas), false, false, true},
         {"logLoadedOverAnOpenedProject",
          {open("A.plom", kProjectAArc), loadLog(kLogArc), save("L.plom", true, kLogArc),
           save("L.plom", false, kLogArc), connect(1, Question::listsAreas, kLogArc), writeAll(kLogArc)}},
@@ -186,9 +231,11 @@ int arcRadius(const qor::RegionRecord* region) {
     return arc ? static_cast<int>(std::lround(arc->radius())) : 0;
 }
 
-std::string arcText(int radius) {
+// A shifted arc is a detached one.
+std::string arcText(int radius, int shiftX = 0) {
     emulator::RegionText region;
     region.type = 'A';
+    region.shiftX = shiftX;
     region.radius = radius;
     region.startAngle = 10000;
     region.endAngle = 170000;
@@ -213,6 +260,18 @@ protected:
         defaults.areas().store.clear();
         defaults.areas().store[{1, 0, 0}] = arcText(kSensorArc);
         _multiLayer = kind.multiLayer;
+    }
+
+    // A detached arc beside the marking arc, on a sensor that says it takes none.
+    void holdUnreportedDetachedRegion() {
+        sensor.model().setInformation("supports_detached", "0", "0");
+        sensor.defaultSensor()->areas().store[{1, 0, 1}] = arcText(2500, 400);
+    }
+
+    // The detached arc beside the marking arc, as the area editor shows it.
+    bool showsDetachedRegion() {
+        const qor::LayerRecord layer = areas().editData(1, 0);
+        return layer.length() > 1 && layer[1] && layer[1]->isDetached();
     }
 
     // Projects A and B saved from this sensor, and a scan log of its model.
@@ -406,6 +465,11 @@ protected:
             case Act::edit:
                 ASSERT_NO_FATAL_FAILURE(setArc(kEditArc));
                 break;
+            case Act::editSetting:
+                ASSERT_NO_FATAL_FAILURE(setArc(kEditArc));
+                root().editState().parameterPage().updateEditValue("rain_filter_n", qor::ParameterValue{std::int64_t{3}});
+                shelltest::spinEvents();
+                break;
             case Act::save:
             case Act::saveAs:
                 ASSERT_NO_FATAL_FAILURE(runSave(step.act, step.file));
@@ -413,7 +477,26 @@ protected:
             case Act::writeAll:
                 ASSERT_NO_FATAL_FAILURE(writeAll());
                 break;
+            case Act::close: {
+                // Cancel keeps the window for the steps after.
+                window.close();
+                const std::optional<ShownDialog> question = answerDialog(2, shelltest::kPatienceMs);
+                ASSERT_TRUE(question.has_value()) << "closed without a question";
+                shown << question->lines.join('\n');
+                break;
+            }
         }
+    }
+
+    // The pages the close question lists; none without the question.
+    static std::string closeQuestionPages(const QStringList& shown) {
+        QStringList pages;
+        for (const QString& message : shown) {
+            for (const QString& line : message.split('\n')) {
+                if (line.startsWith(QStringLiteral("- "))) pages << line.mid(2);
+            }
+        }
+        return pages.join('|').toStdString();
     }
 
     engine::Messenger messenger;
@@ -432,8 +515,10 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
         describeSensor(lifeSensor());
+        if (walk().unreportedDetached) holdUnreportedDetachedRegion();
         ASSERT_NO_FATAL_FAILURE(makeFiles(lifeSensor()));
         describeSensor(lifeSensor());
+        if (walk().unreportedDetached) holdUnreportedDetachedRegion();
         if (walk().unprotected) {
             sensor.model().protectionMode = false;
             sensor.model().setInformation("current_state", "5", "no-protection mode");
@@ -469,6 +554,9 @@ TEST_P(PageDataLifeTest, EachStepLeavesThePagesTheFilesAndTheSensorAsItsRuleSays
         // What the area editor shows settles once the last message has been answered.
         EXPECT_TRUE(shelltest::runUntil([&] { return shownArc() == s.shows; })) << shownArc() << "; " << messages;
         EXPECT_EQ(root().editState().plomNotifier().plomFileName().toStdString(), s.title);
+        if (walk().unreportedDetached) {
+            EXPECT_TRUE(showsDetachedRegion());
+        }
 
         if (s.question != Question::notChecked) {
             const QStringList asked = shown.filter(question);
@@ -478,6 +566,12 @@ TEST_P(PageDataLifeTest, EachStepLeavesThePagesTheFilesAndTheSensorAsItsRuleSays
                                                                                  : Question::withoutAreas;
             }
             EXPECT_EQ(questionName(seen), std::string(questionName(s.question))) << messages;
+        }
+        if (s.marks && s.act == Act::close) {
+            EXPECT_EQ(closeQuestionPages(shown), s.marks) << messages;
+            EXPECT_NE(window.centralWidget(), nullptr) << "Cancel keeps the window";
+        } else if (s.marks) {
+            EXPECT_EQ(root().editState().project().editedPageNames().join('|').toStdString(), s.marks);
         }
         if (s.act == Act::connect && s.answer == 1 && s.shows != kSensorArc) {
             EXPECT_TRUE(areas().isEdited()) << "the kept edits are pending";

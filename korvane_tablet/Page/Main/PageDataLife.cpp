@@ -7,6 +7,7 @@
 
 #include <QCoroTimer>
 
+#include "Common/IndexOutOfRangeError.h"
 #include "Page/Main/RootPage.h"
 
 namespace app {
@@ -43,12 +44,16 @@ ConnectionInitializerEnvironment::HeldPages PageDataLife::connectionStarts() {
         if (_root.sensorState().sensorInformationNotifier().value()) {
             held.project = _root.editState().project().projectText();
         }
-        _attempt = Attempt{_origin, held.project, std::nullopt, std::string()};
+        _attempt = Attempt{_origin, held.project, std::nullopt, std::nullopt, std::string()};
+        if (held.project && !_root.editState().project().editedPageNames().isEmpty()) {
+            _attempt->unedited = uneditedValues();
+        }
     } else if (_origin == PageDataOrigin::scanLog) {
         held.keepEdits = false;
     } else if (const auto information = _root.sensorState().sensorInformationNotifier().value();
                information && !_root.editState().project().editedPageNames().isEmpty()) {
-        _attempt = Attempt{_origin, std::nullopt, _root.editState().project().projectText(), layoutOf(*information)};
+        _attempt = Attempt{_origin, std::nullopt, std::nullopt, _root.editState().project().projectText(),
+                           layoutOf(*information)};
     }
     return held;
 }
@@ -101,8 +106,49 @@ QCoro::Task<> PageDataLife::takeBack(QPointer<QWidget> context, Attempt attempt)
         std::fflush(stdout);
         co_return;
     }
-    co_await _root.editState().fileActions().applyHeldProject(context, *attempt.project);
-    if (*alive) _origin = attempt.origin;
+    FileActionLogic& files = _root.editState().fileActions();
+    co_await files.applyHeldProject(context, *attempt.project);
+    if (!*alive) co_return;
+    // The project's text gives the pages their shape and values, all unedited: the values they
+    // were edited against come back, then the edited ones are taken in over them as edits.
+    if (attempt.unedited && context) {
+        restoreUnedited(*attempt.unedited);
+        _takingBackEdits = true;
+        co_await files.applyHeldProject(context, *attempt.project, true);
+        if (!*alive) co_return;
+        _takingBackEdits = false;
+    }
+    _origin = attempt.origin;
+}
+
+PageDataLife::Unedited PageDataLife::uneditedValues() {
+    RootSensorState& sensor = _root.sensorState();
+    Unedited values;
+    values.areas = sensor.areaDataNotifier().value();
+    values.regionParameters = sensor.regionParameterNotifier().areaData();
+    values.sensorParameters = sensor.sensorParameterNotifier().details();
+    values.referenceArea = sensor.referenceAreaNotifier().clone();
+    values.referenceParameters = sensor.referenceParameterNotifier().details();
+    return values;
+}
+
+void PageDataLife::restoreUnedited(const Unedited& values) {
+    RootSensorState& sensor = _root.sensorState();
+    RootPageNotifier& state = _root.sharedState().rootPageNotifier();
+    state.setEditDiscardFlag(true);
+    if (values.areas) sensor.areaDataNotifier().update(values.areas->clone().areas);
+    try {
+        sensor.regionParameterNotifier().setDetailValues(values.regionParameters);
+    } catch (const qor::IndexOutOfRangeError&) {
+        std::printf("PageDataLife: the region parameters no longer have the project's shape\n");
+        std::fflush(stdout);
+    }
+    for (const qor::ParameterDetail& detail : values.sensorParameters) sensor.sensorParameterNotifier().setDetail(detail);
+    sensor.referenceAreaNotifier().update(values.referenceArea);
+    for (const qor::ParameterDetail& detail : values.referenceParameters) {
+        sensor.referenceParameterNotifier().setDetail(detail);
+    }
+    state.setEditDiscardFlag(false);
 }
 
 bool PageDataLife::saved(bool connected) {

@@ -7,11 +7,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QCoroTask>
 
 #include "Page/Communication/ConnectionInitializerEnvironment.h"
 #include "Page/Main/PageDataOrigin.h"
+#include "VntLib/Data/Area/AreaData.h"
+#include "VntLib/Data/Parameter/ParameterDetail.h"
+#include "VntLib/Data/Reference/ReferenceAreaRecord.h"
+#include "VntLib/Data/RegionParameter/AreaParameterData.h"
 
 namespace app {
 
@@ -36,7 +41,8 @@ class RootPage;
 //                                     about, or refused with its message), never written as they are
 //   connection read the pages       origin sensor (after a held project was applied)
 //   connection ended short          a held project stays held: the pages take it back as it was
-//     (failed or cancelled read)      when the connection started
+//     (failed or cancelled read)      when the connection started, its values and its edits (the
+//                                     pages edited then, and only those, are edited again)
 //   disconnection                   nothing: the sensor's values with their pending edits stay
 //   save, save as                   the saved values become the pages' unedited values only when no
 //                                     sensor is connected and the pages hold a project or a log (a
@@ -73,16 +79,30 @@ public:
 
     // From connectionStarts to the end of connectionEnded: a connection decides what the pages hold.
     bool inConnection() const { return _inConnection; }
+    // A failed connection's held project is taking its edits back in over its unedited values.
+    bool takesBackEdits() const { return _takingBackEdits; }
 
     // A project file was saved: true when the saved values become the pages' unedited ones. A
     // log's values saved offline are a project from then on.
     bool saved(bool connected);
 
 private:
+    // Without a sensor the sensor-side holders hold a project's unedited values: what the pages
+    // are edited against.
+    struct Unedited {
+        std::shared_ptr<const qor::AreaData> areas;
+        qor::AreaParameterData regionParameters;
+        std::vector<qor::ParameterDetail> sensorParameters;
+        std::vector<qor::ReferenceLayerRecord> referenceArea;
+        std::vector<qor::ParameterDetail> referenceParameters;
+    };
+
     // A held project's text at a connection's start, until that connection ends.
     struct Attempt {
         PageDataOrigin origin = PageDataOrigin::none;
         std::optional<std::string> project;
+        // The held project's unedited values when some page was edited over them.
+        std::optional<Unedited> unedited;
         // Pending edits over a sensor's values: their text and the layout they were made on.
         std::optional<std::string> edits;
         std::string layout;
@@ -91,12 +111,16 @@ private:
     // The model and the numbers of areas, layers and regions.
     static std::string layoutOf(const qor::VntInformation& information);
 
+    Unedited uneditedValues();
+    // The holders take the unedited values again, and with them the pages (edits dropped).
+    void restoreUnedited(const Unedited& values);
     QCoro::Task<> takeBack(QPointer<QWidget> context, Attempt attempt);
 
     RootPage& _root;
     PageDataOrigin _origin = PageDataOrigin::none;
     std::optional<Attempt> _attempt;
     bool _inConnection = false;
+    bool _takingBackEdits = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -223,9 +223,11 @@ void AreaEditorPageLogic::apply(QWidget* /*context*/, LayerDrawRecordNotifier& m
     // A sensor that refuses detached regions is not sent any. Without a sensor the information is
     // the file's own, which also says so of a sensor that held a detached region all the same: the
     // file was written with the region, reading it keeps it, so opening it keeps it too (a file of
-    // another model, taken in as edits, is judged by the model it is taken into).
+    // another model, taken in as edits, is judged by the model it is taken into; a held project's
+    // own edits taken back are not).
     const bool refusesDetached =
-        !information->supportsDetached() && (services->isConnected() || services->isImportingProject());
+        !information->supportsDetached() &&
+        (services->isConnected() || (services->isImportingProject() && !services->isTakingBackEdits()));
     bool replaced = false;
     std::vector<qor::AreaRecord> list;
     list.reserve(areas.size());
