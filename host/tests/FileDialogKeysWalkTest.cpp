@@ -252,6 +252,15 @@ QCoro::Task<bool> typedValueIsSaved(Walk& walk, QString project, QString after) 
         walk.fail(QStringLiteral("after %1 the keys typed into a field do not reach it").arg(after));
         co_return false;
     }
+    // Ctrl+S once the tool bar offers Save: the shortcut acts as its button.
+    const auto offered = [] {
+        QWidget* save = Screen::find(QStringLiteral("toolBar.file.save"));
+        return save && save->isEnabled();
+    };
+    if (!co_await Walk::until(offered)) {
+        walk.fail(QStringLiteral("after %1 the tool bar does not offer Save").arg(after));
+        co_return false;
+    }
     key(Qt::Key_S, Qt::ControlModifier);
     QStringList messages;
     const auto saved = [&] {
@@ -260,7 +269,12 @@ QCoro::Task<bool> typedValueIsSaved(Walk& walk, QString project, QString after) 
                QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\r?\\n"))).contains(QStringLiteral("scan_skip_count=") + value);
     };
     if (!co_await answerUntil(walk, saved, &messages)) {
-        walk.fail(QStringLiteral("after %1 Ctrl+S does not save the typed %2 (messages: %3)").arg(after, value, messages.join('|')));
+        QWidget* focused = QApplication::focusWidget();
+        QWindow* keys = QGuiApplication::focusWindow();
+        walk.fail(QStringLiteral("after %1 Ctrl+S does not save the typed %2 (messages: %3; focus on %4, keys to %5)")
+                      .arg(after, value, messages.join('|'))
+                      .arg(focused ? focused->objectName() : QStringLiteral("nothing"))
+                      .arg(keys ? keys->objectName() : QStringLiteral("no window")));
         co_return false;
     }
     if (field->text() != value) {
