@@ -15,13 +15,16 @@ namespace {
 // reply still queued when the application ends is deleted under that lock, and
 // posting anything to the same thread then (deleteLater) would wait for it for ever.
 // On its own thread the receiver is therefore deleted at once (its only event is the
-// one going); only from another thread is its deletion posted.
+// one going); only from another thread is its deletion posted. A thread that has ended
+// takes no more events: a deletion posted to it would never run, and nothing there can
+// touch the receiver any longer, so it is deleted at once as well.
 struct ReplyTarget {
     ReplyTarget() : receiver(new QObject) {}
     ReplyTarget(const ReplyTarget&) = delete;
     ReplyTarget& operator=(const ReplyTarget&) = delete;
     ~ReplyTarget() {
-        if (receiver->thread() == QThread::currentThread()) {
+        QThread* owner = receiver->thread();
+        if (!owner || owner == QThread::currentThread() || owner->isFinished()) {
             delete receiver;
         } else {
             receiver->deleteLater();
