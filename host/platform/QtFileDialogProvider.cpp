@@ -76,7 +76,12 @@ void takeOut(QFileDialog& dialog) {
 // The window and the widget that had the keyboard before the dialog, given it back: the
 // dialog is hidden, not gone, and its name field would otherwise keep Qt's focus.
 void giveBack(const QPointer<QWidget>& window, const QPointer<QWidget>& focused, QWidget* owner) {
-    QWidget* target = window && window->isVisible() ? window.data() : nullptr;
+    // A modal dialog still on the screen (the one the file dialog was opened over) comes first:
+    // the window that was active when the file dialog opened may be the one below it, when
+    // the dialog's own activation had not arrived yet.
+    QWidget* target = nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) target = modal;
+    if (!target && window && window->isVisible()) target = window.data();
     if (!target && owner && owner->window()->isVisible()) target = owner->window();
     if (!target) return;
     target->activateWindow();

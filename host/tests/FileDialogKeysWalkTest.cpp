@@ -302,6 +302,11 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
     const Shots noShots;
     const QString logs = walk.path(QStringLiteral("logs"));
     QDir().mkpath(logs);
+    // A file whose name starts as the saved projects' do: typing their first letter lists it
+    // among the completions before any of them exists.
+    QFile seed(walk.path(QStringLiteral("keys-seed.plom")));
+    ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+    seed.close();
     const std::vector<Route> routes = {Route::typedReturn, Route::openButton, Route::cancel};
     std::vector<Seen> seen;
     bool typedValueSaved = false;
