@@ -9,9 +9,9 @@
 #include "HostWindow.h"
 #include "ImeHandlerImpl.h"
 #include "InputMethodKeyFilter.h"
+#include "Keyboard/WindowKeyboard.h"
 #include "platform/ComApartment.h"
 #include "platform/Console.h"
-#include "platform/HiddenWindowActivation.h"
 #include "platform/WindowCloseRequests.h"
 
 namespace host {
@@ -53,7 +53,9 @@ int HostProgram::runWithAppArguments(const QString& executableFolder, std::vecto
     });
     qApp->installEventFilter(&keys);
     platform::WindowCloseRequests closeRequests(&window);
-    const platform::HiddenWindowActivation hiddenActivation(&window);
+    // An activation of a hidden window, or of the window behind a dialog, goes on to the window
+    // the user sees.
+    inputs::WindowKeyboard::watch();
     qApp->installNativeEventFilter(&closeRequests);
     const int code = QApplication::exec();
     qApp->removeNativeEventFilter(&closeRequests);

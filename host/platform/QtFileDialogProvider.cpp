@@ -6,6 +6,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 
+#include "Keyboard/WindowKeyboard.h"
+
 namespace host::platform {
 
 namespace {
@@ -73,32 +75,26 @@ void takeOut(QFileDialog& dialog) {
     if (QLineEdit* name = nameField(dialog); name && !completers.isEmpty()) name->setCompleter(completers.constFirst());
 }
 
-// The window and the widget that had the keyboard before the dialog, given it back: the
-// dialog is hidden, not gone, and its name field would otherwise keep Qt's focus.
-void giveBack(const QPointer<QWidget>& window, const QPointer<QWidget>& focused, QWidget* owner) {
-    // A modal dialog still on the screen (the one the file dialog was opened over) comes first:
-    // the window that was active when the file dialog opened may be the one below it, when
-    // the dialog's own activation had not arrived yet.
-    QWidget* target = nullptr;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) target = modal;
-    if (!target && window && window->isVisible()) target = window.data();
-    if (!target && owner && owner->window()->isVisible()) target = owner->window();
-    if (!target) return;
-    target->activateWindow();
-    if (focused && focused->window() == target && focused->isVisible() && focused->isEnabled()) {
-        focused->setFocus(Qt::ActiveWindowFocusReason);
-    }
+// The window and the widget that had the keyboard before the dialog, given it back when the
+// dialog had it: the dialog is hidden, not gone, and its name field would otherwise keep Qt's
+// focus. A modal dialog still on the screen (the one the file dialog was opened over) comes
+// first: the window that was active when the file dialog opened may be the one below it, when
+// the dialog's own activation had not arrived yet.
+void giveBack(QFileDialog& dialog, const QPointer<QWidget>& window, const QPointer<QWidget>& focused, QWidget* owner) {
+    QWidget* preferred = window ? window.data() : owner ? owner->window() : nullptr;
+    inputs::WindowKeyboard::handBack(dialog.windowHandle(), preferred, focused);
 }
 
 std::optional<std::string> run(QFileDialog& dialog, QWidget* owner) {
     const QPointer<QWidget> window = QApplication::activeWindow();
     const QPointer<QWidget> focused = QApplication::focusWidget();
     takeOut(dialog);
+    inputs::WindowKeyboard::watch();
     const int result = dialog.exec();
     const QStringList chosen = dialog.selectedFiles();
     putAway(dialog);
     if (QWidget* held = QApplication::focusWidget(); held && belongsTo(held, &dialog)) held->clearFocus();
-    giveBack(window, focused, owner);
+    giveBack(dialog, window, focused, owner);
     if (result != QDialog::Accepted || chosen.isEmpty()) return std::nullopt;
     const QString path = chosen.constFirst();
     if (path.isEmpty()) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QWindow>
 #include <QScreen>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "Dialog/LibraryStyle.h"
 #include "Dialog/RouteCompletion.h"
 #include "Dialog/Extension/NavigatorExt.h"
+#include "Keyboard/WindowKeyboard.h"
 
 namespace inputs {
 
@@ -73,15 +75,12 @@ void RouteDialog::setVisible(bool visible) {
     // is where the window manager put it, while Qt keeps the old place, and the lists that
     // drop down from its boxes open from that one.
     if (visible && !_shown && !isVisible()) centreOnParent();
+    if (visible) WindowKeyboard::watch();
     const bool closing = !visible && isVisible();
     QDialog::setVisible(visible);
-    // Closed, and no other window has the keyboard: the window below gets it back at once,
-    // whether or not a window manager activates it.
-    if (closing && parentWidget()) {
-        QWidget* below = parentWidget()->window();
-        const QWindow* focus = QGuiApplication::focusWindow();
-        if (below->isVisible() && (!focus || focus == windowHandle() || !focus->isVisible())) below->activateWindow();
-    }
+    // Closed while it had the keyboard: the window below gets it back at once, whether or not a
+    // window manager activates it.
+    if (closing) WindowKeyboard::handBack(windowHandle(), parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 void RouteDialog::showEvent(QShowEvent* event) {
@@ -118,6 +117,12 @@ void RouteDialog::paintEvent(QPaintEvent* event) {
 }
 
 void RouteDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && _cancelButton &&
+        _cancelButton->isVisible() && _cancelButton->isEnabled() && isAncestorOf(_cancelButton)) {
+        event->accept();
+        _cancelButton->click();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && !_dismissible) {
         event->accept();
         return;
@@ -136,6 +141,18 @@ void RouteDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void RouteDialog::closeEvent(QCloseEvent* event) {
+    if (_closeRequestClosesProgram && event->spontaneous()) {
+        event->ignore();
+        // The program's window: the window below this dialog, and below any dialog under it.
+        QWidget* program = this;
+        while (program->parentWidget()) program = program->parentWidget()->window();
+        if (program != this) {
+            QTimer::singleShot(0, program, [program = QPointer<QWidget>(program)] {
+                if (program) program->close();
+            });
+        }
+        return;
+    }
     if (!_dismissible && event->spontaneous()) {
         event->ignore();
         return;

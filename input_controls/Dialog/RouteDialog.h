@@ -4,8 +4,11 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <QVariant>
 #include <QCoro/QCoroTask>
+
+class QAbstractButton;
 
 namespace inputs {
 
@@ -39,6 +42,15 @@ public:
     void setDismissible(bool dismissible) { _dismissible = dismissible; }
     bool isDismissible() const { return _dismissible; }
 
+    // The dialog's Cancel: Escape presses it (while it is shown and enabled), whether or not the
+    // dialog is dismissible, so Escape and Cancel close the dialog alike.
+    void setCancelButton(QAbstractButton* button) { _cancelButton = button; }
+
+    // A close request of the window system (its close key, a frame's close button) for this
+    // dialog is a close request of the program's window, taken up as that window takes its own.
+    // For dialogs that stand for work under way, which the user cannot close by themselves.
+    void setCloseRequestClosesProgram(bool passes) { _closeRequestClosesProgram = passes; }
+
     // A movable dialog can be dragged by its body. Default: fixed.
     void setMovable(bool movable) { _movable = movable; }
 
@@ -46,7 +58,7 @@ public:
     bool wasShown() const { return _shown; }
 
     // The first showing places the dialog before its window is mapped; a dialog that had the
-    // keyboard hands it back to the window below when it closes.
+    // keyboard hands it back to the window below when it closes (inputs::WindowKeyboard).
     void setVisible(bool visible) override;
 
 signals:
@@ -68,6 +80,8 @@ private:
     std::optional<std::optional<QVariant>> _pendingClose;
     bool _closingByRoute = false;
     bool _dismissible = true;
+    bool _closeRequestClosesProgram = false;
+    QPointer<QAbstractButton> _cancelButton;
     bool _movable = false;
     bool _shown = false;
     std::optional<QPoint> _dragOffset;

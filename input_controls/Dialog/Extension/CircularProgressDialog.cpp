@@ -18,6 +18,7 @@ CircularProgressDialog::CircularProgressDialog(QWidget* context, const QString& 
     if (key) setObjectName(*key);
     setWindowTitle(title);
     setDismissible(false);
+    setCloseRequestClosesProgram(true);
     setMinimumWidth(280);
 
     auto* root = new QVBoxLayout(this);
@@ -46,6 +47,7 @@ CircularProgressDialog::CircularProgressDialog(QWidget* context, const QString& 
         _cancel->setAutoDefault(false);
         connect(_cancel, &QPushButton::clicked, this, &CircularProgressDialog::canceled);
         row->addWidget(_cancel);
+        setCancelButton(_cancel);
         root->addLayout(row);
     }
 }

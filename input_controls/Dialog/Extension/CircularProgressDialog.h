@@ -9,7 +9,8 @@ class QPushButton;
 namespace inputs {
 
 // A modal dialog with a title and an indeterminate circular indicator, and
-// optionally a Cancel button. It must be answered: Escape does not close it.
+// optionally a Cancel button. It must be answered: Escape presses its Cancel when it shows one
+// and closes nothing else; a close request of the window system closes the program instead.
 class CircularProgressDialog : public RouteDialog {
     Q_OBJECT
 public:

@@ -21,6 +21,7 @@ LineProgressDialog::LineProgressDialog(QWidget* context, const QString& title, i
     : RouteDialog(context), _total(total) {
     setWindowTitle(title);
     setDismissible(false);
+    setCloseRequestClosesProgram(true);
     setMinimumWidth(360);
 
     auto* root = new QVBoxLayout(this);
@@ -57,6 +58,7 @@ LineProgressDialog::LineProgressDialog(QWidget* context, const QString& title, i
         _cancel->setAutoDefault(false);
         connect(_cancel, &QPushButton::clicked, this, &LineProgressDialog::canceled);
         row->addWidget(_cancel);
+        setCancelButton(_cancel);
         root->addLayout(row);
     }
     setDone(0);

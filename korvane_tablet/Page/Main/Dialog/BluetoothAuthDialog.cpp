@@ -79,6 +79,7 @@ BluetoothAuthDialog::BluetoothAuthDialog(QWidget* context) : inputs::RouteDialog
     connect(_ok, &QPushButton::clicked, this, [this] { inputs::NavigatorExt::safetyPop(this, QVariant(_field->text())); });
     connect(_field, &QLineEdit::returnPressed, _ok, &QPushButton::click);
     connect(_cancel, &QPushButton::clicked, this, [this] { inputs::NavigatorExt::safetyPop(this, QVariant()); });
+    setCancelButton(_cancel);
 }
 
 QCoro::Task<std::optional<QString>> BluetoothAuthDialog::show(QWidget* context) {

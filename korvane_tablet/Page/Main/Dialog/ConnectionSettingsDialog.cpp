@@ -273,6 +273,7 @@ QCoro::Task<ConnectionSettingsResult> ConnectionSettingsDialog::show(QWidget* co
         actions->addWidget(button);
     }
     column->addLayout(actions);
+    dialog->setCancelButton(cancel);
 
     // The result the dialog closes with, set by Connect or Cancel.
     auto result = std::make_shared<ConnectionSettingsResult>(cancelled);

@@ -22,6 +22,7 @@ LogReadProgressDialog::LogReadProgressDialog(QWidget* context, const QString& ti
     setObjectName(LogExtractorKey().readProgress().value());
     setWindowTitle(title);
     setDismissible(false);
+    setCloseRequestClosesProgram(true);
     setMinimumWidth(380);
 
     auto* root = new QVBoxLayout(this);
@@ -57,6 +58,7 @@ LogReadProgressDialog::LogReadProgressDialog(QWidget* context, const QString& ti
     _cancel->setAutoDefault(false);
     connect(_cancel, &QPushButton::clicked, this, &LogReadProgressDialog::canceled);
     row->addWidget(_cancel);
+    setCancelButton(_cancel);
     root->addLayout(row);
     setProgress(0, 0);
 }

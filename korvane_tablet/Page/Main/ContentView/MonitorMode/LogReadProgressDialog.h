@@ -9,7 +9,8 @@ class QPushButton;
 namespace app {
 
 // The progress of reading a scan log: title, a bar, the percentage and Cancel.
-// It must be answered: Escape and a click outside do not close it.
+// It must be answered: Escape presses its Cancel, a click outside closes nothing, and a close
+// request of the window system closes the program instead.
 class LogReadProgressDialog : public inputs::RouteDialog {
     Q_OBJECT
 public:

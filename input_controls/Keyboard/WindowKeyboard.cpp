@@ -1,0 +1,115 @@
+#include "Keyboard/WindowKeyboard.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace inputs::WindowKeyboard {
+
+namespace {
+
+// The one object that follows the activations, found by its name whoever installed it.
+constexpr const char* kWatcherName = "inputs.windowKeyboard";
+
+bool passive(const QWindow* window) {
+    const Qt::WindowType type = window->type();
+    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen;
+}
+
+QWidget* widgetOf(const QWindow* window) {
+    if (!window) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window) return top;
+    }
+    return nullptr;
+}
+
+bool belongsTo(const QWindow* window, const QWindow* owner) {
+    for (const QWindow* w = window; w; w = w->transientParent() ? w->transientParent() : w->parent()) {
+        if (w == owner) return true;
+    }
+    return false;
+}
+
+// An activation that lands where the user cannot type: passed on once the event that brought
+// it has been handled, and only when the keyboard is still there.
+void passOn(QWindow* activated) {
+    QPointer<QWindow> window(activated);
+    QTimer::singleShot(0, qApp, [window] {
+        if (!window || QGuiApplication::focusWindow() != window) return;
+        QWidget* target = nullptr;
+        if (!window->isVisible()) {
+            target = successor(window);
+        } else if (QWindow* modal = blockerOf(window)) {
+            target = widgetOf(modal);
+        }
+        if (!target || target->windowHandle() == window) return;
+        std::printf("korvane-ostrel: the keyboard went to %s; it goes to the dialog or window on the screen\n",
+                    window->isVisible() ? "a window behind a dialog" : "a hidden window");
+        std::fflush(stdout);
+        target->activateWindow();
+    });
+}
+
+}  // namespace
+
+bool strandedOn(const QWindow* leaving) {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return focus && (focus == leaving || !focus->isVisible());
+}
+
+QWindow* blockerOf(const QWindow* window) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!window || !modal || !modal->isVisible() || passive(window)) return nullptr;
+    // The modal window's own windows (its lists, the dialogs it opened) are not behind it.
+    if (belongsTo(window, modal)) return nullptr;
+    if (modal->modality() == Qt::ApplicationModal) return modal;
+    for (const QWindow* owner = modal->transientParent(); owner; owner = owner->transientParent()) {
+        if (owner == window) return modal;
+    }
+    return nullptr;
+}
+
+QWidget* successor(const QWindow* leaving, QWidget* preferred) {
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && modal->isVisible() && modal->windowHandle() != leaving) {
+        return modal;
+    }
+    if (preferred && preferred->window()->isVisible()) return preferred->window();
+    for (const QWindow* owner = leaving ? leaving->transientParent() : nullptr; owner; owner = owner->transientParent()) {
+        if (QWidget* shown = widgetOf(owner); shown && shown->isVisible()) return shown;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && !top->parentWidget() && top->windowType() == Qt::Window &&
+            top->windowHandle() != leaving) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+void handBack(const QWindow* leaving, QWidget* preferred, QWidget* focus) {
+    if (!strandedOn(leaving)) return;
+    QWidget* target = successor(leaving, preferred);
+    if (!target) return;
+    target->activateWindow();
+    if (focus && focus->window() == target && focus->isVisible() && focus->isEnabled()) {
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void watch() {
+    if (!qApp || qApp->findChild<QObject*>(QLatin1String(kWatcherName), Qt::FindDirectChildrenOnly)) return;
+    auto* watcher = new QObject(qApp);
+    watcher->setObjectName(QLatin1String(kWatcherName));
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watcher, [](QWindow* window) {
+        if (!window || passive(window)) return;
+        if (!window->isVisible() || blockerOf(window)) passOn(window);
+    });
+}
+
+}  // namespace inputs::WindowKeyboard

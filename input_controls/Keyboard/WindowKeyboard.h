@@ -1,0 +1,45 @@
+#pragma once
+
+class QWidget;
+class QWindow;
+
+namespace inputs {
+
+// Where the keyboard goes as the program's windows come and go; the one rule every dialog of
+// the program (its own and the file dialogs) follows.
+//
+// The keyboard goes back only to a window of this program, and only when a window of this
+// program had it: the window that just closed, or one nobody sees any more. Qt reports no focus
+// window both while no window of the program has the keyboard yet and while another program
+// has it, so no window is ever activated on that alone: a progress dialog that closes by itself
+// while the user types into another program leaves the keyboard there.
+//
+// A modal dialog on the screen owns the activations of the windows it blocks: a click on the
+// window behind it (which some window managers activate) hands the keyboard to the dialog.
+namespace WindowKeyboard {
+
+// Whether this program's keyboard is with `leaving` or with a window of the program that is
+// not on the screen: a keyboard the program holds but the user cannot reach.
+bool strandedOn(const QWindow* leaving);
+
+// The window the keyboard goes to from `leaving`: the modal dialog on the screen (other than
+// `leaving`), else `preferred` when it is shown, else the nearest shown window `leaving` belongs
+// to, else the program's shown main window; null when none is on the screen.
+QWidget* successor(const QWindow* leaving, QWidget* preferred = nullptr);
+
+// The modal window on the screen that blocks `window`, or null when none does.
+QWindow* blockerOf(const QWindow* window);
+
+// `leaving` has just been hidden: when the keyboard is stranded on it (or on another hidden
+// window), it goes to the successor, with `focus` given the focus when it lies in that window.
+// Nothing happens while another window, of this program or another, has the keyboard.
+void handBack(const QWindow* leaving, QWidget* preferred = nullptr, QWidget* focus = nullptr);
+
+// Follows the program's activations from now on (once per program, whoever asks first): an
+// activation of a hidden window, or of a window a modal dialog blocks, goes on to the window
+// the user sees.
+void watch();
+
+}  // namespace WindowKeyboard
+
+}  // namespace inputs

@@ -1,0 +1,261 @@
+// KO_UNDER_WINDOW_MANAGER: these tests run on an X server of their own with a window manager;
+// every key and click goes through the window system (xdotool), as the user's do.
+//
+// Where the keyboard goes as the program's dialogs come and go: back to the window below a
+// dialog that closes with it, never away from another program that has it, to the dialog when
+// the window behind it is clicked; Escape is a dialog's Cancel, and a close request on a
+// progress dialog is a close request of the program's window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <memory>
+
+#include "Dialog/Extension/CircularProgressDialog.h"
+#include "Dialog/Extension/LineProgressDialog.h"
+#include "Dialog/RouteDialog.h"
+
+using namespace inputs;
+
+namespace {
+
+// Whatever a test waits for comes well within this, however busy the machine.
+constexpr int kPatienceMs = 90000;
+
+bool underWindowManager() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// xdotool with these arguments, waited for; what it printed.
+QString xdo(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(kPatienceMs)) return {};
+    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+}
+
+QString activeXWindow() { return xdo({QStringLiteral("getactivewindow")}); }
+
+QString idOf(const QWidget* widget) { return QString::number(widget->winId()); }
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kPatienceMs); }
+
+// The program's window: a field, and the close requests it was asked (refused, so it stays).
+class ProgramWindow : public QWidget {
+public:
+    ProgramWindow() {
+        setObjectName(QStringLiteral("program"));
+        setWindowTitle(QStringLiteral("program"));
+        field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("program.field"));
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(field);
+        column->addStretch(1);
+        setGeometry(100, 100, 500, 360);
+    }
+    QLineEdit* field;
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closeRequests;
+        event->ignore();
+    }
+};
+
+// A dialog over the program's window with a field and a Cancel.
+struct FieldDialog {
+    explicit FieldDialog(QWidget* over) : dialog(new RouteDialog(over)) {
+        dialog->setObjectName(QStringLiteral("dialog"));
+        field = new QLineEdit(dialog);
+        field->setObjectName(QStringLiteral("dialog.field"));
+        cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+        auto* column = new QVBoxLayout(dialog);
+        column->addWidget(field);
+        column->addWidget(cancel);
+        dialog->setMinimumSize(240, 120);
+    }
+    QPointer<RouteDialog> dialog;
+    QLineEdit* field;
+    QPushButton* cancel;
+};
+
+class WindowKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!underWindowManager()) GTEST_SKIP() << "runs under a window manager only";
+        window = std::make_unique<ProgramWindow>();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }))
+            << "the program's window never got the keyboard";
+        window->field->setFocus();
+    }
+
+    void TearDown() override {
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(kPatienceMs);
+        }
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != window.get() && top->isVisible()) top->hide();
+        }
+        window.reset();
+    }
+
+    // Opens `dialog` and waits until it has the keyboard.
+    ::testing::AssertionResult openWithKeyboard(QDialog* dialog) {
+        dialog->open();
+        if (!waitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); })) {
+            return ::testing::AssertionFailure() << "the dialog never got the keyboard";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Another program on the display, given the keyboard as a user switching to it does; its
+    // window id.
+    QString switchToAnotherProgram() {
+        other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("anotherProgram"),
+                                                 QStringLiteral("another program")});
+        const QString id = xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--classname"), QStringLiteral("anotherProgram")})
+                               .section(QLatin1Char('\n'), 0, 0);
+        if (id.isEmpty()) return {};
+        xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        if (!waitFor([] { return QGuiApplication::focusWindow() == nullptr; })) return {};
+        return id;
+    }
+
+    // Every request this program has made to the window manager so far has been carried out:
+    // the window manager answers them in order, and the last one is a change of this window's
+    // size that the program sees arrive.
+    ::testing::AssertionResult windowManagerCaughtUp() {
+        const int before = window->width();
+        window->showMaximized();
+        if (!waitFor([&] { return window->width() > before; })) {
+            return ::testing::AssertionFailure() << "the window manager never maximised the window";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<ProgramWindow> window;
+    QProcess other;
+};
+
+// A progress dialog that closes by itself while the user types into another program: the
+// other program keeps the keyboard, the program's window stays in the background.
+TEST_F(WindowKeyboardTest, ADialogClosingByItselfLeavesTheKeyboardWithAnotherProgram) {
+    auto* progress = new LineProgressDialog(window.get(), QStringLiteral("Reading"), 10, false);
+    ASSERT_TRUE(openWithKeyboard(progress));
+    const QString otherWindow = switchToAnotherProgram();
+    ASSERT_FALSE(otherWindow.isEmpty()) << "the other program never got the keyboard";
+
+    progress->closeWith(std::nullopt);
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
+    EXPECT_EQ(activeXWindow(), otherWindow);
+    delete progress;
+}
+
+// A dialog that had the keyboard gives it back to the window below, whichever way it closes:
+// what is typed next goes into that window's field.
+TEST_F(WindowKeyboardTest, ADialogClosingWithTheKeyboardGivesItToTheWindowBelow) {
+    enum class Way { escape, cancelByKeys, byItself };
+    for (const Way way : {Way::escape, Way::cancelByKeys, Way::byItself}) {
+        SCOPED_TRACE(int(way));
+        window->field->clear();
+        FieldDialog shown(window.get());
+        QObject::connect(shown.cancel, &QPushButton::clicked, shown.dialog, [dialog = shown.dialog] {
+            dialog->closeWith(std::nullopt);
+        });
+        ASSERT_TRUE(openWithKeyboard(shown.dialog));
+        if (way == Way::escape) xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+        if (way == Way::cancelByKeys) {
+            shown.cancel->setFocus();
+            xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        }
+        if (way == Way::byItself) shown.dialog->closeWith(std::nullopt);
+        ASSERT_TRUE(waitFor([&] { return !shown.dialog->isVisible(); }));
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+        EXPECT_EQ(activeXWindow(), idOf(window.get()));
+        xdo({QStringLiteral("type"), QStringLiteral("next")});
+        EXPECT_TRUE(waitFor([&] { return window->field->text() == QLatin1String("next"); }))
+            << window->field->text().toStdString();
+        delete shown.dialog;
+    }
+}
+
+// A click on the window behind a dialog: the window manager activates that window, and the
+// activation goes on to the dialog, so what is typed next reaches the dialog's field.
+TEST_F(WindowKeyboardTest, AClickOnTheWindowBehindADialogLeavesTheKeyboardWithTheDialog) {
+    FieldDialog shown(window.get());
+    ASSERT_TRUE(openWithKeyboard(shown.dialog));
+    ASSERT_FALSE(shown.dialog->geometry().contains(window->field->mapToGlobal(window->field->rect().center())));
+    const QPoint inside = window->field->mapToGlobal(window->field->rect().center());
+    xdo({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()), QStringLiteral("click"),
+         QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return activeXWindow() == idOf(shown.dialog); }))
+        << "the keyboard stays with " << activeXWindow().toStdString();
+    xdo({QStringLiteral("type"), QStringLiteral("typed")});
+    EXPECT_TRUE(waitFor([&] { return shown.field->text() == QLatin1String("typed"); }))
+        << "dialog '" << shown.field->text().toStdString() << "', window '" << window->field->text().toStdString() << "'";
+    EXPECT_EQ(window->field->text(), QString());
+    delete shown.dialog;
+}
+
+// Escape on a dialog that must be answered presses its Cancel, when it has one, and nothing
+// else: the dialog's own Cancel decides.
+TEST_F(WindowKeyboardTest, EscapePressesTheCancelOfADialogThatMustBeAnswered) {
+    FieldDialog withCancel(window.get());
+    withCancel.dialog->setDismissible(false);
+    withCancel.dialog->setCancelButton(withCancel.cancel);
+    int cancelled = 0;
+    QObject::connect(withCancel.cancel, &QPushButton::clicked, withCancel.dialog, [&] {
+        ++cancelled;
+        withCancel.dialog->closeWith(std::nullopt);
+    });
+    ASSERT_TRUE(openWithKeyboard(withCancel.dialog));
+    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(waitFor([&] { return !withCancel.dialog->isVisible(); })) << "Escape leaves the dialog open";
+    EXPECT_EQ(cancelled, 1);
+    delete withCancel.dialog;
+
+    auto* progress = new CircularProgressDialog(window.get(), QStringLiteral("Writing"), true);
+    int progressCancelled = 0;
+    QObject::connect(progress, &CircularProgressDialog::canceled, progress, [&] { ++progressCancelled; });
+    ASSERT_TRUE(openWithKeyboard(progress));
+    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(waitFor([&] { return progressCancelled == 1; })) << "Escape does not press the progress' Cancel";
+    EXPECT_TRUE(progress->isVisible()) << "the work under way closes its progress, not the key";
+    delete progress;
+}
+
+// The window manager's close key on a progress dialog is the program's close, which the
+// program's window takes up as its own (here it refuses, so everything stays); a dialog that
+// must be answered and shows no progress keeps ignoring it.
+TEST_F(WindowKeyboardTest, TheCloseKeyOnAProgressDialogClosesTheProgram) {
+    auto* progress = new LineProgressDialog(window.get(), QStringLiteral("Writing area settings"), 10, false);
+    ASSERT_TRUE(openWithKeyboard(progress));
+    xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    ASSERT_TRUE(waitFor([&] { return window->closeRequests == 1; })) << "the close key is swallowed";
+    EXPECT_TRUE(progress->isVisible());
+    progress->closeWith(std::nullopt);
+    delete progress;
+
+    FieldDialog mustAnswer(window.get());
+    mustAnswer.dialog->setDismissible(false);
+    ASSERT_TRUE(openWithKeyboard(mustAnswer.dialog));
+    xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_TRUE(mustAnswer.dialog->isVisible());
+    EXPECT_EQ(window->closeRequests, 1);
+    delete mustAnswer.dialog;
+}
+
+}  // namespace
