@@ -28,11 +28,31 @@ endfunction()
 # <prefix>_<file name>, selected by their suite names; so a suite name belongs to one file,
 # and file-scope names (anonymous namespaces included) must be unique among the test files.
 # <prefix>_tests_all_selected checks that every test of the program belongs to some file.
+# A test file that holds the text KO_UNDER_WINDOW_MANAGER runs on an X server of its own under a
+# window manager (tools/test_main/under_window_manager.sh, QT_QPA_PLATFORM=xcb): its focus and
+# key tests go through the window system. Such a file is not SPLIT.
 # SPLIT names test files (without .cpp) whose tests each run as a process of their own,
 # <prefix>_<file name>.<test name>: the long walks through the program, so that each process
 # fits the time-out with room to spare on a busy machine. SPLIT_PROPERTIES are set on those
 # tests (a resource lock, say). Their names are listed when CTest runs them.
 include(GoogleTest)
+set(KO_UNDER_WINDOW_MANAGER "${CMAKE_CURRENT_LIST_DIR}/../tools/test_main/under_window_manager.sh")
+# ko_add_one_test(<name> <source text> <command...>): offscreen, or under a window manager when
+# the source asks for it.
+function(ko_add_one_test name text)
+  if(text MATCHES "KO_UNDER_WINDOW_MANAGER")
+    add_test(NAME ${name} COMMAND "${KO_UNDER_WINDOW_MANAGER}" ${ARGN})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS window_manager)
+  else()
+    add_test(NAME ${name} COMMAND ${ARGN})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()
+function(ko_refuse_split_under_window_manager src text)
+  if(text MATCHES "KO_UNDER_WINDOW_MANAGER")
+    message(FATAL_ERROR "${src}: a test file run under a window manager cannot be SPLIT")
+  endif()
+endfunction()
 function(ko_split_tests target name filter properties)
   set(_args "")
   if(filter)
@@ -91,10 +111,10 @@ function(ko_add_tests prefix)
       target_precompile_headers(${_exe} REUSE_FROM ${_pch_owner})
     endif()
     if(_name IN_LIST ARG_SPLIT)
+      ko_refuse_split_under_window_manager("${_src}" "${_text}")
       ko_split_tests(${_exe} ${_exe} "" "${ARG_SPLIT_PROPERTIES}")
     else()
-      add_test(NAME ${_exe} COMMAND ${_exe})
-      set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      ko_add_one_test(${_exe} "${_text}" $<TARGET_FILE:${_exe}>)
     endif()
   endforeach()
 endfunction()
@@ -141,10 +161,10 @@ function(ko_add_merged_tests prefix dir support_lib pch_owner libs tests split s
     string(JOIN ":" _filter ${_patterns})
     list(APPEND _all ${_patterns})
     if(_name IN_LIST split)
+      ko_refuse_split_under_window_manager("${_src}" "${_text}")
       ko_split_tests(${_exe} ${prefix}_${_name} "${_filter}" "${split_properties}")
     else()
-      add_test(NAME ${prefix}_${_name} COMMAND ${_exe} "--gtest_filter=${_filter}")
-      set_tests_properties(${prefix}_${_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      ko_add_one_test(${prefix}_${_name} "${_text}" $<TARGET_FILE:${_exe}> "--gtest_filter=${_filter}")
     endif()
   endforeach()
   string(JOIN ":" _all_filter ${_all})

@@ -6,7 +6,7 @@ KO_PACKAGES=(
   qt6-base-dev qt6-connectivity-dev qt6-qpa-plugins qt6-translations-l10n qcoro-qt6-dev libgl-dev libxcb1-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
-  xvfb xauth fonts-dejavu-core fonts-noto-cjk fonts-material-design-icons-iconfont
+  xvfb xauth openbox xdotool x11-utils fonts-dejavu-core fonts-noto-cjk fonts-material-design-icons-iconfont
 )
 
 ko_ensure_packages() {
