@@ -1,8 +1,11 @@
+// KO_UNDER_WINDOW_MANAGER: this walk runs on an X server of its own under a window manager, and
+// its keys and clicks go through the window system, as the user's do.
+//
 // The program's file and folder dialogs (Qt's, kept and shown again) closed in each way a user
-// closes them, in the real program driven by keys sent to the window that has the keyboard:
-// afterwards nothing of the dialog is on the screen, the window it was opened from is active
-// with the keyboard in its content, the shortcuts work at once, and the next dialog starts with
-// an empty name field.
+// closes them, in the real program driven by keys the window system gives the window that has
+// the keyboard: afterwards nothing of the dialog is on the screen, the window it was opened from
+// is active with the keyboard in its content, the shortcuts work at once, and the next dialog
+// starts with an empty name field.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +30,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "DefaultSensor.h"
@@ -35,6 +40,7 @@
 #include "Page/Keys/SideMenuKey.h"
 #include "Page/Keys/StatusLabelKey.h"
 #include "SensorEmulator.h"
+#include "WindowSystemInput.h"
 #include "support/walk/ProgramWalkFixture.h"
 
 using namespace hostwalk;
@@ -49,21 +55,30 @@ protected:
     }
 };
 
-// Keys as the keyboard gives them: to the window that has the keyboard, which hands them to
-// its popup or its focus widget. Each is delivered from the event loop, not from inside the
-// walk: a key that opens a file dialog returns only when the dialog closes.
-void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTimer::singleShot(0, qApp, [key, modifiers] {
-        if (QWindow* window = QGuiApplication::focusWindow()) QTest::keyClick(window, key, modifiers);
-    });
+// Keys and clicks as the user's: through the window system, to the window the window manager
+// gave the keyboard (or the one under the pointer). The program takes them from its event loop:
+// a key that opens a file dialog is handled while the walk goes on.
+void key(const QString& keys) { ko_test::pressKeys({keys}); }
+
+void type(const QString& text) { ko_test::typeText(text); }
+
+void clickOn(const QWidget* widget, std::optional<QPoint> at = std::nullopt) {
+    ko_test::clickAt(widget->mapToGlobal(at.value_or(widget->rect().center())));
 }
 
-void type(const QString& text) {
-    for (const QChar c : text) {
-        QTimer::singleShot(0, qApp, [c] {
-            if (QWindow* window = QGuiApplication::focusWindow()) QTest::keyClick(window, c.toLatin1());
-        });
+// Clicks the control of that key once it is enabled.
+QCoro::Task<bool> clickControl(Walk& walk, QString name) {
+    QWidget* control = nullptr;
+    const auto ready = [&] {
+        control = Screen::find(name);
+        return control && control->isEnabled();
+    };
+    if (!co_await Walk::until(ready)) {
+        walk.fail(QStringLiteral("%1 is not there or not enabled").arg(name));
+        co_return false;
     }
+    clickOn(control);
+    co_return true;
 }
 
 // A popup window on the screen (a list of completions, a drop-down list).
@@ -116,7 +131,7 @@ QCoro::Task<bool> closeDialog(Walk& walk, Route route, QString path, QString* na
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(info.fileName());
             auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
             for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>()) {
-                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isEnabled()) button->click();
+                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isEnabled()) clickOn(button);
             }
             return closed();
         };
@@ -145,10 +160,17 @@ QCoro::Task<bool> closeDialog(Walk& walk, Route route, QString path, QString* na
             walk.fail(QStringLiteral("the file dialog has no Cancel"));
             co_return false;
         }
-        cancel->click();
+        // The first click on the dialog closes its list of completions, as on any desktop; a
+        // second one presses Cancel when the first did not.
+        clickOn(cancel);
+        if (!co_await Walk::until([&] { return closed() || !visiblePopup(); })) {
+            walk.fail(QStringLiteral("a click outside the list of completions leaves it open"));
+            co_return false;
+        }
+        if (!closed()) clickOn(cancel);
     } else {
         type(info.fileName().mid(1));
-        key(Qt::Key_Return);
+        key(QStringLiteral("Return"));
     }
     // One Return takes the typed path, whatever the list of completions showed on the way.
     if (!co_await Walk::until(closed)) {
@@ -184,18 +206,17 @@ QCoro::Task<bool> settledOn(Walk& walk, QWidget* window, QString after) {
 
 // A shortcut of a file operation and the tool bar button it stands for.
 struct FileShortcut {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
+    const char* keys;
     const char* name;
     const char* button;
 };
-const FileShortcut kSaveAs{Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+S", "toolBar.file.saveAs"};
+const FileShortcut kSaveAs{"ctrl+shift+s", "Ctrl+Shift+S", "toolBar.file.saveAs"};
 
 // The shortcut, sent to the window with the keyboard, opens its file dialog at once with an
 // empty name field (a question before it is answered with Yes); Escape closes it and leaves
 // the main window as it was.
 QCoro::Task<bool> fileDialogByKeys(Walk& walk, QString after, QString* nameShown, FileShortcut shortcut = kSaveAs) {
-    key(shortcut.key, shortcut.modifiers);
+    key(QString::fromLatin1(shortcut.keys));
     QPointer<QFileDialog> dialog;
     const auto shown = [&] { return (dialog = openFileDialog()) != nullptr || (answerOpenMessage(nullptr), false); };
     if (!co_await Walk::until(shown)) {
@@ -213,7 +234,7 @@ QCoro::Task<bool> fileDialogByKeys(Walk& walk, QString after, QString* nameShown
         walk.fail(QStringLiteral("the dialog of %1 does not get the keyboard").arg(QString::fromLatin1(shortcut.name)));
         co_return false;
     }
-    key(Qt::Key_Escape);
+    key(QStringLiteral("Escape"));
     if (!co_await Walk::until([&] { return !dialog || !dialog->isVisible(); })) {
         walk.fail(QStringLiteral("Escape does not close the dialog of %1").arg(QString::fromLatin1(shortcut.name)));
         co_return false;
@@ -240,13 +261,29 @@ QCoro::Task<bool> typedValueIsSaved(Walk& walk, QString project, QString after) 
         co_return false;
     }
     const QString value = field->text() == QStringLiteral("4") ? QStringLiteral("1") : QStringLiteral("4");
-    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(4, field->height() / 2));
-    if (!co_await Walk::until([&] { return field && field->hasFocus() && QGuiApplication::focusWindow() == field->window()->windowHandle(); })) {
-        walk.fail(QStringLiteral("after %1 a click into a field gives it no keyboard").arg(after));
+    // Scrolled into sight first, as the user does before clicking.
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(field);
+    }
+    if (!co_await Walk::until([&] { return field && field->visibleRegion().contains(QPoint(4, field->height() / 2)); })) {
+        walk.fail(QStringLiteral("the scan_skip_count field cannot be brought into sight"));
         co_return false;
     }
-    key(Qt::Key_End);
-    for (qsizetype i = 0; i < field->text().size(); ++i) key(Qt::Key_Backspace);
+    clickOn(field, QPoint(4, field->height() / 2));
+    if (!co_await Walk::until([&] { return field && field->hasFocus() && QGuiApplication::focusWindow() == field->window()->windowHandle(); })) {
+        QWidget* focused = QApplication::focusWidget();
+        walk.fail(QStringLiteral("after %1 a click into a field at %2,%3 gives it no keyboard (focus on %4, active X window %5, "
+                                 "the window's %6)")
+                      .arg(after)
+                      .arg(field->mapToGlobal(QPoint(4, 0)).x())
+                      .arg(field->mapToGlobal(QPoint(0, field->height() / 2)).y())
+                      .arg(focused ? focused->objectName() : QStringLiteral("nothing"))
+                      .arg(ko_test::activeXWindow())
+                      .arg(field->window()->winId()));
+        co_return false;
+    }
+    key(QStringLiteral("End"));
+    for (qsizetype i = 0; i < field->text().size(); ++i) key(QStringLiteral("BackSpace"));
     type(value);
     if (!co_await Walk::until([&] { return field && field->text() == value; })) {
         walk.fail(QStringLiteral("after %1 the keys typed into a field do not reach it").arg(after));
@@ -261,7 +298,7 @@ QCoro::Task<bool> typedValueIsSaved(Walk& walk, QString project, QString after) 
         walk.fail(QStringLiteral("after %1 the tool bar does not offer Save").arg(after));
         co_return false;
     }
-    key(Qt::Key_S, Qt::ControlModifier);
+    key(QStringLiteral("ctrl+s"));
     QStringList messages;
     const auto saved = [&] {
         QFile file(project);
@@ -333,7 +370,7 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
                 const QString after = QStringLiteral("%1 by %2").arg(QString::fromLatin1(kind), QString::fromLatin1(routeName(route)));
                 // Saved by the first two routes; opened from what they saved.
                 const QString project = walk.path(QStringLiteral("keys-%1.plom").arg(int(route)));
-                if (!co_await press(walk, saving ? QStringLiteral("toolBar.file.saveAs") : QStringLiteral("toolBar.file.open"))) co_return;
+                if (!co_await clickControl(walk, saving ? QStringLiteral("toolBar.file.saveAs") : QStringLiteral("toolBar.file.open"))) co_return;
                 if (!co_await closeDialog(walk, route, project)) co_return;
                 // A save ends with its message; the rest with no dialog left.
                 QStringList messages;
@@ -356,7 +393,7 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
         for (const Route route : routes) {
             seen.push_back({QStringLiteral("choose-folder"), route});
             const QString after = QStringLiteral("choose-folder by %1").arg(QString::fromLatin1(routeName(route)));
-            if (!co_await press(walk, QStringLiteral("toolBar.measure.record"))) co_return;
+            if (!co_await clickControl(walk, QStringLiteral("toolBar.measure.record"))) co_return;
             QPointer<QDialog> settings;
             QToolButton* choose = nullptr;
             const auto asked = [&] {
@@ -371,7 +408,7 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
                 walk.fail(QStringLiteral("no logging settings"));
                 co_return;
             }
-            choose->click();
+            clickOn(choose);
             if (!co_await closeDialog(walk, route, logs)) co_return;
             if (!co_await settledOn(walk, settings, after)) co_return;
             auto* cancel = settings->findChild<QAbstractButton*>(QStringLiteral("settingsCancel"));
@@ -379,7 +416,7 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
                 walk.fail(QStringLiteral("the logging settings have no Cancel"));
                 co_return;
             }
-            cancel->click();
+            clickOn(cancel);
             if (!co_await walk.noDialog()) co_return;
             if (!co_await visit(walk, side.editor(), QStringLiteral("areaEditor"), noShots, {})) co_return;
             if (!co_await settledOn(walk, main, after)) co_return;
@@ -390,7 +427,7 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
         // A scan log, recorded and opened in the log player once the sensor is disconnected.
         const QString recorded = co_await recordLog(walk, logs, noShots);
         if (recorded.isEmpty()) co_return;
-        if (!co_await press(walk, QStringLiteral("toolBar.sensor.disconnect"))) co_return;
+        if (!co_await clickControl(walk, QStringLiteral("toolBar.sensor.disconnect"))) co_return;
         const auto offline = [] { return Screen::find(app::StatusLabelKey().offline().value()) != nullptr; };
         if (!co_await answerUntil(walk, offline)) co_return;
         if (!co_await settledOn(walk, main, QStringLiteral("the disconnection"))) co_return;
@@ -403,7 +440,7 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
                 walk.fail(QStringLiteral("the recorded log cannot be copied"));
                 co_return;
             }
-            if (!co_await press(walk, app::LogPlayerKey::browse())) co_return;
+            if (!co_await clickControl(walk, app::LogPlayerKey::browse())) co_return;
             if (!co_await closeDialog(walk, route, log, &seen.back().nameShown)) co_return;
             const auto loaded = [&] {
                 auto* name = Screen::find<QLabel>(app::LogPlayerKey::fileName());

@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
 #include <QVariant>
 #include <QCoro/QCoroTask>
 
-class QAbstractButton;
 
 namespace inputs {
 

@@ -6,7 +6,16 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
 #include <cstdio>
+
+#ifdef KO_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
 
 namespace inputs::WindowKeyboard {
 
@@ -55,11 +64,46 @@ void passOn(QWindow* activated) {
     });
 }
 
+// Whether the window manager names another program's window as the active one. Qt reports the
+// loss of the keyboard a little after the window system moved it, so a dialog that closes at
+// once after the user switched to another program may still look as if it had it.
+bool anotherProgramActive() {
+#ifdef KO_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
+    static constexpr const char kActive[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(kActive)), kActive), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t activeAtom = atom->atom;
+    std::free(atom);
+    if (activeAtom == XCB_ATOM_NONE) return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return false;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, screen->root, activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (!property) return false;
+    xcb_window_t active = XCB_NONE;
+    if (property->type == XCB_ATOM_WINDOW && property->format == 32 && xcb_get_property_value_length(property) >= 4) {
+        std::memcpy(&active, xcb_get_property_value(property), sizeof active);
+    }
+    std::free(property);
+    if (active == XCB_NONE) return false;
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && window->winId() == active) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 bool strandedOn(const QWindow* leaving) {
     const QWindow* focus = QGuiApplication::focusWindow();
-    return focus && (focus == leaving || !focus->isVisible());
+    return focus && (focus == leaving || !focus->isVisible()) && !anotherProgramActive();
 }
 
 QWindow* blockerOf(const QWindow* window) {

@@ -19,7 +19,8 @@ namespace inputs {
 namespace WindowKeyboard {
 
 // Whether this program's keyboard is with `leaving` or with a window of the program that is
-// not on the screen: a keyboard the program holds but the user cannot reach.
+// not on the screen: a keyboard the program holds but the user cannot reach. Never while the
+// window manager names another program's window as the active one (Qt learns of that late).
 bool strandedOn(const QWindow* leaving);
 
 // The window the keyboard goes to from `leaving`: the modal dialog on the screen (other than

@@ -22,6 +22,7 @@
 #include "Dialog/Extension/CircularProgressDialog.h"
 #include "Dialog/Extension/LineProgressDialog.h"
 #include "Dialog/RouteDialog.h"
+#include "WindowSystemInput.h"
 
 using namespace inputs;
 
@@ -40,9 +41,12 @@ QString xdo(const QStringList& arguments) {
     return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
 }
 
-QString activeXWindow() { return xdo({QStringLiteral("getactivewindow")}); }
+using ko_test::activeXWindow;
+using ko_test::clickAt;
+using ko_test::pressKeys;
+using ko_test::typeText;
 
-QString idOf(const QWidget* widget) { return QString::number(widget->winId()); }
+unsigned long idOf(const QWidget* widget) { return static_cast<unsigned long>(widget->winId()); }
 
 bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kPatienceMs); }
 
@@ -120,16 +124,16 @@ protected:
 
     // Another program on the display, given the keyboard as a user switching to it does; its
     // window id.
-    QString switchToAnotherProgram() {
+    unsigned long switchToAnotherProgram() {
         other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("anotherProgram"),
                                                  QStringLiteral("another program")});
         const QString id = xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                 QStringLiteral("--classname"), QStringLiteral("anotherProgram")})
                                .section(QLatin1Char('\n'), 0, 0);
-        if (id.isEmpty()) return {};
+        if (id.isEmpty()) return 0;
         xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-        if (!waitFor([] { return QGuiApplication::focusWindow() == nullptr; })) return {};
-        return id;
+        if (!waitFor([] { return QGuiApplication::focusWindow() == nullptr; })) return 0;
+        return id.toULong();
     }
 
     // Every request this program has made to the window manager so far has been carried out:
@@ -153,8 +157,8 @@ protected:
 TEST_F(WindowKeyboardTest, ADialogClosingByItselfLeavesTheKeyboardWithAnotherProgram) {
     auto* progress = new LineProgressDialog(window.get(), QStringLiteral("Reading"), 10, false);
     ASSERT_TRUE(openWithKeyboard(progress));
-    const QString otherWindow = switchToAnotherProgram();
-    ASSERT_FALSE(otherWindow.isEmpty()) << "the other program never got the keyboard";
+    const unsigned long otherWindow = switchToAnotherProgram();
+    ASSERT_NE(otherWindow, 0UL) << "the other program never got the keyboard";
 
     progress->closeWith(std::nullopt);
     ASSERT_TRUE(windowManagerCaughtUp());
@@ -175,16 +179,18 @@ TEST_F(WindowKeyboardTest, ADialogClosingWithTheKeyboardGivesItToTheWindowBelow)
             dialog->closeWith(std::nullopt);
         });
         ASSERT_TRUE(openWithKeyboard(shown.dialog));
-        if (way == Way::escape) xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+        if (way == Way::escape) {
+            ASSERT_TRUE(pressKeys({QStringLiteral("Escape")}));
+        }
         if (way == Way::cancelByKeys) {
             shown.cancel->setFocus();
-            xdo({QStringLiteral("key"), QStringLiteral("Return")});
+            ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
         }
         if (way == Way::byItself) shown.dialog->closeWith(std::nullopt);
         ASSERT_TRUE(waitFor([&] { return !shown.dialog->isVisible(); }));
         ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
         EXPECT_EQ(activeXWindow(), idOf(window.get()));
-        xdo({QStringLiteral("type"), QStringLiteral("next")});
+        ASSERT_TRUE(typeText(QStringLiteral("next")));
         EXPECT_TRUE(waitFor([&] { return window->field->text() == QLatin1String("next"); }))
             << window->field->text().toStdString();
         delete shown.dialog;
@@ -198,11 +204,11 @@ TEST_F(WindowKeyboardTest, AClickOnTheWindowBehindADialogLeavesTheKeyboardWithTh
     ASSERT_TRUE(openWithKeyboard(shown.dialog));
     ASSERT_FALSE(shown.dialog->geometry().contains(window->field->mapToGlobal(window->field->rect().center())));
     const QPoint inside = window->field->mapToGlobal(window->field->rect().center());
-    xdo({QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y()), QStringLiteral("click"),
-         QStringLiteral("1")});
+    ASSERT_TRUE(clickAt(inside));
+    ASSERT_TRUE(windowManagerCaughtUp());
     ASSERT_TRUE(waitFor([&] { return activeXWindow() == idOf(shown.dialog); }))
-        << "the keyboard stays with " << activeXWindow().toStdString();
-    xdo({QStringLiteral("type"), QStringLiteral("typed")});
+        << "the keyboard stays with window " << activeXWindow();
+    ASSERT_TRUE(typeText(QStringLiteral("typed")));
     EXPECT_TRUE(waitFor([&] { return shown.field->text() == QLatin1String("typed"); }))
         << "dialog '" << shown.field->text().toStdString() << "', window '" << window->field->text().toStdString() << "'";
     EXPECT_EQ(window->field->text(), QString());
@@ -221,16 +227,16 @@ TEST_F(WindowKeyboardTest, EscapePressesTheCancelOfADialogThatMustBeAnswered) {
         withCancel.dialog->closeWith(std::nullopt);
     });
     ASSERT_TRUE(openWithKeyboard(withCancel.dialog));
-    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(pressKeys({QStringLiteral("Escape")}));
     ASSERT_TRUE(waitFor([&] { return !withCancel.dialog->isVisible(); })) << "Escape leaves the dialog open";
     EXPECT_EQ(cancelled, 1);
     delete withCancel.dialog;
 
-    auto* progress = new CircularProgressDialog(window.get(), QStringLiteral("Writing"), true);
+    auto* progress = new CircularProgressDialog(window.get(), QStringLiteral("Writing"), std::nullopt, false, true);
     int progressCancelled = 0;
     QObject::connect(progress, &CircularProgressDialog::canceled, progress, [&] { ++progressCancelled; });
     ASSERT_TRUE(openWithKeyboard(progress));
-    xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(pressKeys({QStringLiteral("Escape")}));
     EXPECT_TRUE(waitFor([&] { return progressCancelled == 1; })) << "Escape does not press the progress' Cancel";
     EXPECT_TRUE(progress->isVisible()) << "the work under way closes its progress, not the key";
     delete progress;
@@ -242,7 +248,7 @@ TEST_F(WindowKeyboardTest, EscapePressesTheCancelOfADialogThatMustBeAnswered) {
 TEST_F(WindowKeyboardTest, TheCloseKeyOnAProgressDialogClosesTheProgram) {
     auto* progress = new LineProgressDialog(window.get(), QStringLiteral("Writing area settings"), 10, false);
     ASSERT_TRUE(openWithKeyboard(progress));
-    xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    ASSERT_TRUE(pressKeys({QStringLiteral("alt+F4")}));
     ASSERT_TRUE(waitFor([&] { return window->closeRequests == 1; })) << "the close key is swallowed";
     EXPECT_TRUE(progress->isVisible());
     progress->closeWith(std::nullopt);
@@ -251,7 +257,7 @@ TEST_F(WindowKeyboardTest, TheCloseKeyOnAProgressDialogClosesTheProgram) {
     FieldDialog mustAnswer(window.get());
     mustAnswer.dialog->setDismissible(false);
     ASSERT_TRUE(openWithKeyboard(mustAnswer.dialog));
-    xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    ASSERT_TRUE(pressKeys({QStringLiteral("alt+F4")}));
     ASSERT_TRUE(windowManagerCaughtUp());
     EXPECT_TRUE(mustAnswer.dialog->isVisible());
     EXPECT_EQ(window->closeRequests, 1);
