@@ -189,7 +189,8 @@ TEST_F(WindowKeyboardTest, ADialogClosingWithTheKeyboardGivesItToTheWindowBelow)
         if (way == Way::byItself) shown.dialog->closeWith(std::nullopt);
         ASSERT_TRUE(waitFor([&] { return !shown.dialog->isVisible(); }));
         ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
-        EXPECT_EQ(activeXWindow(), idOf(window.get()));
+        // The window manager names the window active once it has given it the keyboard.
+        EXPECT_TRUE(waitFor([&] { return activeXWindow() == idOf(window.get()); })) << activeXWindow();
         ASSERT_TRUE(typeText(QStringLiteral("next")));
         EXPECT_TRUE(waitFor([&] { return window->field->text() == QLatin1String("next"); }))
             << window->field->text().toStdString();
