@@ -215,6 +215,27 @@ TEST_F(ConnectionSettings, LanConnectNeedsAValidAddressAndStoresIt) {
     EXPECT_EQ(stored(preferences->ipAddress()), "192.168.1.20");
 }
 
+// Escape is the dialog's Cancel: it closes with nothing chosen, the typed address not stored.
+TEST_F(ConnectionSettings, EscapeClosesAsCancel) {
+    ASSERT_TRUE(QCoro::waitFor(preferences->commInterface().setValue("LAN")));
+    ASSERT_TRUE(QCoro::waitFor(preferences->ipAddress().setValue("10.0.0.7")));
+    auto dialog = make();
+    bool closedByEscape = false;
+    const auto result = runWith(dialog.show(screen.get()), "connectionDialog", [&] {
+        auto* field = control<QWidget>("ConnectionDialogIpAddress")->findChild<QLineEdit*>();
+        field->clear();
+        QTest::keyClicks(field, "192.168.1.20");
+        QTest::keyClick(field, Qt::Key_Escape);
+        closedByEscape = waitUntil([] { return findByKey<QWidget>("connectionDialog") == nullptr; });
+        // Left open by the key: closed by its button, so the test can tell.
+        if (!closedByEscape) control<QPushButton>("ConnectionDialogCancel")->click();
+    });
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.commType, qor::CommType::ethernet);
+    EXPECT_EQ(stored(preferences->ipAddress()), "10.0.0.7");
+}
+
 TEST_F(ConnectionSettings, AStoredAddressThatIsNoAddressShowsTheDefaultOne) {
     ASSERT_TRUE(QCoro::waitFor(preferences->commInterface().setValue("LAN")));
     const std::pair<const char*, QString> cases[] = {{"999.1.1.1.1", "192.168.0.10"}, {"10.0.0.7", "10.0.0.7"}};
