@@ -185,7 +185,7 @@ TEST_F(RecordingOnASlowDiskTest, StopOnASlowDiskWritesEveryScanWhileTheWindowSta
     ASSERT_TRUE(shelltest::runUntil([] { return writingProgress() != nullptr; })) << "no progress while the end waits";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window stays free to work in";
     EXPECT_NE(writingProgress()->findChild<QAbstractButton*>(QStringLiteral("progressCancel")), nullptr);
-    shelltest::grabIfAsked(&window, QStringLiteral("stop_writes_in_the_background"));
+    shelltest::grabIfAsked(writingProgress(), QStringLiteral("stop_writes_in_the_background"));
     ASSERT_TRUE(shelltest::runUntil([&] { return record->isEnabled(); }));
     record->click();  // REC again: waits for the end before
     shelltest::spinEvents(10);
