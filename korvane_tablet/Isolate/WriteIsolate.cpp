@@ -34,7 +34,11 @@ void WriteIsolate::handlePacket(IsolatePacket packet) {
         return;
     }
     case Identifier::cancel:
-        UnhandledError::over(nullptr).start(drop(packet.value.toString()));
+        ++_dropsUnderWay;
+        UnhandledError::over(nullptr).start(drop(packet.value.toString()), [this] {
+            --_dropsUnderWay;
+            answerInOrder();
+        });
         return;
     case Identifier::fin:
         _finRequested = true;
@@ -69,6 +73,8 @@ QCoro::Task<> WriteIsolate::drop(QString path) {
         std::fflush(stdout);
     }
     if (!_closed) emit toMain(IsolatePacket{Identifier::cancel, dropped, std::nullopt});
+    --_dropsUnderWay;
+    answerInOrder();
 }
 
 void WriteIsolate::answerInOrder() {
@@ -81,7 +87,7 @@ void WriteIsolate::answerInOrder() {
             emit toMain(IsolatePacket{Identifier::error, {}, std::nullopt});
         }
     }
-    if (_answers.empty() && _finRequested && !_closed) finish();
+    if (_answers.empty() && _dropsUnderWay == 0 && _finRequested && !_closed) finish();
 }
 
 void WriteIsolate::finish() {

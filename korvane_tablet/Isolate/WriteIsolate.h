@@ -62,6 +62,8 @@ private:
     FileAccessor _files;
     std::deque<std::shared_ptr<Answer>> _answers;
     bool _finRequested = false;
+    // Drops asked of the host and not answered yet: the worker ends only after them.
+    int _dropsUnderWay = 0;
     bool _closed = false;
 };
 

@@ -344,17 +344,71 @@ TEST_F(ContentViewWidgetTest, ACloseDuringAWriteAsksItsQuestionOnceTheWriteHasEn
     EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
 }
 
-TEST_F(ContentViewWidgetTest, RecordingAsksOnlyTheLoggingQuestionAndStopsIt) {
-    services.logging = true;
-    services.edited[0] = true;
+// A close during a recording asks about the recording, then about the edited pages; the
+// recording ends only once both let the window go, and No or Cancel on either leaves it
+// running.
+TEST_F(ContentViewWidgetTest, ACloseDuringARecordingAsksAboutItAndTheEditedPagesBeforeEndingIt) {
+    const struct {
+        const char* name;
+        const char* onRecording;
+        const char* onEdits;  // null: not asked
+        bool closes;
+    } cases[] = {
+        {"no to the recording", "No", nullptr, false},
+        {"cancel on the edits", "Yes", "Cancel", false},
+        {"close without saving", "Yes", "Close", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.logging = true;
+        services.edited[2] = true;
+        services.calls.clear();
+        requestClose();
+        QDialog* question = shelltest::waitForDialog();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(shelltest::messageLines(question),
+                  QStringLiteral("Do you want to stop saving logs and exit the application?"));
+        ASSERT_TRUE(shelltest::pressButton(question, QString::fromUtf8(c.onRecording)));
+        if (c.onEdits) {
+            QDialog* edits = shelltest::waitForDialog();
+            ASSERT_NE(edits, nullptr);
+            EXPECT_EQ(shelltest::messageLines(edits),
+                      QStringLiteral("The application is quitting.|The following sections are changed.|"
+                                     "- Region Settings|\nDo you want to save your changes?"));
+            ASSERT_TRUE(shelltest::pressButton(edits, QString::fromUtf8(c.onEdits)));
+        }
+        if (c.closes) {
+            EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
+            EXPECT_EQ(services.calls, QStringList{"leaveLogging"});
+        } else {
+            ASSERT_TRUE(shelltest::waitForNoDialog());
+            shelltest::spinEvents(10);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(services.logging) << "the recording goes on";
+            EXPECT_TRUE(services.calls.isEmpty()) << services.calls.join(',').toStdString();
+        }
+    }
+}
+
+// A close asked during a write that does not end within the bound is dropped, and the user
+// is told; a close after the write is taken up as usual.
+TEST_F(ContentViewWidgetTest, ACloseDuringAWriteThatDoesNotEndIsDroppedAndTold) {
+    root.setWindowAnchor(frame);
+    root.setIsWritingToSensor(true);
+    view->setCloseAfterWriteBound(std::chrono::milliseconds(0));
     requestClose();
-    QDialog* question = shelltest::waitForDialog();
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(shelltest::messageLines(question),
-              QStringLiteral("Do you want to stop saving logs and exit the application?"));
-    ASSERT_TRUE(shelltest::pressButton(question, QStringLiteral("Yes")));
+    QDialog* told = shelltest::waitForDialog();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(shelltest::messageLines(told),
+              QStringLiteral("The settings are still being written to the sensor. Close the window again once the "
+                             "write has ended."));
+    ASSERT_TRUE(shelltest::pressButton(told, QStringLiteral("Close")));
+    ASSERT_TRUE(shelltest::waitForNoDialog());
+    EXPECT_TRUE(window.isVisible());
+    root.setIsWritingToSensor(false);
+    view->setCloseAfterWriteBound(ContentView::kCloseAfterWriteBound);
+    requestClose();
     EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
-    EXPECT_EQ(services.calls, QStringList{"stopLogging"});
 }
 
 TEST_F(ContentViewWidgetTest, EditedPagesAreListedAndASaveThatFailsKeepsTheWindow) {
@@ -384,7 +438,7 @@ TEST_F(ContentViewWidgetTest, EditedPagesAreListedAndASaveThatFailsKeepsTheWindo
     ASSERT_NE(confirm, nullptr);
     ASSERT_TRUE(shelltest::pressButton(confirm, QStringLiteral("Close")));
     EXPECT_TRUE(shelltest::runUntil([this] { return !window.isVisible(); }));
-    EXPECT_EQ(services.calls, QStringList{"saveAs"});
+    EXPECT_EQ(services.calls, (QStringList{"saveAs", "leaveLogging"}));
 }
 
 TEST_F(ContentViewWidgetTest, ABurstOfResizeStepsHidesTheLayersOnceAndShowsThemOnce) {

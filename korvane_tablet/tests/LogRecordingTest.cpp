@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -253,23 +255,54 @@ TEST_F(LogRecordingTest, ScansAfterTheMaximumTimeStopTheRecordingUnlessIgnored) 
     EXPECT_EQ(timestampsOf(recordsOf(host.contents(notifier.filePath()))), range(10, 2));
 }
 
-TEST_F(LogRecordingTest, AFullDiskEndsTheRecordingWithAValidFileUpToTheLastCompleteRecord) {
-    QCoro::waitFor(startRecording());
-    const QString log = notifier.filePath();
-    receive(0, 100);
-    settle();
-    host.diskLimitBytes = host.contents(log).size() + 500;  // the next batch does not fit
-    receive(100, 120);
-    const auto failed = answerDialog();
-    settle();
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->key, "LogFailedToWrite");
-    EXPECT_EQ(failed->lines, QStringList{"Failed to write the measurement log."});
-    EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after a failed write";
-    EXPECT_EQ(notifier.state(), LoggingState::stopped);
-    EXPECT_FALSE(keepAwake.isEnabled());
-    EXPECT_EQ(logger.writers().runningWorkers(), 0);
-    EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 100));
+// A disk that stops taking writes (full, or failing as a read-only one does): the file keeps
+// the records up to the last whole batch written, and the message counts every scan taken
+// that is not in it: the batch the disk refused and those taken after it.
+TEST_F(LogRecordingTest, AFailingOrFullDiskEndsTheRecordingAndCountsTheScansNotInTheFile) {
+    const QString notWritten = "120 scans could not be written and are not in the log file.";
+    const struct {
+        const char* name;
+        qint64 freeMiBAfter;
+        const char* key;
+        QStringList lines;
+        bool saved;
+    } cases[] = {
+        {"failing", 1 << 20, "LogFailedToWrite", {"Failed to write the measurement log.", notWritten}, false},
+        {"full", 0, "LogLackOfSpace",
+         {"This device doesn't have enough free space to store log files.", notWritten}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock = clock.addSecs(1);
+        host.diskLimitBytes.reset();
+        host.freeSpaceMiB = 1 << 20;
+        QCoro::waitFor(startRecording());
+        const QString log = notifier.filePath();
+        receive(0, 100);
+        settle();
+        host.diskLimitBytes = host.contents(log).size() + 500;  // the next batch does not fit
+        host.freeSpaceMiB = c.freeMiBAfter;
+        receive(100, 120);  // one batch refused, 20 taken after it
+        const auto failed = answerDialog();
+        std::optional<ShownDialog> saved;
+        if (c.saved) saved = answerDialog();
+        settle();
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->key, c.key);
+        EXPECT_EQ(failed->lines, c.lines);
+        if (c.saved) {
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->key, "LogSuccessfully");
+            EXPECT_EQ(saved->lines, QStringList{"Log file saved."}) << "the count is told once";
+        } else {
+            EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after a failed write";
+        }
+        EXPECT_EQ(notifier.state(), LoggingState::stopped);
+        EXPECT_FALSE(keepAwake.isEnabled());
+        EXPECT_EQ(logger.writers().runningWorkers(), 0);
+        EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 100));
+        EXPECT_EQ(logger.recordsLeftOut(), 220 - 100) << "every scan taken is in the file or counted";
+    }
 }
 
 TEST_F(LogRecordingTest, ShortSpaceStopsAfterTheBatchIsWritten) {
@@ -447,16 +480,17 @@ TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
     }
 }
 
-// The end of a recording on a disk that holds its writes: the progress shows what is
-// still to be written. A disk that catches up within the bound gets every record; one
-// that does not is given up on at the bound: what it had not written is taken back, the
-// file holds the records up to the last batch written, and the closing message counts
-// the scans that are not in it.
-TEST_F(LogRecordingTest, TheEndOfARecordingWaitsForTheDiskAtMostTheBoundWithProgress) {
+// Stop on a disk that holds its writes: the progress shows what is still to be written and
+// leaves the window free to work in. While the program runs the end waits for the disk as
+// long as it takes (the leaving bound, passed long ago here, does not apply): a disk that
+// catches up gets every record. The progress's Cancel takes back what the disk has not
+// written: the file holds the records up to the last batch written, and the closing
+// message counts the scans that are not in it.
+TEST_F(LogRecordingTest, StopWaitsUntilTheDiskHasWrittenEverythingUnlessTheUserCancels) {
     const struct {
         const char* name;
-        bool catchesUp;
-    } cases[] = {{"catches up", true}, {"stays behind", false}};
+        bool cancels;
+    } cases[] = {{"catches up", false}, {"cancelled", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clock = clock.addSecs(1);
@@ -466,32 +500,33 @@ TEST_F(LogRecordingTest, TheEndOfARecordingWaitsForTheDiskAtMostTheBoundWithProg
         const QString log = notifier.filePath();
         receive(0, 100);  // written
         settle();
-        // Ten minutes for the disk: the stop gives up only when told to below.
-        logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::minutes(10));
+        logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::milliseconds(0));
         holdWrites();
         receive(100, 250);  // two batches held, 50 buffered
         ASSERT_TRUE(spinUntil([&] { return disk.held() == 2; }, 60000));
         auto stopping = stopRecording();
         ASSERT_TRUE(spinUntil([&] { return writingProgress() != nullptr; }, 60000)) << "no progress while waiting";
         EXPECT_EQ(progressCount(writingProgress()), "0 / 250");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window stays free to work in";
         EXPECT_EQ(notifier.state(), LoggingState::stopped);
+        disk.releaseFirst();
+        ASSERT_TRUE(spinUntil([&] { return progressCount(writingProgress()) == "100 / 250"; }, 60000));
+        EXPECT_FALSE(answerDialog(0, 300)) << "still waiting for the disk";
         std::optional<ShownDialog> saved;
-        if (c.catchesUp) {
-            releaseHeld();
-            saved = answerDialog(0, 60000);
+        if (c.cancels) {
+            auto* cancel = writingProgress()->findChild<QPushButton*>(QStringLiteral("progressCancel"));
+            ASSERT_NE(cancel, nullptr);
+            cancel->click();
         } else {
-            // The bound passes now.
-            logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::milliseconds(0));
-            // The next answer wakes the wait: the disk writes the first held batch only.
-            disk.releaseFirst();
-            saved = answerDialog(0, 60000);
+            releaseHeld();
         }
+        saved = answerDialog(0, 60000);
         QCoro::waitFor(stopping);
         settle();
         EXPECT_EQ(writingProgress(), nullptr);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->key, "LogSuccessfully");
-        if (c.catchesUp) {
+        if (!c.cancels) {
             EXPECT_EQ(saved->lines, QStringList{"Log file saved."});
             EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 350));
             EXPECT_EQ(disk.dropCalls(), 0);
@@ -500,7 +535,6 @@ TEST_F(LogRecordingTest, TheEndOfARecordingWaitsForTheDiskAtMostTheBoundWithProg
                       (QStringList{"Log file saved.",
                                    "150 scans came faster than the disk could write them and are not in the log file."}));
             EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 200));
-            EXPECT_EQ(disk.dropCalls(), 1);
             EXPECT_EQ(disk.held(), 0u) << "every write not done was taken back";
         }
         ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }, 60000));
@@ -545,6 +579,74 @@ TEST_F(LogRecordingTest, ANewRecordingStartsAfterThePreviousOneHasEnded) {
     EXPECT_EQ(savedSecond->lines, QStringList{"Log file saved."});
     EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 150));
     EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), range(1000, 30));
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+}
+
+// REC while the previous end waits for a disk that writes nothing of it for the bound: the
+// start gives up and says so, and the end before goes on and keeps its own outcome.
+TEST_F(LogRecordingTest, ARecordWhileThePreviousEndIsStuckSaysSoAndStartsNothing) {
+    QCoro::waitFor(preferences.splitMinutes().setValue(-1));
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    holdWrites();
+    receive(0, 150);
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    auto stopping = stopRecording();
+    recorder.setPreviousEndBound(std::chrono::milliseconds(0));
+    clock = clock.addSecs(1);
+    auto starting = startRecording();
+    const auto told = answerDialog(0, 60000);
+    QCoro::waitFor(starting);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->lines, QStringList{"The previous log file is still being written and the disk has stopped writing "
+                                       "it. Logging was not started."});
+    EXPECT_EQ(notifier.state(), LoggingState::stopped);
+    EXPECT_EQ(host.files(), QStringList{QFileInfo(first).fileName()}) << "no second file";
+    releaseHeld();
+    const auto saved = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    settle();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lines, QStringList{"Log file saved."});
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 150));
+    recorder.setPreviousEndBound(LogRecorder::kPreviousEndBound);
+}
+
+// A close during a split on a disk that holds the writes: the new file's header waits behind
+// the first file's batches, which take the scans until it is written. When the leaving bound
+// passes, the writes of every file are taken back, whichever worker carried them, so the
+// disk holds nothing more to write; each file is told only for the scans that are really not
+// in it, and every scan taken is in a file or counted.
+TEST_F(LogRecordingTest, AClosingDuringASplitTakesBackTheWritesOfEveryFileAndCountsThem) {
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::hours(1));
+    holdWrites();
+    receive(0, 100);
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    clock = clock.addSecs(10 * 60);
+    receive(100);  // the split is due
+    receive(101, 199);
+    // Three batches and the second file's header.
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 4; }, 60000)) << disk.held();
+    EXPECT_EQ(notifier.numberOfLogFiles(), 2);
+    EXPECT_EQ(notifier.filePath(), first) << "the scans go to the first file until the second one has its header";
+
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::milliseconds(0));
+    auto leaving = recorder.leave(&screen);
+    const auto saved = answerDialog(0, 60000);
+    QCoro::waitFor(leaving);
+    settle();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lines,
+              (QStringList{"Log file saved.", "2024_05_01_09_03_07.qlx: 300 scans came faster than the disk could "
+                                              "write them and are not in this file."}));
+    EXPECT_EQ(disk.held(), 0u) << "nothing left for the disk to write";
+    EXPECT_EQ(recordsOf(host.contents(first)).size(), 0u);
+    const QString second = host.path("2024_05_01_09_13_07.qlx");
+    EXPECT_EQ(recordsOf(host.contents(second)).size(), 0u);
+    EXPECT_EQ(logger.recordsLeftOut(), 300);
+    ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }, 60000));
     logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
 }
 

@@ -1,12 +1,15 @@
 // A scan-log recording in the program's window, against the loopback sensor, onto a disk
-// that holds its writes: what the screen says while scans are left out, and a close of the
-// window during the recording that ends within the bound, with progress and a true count.
+// that holds its writes: what the screen says while scans are left out, a Stop that writes
+// every scan while the window stays free, and a close of the window during the recording
+// that ends within the bound, with progress and a true count.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QLabel>
 #include <QMainWindow>
+
+#include <QFileInfo>
 
 #include <chrono>
 #include <regex>
@@ -147,8 +150,9 @@ TEST_F(RecordingOnASlowDiskTest, AClosingWindowWaitsForTheDiskAtMostTheBoundAndS
     EXPECT_TRUE(window.isVisible());
 
     // The disk writes one batch, then the bound passes.
-    logger().setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::milliseconds(0));
     disk.releaseFirst();
+    ASSERT_TRUE(shelltest::runUntil([&] { return !count->text().startsWith(QStringLiteral("0 / ")); }));
+    logger().giveUpAt(std::chrono::steady_clock::now());
     QDialog* saved = shelltest::waitForDialogNamed(QStringLiteral("LogSuccessfully"));
     ASSERT_NE(saved, nullptr);
     const QStringList lines = shelltest::messageLines(saved).split(QLatin1Char('|'));
@@ -159,7 +163,54 @@ TEST_F(RecordingOnASlowDiskTest, AClosingWindowWaitsForTheDiskAtMostTheBoundAndS
     EXPECT_EQ(missing, logger().recordsLeftOut());
     EXPECT_EQ(disk.held(), 0u) << "the writes not done were taken back";
     EXPECT_EQ(recordsIn(host.contents(log)), 100u) << "the batch written, whole";
+    EXPECT_EQ(100 + missing, logger().recordsTaken()) << "every scan taken is in the file or counted";
     ASSERT_TRUE(shelltest::pressButton(saved, QStringLiteral("OK")));
     EXPECT_TRUE(shelltest::runUntil([&] { return !window.isVisible(); })) << "the window closes after the message";
+    logger().setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+}
+
+// Stop while the disk holds the recording's writes: the progress shows and the window stays
+// free (no modal dialog); the leaving bound does not apply while the program runs. REC
+// pressed meanwhile waits for the end with its progress on screen, then starts a file of its
+// own. Once the disk catches up, every scan taken is in the first file and nothing is counted
+// as missing; the second recording gets its own file and its own outcome.
+TEST_F(RecordingOnASlowDiskTest, StopOnASlowDiskWritesEveryScanWhileTheWindowStaysFree) {
+    logger().setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit, std::chrono::milliseconds(0));
+    pressRecord();
+    const QString first = recording().filePath();
+    disk.hold();
+    ASSERT_TRUE(shelltest::runUntil([&] { return disk.held() >= 2; }, 120000));
+    auto* record = root().findChild<QAbstractButton*>(QStringLiteral("toolBar.measure.record"));
+    record->click();  // Stop
+    ASSERT_TRUE(shelltest::runUntil([] { return writingProgress() != nullptr; })) << "no progress while the end waits";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window stays free to work in";
+    EXPECT_NE(writingProgress()->findChild<QAbstractButton*>(QStringLiteral("progressCancel")), nullptr);
+    shelltest::grabIfAsked(writingProgress(), QStringLiteral("stop_writes_in_the_background"));
+    ASSERT_TRUE(shelltest::runUntil([&] { return record->isEnabled(); }));
+    record->click();  // REC again: waits for the end before
+    shelltest::spinEvents(10);
+    EXPECT_NE(writingProgress(), nullptr);
+    EXPECT_EQ(recording().filePath(), first);
+
+    const qint64 firstTaken = logger().recordsTaken();
+    disk.release();
+    QDialog* saved = shelltest::waitForDialogNamed(QStringLiteral("LogSuccessfully"));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(shelltest::messageLines(saved), QStringLiteral("Log file saved."));
+    EXPECT_EQ(logger().recordsLeftOut(), 0);
+    ASSERT_TRUE(shelltest::pressButton(saved, QStringLiteral("OK")));
+    ASSERT_TRUE(shelltest::runUntil([&] { return recording().state() == LoggingState::running; }));
+    const QString second = recording().filePath();
+    EXPECT_NE(second, first);
+    const std::size_t kept = recordsIn(host.contents(first));
+    EXPECT_GE(kept, 200u);
+    EXPECT_EQ(static_cast<qint64>(kept), firstTaken) << "every scan the first recording took is in its file";
+
+    record->click();  // Stop the second recording
+    saved = shelltest::waitForDialogNamed(QStringLiteral("LogSuccessfully"));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(shelltest::messageLines(saved), QStringLiteral("Log file saved."));
+    ASSERT_TRUE(shelltest::pressButton(saved, QStringLiteral("OK")));
+    EXPECT_EQ(recordsIn(host.contents(first)), kept) << "the first file is its own";
     logger().setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
 }

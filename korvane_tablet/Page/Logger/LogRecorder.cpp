@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,14 +60,29 @@ LogRecorder::LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabase
 
 QCoro::Task<bool> LogRecorder::start(QPointer<QWidget> context, QString label, QString folder, bool ignoreMaxTime,
                                      int maxTime, int splitMinutes) {
-    // The previous recording's end first (it is bounded): its files, counts and
-    // messages stay its own. A second start meanwhile starts nothing.
-    if (_starting) co_return false;
+    // The previous recording's end first: its files, counts and messages stay its own.
+    // A second start meanwhile starts nothing.
+    if (_starting || _leaving) co_return false;
     _starting = true;
     const std::shared_ptr<IsolateCompletion> previous = _stopped;
-    if (previous) co_await IsolateCompletion::wait(previous);
+    if (previous && !previous->value()) {
+        if (_progress) _progress->raise();
+        const bool ended = co_await waitForPreviousEnd(previous);
+        _starting = false;
+        if (!ended) {
+            std::printf("LogRecorder: the previous recording's end wrote nothing for %lld ms; no recording started\n",
+                        static_cast<long long>(_previousEndBound.count()));
+            std::fflush(stdout);
+            if (context) {
+                co_await showMessage(context, false, log_recorder_detail::texts().message().saveLog().previousStillWriting(),
+                                     LogRecorderKey().failedToWrite().value());
+            }
+            co_return false;
+        }
+    }
     _starting = false;
-    if (_notifier.isRecording()) co_return false;
+    if (_leaving || _notifier.isRecording()) co_return false;
+    _logger.begin();
     _notifier.setRecordsLeftOut(0);
     _label = std::move(label);
     _folder = std::move(folder);
@@ -118,8 +134,7 @@ QCoro::Task<> LogRecorder::writeScanData(QPointer<QWidget> context) {
     }
     const QString record = buildRecord(_sources.latestScan ? _sources.latestScan() : qor::MeasurementData{});
     if (_splitMinutes != -1 && elapsedMinutes >= static_cast<qint64>(_notifier.numberOfLogFiles()) * _splitMinutes) {
-        // The scan that makes the split due is kept: it opens the new file, after the
-        // records still buffered.
+        // The scan that makes the split due is kept, after the records still buffered.
         _notifier.setNumberOfLogFiles(_notifier.numberOfLogFiles() + 1);
         if (context) _logger.enqueue(record);
         co_await splitFile(context);
@@ -151,14 +166,19 @@ QCoro::Task<> LogRecorder::write(QPointer<QWidget> context, QString record) {
 QCoro::Task<> LogRecorder::splitFile(QPointer<QWidget> context) {
     const QString path = co_await _logger.createFile(_folder, Logger::getFileName(_label, _sources.now()));
     if (_notifier.state() == LoggingState::stopped) co_return;
-    _notifier.setFilePath(path);
+    // The batches keep going to the file before until the new one holds its header: a
+    // record never reaches a file ahead of its header, and each file counts its own.
     const bool started = !path.isEmpty() && co_await _logger.start(path, _header);
     if (_notifier.state() == LoggingState::stopped) {
         // Stopped while the new writer was being started.
         if (started) co_await _logger.endWriter();
         co_return;
     }
-    if (!started && context) co_await stop(context, WriteResult::failure);
+    if (!started) {
+        if (context) co_await stop(context, WriteResult::failure);
+        co_return;
+    }
+    _notifier.setFilePath(path);
 }
 
 QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
@@ -167,16 +187,22 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
     _notifier.setState(LoggingState::stopped);
     const auto stopped = std::make_shared<IsolateCompletion>();
     _stopped = stopped;
+    // However this end goes (a failure included), what waits for it goes on.
+    struct Completes {
+        std::shared_ptr<IsolateCompletion> completion;
+        ~Completes() { completion->complete(false); }
+    } const ends{stopped};
     const QString path = _notifier.filePath();
     const Logger::Finish finished = co_await finishWithProgress(context, path);
     if (result == WriteResult::unknown) result = finished.result;
     _notifier.setRecordsLeftOut(_logger.recordsLeftOut());
-    const QStringList leftOut = leftOutLines();
+    const bool notWritten = result == WriteResult::failure || result == WriteResult::lackOfSpace;
+    const QStringList leftOut = leftOutLines(notWritten);
     const auto& texts = log_recorder_detail::texts().message();
     if (context) {
         const LogRecorderKey keys;
         if (result == WriteResult::lackOfSpace) {
-            co_await showMessage(context, false, texts.fileError().lessStorage(), keys.lackOfSpace().value());
+            co_await showMessage(context, false, texts.fileError().lessStorage(), keys.lackOfSpace().value(), leftOut);
         } else if (result == WriteResult::failure) {
             co_await showMessage(context, false, texts.saveLog().failed(), keys.failedToWrite().value(), leftOut);
         } else if (result == WriteResult::diskBehind) {
@@ -185,25 +211,57 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
     }
     const bool moved = co_await _logger.stop(path);
     if (result != WriteResult::failure && result != WriteResult::diskBehind) {
-        co_await showStopDialog(context, moved, leftOut);
+        // After the space message, which told the count already.
+        QStringList more;
+        if (result != WriteResult::lackOfSpace) more = leftOut;
+        co_await showStopDialog(context, moved, std::move(more));
     }
     stopped->complete(true);
 }
 
+QCoro::Task<> LogRecorder::leave(QPointer<QWidget> context) {
+    _leaving = true;
+    _logger.giveUpAfterBound();
+    if (_notifier.state() != LoggingState::stopped) co_await stop(context);
+    const std::shared_ptr<IsolateCompletion> previous = _stopped;
+    if (previous) co_await IsolateCompletion::wait(previous);
+}
+
+QCoro::Task<bool> LogRecorder::waitForPreviousEnd(std::shared_ptr<IsolateCompletion> previous) {
+    while (!previous->value()) {
+        // Woken by the end, and by each batch the disk writes of it.
+        const auto step = std::make_shared<IsolateCompletion>();
+        QObject::connect(previous.get(), &IsolateCompletion::completed, step.get(),
+                         [completion = step.get()] { completion->complete(true); });
+        QObject::connect(&_logger, &Logger::batchFinished, step.get(),
+                         [completion = step.get()] { completion->complete(true); });
+        if (!co_await IsolateCompletion::wait(step, _previousEndBound)) co_return previous->value().has_value();
+    }
+    co_return true;
+}
+
 QCoro::Task<Logger::Finish> LogRecorder::finishWithProgress(QPointer<QWidget> context, QString path) {
     QPointer<inputs::LineProgressDialog> dialog;
-    std::optional<QCoro::Task<std::optional<QVariant>>> closed;
     qint64 total = 0;
-    // Shown only when the disk keeps the end waiting: a quick end shows nothing.
+    // Shown only when the disk keeps the end waiting: a quick end shows nothing. The
+    // window stays free to work in meanwhile.
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, _receiver.get(), [&] {
         total = _logger.recordsUnderWay();
         if (!context || total == 0) return;
         dialog = new inputs::LineProgressDialog(context, log_recorder_detail::texts().message().saveLog().writing(),
-                                                static_cast<int>(total), false);
+                                                static_cast<int>(total), true);
         dialog->setObjectName(LogRecorderKey().writing().value());
-        closed.emplace(inputs::RouteDialog::run(dialog));
+        dialog->setMovable(true);
+        dialog->setWindowModality(Qt::NonModal);
+        inputs::LineProgressDialog* shown = dialog;
+        QObject::connect(shown, &inputs::LineProgressDialog::canceled, shown, [this, shown] {
+            if (shown->cancelButton()) shown->cancelButton()->setEnabled(false);
+            _logger.giveUpAt(std::chrono::steady_clock::now());
+        });
+        _progress = dialog;
+        dialog->show();
     });
     const QMetaObject::Connection progress = QObject::connect(&_logger, &Logger::batchFinished, _receiver.get(), [&] {
         if (dialog) dialog->setDone(static_cast<int>(total - std::min(total, _logger.recordsUnderWay())));
@@ -212,28 +270,32 @@ QCoro::Task<Logger::Finish> LogRecorder::finishWithProgress(QPointer<QWidget> co
     const Logger::Finish finished = co_await _logger.finish(std::move(path));
     delay.stop();
     QObject::disconnect(progress);
-    if (dialog) dialog->closeDeferred(std::nullopt);
-    if (closed) co_await std::move(*closed);
+    if (dialog) {
+        dialog->hide();
+        dialog->deleteLater();
+    }
     co_return finished;
 }
 
 // What the user is told about scans that were left out because the disk was behind,
 // also written to standard output; empty when none was. When the recording has several
 // files, one line for each file that misses scans.
-QStringList LogRecorder::leftOutLines() const {
+QStringList LogRecorder::leftOutLines(bool notWritten) const {
     const qint64 count = _logger.recordsLeftOut();
     if (count == 0) return {};
     const auto& texts = log_recorder_detail::texts().message().saveLog();
     QStringList lines;
     for (const auto& [file, records] : _logger.recordsLeftOutByFile()) {
-        std::printf("LogRecorder: %lld scans were left out of %s: the disk did not keep up\n",
-                    static_cast<long long>(records), qPrintable(file));
+        std::printf("LogRecorder: %lld scans are not in %s: %s\n", static_cast<long long>(records), qPrintable(file),
+                    notWritten ? "the disk did not write them" : "the disk did not keep up");
         if (_notifier.numberOfLogFiles() > 1) {
-            lines.append(texts.scansLeftOutOfFile().arg(QFileInfo(file).fileName()).arg(records));
+            const QString name = QFileInfo(file).fileName();
+            lines.append(notWritten ? texts.scansNotWrittenToFile().arg(name).arg(records)
+                                    : texts.scansLeftOutOfFile().arg(name).arg(records));
         }
     }
     std::fflush(stdout);
-    if (lines.isEmpty()) lines.append(texts.scansLeftOut().arg(count));
+    if (lines.isEmpty()) lines.append(notWritten ? texts.scansNotWritten().arg(count) : texts.scansLeftOut().arg(count));
     return lines;
 }
 

@@ -32,12 +32,17 @@ class LogRecorder {
 public:
     // How long the end of a recording waits for the disk before it shows its progress.
     static constexpr std::chrono::milliseconds kProgressDelay{400};
+    // How long a start waits for the end of the recording before while the disk writes
+    // nothing of it; it then gives up and says so.
+    static constexpr std::chrono::milliseconds kPreviousEndBound{30000};
 
     LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabaseProvider& preferences,
                 ILoggingSettingsDialog* settingsDialog, KeepAwake& keepAwake, LogRecorderSources sources);
 
     // Starts a recording into `folder` with the settings given (minutes; split -1:
-    // no split). True when the first file and its writer are ready.
+    // no split). True when the first file and its writer are ready. While the end of the
+    // recording before is still writing, the start waits for it with its progress on
+    // screen, for as long as the disk goes on writing.
     QCoro::Task<bool> start(QPointer<QWidget> context, QString label, QString folder, bool ignoreMaxTime,
                             int maxTime, int splitMinutes);
 
@@ -46,12 +51,21 @@ public:
     QCoro::Task<> write(QPointer<QWidget> context, QString record);
     QCoro::Task<> splitFile(QPointer<QWidget> context);
 
-    // Ends the recording: writes what is buffered, waits for the disk at most the
-    // logger's finish bound (with a progress dialog once the wait is not short), ends the
-    // writer and tells the user the outcome, with the scans left out of each file.
-    // Nothing when no recording runs.
+    // Ends the recording: writes what is buffered and waits until the disk has written
+    // every scan taken, with a progress once the wait is not short. The progress leaves
+    // the window free to work in; its Cancel takes back what the disk has not written
+    // yet. Then ends the writer and tells the user the outcome, with the scans that are
+    // not in each file. Nothing when no recording runs.
     QCoro::Task<> stop(QPointer<QWidget> context, WriteResult result = WriteResult::unknown);
 
+    // The program ends: the recording (or the end of the one before, still writing) waits
+    // for the disk at most the logger's leaving bound from now, then what is not written
+    // is taken back and counted on screen. No recording starts after this.
+    QCoro::Task<> leave(QPointer<QWidget> context);
+
+    // An end of a recording is still under way.
+    bool isEnding() const { return _stopped && !_stopped->value(); }
+    void setPreviousEndBound(std::chrono::milliseconds bound) { _previousEndBound = bound; }
     QCoro::Task<bool> showSettingDialog();
     void closeSettingDialog();
     bool displayedSettingDialog() const;
@@ -64,7 +78,11 @@ private:
     static QCoro::Task<> showMessage(QPointer<QWidget> context, bool notification, QString line, QString key,
                                      QStringList more = {});
     QCoro::Task<> showStopDialog(QPointer<QWidget> context, bool moved, QStringList more);
-    QStringList leftOutLines() const;
+    // `notWritten`: the disk failed or was full, rather than slow.
+    QStringList leftOutLines(bool notWritten) const;
+    // Until the end of the recording before has completed (true), or the disk has written
+    // nothing of it for the bound (false).
+    QCoro::Task<bool> waitForPreviousEnd(std::shared_ptr<IsolateCompletion> previous);
     // The logger's finish() with a progress dialog over `context` while it lasts.
     QCoro::Task<Logger::Finish> finishWithProgress(QPointer<QWidget> context, QString path);
     QString buildRecord(const qor::MeasurementData& scan) const;
@@ -86,7 +104,11 @@ private:
     // The end of the last recording, under way until completed: a new recording starts
     // only after it, so each one has its own files, counts and messages.
     std::shared_ptr<IsolateCompletion> _stopped;
+    // The progress of that end, while it shows.
+    QPointer<QWidget> _progress;
     bool _starting = false;
+    bool _leaving = false;
+    std::chrono::milliseconds _previousEndBound = kPreviousEndBound;
     // The logger's signals reach this recorder only while it lives.
     std::unique_ptr<QObject> _receiver = std::make_unique<QObject>();
 };

@@ -11,21 +11,28 @@ namespace app {
 
 Logger::Logger(HardwareAccessor& hardware, engine::Messenger* token) : _hardware(hardware), _writer(token) {}
 
+void Logger::begin() {
+    // A writer left by an end that did not finish ends on its own.
+    _writer.closeLater();
+    _buffer.clear();
+    _failed = false;
+    _recordsLeftOut = 0;
+    _recordsTaken = 0;
+    _leftOutByFile.clear();
+    _leftOutSince.reset();
+    _gaveUp = false;
+    _behind = false;
+    _worst.reset();
+    _giveUpAt.reset();
+}
+
 QCoro::Task<bool> Logger::start(QString path, QString header) {
-    // No writer held: a new recording, whatever befell the one before.
-    if (!_writer.hasManager()) {
-        _failed = false;
-        _recordsLeftOut = 0;
-        _leftOutByFile.clear();
-        _leftOutSince.reset();
-        _gaveUp = false;
-        _behind = false;
-    }
     co_return co_await _writer.make(std::move(path), std::move(header));
 }
 
 QCoro::Task<WriteResult> Logger::write(QString path, QString record) {
     if (!_writer.hasManager()) co_return WriteResult::failure;
+    ++_recordsTaken;
     _buffer.append(std::move(record));
     if (_buffer.size() < kBatchSize) co_return WriteResult::success;
     co_return co_await writeBatch(std::move(path));
@@ -45,9 +52,9 @@ QCoro::Task<WriteResult> Logger::forciblyWrite(QString path) {
 }
 
 QCoro::Task<Logger::Finish> Logger::finish(QString path) {
-    const auto since = std::chrono::steady_clock::now();
     Finish finished;
     if (!_writer.hasManager()) {
+        leaveOut(path, _buffer.size());
         _buffer.clear();
         note(WriteResult::failure);
     } else if (!_buffer.isEmpty()) {
@@ -56,7 +63,7 @@ QCoro::Task<Logger::Finish> Logger::finish(QString path) {
             [](Logger* self, QString to) -> QCoro::Task<> { self->note(co_await self->writeBatch(std::move(to))); }(
                 this, path));
     }
-    if (!co_await waitForBatches(since)) {
+    if (!co_await waitForBatchesOrGiveUp()) {
         co_await giveUpBatches();
         finished.gaveUp = true;
     }
@@ -73,6 +80,7 @@ QCoro::Task<bool> Logger::stop(QString path) {
             if (_writer.hasManager()) {
                 written = co_await writeBatch(path) != WriteResult::failure;
             } else {
+                leaveOut(path, _buffer.size());
                 _buffer.clear();
                 written = false;
             }
@@ -81,6 +89,7 @@ QCoro::Task<bool> Logger::stop(QString path) {
         co_await _writer.close();
     } else {
         // The disk is still busy with what was taken back: the worker ends on its own.
+        leaveOut(path, _buffer.size());
         _buffer.clear();
         _writer.closeLater();
     }
@@ -116,8 +125,9 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     const qsizetype records = _buffer.size();
     _buffer.clear();
     if (_failed) {
-        // Behind the disk, the records still taken are left out like the batches before.
-        if (_behind) leaveOut(path, records);
+        // After a batch the disk did not write, the records still taken are not in the
+        // file either.
+        leaveOut(path, records);
         note(WriteResult::failure);
         co_return WriteResult::failure;
     }
@@ -162,6 +172,8 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     forget(batch);
     if (!written) {
         _failed = true;
+        // The disk cut the batch back: none of its records is in the file.
+        leaveOut(batch->path, batch->records);
         // A write that failed on a full drive says so.
         const qint64 after = co_await _hardware.getFreeSpace(path);
         short_ = after != -1 && after < kMinimumFreeMiB;
@@ -178,15 +190,24 @@ QCoro::Task<> Logger::waitForBatches() {
     while (!_underWay.empty()) co_await nextBatchFinished(std::chrono::milliseconds(-1));
 }
 
-QCoro::Task<bool> Logger::waitForBatches(std::chrono::steady_clock::time_point since) {
+QCoro::Task<bool> Logger::waitForBatchesOrGiveUp() {
     while (!_underWay.empty()) {
-        // The bound is read at each turn: a change of the limits applies to a wait under way.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(since + _finishBound -
-                                                                                std::chrono::steady_clock::now());
+        // The give-up time is read at each turn: one set during the wait applies to it.
+        if (!_giveUpAt) {
+            co_await nextBatchFinished(std::chrono::milliseconds(-1));
+            continue;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*_giveUpAt - std::chrono::steady_clock::now());
         if (left.count() <= 0) co_return false;
         co_await nextBatchFinished(left);
     }
     co_return true;
+}
+
+void Logger::giveUpAt(std::chrono::steady_clock::time_point deadline) {
+    if (_giveUpAt && *_giveUpAt <= deadline) return;
+    _giveUpAt = deadline;
+    emit giveUpChanged();
 }
 
 // One completion per wait, completed once however many batches finish before the wait
@@ -194,6 +215,7 @@ QCoro::Task<bool> Logger::waitForBatches(std::chrono::steady_clock::time_point s
 QCoro::Task<> Logger::nextBatchFinished(std::chrono::milliseconds bound) {
     const auto finished = std::make_shared<IsolateCompletion>();
     connect(this, &Logger::batchFinished, finished.get(), [completion = finished.get()] { completion->complete(true); });
+    connect(this, &Logger::giveUpChanged, finished.get(), [completion = finished.get()] { completion->complete(true); });
     co_await IsolateCompletion::wait(finished, bound);
 }
 
@@ -202,7 +224,11 @@ QCoro::Task<> Logger::nextBatchFinished(std::chrono::milliseconds bound) {
 // the way. Only the records of the writes taken back are missing from the files.
 QCoro::Task<> Logger::giveUpBatches() {
     _givingUp = true;
-    const std::vector<std::pair<QString, qint64>> dropped = co_await _writer.dropWrites();
+    std::vector<QString> paths;
+    for (const auto& batch : _underWay) {
+        if (std::find(paths.begin(), paths.end(), batch->path) == paths.end()) paths.push_back(batch->path);
+    }
+    const std::vector<std::pair<QString, qint64>> dropped = co_await _writer.dropWrites(std::move(paths));
     _givingUp = false;
     std::vector<std::shared_ptr<Batch>> batches = std::move(_underWay);
     _underWay.clear();

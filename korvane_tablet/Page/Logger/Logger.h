@@ -46,8 +46,10 @@ public:
     // than the sensor: the recording then stops and says so.
     static constexpr qsizetype kMaximumCharactersUnderWay = qsizetype{160} << 20;
     static constexpr std::chrono::milliseconds kSlowDiskLimit{30000};
-    // How long the end of a recording waits for the disk to write the batches under way:
-    // as long as the program waits for its file writes when it ends.
+    // How long the end of a recording waits for the disk to write the batches under way
+    // when the program is left: as long as the program waits for its file writes when it
+    // ends. While the program runs, the end waits for the disk until it has written
+    // everything or the user gives up.
     static constexpr std::chrono::milliseconds kFinishBound{30000};
     // Below this many MiB free on the file's drive the recording stops.
     static constexpr qint64 kMinimumFreeMiB = 100;
@@ -56,6 +58,10 @@ public:
 
     // `token` opens the host channels to the write workers.
     Logger(HardwareAccessor& hardware, engine::Messenger* token);
+
+    // A new recording: its counts start from nothing and the end of the one before
+    // no longer applies (a writer still held is ended once its writes are answered).
+    void begin();
 
     // Starts a write worker for the file and writes the header as its first write.
     // True only when both succeeded.
@@ -71,7 +77,10 @@ public:
     QCoro::Task<WriteResult> write(QString path, QString record);
 
     // Adds a record to the buffer without writing a batch; the next write takes it.
-    void enqueue(QString record) { _buffer.append(std::move(record)); }
+    void enqueue(QString record) {
+        ++_recordsTaken;
+        _buffer.append(std::move(record));
+    }
 
     // Ends the write worker held, once its writes are answered.
     QCoro::Task<> endWriter() { co_await _writer.close(); }
@@ -80,15 +89,22 @@ public:
     struct Finish {
         // The worst outcome of the writes: failure, diskBehind, lackOfSpace or success.
         WriteResult result = WriteResult::success;
-        // The bound passed before the disk had written everything: what it had not is
-        // taken back (the file holds whole batches only) and counted as left out.
+        // The wait was given up (giveUpAt) before the disk had written everything: what it
+        // had not is taken back (the file holds whole batches only) and counted as left out.
         bool gaveUp = false;
     };
 
     // Writes what is buffered (not after a failed batch), then waits for the batches
-    // under way, at most `finishBound`. What the disk has not written by then is taken
-    // back from it and counted with the records left out of its file.
+    // under way until the disk has written them or the time set by giveUpAt() has come.
+    // What the disk has not written by then is taken back from it and counted with the
+    // records not in its file.
     QCoro::Task<Finish> finish(QString path);
+
+    // The wait of finish() (under way or to come) ends at `deadline` at the latest; a
+    // later deadline than one already set changes nothing.
+    void giveUpAt(std::chrono::steady_clock::time_point deadline);
+    // The same, after the leaving bound (kFinishBound unless set) from now.
+    void giveUpAfterBound() { giveUpAt(std::chrono::steady_clock::now() + _finishBound); }
 
     // Waits for the batches under way, then writes what is buffered. The result
     // names the worst outcome of those writes: failure, diskBehind, lackOfSpace or
@@ -113,14 +129,15 @@ public:
 
     QCoro::Task<QString> showDirectoryDialog();
 
-    // Records of the recording that were left out because the disk was behind (and,
-    // when finish() gave up, those it had not written), in all and per file in the
-    // order of the files; reset when the next recording starts.
+    // Records of the recording that are not in its files: left out because the disk was
+    // behind, in a batch the disk did not write (a full or failing disk) or taken after
+    // such a batch, and those taken back when finish() gave up; in all and per file in
+    // the order of the files; reset when the next recording begins.
     qint64 recordsLeftOut() const { return _recordsLeftOut; }
     const QList<QPair<QString, qint64>>& recordsLeftOutByFile() const { return _leftOutByFile; }
     // The bound on the text under way, how long batches may be left out in a row before
-    // the recording stops, and how long finish() waits (kMaximumCharactersUnderWay,
-    // kSlowDiskLimit and kFinishBound unless set).
+    // the recording stops, and the leaving bound of giveUpAfterBound()
+    // (kMaximumCharactersUnderWay, kSlowDiskLimit and kFinishBound unless set).
     void setLimits(qsizetype maximumCharactersUnderWay, std::chrono::milliseconds slowDiskLimit,
                    std::chrono::milliseconds finishBound = kFinishBound) {
         _maximumCharactersUnderWay = maximumCharactersUnderWay;
@@ -128,6 +145,9 @@ public:
         _finishBound = finishBound;
     }
 
+    // Records the recording has taken (since begin()): each is in its file or counted in
+    // recordsLeftOut() once the recording has ended.
+    qint64 recordsTaken() const { return _recordsTaken; }
     int bufferedRecords() const { return static_cast<int>(_buffer.size()); }
     qsizetype charactersUnderWay() const { return _charactersUnderWay; }
     // Records sent to the disk and not yet answered.
@@ -136,6 +156,8 @@ public:
 
 signals:
     void batchFinished();
+    // The time finish() gives up at was set.
+    void giveUpChanged();
     // More records were left out; `total` of the recording.
     void recordsLeftOutChanged(qint64 total);
 
@@ -153,10 +175,11 @@ private:
 
     QCoro::Task<WriteResult> writeBatch(QString path);
     QCoro::Task<> waitForBatches();
-    // Waits for the batches under way until the finish bound has passed `since`; true
-    // when none is left.
-    QCoro::Task<bool> waitForBatches(std::chrono::steady_clock::time_point since);
-    // Until a batch has finished or `bound` has passed (negative: no bound).
+    // Waits for the batches under way until none is left (true) or the time set by
+    // giveUpAt() has come (false).
+    QCoro::Task<bool> waitForBatchesOrGiveUp();
+    // Until a batch has finished, the give-up time was set, or `bound` has passed
+    // (negative: no bound).
     QCoro::Task<> nextBatchFinished(std::chrono::milliseconds bound);
     // Takes back from the disk what it has not written of the batches under way.
     QCoro::Task<> giveUpBatches();
@@ -183,11 +206,13 @@ private:
     // lackOfSpace).
     std::optional<WriteResult> _worst;
     qint64 _recordsLeftOut = 0;
+    qint64 _recordsTaken = 0;
     // Since when batches have been left out without one being taken.
     std::optional<std::chrono::steady_clock::time_point> _leftOutSince;
     qsizetype _maximumCharactersUnderWay = kMaximumCharactersUnderWay;
     std::chrono::milliseconds _slowDiskLimit = kSlowDiskLimit;
     std::chrono::milliseconds _finishBound = kFinishBound;
+    std::optional<std::chrono::steady_clock::time_point> _giveUpAt;
 };
 
 }  // namespace app

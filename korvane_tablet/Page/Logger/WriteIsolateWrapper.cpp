@@ -24,7 +24,9 @@ QCoro::Task<bool> WriteIsolateWrapper::make(QString path, QString text) {
     if (!manager) co_return false;
     WriteIsolateManager* fresh = manager.get();
     state->paths.emplace_back(fresh, path);
+    state->starting.push_back(fresh);
     const bool written = co_await fresh->invoke(path, text);
+    std::erase(state->starting, fresh);
     if (!written) {
         UnhandledError::over(nullptr).start(retire(state, std::move(manager)));
         co_return false;
@@ -49,23 +51,29 @@ void WriteIsolateWrapper::closeLater() {
     UnhandledError::over(nullptr).start(retire(_state, std::move(_state->current)));
 }
 
-QCoro::Task<std::vector<std::pair<QString, qint64>>> WriteIsolateWrapper::dropWrites() {
+QCoro::Task<std::vector<std::pair<QString, qint64>>> WriteIsolateWrapper::dropWrites(std::vector<QString> paths) {
     const auto state = _state;
+    for (const auto& entry : state->paths) {
+        if (std::find(paths.begin(), paths.end(), entry.second) == paths.end()) paths.push_back(entry.second);
+    }
     std::vector<WriteIsolateManager*> running;
     for (const auto& manager : state->retiring) running.push_back(manager.get());
     if (state->current) running.push_back(state->current.get());
+    for (WriteIsolateManager* manager : state->starting) running.push_back(manager);
     std::vector<std::pair<QString, qint64>> dropped;
+    for (const QString& path : paths) dropped.emplace_back(path, 0);
     for (WriteIsolateManager* manager : running) {
-        // A worker may have ended while the one before answered.
-        const bool held = state->current.get() == manager ||
-                          std::any_of(state->retiring.begin(), state->retiring.end(),
-                                      [manager](const auto& m) { return m.get() == manager; });
-        if (!held) continue;
-        QString path;
-        for (const auto& [m, p] : state->paths) {
-            if (m == manager) path = p;
+        for (auto& [path, count] : dropped) {
+            // A worker may have ended while another one answered.
+            const bool held = state->current.get() == manager ||
+                              std::any_of(state->retiring.begin(), state->retiring.end(),
+                                          [manager](const auto& m) { return m.get() == manager; }) ||
+                              std::find(state->starting.begin(), state->starting.end(), manager) !=
+                                  state->starting.end();
+            if (!held) break;
+            const qint64 taken = co_await manager->dropWrites(path);
+            count = taken < 0 || count < 0 ? -1 : count + taken;
         }
-        dropped.emplace_back(path, co_await manager->dropWrites(path));
     }
     co_return dropped;
 }

@@ -43,10 +43,12 @@ public:
     // The same, without waiting for the end: the worker ends on its own.
     void closeLater();
 
-    // Asks the host to take back the writes not yet written of every worker still
-    // running, the one held and those being ended: for each worker's file, how many
-    // writes were taken back (-1: unknown). Those are always its latest writes.
-    QCoro::Task<std::vector<std::pair<QString, qint64>>> dropWrites();
+    // Asks the host to take back the writes not yet written to `paths` and to every file
+    // a worker still running was made for (the one held, those being ended and one being
+    // started), through each of those workers, so a write sent through any of them is
+    // reached: for each file, how many writes were taken back (-1: unknown). Those are
+    // always its latest writes.
+    QCoro::Task<std::vector<std::pair<QString, qint64>>> dropWrites(std::vector<QString> paths);
 
     bool hasManager() const { return _state->current != nullptr; }
     // Workers still running: the current one and those being ended.
@@ -56,6 +58,8 @@ private:
     struct State {
         std::unique_ptr<WriteIsolateManager> current;
         std::vector<std::unique_ptr<WriteIsolateManager>> retiring;
+        // Started and writing their file's first text: not held yet.
+        std::vector<WriteIsolateManager*> starting;
         // The file each worker writes.
         std::vector<std::pair<const WriteIsolateManager*, QString>> paths;
     };

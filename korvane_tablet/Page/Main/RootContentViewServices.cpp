@@ -45,6 +45,11 @@ QCoro::Task<> RootContentViewServices::stopLogging() {
     co_await _root.editState().fileActions().stopLogging(context);
 }
 
+QCoro::Task<> RootContentViewServices::leaveLogging() {
+    const QPointer<QWidget> context(&_root);
+    co_await _root.recordingState().recorder().leave(context);
+}
+
 int RootContentViewServices::editorAreaId() const {
     return static_cast<int>(_root.editState().editorPage().currentAreaId());
 }

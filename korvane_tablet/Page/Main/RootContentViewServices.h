@@ -43,6 +43,7 @@ public:
 
     bool isLogging() const override;
     QCoro::Task<> stopLogging() override;
+    QCoro::Task<> leaveLogging() override;
     QCoro::Task<bool> saveAs() override;
     QString projectFileName() const override;
     qor::Subscription listenProjectFileName(std::function<void()> listener) override;

@@ -1,6 +1,10 @@
 #pragma once
 
-class QWidget;
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
 
 namespace app {
 
@@ -14,6 +18,9 @@ public:
     static void setEnabled(QWidget* window, bool enabled);
     // True unless the item of this window was greyed.
     static bool isEnabled(const QWidget* window);
+    // Until the item of `window` is enabled (true at once when it is), or the window has
+    // gone or `bound` has passed first (false).
+    static QCoro::Task<bool> untilEnabled(QPointer<QWidget> window, std::chrono::milliseconds bound);
 };
 
 }  // namespace app

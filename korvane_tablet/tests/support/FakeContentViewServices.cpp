@@ -58,6 +58,12 @@ QCoro::Task<> FakeContentViewServices::stopLogging() {
     co_return;
 }
 
+QCoro::Task<> FakeContentViewServices::leaveLogging() {
+    calls << QStringLiteral("leaveLogging");
+    logging = false;
+    co_return;
+}
+
 QCoro::Task<bool> FakeContentViewServices::saveAs() {
     calls << QStringLiteral("saveAs");
     co_return saveAsWrites;

@@ -61,6 +61,7 @@ public:
 
     bool isLogging() const override { return logging; }
     QCoro::Task<> stopLogging() override;
+    QCoro::Task<> leaveLogging() override;
     QCoro::Task<bool> saveAs() override;
     QString projectFileName() const override { return fileName; }
     qor::Subscription listenProjectFileName(std::function<void()> listener) override {

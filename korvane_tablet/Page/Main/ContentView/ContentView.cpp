@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QCoroTimer>
+#include <cstdio>
 
 #include "Dialog/Extension/CircularProgressIndicator.h"
+#include "Dialog/MessageDialog.h"
+#include "i18n/LocaleSettings.h"
 #include "Page/Main/ContentView/ContentViewKey.h"
 #include "Page/Main/ContentView/ContentViewNotifier.h"
 #include "Page/Main/ContentView/IContentViewServices.h"
@@ -150,12 +152,19 @@ QCoro::Task<> ContentView::onCloseRequested() {
     QPointer<ContentView> self(this);
     // While settings are written the window's close item is greyed: the request is kept
     // and taken up, with its usual question, once the write has ended.
-    while (self && _windowManager && !WindowCloseItem::isEnabled(_windowManager->window())) {
-        co_await QCoro::sleepFor(kCloseAfterWriteStep);
-    }
+    const bool enabled = co_await WindowCloseItem::untilEnabled(_windowManager->window(), _closeAfterWriteBound);
     if (!self) co_return;
     if (!_windowManager) {
         _closing = false;
+        co_return;
+    }
+    if (!enabled) {
+        std::printf("ContentView: the settings write did not end within %lld ms; the close request is dropped\n",
+                    static_cast<long long>(_closeAfterWriteBound.count()));
+        std::fflush(stdout);
+        co_await inputs::MessageDialog(this).showError(
+            QStringList(LocaleSettings::instance().currentTranslations().message().tryClose().stillWriting()));
+        if (self) _closing = false;
         co_return;
     }
     // The question counts a value still being typed as an edit, as after a click elsewhere.

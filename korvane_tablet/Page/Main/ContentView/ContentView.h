@@ -34,8 +34,9 @@ class ContentView : public QWidget {
     Q_OBJECT
 public:
     using PageFactory = std::function<QWidget*(ViewMode mode, QWidget* parent)>;
-    // How often a close asked while settings are written looks whether the write ended.
-    static constexpr std::chrono::milliseconds kCloseAfterWriteStep{50};
+    // How long a close asked while settings are written waits for the write to end; it is
+    // then dropped, and the user told.
+    static constexpr std::chrono::milliseconds kCloseAfterWriteBound{std::chrono::minutes(10)};
 
     ContentView(RootPageNotifier& root, ContentViewNotifier& contentView, IContentViewServices& services,
                 LocalDatabaseProvider& preferences, WindowManager& windowManager, QWidget* parent = nullptr);
@@ -44,6 +45,7 @@ public:
     // Where each mode's page comes from; modes it gives no page for (null) show the
     // empty panel with the mode's title.
     void setPageFactory(PageFactory factory) { _pageFactory = std::move(factory); }
+    void setCloseAfterWriteBound(std::chrono::milliseconds bound) { _closeAfterWriteBound = bound; }
 
     // Starts the first switch (monitor to the asked mode).
     void start();
@@ -90,6 +92,7 @@ private:
     bool _titled = false;
     int _switches = 0;
     bool _closing = false;
+    std::chrono::milliseconds _closeAfterWriteBound = kCloseAfterWriteBound;
 
     qor::Subscription _rootSubscription;
     qor::Subscription _updatingSubscription;

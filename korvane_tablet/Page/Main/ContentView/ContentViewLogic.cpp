@@ -113,20 +113,27 @@ QStringList ContentViewLogic::editedPageNames() const {
 
 QCoro::Task<bool> ContentViewLogic::confirmClose(QPointer<QWidget> context) {
     const auto& tryClose = LocaleSettings::instance().currentTranslations().message().tryClose();
-    const QStringList edited = editedPageNames();
 
+    // A recording is asked about first, then the edited pages; nothing stops before both
+    // are answered, so No or Cancel on either leaves everything running.
     if (_services.isLogging()) {
-        const bool yes = co_await inputs::MessageDialog(context).showConfirm(QStringList(tryClose.logging()));
-        // The recording ends with its buffered scans written before the window goes.
-        if (yes && _services.isLogging()) co_await _services.stopLogging();
-        co_return yes;
-    }
-    if (_services.isTeaching()) {
+        if (!co_await inputs::MessageDialog(context).showConfirm(QStringList(tryClose.logging()))) co_return false;
+    } else if (_services.isTeaching()) {
         const bool yes = co_await inputs::MessageDialog(context).showConfirm(QStringList(tryClose.teaching()));
+        if (yes) co_await _services.leaveLogging();
         co_return yes;
     }
-    if (edited.isEmpty()) co_return true;
+    if (!co_await confirmEdits(context)) co_return false;
+    // The recording ends with the scans it took written, or counted on screen, before
+    // the window goes.
+    co_await _services.leaveLogging();
+    co_return true;
+}
 
+QCoro::Task<bool> ContentViewLogic::confirmEdits(QPointer<QWidget> context) {
+    const QStringList edited = editedPageNames();
+    if (edited.isEmpty()) co_return true;
+    const auto& tryClose = LocaleSettings::instance().currentTranslations().message().tryClose();
     QStringList lines = tryClose.editing().firstPart();
     for (const QString& name : edited) lines << QStringLiteral("- ") + name;
     lines << QLatin1Char('\n') + tryClose.editing().secondPart();

@@ -40,14 +40,17 @@ public:
     // "<product> - <mode name> Mode " with "(<file name>)" when a project file is open.
     static QString appHeader(const QString& fileName, ViewMode mode);
 
-    // Asks what the close request needs (recording, teaching, unsaved pages); true when
-    // the window may close.
+    // Asks what the close request needs (recording and unsaved pages, or teaching); true
+    // when the window may close, once the recording has ended.
     QCoro::Task<bool> confirmClose(QPointer<QWidget> context);
 
 private:
     // The names of the edited pages, in the order area, reference area, region
     // parameters, sensor parameters.
     QStringList editedPageNames() const;
+    // The question about the edited pages, when there are any: true when the window may
+    // close (closed without saving, or saved).
+    QCoro::Task<bool> confirmEdits(QPointer<QWidget> context);
     QCoro::Task<> switchProtectionMode(ViewMode shown);
     QCoro::Task<> applyCanvasSettings(ViewMode mode);
 

@@ -62,6 +62,9 @@ public:
     // --- recording and project file --------------------------------------------------
     virtual bool isLogging() const = 0;
     virtual QCoro::Task<> stopLogging() = 0;
+    // The program ends: a recording, or the end of one still writing, waits for the disk
+    // at most the leaving bound; what it has not written is then taken back and told.
+    virtual QCoro::Task<> leaveLogging() = 0;
     // Save as; true only when the file was written.
     virtual QCoro::Task<bool> saveAs() = 0;
     // The name part of the current project file path; "" without a project file.
