@@ -13,7 +13,7 @@ QString sheet(bool usable) {
         "QComboBox { border: none; border-bottom: 1px solid #9E9E9E; padding: 2px 4px; background: transparent;"
         " color: black; min-height: 30px; }"
         "QComboBox:disabled { color: #9E9E9E; border-bottom: 1px dotted #BDBDBD; }"
-        "QComboBox:focus { border-bottom: 1px solid #9E9E9E; }");
+        "QComboBox:focus { border-bottom: 2px solid #009688; }");
     if (!usable) {
         s += QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"
                             "QComboBox::down-arrow { image: none; width: 0px; }");

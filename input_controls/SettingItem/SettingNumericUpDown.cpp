@@ -234,6 +234,12 @@ bool SettingNumericUpDown::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Return commits what the field shows, as leaving it would; the key goes on, so
+            // a dialog's default button still answers it.
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) onFocusLost();
+            break;
+        }
         if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) break;
         const NumericAction action = key->key() == Qt::Key_Up ? NumericAction::up : NumericAction::down;
         if (event->type() == QEvent::KeyPress) {

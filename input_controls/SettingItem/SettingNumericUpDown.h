@@ -14,8 +14,8 @@ namespace inputs {
 // unless hidden, an up and a down button. Click: one committed step. Long
 // press: a step every 50 ms (committed only with commitOnRepeat), and one
 // committed step on release. Arrow keys: a held key steps on every repeat, the
-// release makes one committed step. Leaving the field (or commitTyped) normalises,
-// clamps and commits the typed value.
+// release makes one committed step. Leaving the field, Return (or commitTyped)
+// normalises, clamps and commits the typed value; the field shows what was committed.
 class SettingNumericUpDown : public SettingInputElement {
     Q_OBJECT
 public:

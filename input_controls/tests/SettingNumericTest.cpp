@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -117,6 +118,42 @@ TEST_F(SettingNumericTest, TheFocusedFieldCommitsWhatItShowsAndKeepsTheFocus) {
         EXPECT_EQ(*focusedRecord.commits, c.commits) << c.typed;
         delete focused;
         delete other;
+    }
+}
+
+// Return commits what was typed with the focus kept, as leaving the field would: the value
+// outside the limits is shown as the value committed. The key goes on to the window, so a
+// dialog's default button that answers it reads the committed value.
+TEST_F(SettingNumericTest, ReturnCommitsTheTypedValueAndTheDialogAnswersAfterIt) {
+    struct Case { const char* typed; Qt::Key key; const char* shown; std::vector<SettingInt> commits; };
+    const Case cases[] = {
+        {"70", Qt::Key_Return, "70", {70}},
+        {"150", Qt::Key_Return, "100", {100}},
+        {"-20", Qt::Key_Enter, "0", {0}},
+        {"-", Qt::Key_Return, "50", {}},
+    };
+    for (const auto& c : cases) {
+        QDialog dialog;
+        RecordingLogic<SettingInt> r(50);
+        auto* numeric = new SettingNumeric(r.logic, intModel(0, 100, 1), &dialog);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->move(0, 60);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        std::vector<SettingInt> atAccept;
+        QObject::connect(&dialog, &QDialog::accepted, [&] { atAccept = *r.commits; });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QLineEdit* field = numeric->upDown()->field();
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(field->text().toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(*r.commits, c.commits) << c.typed;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_EQ(atAccept, c.commits) << c.typed;
     }
 }
 

@@ -301,6 +301,14 @@ TEST_F(EditMarksSensorTest, RefusedCommitMarksOnlyTheReportedSlot) {
     EXPECT_TRUE(areas().editData(1, 0).equals(triangleLayer(0, 3000)));
     EXPECT_TRUE(areas().originalData(0, 1).equals(triangleLayer(1, 2000)));
     EXPECT_FALSE(areas().isEditedLayer(0, 1));
+
+    // The link is lost: the refused slot drops its red mark at once, no tap needed, and shows
+    // the edit it still holds.
+    sensor.closeClients();
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().sensorState().connectingNotifier().value(); }, 60000));
+    EXPECT_TRUE(shelltest::runUntil([&] { return previewMark(1, 0) == "#00BFA5"; }, 60000))
+        << previewMark(1, 0);
+    EXPECT_EQ(previewMark(0, 0), "transparent");
 }
 
 // The sensor's information allows no detached region, yet it holds one (a shifted arc in area 1,

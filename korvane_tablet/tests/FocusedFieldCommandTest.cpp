@@ -371,6 +371,30 @@ TEST_F(FocusedFieldCommandTest, OfflineSaveHoldsTheTypedValueAndClosingAsksForTh
     EXPECT_NE(window.centralWidget(), nullptr);
 }
 
+// A value typed past the field's range (Scan Skip Count takes 0 to 5), then Ctrl+S with the
+// keyboard still in the field: the field shows the value it was brought to, and that value is
+// the one saved. Nothing is saved that the field did not show.
+TEST_F(FocusedFieldCommandTest, AValueTypedPastItsRangeIsSavedAsTheFieldShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_EQ(joined(saveAs(QStringLiteral("project.plom"))), joined({kFocusedFieldSaved}));
+    shelltest::stopMeasuringAndDisconnect(root());
+    ASSERT_TRUE(shelltest::runUntil([&] { return !root().sensorState().connectingNotifier().value(); }, 10000));
+    ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::sensorParameter));
+    QPointer<QLineEdit> field = focusRow(QStringLiteral("scan_skip_count"));
+    ASSERT_TRUE(field);
+    type(field, QStringLiteral("7"));
+    ASSERT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(joined(saveByShortcut(Qt::ControlModifier)), joined({kFocusedFieldSaved}));
+    ASSERT_TRUE(field);
+    const QStringList lines =
+        QString::fromUtf8(host.contents(host.path(QStringLiteral("project.plom")))).split('\n');
+    const QStringList saved = lines.filter(QStringLiteral("scan_skip_count="));
+    ASSERT_EQ(saved.size(), 1) << lines.join('|').toStdString();
+    EXPECT_EQ(saved.front(), QStringLiteral("scan_skip_count=") + field->text())
+        << "the field shows " << field->text().toStdString();
+    EXPECT_EQ(field->text(), QStringLiteral("5"));
+}
+
 // A project file opened without a sensor, then a connection whose question is answered
 // with the sensor's values: Save asks for a file and leaves the opened one as it was.
 TEST_F(FocusedFieldCommandTest, SaveAfterAConnectionAsksForTheFile) {

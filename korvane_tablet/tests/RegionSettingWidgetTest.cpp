@@ -215,6 +215,40 @@ TEST_F(RegionSettingWidgetTest, VertexTableEditsAddRemoveAndUndo) {
     EXPECT_FALSE(find<inputs::CustomIconButton>(AreaEditorKeys::removePoint())->options().onPressed);
 }
 
+// Return in an open vertex cell commits the typed value at once, the cell still open: the
+// region (what the canvas and the thumbnail draw) holds the new point before the cell is left,
+// and leaving it afterwards makes the one undo step an edit by leaving makes.
+TEST_F(RegionSettingWidgetTest, ReturnInAVertexCellCommitsBeforeTheCellIsLeft) {
+    place(std::make_shared<qor::RegionPolygonRecord>(qor::RegionRecord(0),
+                                                     std::vector<qor::IntPoint>{{100, 1000}, {-100, 1000}, {0, 0}}));
+    open();
+    auto controller = services.page.tableController;
+    ASSERT_NE(controller, nullptr);
+    now += std::chrono::seconds(1);
+    controller->tap({1, 1}, QSizeF(80, 38));
+    now += std::chrono::milliseconds(50);
+    controller->tap({1, 1}, QSizeF(80, 38));
+    settle();
+    auto* table = find<DataTableWidget>(AreaEditorKeys::pointsTable());
+    ASSERT_NE(table, nullptr);
+    QPointer<QLineEdit> field = table->findChild<QLineEdit*>(QStringLiteral("numericField"));
+    ASSERT_NE(field, nullptr);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(field, &in);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("2500"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(current<qor::RegionPolygonRecord>().vertices()[1], (qor::IntPoint{-100, 2500}));
+    ASSERT_TRUE(field) << "Return closed the cell";
+    EXPECT_EQ(field->text(), QStringLiteral("2500"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(field, &out);
+    settle();
+    EXPECT_EQ(current<qor::RegionPolygonRecord>().vertices()[1], (qor::IntPoint{-100, 2500}));
+    EXPECT_EQ(history.undoDepth(1), 1);
+}
+
 // Points moved on the canvas go into the vertex table in place, the rest of the panel staying as
 // it is; any other change of the region (its origin, its point count) or an undo builds the panel
 // anew from the region as it stands.

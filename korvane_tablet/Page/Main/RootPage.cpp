@@ -261,6 +261,7 @@ QWidget* RootPage::makeAreaEditorPage(QWidget* parent) {
         return model ? model->regionParameters() : std::vector<IntSettingItem>{};
     };
     parts.preview.onSlotChanged = previewSlotChanged();
+    parts.preview.listenConnection = connectionListener();
     // A tap that would leave a running teaching asks first.
     parts.preview.confirmLeaveTeaching = [this] {
         inputs::MessageDialog message(this);
@@ -292,6 +293,11 @@ std::function<void(int, int)> RootPage::previewSlotChanged() {
     };
 }
 
+std::function<qor::Subscription(std::function<void()>)> RootPage::connectionListener() {
+    qor::ConnectingNotifier* connecting = &_sensorState->connectingNotifier();
+    return [connecting](std::function<void()> listener) { return connecting->listen(std::move(listener)); };
+}
+
 // The region parameter tables beside the preview list, whose entries mark the areas with
 // edited or refused region parameters; a tap on an entry selects that area.
 QWidget* RootPage::makeRegionParameterPage(QWidget* parent) {
@@ -304,6 +310,7 @@ QWidget* RootPage::makeRegionParameterPage(QWidget* parent) {
         return AreaPreviewWidget::EditMark::normal;
     };
     hooks.listenEditMarks = [regions](std::function<void()> listener) { return regions->listen(std::move(listener)); };
+    hooks.listenConnection = connectionListener();
     auto* preview =
         new AreaPreviewWidget(ViewMode::regionParameter, edit.areaModel(), edit.previews(), std::move(hooks));
     return new RegionParameterModePage(edit.regionPage(), edit.regionEnvironment(), nullptr, preview, parent);
@@ -330,6 +337,7 @@ QWidget* RootPage::makeReferencePage(QWidget* parent) {
         return reference->listen(std::move(listener));
     };
     hooks.onSlotChanged = previewSlotChanged();
+    hooks.listenConnection = connectionListener();
     auto* preview = new AreaPreviewWidget(ViewMode::refAreaEditor, *areas, edit.previews(), std::move(hooks));
     return new ReferencePage(*reference, nullptr, _bars->withPlotTools(new MultiMeasurementCanvas(*canvases)), preview,
                              parent);

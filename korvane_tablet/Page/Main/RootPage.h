@@ -98,6 +98,8 @@ private:
     // What a tap on a preview row does once the slot is current: the reference vertex and the
     // acquisition layer follow the layer, and the canvases show the slot.
     std::function<void(int area, int layer)> previewSlotChanged();
+    // Registers a listener for the sensor connection coming or going.
+    std::function<qor::Subscription(std::function<void()>)> connectionListener();
     void replaceSlot(QWidget*& slot, QWidget* widget, QBoxLayout* layout, int index);
 
     std::unique_ptr<HardwareAccessor> _hardwareAccessor;

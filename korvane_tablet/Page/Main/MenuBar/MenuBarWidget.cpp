@@ -1,6 +1,11 @@
 #include "Page/Main/MenuBar/MenuBarWidget.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
@@ -31,6 +36,18 @@ QString menuTitle(MenuBarWidget::Menu menu) {
     return QString();
 }
 
+// The letter that opens a menu with Alt, in every language.
+int mnemonic(MenuBarWidget::Menu menu) {
+    switch (menu) {
+        case MenuBarWidget::Menu::file: return Qt::Key_F;
+        case MenuBarWidget::Menu::edit: return Qt::Key_E;
+        case MenuBarWidget::Menu::view: return Qt::Key_V;
+        case MenuBarWidget::Menu::communication: return Qt::Key_C;
+        case MenuBarWidget::Menu::help: return Qt::Key_H;
+    }
+    return 0;
+}
+
 QFont menuFont() {
     QFont font;
     font.setPixelSize(14);
@@ -45,8 +62,10 @@ MenuBarWidget::MenuBarWidget(ToolOperationContext context, QWidget* shortcutScop
     setFixedHeight(24);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#menuBar { background: white; border-bottom: 1px solid #d0d0d0; }"
-                                 "#menuBar QToolButton { border: none; color: black; padding: 0 8px; }"
-                                 "#menuBar QToolButton:hover { background: #e8e8e8; }"));
+                                 "#menuBar QToolButton { border: 1px solid transparent; color: black; padding: 0 7px; }"
+                                 "#menuBar QToolButton:hover { background: #e8e8e8; }"
+                                 "#menuBar QToolButton[keyboardMark=\"true\"] { background: #d6e6f8;"
+                                 " border: 1px solid #1565c0; border-radius: 2px; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 1);
     row->setSpacing(0);
@@ -66,13 +85,21 @@ MenuBarWidget::MenuBarWidget(ToolOperationContext context, QWidget* shortcutScop
     QWidget* scope = shortcutScope ? shortcutScope : parent;
     _shortcuts = new MenuShortcutHandler(scope ? scope : this,
                                          [this](const ShortcutKeySet& held) { return _model->actionFor(held); }, this);
-    // The strip is the page's focus node: it holds the keyboard while no field does,
-    // without being a stop of the Tab chain.
-    _shortcuts->setFocusNode(this);
+    // The page's focus node holds the keyboard while no control does, so that the shortcuts
+    // work; it is no control of its own, draws nothing and is no stop of the Tab chain.
+    _focusNode = new QWidget(scope ? scope : this);
+    _focusNode->setObjectName(QStringLiteral("menuBar.focusNode"));
+    _focusNode->setFocusPolicy(Qt::NoFocus);
+    _focusNode->setGeometry(0, 0, 0, 0);
+    _focusNode->show();
+    _shortcuts->setFocusNode(_focusNode);
+    _shortcuts->setMenuKeys([this](const QKeyEvent& event) { return handleMenuKey(event); });
     if (_context.listen) _watch = _context.listen(BarRebuildBatch::follower(this));
 }
 
-MenuBarWidget::~MenuBarWidget() = default;
+MenuBarWidget::~MenuBarWidget() {
+    if (_focusNode && _focusNode->parent() != this) delete _focusNode.data();
+}
 
 QString MenuBarWidget::menuKey(Menu menu) {
     switch (menu) {
@@ -152,6 +179,8 @@ QMenu* MenuBarWidget::showContextMenu(Menu menu) {
         const bool checkable = item.kind == CustomPopupMenuItem::Kind::checked;
         QPointer<QWidget> bar(this);
         connect(action, &QAction::triggered, popup, [bar, action, operation, checkable, checkIcon] {
+            // The keyboard is back where it was before the item runs (and opens its dialogs).
+            if (auto* strip = qobject_cast<MenuBarWidget*>(bar.data())) strip->leaveKeyboardMode();
             if (checkable) {
                 // The mark flips at once; the rebuild after the state change follows.
                 const bool now = !action->data().toBool();
@@ -161,9 +190,193 @@ QMenu* MenuBarWidget::showContextMenu(Menu menu) {
             ToolOperationRunner::run(bar, operation);
         });
     }
+    popup->installEventFilter(this);
+    connect(popup, &QMenu::aboutToHide, this, [this, popup] { popupClosed(popup); });
     _openMenu = popup;
+    _openedByKeys = false;
+    _escaped = false;
     popup->popup(title->mapToGlobal(QPoint(0, title->height())));
     return popup;
+}
+
+std::optional<MenuBarWidget::Menu> MenuBarWidget::keyboardTitle() const {
+    if (_keyboardTitle < 0) return std::nullopt;
+    return MenuBarWidgetDetail::kStripOrder[_keyboardTitle];
+}
+
+void MenuBarWidget::markTitle(int index) {
+    _keyboardTitle = index;
+    for (std::size_t i = 0; i < _titles.size(); ++i) {
+        QToolButton* title = _titles[i];
+        const bool marked = static_cast<int>(i) == index;
+        if (title->property("keyboardMark").toBool() == marked) continue;
+        title->setProperty("keyboardMark", marked);
+        title->style()->unpolish(title);
+        title->style()->polish(title);
+        title->update();
+    }
+}
+
+void MenuBarWidget::enterKeyboardMode(Menu menu) {
+    int index = 0;
+    while (MenuBarWidgetDetail::kStripOrder[index] != menu) ++index;
+    QWidget* focused = QApplication::focusWidget();
+    if (_keyboardTitle < 0 && focused != this && !isAncestorOf(focused) && (!focused || !qobject_cast<QMenu*>(focused))) {
+        _focusBefore = focused;
+    }
+    markTitle(index);
+    if (!hasFocus()) setFocus(Qt::ShortcutFocusReason);
+}
+
+void MenuBarWidget::leaveKeyboardMode() {
+    if (_keyboardTitle < 0) return;
+    markTitle(-1);
+    QWidget* back = _focusBefore;
+    _focusBefore = nullptr;
+    const bool usable = back && back->isVisible() && back->isEnabled() && back->window() == window() &&
+                        back->focusPolicy() != Qt::NoFocus;
+    if (!usable) back = _focusNode;
+    if (back && hasFocus()) back->setFocus(Qt::OtherFocusReason);
+}
+
+void MenuBarWidget::openByKeys(Menu menu) {
+    enterKeyboardMode(menu);
+    QMenu* popup = showContextMenu(menu);
+    if (!popup) return;
+    _openedByKeys = true;
+    for (QAction* action : popup->actions()) {
+        if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
+            popup->setActiveAction(action);
+            break;
+        }
+    }
+}
+
+void MenuBarWidget::popupClosed(QMenu* popup) {
+    if (popup != _openMenu || _switching) return;
+    const bool back = _escaped && _openedByKeys;
+    _openMenu = nullptr;
+    _escaped = false;
+    _openedByKeys = false;
+    QPointer<MenuBarWidget> self(this);
+    // After this turn: a chosen item has run its course through `triggered` by then.
+    QTimer::singleShot(0, this, [self, back] {
+        if (!self || self->_keyboardTitle < 0 || self->_openMenu) return;
+        if (back) {
+            if (!self->hasFocus()) self->setFocus(Qt::ShortcutFocusReason);
+        } else {
+            self->leaveKeyboardMode();
+        }
+    });
+}
+
+bool MenuBarWidget::handleMenuKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if (key == Qt::Key_F10 && modifiers == Qt::NoModifier) {
+        if (_keyboardTitle >= 0) {
+            leaveKeyboardMode();
+        } else if (isVisible()) {
+            enterKeyboardMode(MenuBarWidgetDetail::kStripOrder[0]);
+        }
+        return true;
+    }
+    if ((key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) || (key == Qt::Key_Menu && modifiers == Qt::NoModifier)) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused == this || focused == _focusNode) return false;
+        const QPoint at = focused->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+        QApplication::sendEvent(focused, &menuEvent);
+        return menuEvent.isAccepted();
+    }
+    if (modifiers == Qt::AltModifier && isVisible()) {
+        for (Menu menu : MenuBarWidgetDetail::kStripOrder) {
+            if (key == MenuBarWidgetDetail::mnemonic(menu)) {
+                openByKeys(menu);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void MenuBarWidget::keyPressEvent(QKeyEvent* event) {
+    if (_keyboardTitle < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int count = static_cast<int>(_titles.size());
+    const auto noModifier = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (!noModifier) break;
+            markTitle((_keyboardTitle + (event->key() == Qt::Key_Left ? count - 1 : 1)) % count);
+            event->accept();
+            return;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!noModifier) break;
+            openByKeys(MenuBarWidgetDetail::kStripOrder[_keyboardTitle]);
+            event->accept();
+            return;
+        case Qt::Key_Escape:
+            leaveKeyboardMode();
+            event->accept();
+            return;
+        default:
+            if (noModifier) {
+                for (Menu menu : MenuBarWidgetDetail::kStripOrder) {
+                    if (event->key() == MenuBarWidgetDetail::mnemonic(menu)) {
+                        openByKeys(menu);
+                        event->accept();
+                        return;
+                    }
+                }
+            }
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MenuBarWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    // A menu opening keeps the mark; the keyboard gone elsewhere (a click, a dialog) ends it.
+    if (event->reason() != Qt::PopupFocusReason && !_openMenu) {
+        _focusBefore = nullptr;
+        markTitle(-1);
+    }
+}
+
+bool MenuBarWidget::eventFilter(QObject* watched, QEvent* event) {
+    auto* popup = qobject_cast<QMenu*>(watched);
+    if (!popup || popup != _openMenu || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
+    if (key == Qt::Key_Escape) {
+        _escaped = true;
+        return false;
+    }
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && keyEvent->modifiers() == Qt::NoModifier) {
+        const int count = static_cast<int>(_titles.size());
+        int index = 0;
+        while (index < count && menuKey(MenuBarWidgetDetail::kStripOrder[index]) + QStringLiteral(".popup") !=
+                                    popup->objectName()) {
+            ++index;
+        }
+        if (index == count) return false;
+        const int next = (index + (key == Qt::Key_Left ? count - 1 : 1)) % count;
+        _switching = true;
+        popup->close();
+        _switching = false;
+        openByKeys(MenuBarWidgetDetail::kStripOrder[next]);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace app

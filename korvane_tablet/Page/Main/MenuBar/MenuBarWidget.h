@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Common/Subscription.h"
@@ -23,6 +24,16 @@ class MenuShortcutHandler;
 //
 // The widget also owns the keyboard shortcuts, which cover `shortcutScope` (the main
 // column of the window; the strip's parent when none is given).
+//
+// The strip answers the keys as a desktop menu bar does: F10 marks the first title (the
+// strip takes the keyboard, the marked title is framed), Alt with a title's letter (F, E, V,
+// C, H; the same letter alone while a title is marked) opens that menu with its first
+// enabled item chosen. Left and Right move the mark, or from an open menu open the next
+// one; Down, Up, Return and Space open the marked menu; Return in a menu runs the chosen
+// item. Escape closes an open menu back to its marked title, and leaves the strip from a
+// marked title, as F10 does again. Leaving the strip, or running an item, gives the keyboard
+// back to the control that had it before (the page's focus node when that one is gone).
+// Shift+F10 opens the context menu of the control that has the keyboard, where it has one.
 class MenuBarWidget : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +56,26 @@ public:
 
     static QString menuKey(Menu menu);
 
+    // The title marked for the keyboard, none while the strip is not used by keys.
+    std::optional<Menu> keyboardTitle() const;
+    // Marks a title and gives the strip the keyboard.
+    void enterKeyboardMode(Menu menu);
+    // Unmarks the titles and gives the keyboard back.
+    void leaveKeyboardMode();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The strip's own keys, seen before the page's shortcuts.
+    bool handleMenuKey(const QKeyEvent& event);
+    // Opens a menu from the keyboard: its title marked, its first enabled item chosen.
+    void openByKeys(Menu menu);
+    void markTitle(int index);
+    // The popup has closed: back to the marked title after Escape, else out of the strip.
+    void popupClosed(QMenu* popup);
     const std::vector<CustomPopupMenuItem>& itemsOf(Menu menu) const;
     void refreshTitles();
 
@@ -53,7 +83,16 @@ private:
     std::unique_ptr<MenuBarModel> _model;
     std::vector<QToolButton*> _titles;
     MenuShortcutHandler* _shortcuts = nullptr;
+    QPointer<QWidget> _focusNode;
     QPointer<QMenu> _openMenu;
+    // The title marked for the keyboard (-1: none).
+    int _keyboardTitle = -1;
+    // The control that had the keyboard before the strip took it.
+    QPointer<QWidget> _focusBefore;
+    // The open popup was opened by keys / is being replaced by its neighbour / closes by Escape.
+    bool _openedByKeys = false;
+    bool _switching = false;
+    bool _escaped = false;
     qor::Subscription _watch;
 };
 

@@ -115,6 +115,7 @@ bool MenuShortcutHandler::eventFilter(QObject* watched, QEvent* event) {
     MenuShortcutHandlerDetail::applyModifiers(_held, keyEvent->modifiers());
     if (ShortcutKeySet::isModifierKey(key) || key == 0 || key == Qt::Key_unknown) return false;
     if (keyEvent->isAutoRepeat()) return false;
+    if (_menuKeys && _menuKeys(*keyEvent)) return true;
     _held.add(key);
     ToolOperation action = _lookup ? _lookup(_held) : ToolOperation{};
     if (!action) return false;

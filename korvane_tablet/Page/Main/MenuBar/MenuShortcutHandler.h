@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +39,10 @@ public:
     const ShortcutKeySet& heldKeys() const { return _held; }
     // The widget inside the scope that takes the focus when the page has none.
     void setFocusNode(QWidget* node);
+    QWidget* focusNode() const { return _focusNode; }
+    // Sees every key press of the page before its shortcuts (the menu strip's F10 and Alt
+    // keys); a press it answers true for goes no further.
+    void setMenuKeys(std::function<bool(const QKeyEvent&)> menuKeys) { _menuKeys = std::move(menuKeys); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +58,7 @@ private:
     Lookup _lookup;
     ShortcutKeySet _held;
     QPointer<QWidget> _focusNode;
+    std::function<bool(const QKeyEvent&)> _menuKeys;
     bool _focusReturnScheduled = false;
 };
 

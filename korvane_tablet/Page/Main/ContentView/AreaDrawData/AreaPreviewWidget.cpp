@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QMouseEvent>
@@ -127,8 +128,9 @@ AreaPreviewWidget::AreaPreviewWidget(ViewMode page, LayerDrawRecordNotifier& mod
         if (currentMarks() != _shownMarks) scheduleRebuild();
         _previews.repaintChanged();
     }));
-    if (_hooks.listenEditMarks) {
-        _subscriptions.push_back(_hooks.listenEditMarks([this] {
+    for (const auto& listen : {_hooks.listenEditMarks, _hooks.listenConnection}) {
+        if (!listen) continue;
+        _subscriptions.push_back(listen([this] {
             if (currentMarks() != _shownMarks) scheduleRebuild();
         }));
     }
@@ -151,6 +153,41 @@ std::pair<std::int64_t, std::int64_t> AreaPreviewWidget::currentSlot() const {
 }
 
 AreaPreviewWidget::~AreaPreviewWidget() { _previews.setDrawer({}); }
+
+void AreaPreviewWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (!plain || (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Home && key != Qt::Key_End)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool refMode = _page == ViewMode::refAreaEditor;
+    const bool regionMode = _page == ViewMode::regionParameter;
+    const int layers = static_cast<int>(std::max<std::int64_t>(1, _previews.numLayers()));
+    const int areas = refMode ? 1 : static_cast<int>(_previews.previewCount() / layers);
+    // The region parameter page steps through areas, the editors through rows (slots).
+    const int count = regionMode ? areas : areas * layers;
+    if (count <= 0) return;
+    const auto [area, layer] = currentSlot();
+    const int current = regionMode ? static_cast<int>(area) : static_cast<int>((refMode ? 0 : area) * layers + layer);
+    int target = current;
+    switch (key) {
+        case Qt::Key_Up: target = current - 1; break;
+        case Qt::Key_Down: target = current + 1; break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = count - 1; break;
+        default: break;
+    }
+    target = std::clamp(target, 0, count - 1);
+    _revealCurrent = true;
+    if (regionMode) {
+        onTapArea(target);
+    } else {
+        onTapLayer(target / layers, target % layers);
+    }
+    scheduleRebuild();
+}
 
 void AreaPreviewWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
@@ -316,6 +353,19 @@ void AreaPreviewWidget::rebuild() {
     _body->show();
     _focusMark->raise();
     scroll->verticalScrollBar()->setValue(scrollOffset);
+    if (_revealCurrent) {
+        _revealCurrent = false;
+        const auto [area, layer] = currentSlot();
+        QWidget* chosen = regionMode ? list->findChild<QWidget*>(AreaEditorKeys::previewEntry(static_cast<int>(area)))
+                                     : list->findChild<QWidget*>(AreaEditorKeys::previewRow(
+                                           refMode ? 0 : static_cast<int>(area), static_cast<int>(layer)));
+        // Once the rows are laid out.
+        QPointer<QScrollArea> view(scroll);
+        QPointer<QWidget> row(chosen);
+        QTimer::singleShot(0, this, [view, row] {
+            if (view && row) view->ensureWidgetVisible(row, 0, 0);
+        });
+    }
     _shownMarks = currentMarks();
     _shownCurrentSlot = currentSlot();
     _previews.repaintAll();

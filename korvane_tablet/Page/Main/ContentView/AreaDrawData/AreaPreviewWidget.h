@@ -25,6 +25,10 @@ class LayerDrawRecordNotifier;
 // the slot framed heavy for the current slot. A tap on a row makes that slot current and the
 // only selected one. Rows are named areaPreview.row.<area>.<layer>.
 //
+// The list takes the keyboard (a frame shows it): Up and Down choose the row above or below
+// the current one as a tap does (on the region parameter page the area), Home and End the
+// first and the last; the chosen row is scrolled into sight.
+//
 // Each page keeps its own list, and a hidden page's list is rebuilt too when the shared
 // selection or expansion changes; so what a list shows follows the page it stands on, never the
 // mode on screen at the time of the rebuild.
@@ -44,6 +48,9 @@ public:
         // Registers a listener for changes that may alter editMark's answers; the list redraws
         // its rows when a mark changed.
         std::function<qor::Subscription(std::function<void()>)> listenEditMarks;
+        // Registers a listener for the sensor connection coming or going: an error mark shows
+        // only while a sensor is connected, so the rows follow it.
+        std::function<qor::Subscription(std::function<void()>)> listenConnection;
     };
 
     // `page`: the mode of the page the list stands on (areaEditor, refAreaEditor or
@@ -61,6 +68,7 @@ public:
     EditMark editState(int area, int layer) const;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +90,8 @@ private:
     // The frame shown over the list while it holds the keyboard focus.
     QWidget* _focusMark = nullptr;
     bool _rebuildPending = false;
+    // The current row is scrolled into sight by the next build (chosen by keys).
+    bool _revealCurrent = false;
     std::vector<EditMark> _shownMarks;
     std::pair<std::int64_t, std::int64_t> _shownCurrentSlot{-1, -1};
     std::vector<qor::Subscription> _subscriptions;

@@ -1,6 +1,7 @@
 #include "Page/Main/ContentView/DataTable/DataTableWidget.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -13,6 +14,29 @@
 #include "Page/Main/ContentView/DataTable/TableRowWidget.h"
 
 namespace app {
+
+namespace DataTableWidgetDetail {
+
+// The list's keyboard focus mark: a frame over the list, clear of the mouse.
+class ListFocusMark : public QWidget {
+public:
+    explicit ListFocusMark(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("dataTable.focusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0x00, 0x96, 0x88), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+}  // namespace DataTableWidgetDetail
 
 DataTableWidget::DataTableWidget(DataTableController& controller, HeaderInfo header, QWidget* parent)
     : QWidget(parent), _controller(controller) {
@@ -39,6 +63,9 @@ DataTableWidget::DataTableWidget(DataTableController& controller, HeaderInfo hea
     _scrollArea->viewport()->installEventFilter(this);
     _list->installEventFilter(this);
     _scrollArea->verticalScrollBar()->installEventFilter(this);
+    // The list takes the keyboard (the arrows scroll it): it shows a frame while it has it.
+    _focusMark = new DataTableWidgetDetail::ListFocusMark(this);
+    _scrollArea->installEventFilter(this);
     rebuildRows();
 }
 
@@ -89,6 +116,14 @@ void DataTableWidget::refreshRowsInSight() {
 }
 
 bool DataTableWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _scrollArea) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::Resize || type == QEvent::Move) {
+            _focusMark->setGeometry(_scrollArea->geometry());
+            _focusMark->setVisible(_scrollArea->hasFocus());
+            _focusMark->raise();
+        }
+    }
     if ((watched == _scrollArea->viewport() || watched == _list) && event->type() == QEvent::Resize) {
         refreshRowsInSight();
     }

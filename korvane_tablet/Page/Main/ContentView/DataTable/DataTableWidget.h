@@ -47,6 +47,7 @@ private:
     DataTableController& _controller;
     TableHeader* _header;
     QScrollArea* _scrollArea;
+    QWidget* _focusMark = nullptr;
     QWidget* _list;
     std::vector<TableRowWidget*> _rows;
     // Rows whose widgets do not show the controller's row yet.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -223,9 +224,12 @@ bool RegionSettingWidget::onlyPointsMoved(const qor::RegionPtr& now) const {
 void RegionSettingWidget::rebuild() {
     _rebuildPending = false;
     _refreshPending = false;
-    if (_body) {
-        _body->hide();
-        _body->deleteLater();
+    // The control that has the keyboard in the old rows (a region tab chosen by Space) keeps
+    // it in the new ones: hiding the old rows first would hand it on along the chain.
+    QPointer<QWidget> old = _body;
+    QString focusedKey;
+    if (QWidget* focused = QApplication::focusWidget(); old && old->isAncestorOf(focused)) {
+        focusedKey = focused->objectName();
     }
     _body = new QWidget(this);
     auto* column = new QVBoxLayout(_body);
@@ -262,6 +266,14 @@ void RegionSettingWidget::rebuild() {
 
     static_cast<QVBoxLayout*>(layout())->addWidget(_body);
     _body->show();
+    if (!focusedKey.isEmpty()) {
+        const QList<QWidget*> same = _body->findChildren<QWidget*>(focusedKey);
+        if (same.size() == 1 && same.front()->isEnabled()) same.front()->setFocus(Qt::OtherFocusReason);
+    }
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
     _setEnable();
 }
 
@@ -291,9 +303,11 @@ void RegionSettingWidget::buildRegionButtons(QVBoxLayout* column) {
         button->setObjectName(AreaEditorKeys::regionButton(i));
         button->setText(texts().regions().output() + QString::number(i + 1));
         const bool current = page.currentRegionId() == i && !laserOff;
+        // The tab with the keyboard is framed.
         button->setStyleSheet(
             QStringLiteral("QPushButton { border: none; border-top-left-radius: 6px; border-top-right-radius: 6px; "
-                           "border-left: 6px solid %1; padding: 8px 4px; background: %2; }")
+                           "border-left: 6px solid %1; padding: 8px 4px; background: %2; }"
+                           "QPushButton:focus { border: 2px solid #1565C0; border-left: 6px solid %1; padding: 6px 2px; }")
                 .arg(regionColor(i, outputs).name(), current ? QStringLiteral("white") : QStringLiteral("#EEEEEE")));
         connect(button, &QPushButton::clicked, this, [this, i] {
             auto& state = _model.services()->pageState();
