@@ -362,8 +362,8 @@ TEST_F(ConnectionSequence, FailureAtEachStepIsToldAndLeavesTheLinkAsTheStepSays)
     emulator::Fault oneRefused = refused;
     oneRefused.times = 1;
     const std::vector<Case> cases = {
-        {"information silent", "IN", silent, false,
-         {"Failed to read the sensor information. ", "Failed to read the sensor information. "}, false},
+        // Told once, by the read that failed.
+        {"information silent", "IN", silent, false, {"Failed to read the sensor information. "}, false},
         {"area read silent", "cAR", silent, false, {readError}, false},
         {"region list silent", "cHL", silent, false, {readError}, false},
         {"region values silent", "cHR", silent, false, {readError}, false},

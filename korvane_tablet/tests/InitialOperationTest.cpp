@@ -3,6 +3,7 @@
 // pages hold afterwards.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoroTask>
 #include <QMainWindow>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "Page/Keys/WidgetTestKeys.h"
 #include "Page/Main/AppInfo.h"
 #include "Page/Main/AppWidget.h"
+#include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/ContentView.h"
 #include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/ContentView/ParameterMode/ParameterPage.h"
@@ -86,11 +88,14 @@ protected:
         return root().editState().parameterPage().editValue("meas_mode");
     }
 
-    QString writeProject(const QString& name, const std::string& model, const std::string& settings) {
+    QString writeProject(const QString& name, const std::string& model, const std::string& settings,
+                         const std::string& areas = {}) {
         const auto plugin = PluginFactory::make(std::string_view(model));
         const qor::VntInformation information(plugin->information().records());
         const InitialOperationLines lines(settings);
-        const qor::GetPlom::Sections sections{{qor::PlomTags::settings, &lines}};
+        const InitialOperationLines areaLines(areas);
+        qor::GetPlom::Sections sections{{qor::PlomTags::settings, &lines}};
+        if (!areas.empty()) sections.push_back({qor::PlomTags::areas, &areaLines});
         const QString text = QString::fromStdString(
             qor::GetPlom::contents("Korvane Ostrel", "1.0", "1", false, information, sections));
         EXPECT_TRUE(QCoro::waitFor(hardware.write(host.path(name), text)));
@@ -209,6 +214,41 @@ TEST_F(InitialOperationTest, OpenedProjectFileFillsTheParameterPageAndNamesTheWi
     EXPECT_TRUE(shelltest::runUntil(
         [&] { return window.windowTitle() == QStringLiteral("Korvane Ostrel - Area Edit Mode (line3.plom)"); }))
         << window.windowTitle().toStdString();
+}
+
+// A project holding more areas than a sensor can hold, chosen in the operation dialog, is
+// warned about as Open from the tool bar warns: the area page and how many areas were left
+// out, on the screen and once.
+TEST_F(InitialOperationTest, AProjectWithMoreAreasThanASensorHoldsIsWarnedAboutAsOpenDoes) {
+    const int most = qor::VntInformation::mostAreas();
+    std::string areas;
+    for (int area = 0; area < most + 3; ++area) {
+        areas += "Area=" + std::to_string(area) + "\nLayer=0\n" +
+                 "Type=3:Id=0:OnDelay=0:OffDelay=0:Hysteresis=0:Shift=0,0:Points=0,0|100,0|100,100\n\n";
+    }
+    host.dialogAnswer = writeProject(QStringLiteral("many.plom"), "KRX-62TBN", "meas_mode=0\n", areas);
+    choose(WidgetTestKeys::initialOperation().openProject());
+
+    QDialog* warning = nullptr;
+    ASSERT_TRUE(shelltest::runUntil([&] {
+        warning = shelltest::waitForDialog(50);
+        return warning && warning->objectName() != QStringLiteral("operationSelectDialog");
+    }));
+    EXPECT_EQ(shelltest::messageLines(warning).toStdString(),
+              QStringLiteral("Some settings are not compatible, please check the following settings.|"
+                             "- Area Settings|"
+                             "3 areas past the first %1 were left out: the sensor holds no more.")
+                  .arg(most)
+                  .toStdString());
+    ASSERT_NE(warning->findChild<QPushButton*>(), nullptr);
+    warning->findChild<QPushButton*>()->click();
+
+    // The opening ends in the area editor with no second dialog.
+    ASSERT_TRUE(settledIn(ViewMode::areaEditor));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(root().editState().plomNotifier().plomFileName(), QStringLiteral("many.plom"));
+    const LayerDrawRecordNotifier& kept = root().editState().areaModel();
+    EXPECT_EQ(kept.slotCount() / std::max(kept.layerCount(), 1), most);
 }
 
 TEST_F(InitialOperationTest, AProjectThatCannotBeReadReturnsToTheOperationDialogWithoutAPath) {

@@ -528,15 +528,20 @@ TEST_F(MenuWiringTest, WriteAllWithAnEditedSensorParameterRestartsTheMeasurement
     ASSERT_NE(toolButton, nullptr);
     EXPECT_FALSE(toolButton->isEnabled());
 
-    // The parameter's own notice comes first, then the write's success. The waits are
+    // The parameter's own notice comes first, once, then the write's success. The waits are
     // generous bounds for loaded machines, not a measure of speed.
     const QString success = Translations::current().message().writeToSensor().success();
+    QStringList notices;
     QDialog* told = message();
-    for (int notices = 0; told && shelltest::messageLines(told) != success && notices < 2; ++notices) {
+    while (told && shelltest::messageLines(told) != success && notices.size() < 5) {
+        notices << shelltest::messageLines(told);
         told->findChildren<QPushButton*>().front()->click();
         ASSERT_TRUE(shelltest::waitForNoDialog());
         told = message();
     }
+    const QStringList skipping = Translations::current().vnt().option().scanSkipCount().messages();
+    ASSERT_EQ(skipping.size(), 2);
+    EXPECT_EQ(notices, QStringList{skipping[1]}) << notices.join(" / ").toStdString();
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(shelltest::messageLines(told), success);
     std::vector<std::string> headers;

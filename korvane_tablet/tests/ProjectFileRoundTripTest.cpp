@@ -864,8 +864,13 @@ TEST_P(ProjectFileRoundTripTest, AProjectWithFarMoreAreaBlocksThanASensorHoldsOp
     file.close();
 
     openApp(false);
+    const int kept = qor::VntInformation::mostAreas();
     EXPECT_EQ(linesOf(open("many.plom")).join('|').toStdString(),
-              "Some settings are not compatible, please check the following settings.|- Area Settings");
+              QStringLiteral("Some settings are not compatible, please check the following settings.|- Area Settings|"
+                             "%1 areas past the first %2 were left out: the sensor holds no more.")
+                  .arg(kAreas - kept)
+                  .arg(kept)
+                  .toStdString());
     const LayerDrawRecordNotifier& areas = root().editState().areaModel();
     EXPECT_EQ(areas.slotCount() / std::max(areas.layerCount(), 1), qor::VntInformation::mostAreas());
     EXPECT_EQ(root().editState().plomNotifier().plomFileName(), QStringLiteral("many.plom"));

@@ -50,6 +50,51 @@ TEST_F(ServiceMeasurement, StartFollowsTheProtectionOfTheKindOfWork) {
     EXPECT_THAT(answerer->alerts, IsEmpty());
 }
 
+// A second start asked while the first still runs: it waits for the first and then has its
+// own protection and first-scan check applied; only a start asking exactly what the first
+// applied is answered by the first's outcome, without a second scan loop.
+TEST_F(ServiceMeasurement, SecondStartDuringTheFirstHasItsOwnSettingsApplied) {
+    struct Start {
+        std::optional<bool> protection;
+        bool checkFirstScan;
+    };
+    struct Case {
+        const char* name;
+        Start first;
+        Start second;
+        std::vector<std::string> sent;
+        qor::SensorState state;
+    };
+    const std::vector<Case> cases = {
+        {"same settings", {false, false}, {false, false}, {"ST", "PD", "IN", "GT"}, qor::SensorState::noProtectionMode},
+        {"other protection",
+         {false, false},
+         {true, false},
+         {"ST", "PD", "IN", "GT", "ST", "PE", "IN", "GT"},
+         qor::SensorState::protectionMode},
+        {"first scan checked", {false, false}, {false, true}, {"ST", "PD", "IN", "GT", "ST", "GT"},
+         qor::SensorState::noProtectionMode},
+        {"first scan already checked", {false, true}, {false, false}, {"ST", "PD", "IN", "GT"},
+         qor::SensorState::noProtectionMode},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QCoro::waitFor(service->stopAcquisition())) << c.name;
+        ASSERT_TRUE(QCoro::waitFor(service->changeProtectionMode(true))) << c.name;
+        sensor.clearReceivedLines();
+        auto first = service->startAcquisition(c.first.protection, c.first.checkFirstScan);
+        auto second = service->startAcquisition(c.second.protection, c.second.checkFirstScan);
+        EXPECT_TRUE(QCoro::waitFor(std::move(second))) << c.name;
+        EXPECT_TRUE(QCoro::waitFor(std::move(first))) << c.name;
+        // A status read answered after both starts: every line they sent has arrived by then.
+        ASSERT_TRUE(QCoro::waitFor(service->loadStatus())) << c.name;
+        auto expected = c.sent;
+        expected.push_back("IN");
+        EXPECT_EQ(commandHeaders({"ST", "PD", "PE", "IN", "GT"}), expected) << c.name;
+        EXPECT_EQ(service->state(), c.state) << c.name;
+    }
+    EXPECT_THAT(answerer->alerts, IsEmpty());
+}
+
 TEST_F(ServiceMeasurement, DistanceOnlyPreferenceStreamsWithoutIntensities) {
     ASSERT_TRUE(QCoro::waitFor(preferences->useGR().setValue(true)));
     EXPECT_TRUE(QCoro::waitFor(service->startAcquisition(std::nullopt, true)));

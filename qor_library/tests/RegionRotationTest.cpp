@@ -4,6 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "File/Plom/ConvertArea.h"
+#include "File/SerializableAreaData.h"
+#include "RegionPath/CreatePath.h"
+#include "RegionPath/ParseAreaPath.h"
+#include "RegionPath/RegionShapeVertices.h"
+#include "VntLib/Controller/AreaCommand/RegionParser.h"
+#include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Type/Region/IRotatable.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionFanRecord.h"
@@ -19,6 +26,19 @@ const RegionPolygonRecord& polygonOf(const MutableRegionPtr& r) {
     const auto* polygon = r->as<RegionPolygonRecord>();
     EXPECT_NE(polygon, nullptr);
     return *polygon;
+}
+
+// Millimetre steps of the sensor's text, 2880 steps, a maximum range of 30000.
+VntInformation rotationSensor() {
+    return VntInformation({{"range_resolution", ParameterType::unsignedDecimal, "1"},
+                           {"area_max_range", ParameterType::unsignedDecimal, "30000"}});
+}
+
+// The per-step ranges of a layer holding the one region.
+std::vector<RangeList> rangesOfTheOnly(const RegionPtr& region) {
+    const LayerRecord layer(0, {region});
+    const auto paths = CreatePath::layer(layer, RegionShapeVertices::layer(layer), RegionShapeVertices::origins(layer));
+    return ParseAreaPath::parseLayerPath(rotationSensor(), layer, paths);
 }
 
 }  // namespace
@@ -96,6 +116,62 @@ TEST(RegionArcRotate, DetachedArcTurnsItsOriginAndKeepsItsSweep) {
     const auto* small = smallTurn->as<RegionArcRecord>();
     EXPECT_NEAR(small->startAngle(), 30, 0.1);
     EXPECT_NEAR(small->endAngle(), 120, 0.1);
+}
+
+// A detached arc turned (as a whole area is turned) holds what the sensor's text and the project
+// file hold of it: whole millimetres and thousandths of a degree. Reading either text back then
+// gives an equal arc with the very same per-step ranges, so what is drawn and written is what
+// a later session reads.
+TEST(RegionArcRotate, TurnedDetachedArcHoldsWhatItsTextsHold) {
+    struct Case {
+        double radius;
+        double start;
+        double end;
+        int shiftX;
+        int shiftY;
+        double degrees;
+    };
+    const std::vector<Case> cases = {
+        {3000, 0, 90, 500, -300, 7.3},
+        {2500, 30, 150, -700, 400, -12.5},
+        {1800, -45, 60, 1200, 900, 100.1},  // ends below 0 degrees: sent as the angle plus 360
+        {4321, 10, 200, 0, 650, 0.1},
+    };
+    for (const auto& c : cases) {
+        const auto arc = std::make_shared<RegionArcRecord>(
+            RegionRecord({.id = 0, .shiftX = c.shiftX, .shiftY = c.shiftY}), c.radius, c.start, c.end);
+        ASSERT_TRUE(arc->isDetached());
+        const auto turned = arc->rotate(c.degrees);
+        const auto* r = turned->as<RegionArcRecord>();
+        ASSERT_NE(r, nullptr);
+        const std::string name = std::to_string(c.radius) + " by " + std::to_string(c.degrees);
+        EXPECT_EQ(r->radius(), std::round(r->radius())) << name;
+        EXPECT_EQ(r->startAngle(), std::round(r->startAngle() * 1000) / 1000) << name;
+        EXPECT_EQ(r->endAngle(), std::round(r->endAngle() * 1000) / 1000) << name;
+        const auto ranges = rangesOfTheOnly(turned);
+
+        const auto sensorText = RegionParser::merge(*r, 1);
+        ASSERT_TRUE(sensorText) << name;
+        const auto fromSensor = RegionParser::parse(0, *sensorText, rotationSensor());
+        ASSERT_TRUE(fromSensor.ok) << name;
+        EXPECT_TRUE(fromSensor.record->equals(*turned)) << name;
+        EXPECT_EQ(rangesOfTheOnly(fromSensor.record), ranges) << name;
+
+        // The project file's area text: "Area=0", the region's line, an empty line.
+        std::vector<AreaRecord> areas;
+        areas.emplace_back(0, std::vector<LayerRecord>{LayerRecord(0, {turned})});
+        const std::string areaText = SerializableAreaData(areas, false, 30000).serialize("\n");
+        const std::size_t lineStart = areaText.find('\n') + 1;
+        const std::string fileLine = areaText.substr(lineStart, areaText.find('\n', lineStart) - lineStart);
+        const auto fromFile = ConvertArea::logToRecord(fileLine, 0, false);
+        ASSERT_NE(fromFile, nullptr) << fileLine;
+        const auto* fileArc = fromFile->as<RegionArcRecord>();
+        ASSERT_NE(fileArc, nullptr) << fileLine;
+        EXPECT_EQ(fileArc->radius(), r->radius()) << fileLine;
+        EXPECT_EQ(fileArc->startAngle(), r->startAngle()) << fileLine;
+        EXPECT_EQ(fileArc->endAngle(), r->endAngle()) << fileLine;
+        EXPECT_EQ(rangesOfTheOnly(fromFile), ranges) << fileLine;
+    }
 }
 
 TEST(RegionRectRotate, DropsTheCornerNearestTheOriginWhenItHidesBehindTheOthers) {

@@ -117,6 +117,12 @@ QCoro::Task<> FileActionLogic::readProjectFile(QPointer<QWidget> context, bool i
     notifier.setImport(false);
 }
 
+QCoro::Task<bool> FileActionLogic::applyReadProject(QPointer<QWidget> context, qor::PlomContents& contents) {
+    if (!_s.project) co_return false;
+    _s.project->clearIncompatibleFlags();
+    co_return co_await applyProject(context, contents, false);
+}
+
 QCoro::Task<bool> FileActionLogic::applyProject(QPointer<QWidget> context, qor::PlomContents& contents, bool isImport) {
     IProjectFileTarget& project = *_s.project;
     bool applied = false;
@@ -130,6 +136,11 @@ QCoro::Task<bool> FileActionLogic::applyProject(QPointer<QWidget> context, qor::
         QStringList lines =
             file_action_detail::oneLine(file_action_detail::texts().message().project().read().incompatibleDataFound());
         for (const QString& page : incompatible) lines.append(QStringLiteral("- ") + page);
+        if (const auto leftOut = project.areasLeftOut()) {
+            lines.append(file_action_detail::texts().message().project().read().areasLeftOut()
+                             .arg(static_cast<qulonglong>(leftOut->count))
+                             .arg(leftOut->limit));
+        }
         inputs::MessageDialog messages(context);
         co_await messages.showWarning(std::move(lines));
     }

@@ -55,6 +55,9 @@ public:
     QCoro::Task<> open(QPointer<QWidget> context) { return readProjectFile(context, false); }
     QCoro::Task<> import(QPointer<QWidget> context) { return readProjectFile(context, true); }
     QCoro::Task<> readProjectFile(QPointer<QWidget> context, bool isImport);
+    // A project file already read (the initial operation's choice) applied as Open applies it,
+    // with the same warning of what the pages could not take. False when it was refused.
+    QCoro::Task<bool> applyReadProject(QPointer<QWidget> context, qor::PlomContents& contents);
     QCoro::Task<> save(QPointer<QWidget> context);
     QCoro::Task<bool> saveAs(QPointer<QWidget> context) { return saveProjectFile(context, true); }
     QCoro::Task<bool> saveProjectFile(QPointer<QWidget> context, bool saveAs);
@@ -70,7 +73,8 @@ private:
     // then "- " and each page's name. True when no page holds edits.
     QCoro::Task<bool> confirmDiscard(QPointer<QWidget> context, QStringList lines);
     // Applies a read project to the pages (offline with the edit-discard flag raised), then warns
-    // of every page that could not take all of it. False when the file was refused.
+    // of every page that could not take all of it (and of the areas left out). False when the
+    // file was refused.
     QCoro::Task<bool> applyProject(QPointer<QWidget> context, qor::PlomContents& contents, bool isImport);
 
     Services _s;

@@ -160,9 +160,9 @@ QCoro::Task<bool> ConnectionInitializer::loadInformation() {
     const bool loaded = co_await service.keepLoadingInformation();
     if (_gone()) co_return false;
     if (!loaded) {
-        // Closing the link does not wait for the user to read the notice.
+        // The service has told the user what failed (the read, or the wait for the sensor to be
+        // ready), once; the link is closed.
         UnhandledError::over(_context).start(service.disconnect());
-        co_await _dialog->showNotification(QStringList(texts.loadInfo().failed()));
         co_return false;
     }
 

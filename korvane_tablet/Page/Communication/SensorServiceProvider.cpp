@@ -9,6 +9,7 @@
 #include "Dialog/Extension/FutureBoolExt.h"
 #include "Dialog/Extension/FutureObjectExt.h"
 #include "Dialog/Extension/StreamBoolExt.h"
+#include "Isolate/IsolateCompletion.h"
 #include "Page/Communication/BoundedWait.h"
 #include "Page/Keys/ActionBarKey.h"
 #include "Page/Main/UnhandledError.h"
@@ -849,34 +850,61 @@ QCoro::Task<bool> SensorServiceProvider::_startMeasurement(qor::MeasurementType 
     co_return co_await _controller.startAcquisition(type, checkFirstScan);
 }
 
+// A start of the measurement under way: what it applies once it has resolved it, and its
+// end, which the starts asked meanwhile wait for.
+struct SensorServiceProvider::RunningStart {
+    unsigned long long number = 0;
+    std::optional<bool> protection;
+    bool checkFirstScan = false;
+    std::shared_ptr<IsolateCompletion> done = std::make_shared<IsolateCompletion>();
+};
+
 // One start at a time. A start asked while another is under way (the monitor's view switch
-// beside the connection's own last step, say) joins it: it waits for that start and answers
-// its outcome instead of starting a second scan loop.
+// beside the connection's own last step, say) waits for that start to end. When nothing
+// began since and that start succeeded with what this one asks for, its outcome is the
+// answer and no second scan loop is started; otherwise (another protection, a first scan
+// to check, a failure) this start runs with its own settings.
 QCoro::Task<bool> SensorServiceProvider::startAcquisition(std::optional<bool> protection, bool checkFirstScan) {
     const auto alive = _alive;
-    if (_starting) {
-        using namespace std::chrono_literals;
-        while (_starting) {
-            co_await QCoro::sleepFor(10ms);
-            if (!*alive) co_return false;
+    while (_runningStart) {
+        const auto running = _runningStart;
+        const auto outcome = co_await IsolateCompletion::wait(running->done, _timing.runningStartBound);
+        if (!*alive) co_return false;
+        if (!outcome) {
+            std::printf("startAcquisition: the start under way did not end within %lld ms; starting anyway\n",
+                        static_cast<long long>(_timing.runningStartBound.count()));
+            break;
         }
-        co_return _lastStartOutcome;
+        if (_runningStart) continue;  // another waiter began its own start meanwhile
+        if (running->number != _startsBegun || !*outcome) break;
+        const std::optional<bool> asked = protection ? protection : _rootState.workProtection();
+        const bool sameProtection = !asked || asked == running->protection;
+        const bool firstScanChecked = !checkFirstScan || running->checkFirstScan;
+        if (sameProtection && firstScanChecked) co_return true;
+        break;
     }
-    struct Starting {
+    auto running = std::make_shared<RunningStart>();
+    running->number = ++_startsBegun;
+    running->checkFirstScan = checkFirstScan;
+    _runningStart = running;
+    // Ends the start whatever way the coroutine ends (the service gone included), so that no
+    // waiter is left waiting for it.
+    struct Ending {
         std::shared_ptr<bool> alive;
-        bool& flag;
-        ~Starting() {
-            if (*alive) flag = false;
+        SensorServiceProvider* self;
+        std::shared_ptr<RunningStart> running;
+        bool outcome = false;
+        ~Ending() {
+            if (*alive && self->_runningStart == running) self->_runningStart.reset();
+            running->done->complete(outcome);
         }
-    } starting{alive, _starting};
-    _starting = true;
-    _lastStartOutcome = false;
-    const bool started = co_await _startAcquisitionOnce(protection, checkFirstScan);
-    if (*alive) _lastStartOutcome = started;
-    co_return started;
+    } ending{alive, this, running};
+    ending.outcome = co_await _startAcquisitionOnce(running, protection, checkFirstScan);
+    co_return ending.outcome && *alive;
 }
 
-QCoro::Task<bool> SensorServiceProvider::_startAcquisitionOnce(std::optional<bool> protection, bool checkFirstScan) {
+QCoro::Task<bool> SensorServiceProvider::_startAcquisitionOnce(std::shared_ptr<RunningStart> running,
+                                                               std::optional<bool> protection, bool checkFirstScan) {
     const auto alive = _alive;
     const auto type = co_await _measurementType();
     if (!*alive) co_return false;
@@ -889,6 +917,7 @@ QCoro::Task<bool> SensorServiceProvider::_startAcquisitionOnce(std::optional<boo
     co_await _stopControllerAcquisition();
     if (!*alive) co_return false;
     if (!protection) protection = _rootState.workProtection();
+    running->protection = protection;
     bool started = true;
     if (protection) {
         started = co_await changeProtectionMode(*protection);

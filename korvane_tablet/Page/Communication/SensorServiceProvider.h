@@ -129,7 +129,10 @@ public:
                                                                  RegionResultCallback callback);
 
     // --- measurement control --------------------------------------------------------
-    // One at a time: a start asked while another runs waits for it and answers its outcome.
+    // One at a time: a start asked while another runs waits for that start to end. When the
+    // start it waited for succeeded with what it asks (the same protection, and the first
+    // scan checked when it asks for that), it answers that outcome; otherwise it runs its
+    // own start with its own settings.
     QCoro::Task<bool> startAcquisition(std::optional<bool> protection = std::nullopt, bool checkFirstScan = false);
     QCoro::Task<bool> stopAcquisition();
     QCoro::Task<bool> changeProtectionMode(bool protection);
@@ -150,6 +153,7 @@ public:
 
 private:
     struct ConnectAttempt;
+    struct RunningStart;
     using StatusOperation = std::function<QCoro::Task<bool>(qor::SensorController::StatusCallback)>;
 
     void _initialize();
@@ -170,7 +174,8 @@ private:
         QString title);
     QCoro::Task<bool> _stopControllerAcquisition();
     QCoro::Task<bool> _startMeasurement(qor::MeasurementType type, int grouping, bool checkFirstScan);
-    QCoro::Task<bool> _startAcquisitionOnce(std::optional<bool> protection, bool checkFirstScan);
+    QCoro::Task<bool> _startAcquisitionOnce(std::shared_ptr<RunningStart> running, std::optional<bool> protection,
+                                            bool checkFirstScan);
     QCoro::Task<qor::MeasurementType> _measurementType();
     QCoro::Task<int> _grouping();
     QCoro::Task<> _beforeTransfer();
@@ -185,9 +190,10 @@ private:
     std::unique_ptr<inputs::MessageDialog> _dialog;
     ReceptionDialogKey _keys;
     FutureDelay _delay;
-    // A start of the measurement is under way; the outcome of the last one.
-    bool _starting = false;
-    bool _lastStartOutcome = false;
+    // The start of the measurement under way (none when no start runs), and how many starts
+    // have begun: a start that waited can tell whether another one began after it.
+    std::shared_ptr<RunningStart> _runningStart;
+    unsigned long long _startsBegun = 0;
     int _currentAcquisitionLayerId = 0;
     std::function<void()> _stopAcquisitionHook;
     std::function<QCoro::Task<>()> _beforeTransferHook;

@@ -20,6 +20,9 @@ struct SensorServiceTiming {
     // Longest wait for the controller to stop measurement (a single shot that
     // is re-authenticating can take minutes); past it the stop counts as failed.
     std::chrono::milliseconds stopAcquisitionBound{35000};
+    // Longest wait of a start of the measurement for the start already under way (which may
+    // be showing an error the user has not answered yet); past it the new start runs anyway.
+    std::chrono::milliseconds runningStartBound{180000};
     // Pause after a simulation request that puts the sensor into fault state.
     std::chrono::milliseconds faultStatePause{1000};
     // Tries and pause of the retry after a scan reply with an error status.

@@ -21,7 +21,6 @@
 #include "Page/Main/UnhandledError.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/Main/Dialog/OperationSelectDialog.h"
-#include "Page/ProjectFileHandler/PlomParserExt.h"
 #include "Page/Main/RootPage.h"
 #include "Page/Main/RootRecordingState.h"
 #include "Page/Main/ContentView/MonitorMode/LogPlayerNotifier.h"
@@ -415,7 +414,7 @@ QCoro::Task<bool> RootPageLogic::openProject(QPointer<QWidget> context) {
     }
     RootPageNotifier& state = root->sharedState().rootPageNotifier();
     state.setEditDiscardFlag(true);
-    const bool applied = co_await PlomParserExt::applySettings(edit.project(), *extractor.contents(), context);
+    const bool applied = co_await edit.fileActions().applyReadProject(context, *extractor.contents());
     root = RootPage::of(context);
     if (!root) co_return true;
     root->sharedState().rootPageNotifier().setEditDiscardFlag(false);

@@ -70,6 +70,7 @@ void RootProjectTarget::clearIncompatibleFlags() {
     edit.referencePage().setHasIncompatibleData(false);
     edit.regionPage().setHasIncompatibleData(false);
     edit.parameterPage().setHasIncompatibleData(false);
+    _areasLeftOut.reset();
 }
 
 void RootProjectTarget::installPlugin(const SensorModelBase& plugin) {
@@ -94,10 +95,10 @@ QCoro::Task<> RootProjectTarget::applyContents(qor::PlomContents& contents, cons
     const auto information = _root.sensorState().sensorInformationNotifier().value();
     if (auto areas = contents.areaData()) AreaEditorPageLogic::apply(context, edit.areaModel(), areas->areas);
     if (const std::size_t leftOut = contents.areasLeftOut(); leftOut > 0) {
-        std::printf("Project file: %zu areas past the %d a sensor holds were left out\n", leftOut,
-                    information->maxAreas());
+        std::printf("Project file: %zu areas past the %d a sensor holds were left out\n", leftOut, sensorAreas);
         std::fflush(stdout);
         edit.areaModel().setHasIncompatibleData(true);
+        _areasLeftOut = AreasLeftOut{leftOut, sensorAreas};
     }
     if (information->supportsMultiLayer()) {
         FileContentHelper::updateRegionParameters(context, contents, *information, false);

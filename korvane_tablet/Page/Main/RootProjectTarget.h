@@ -21,6 +21,7 @@ public:
     QStringList editedPageNames() const override;
     QStringList incompatiblePageNames() const override;
     void clearIncompatibleFlags() override;
+    std::optional<AreasLeftOut> areasLeftOut() const override { return _areasLeftOut; }
 
     void installPlugin(const SensorModelBase& plugin) override;
     QCoro::Task<> applyContents(qor::PlomContents& contents, const SensorModelBase& plugin,
@@ -39,6 +40,7 @@ private:
     void showSensorOnCanvases();
 
     RootPage& _root;
+    std::optional<AreasLeftOut> _areasLeftOut;
 };
 
 }  // namespace app

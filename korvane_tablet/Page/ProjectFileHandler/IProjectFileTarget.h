@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,15 @@ public:
     // region parameters, sensor parameters.
     virtual QStringList editedPageNames() const = 0;
     virtual QStringList incompatiblePageNames() const = 0;
+    // Cleared with the incompatible flags.
     virtual void clearIncompatibleFlags() = 0;
+    // The areas the last applied file held past what a sensor holds, and that limit; none
+    // when nothing was left out.
+    struct AreasLeftOut {
+        std::size_t count = 0;
+        int limit = 0;
+    };
+    virtual std::optional<AreasLeftOut> areasLeftOut() const { return std::nullopt; }
 
     // Offline: the plug-in becomes the sensor: its built-in information, the
     // selected model, its region-, sensor- and reference-parameter definitions.

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "Common/Rounding.h"
 #include "VntLib/Utility/PointExtension.h"
 #include "VntLib/Utility/PointNumExtension.h"
 
@@ -40,6 +41,16 @@ void RegionArcRecord::sort() {
 }
 
 namespace {
+// The angle rounded to 0.001 degree as the sensor text holds it: a negative angle is sent as
+// the angle plus 360, so its halves go the way that angle's halves go. The value is the
+// double nearest to the decimal, the one a project file's text reads back as.
+double thousandthsOfADegree(double degrees) {
+    if (!std::isfinite(degrees)) return degrees;
+    const bool negative = degrees < 0;
+    const long long sent = roundHalfAway((negative ? degrees + 360.0 : degrees) * 1000.0);
+    return static_cast<double>(negative ? sent - 360000 : sent) / 1000.0;
+}
+
 // The angle written with exactly three decimals.
 std::string threeDecimals(double value) {
     char buffer[128];
@@ -115,7 +126,14 @@ MutableRegionPtr RegionArcRecord::rotate(double degrees) {
         // the arc's sweep, and the second would then overwrite the wrong angle.
         r->placeEndPoint(0, startEnd);
         r->placeEndPoint(1, endEnd);
+        // The radius found is kept as a sensor text and a project file hold it: whole millimetres.
+        r->_radius = static_cast<double>(roundHalfAway(r->_radius));
     }
+    // The angles are kept as those texts hold them, to the thousandth of a degree. Kept finer,
+    // the drawing and the ranges written would follow values that a later read of the same
+    // text does not give back.
+    r->_startAngle = thousandthsOfADegree(r->_startAngle);
+    r->_endAngle = thousandthsOfADegree(r->_endAngle);
     r->sort();
     return r;
 }
