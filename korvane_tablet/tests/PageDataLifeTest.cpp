@@ -143,7 +143,9 @@ std::vector<Step> editedProjectHeldThroughAFailedConnection(Read read) {
     failing.marks = kAreaAndSensorEdited;
     Step saved = saveAs("E.plom", kEditArc);
     saved.marks = "";
-    return {open("A.plom", kProjectAArc), edited, failing, failing, close(kEditArc, kAreaAndSensorEdited), saved,
+    Step closing = close(kEditArc, kAreaAndSensorEdited);
+    closing.title = "A.plom";
+    return {open("A.plom", kProjectAArc), edited, failing, failing, closing, saved,
             connect(1, Question::listsAreas, kEditArc), writeAll(kEditArc)};
 }
 

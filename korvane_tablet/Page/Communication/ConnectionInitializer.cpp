@@ -63,17 +63,22 @@ QCoro::Task<> ConnectionInitializer::_showReadError() {
 
 QCoro::Task<bool> ConnectionInitializer::perform() {
     if (!_env.service || _gone()) co_return false;
-    if (!_env.service->isConnecting()) {
-        const bool connected = co_await _env.service->connect();
-        if (!connected || _gone()) co_return false;
-    }
-    co_return co_await _processToStartAcquisition();
-}
-
-QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition() {
-    // Taken before the sensor's information reshapes the pages.
+    // Taken before the link comes up (which empties the project path) and before the sensor's
+    // information reshapes the pages.
     ConnectionInitializerEnvironment::HeldPages held =
         _env.heldPages ? _env.heldPages() : ConnectionInitializerEnvironment::HeldPages{};
+    if (!_env.service->isConnecting()) {
+        const bool connected = co_await _env.service->connect();
+        if (_gone()) co_return false;
+        if (!connected) {
+            if (_env.connectionEnded) _env.connectionEnded(false, false);
+            co_return false;
+        }
+    }
+    co_return co_await _processToStartAcquisition(std::move(held));
+}
+
+QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition(ConnectionInitializerEnvironment::HeldPages held) {
     bool read = false;
     const bool started = co_await _startUp(std::move(held), read);
     // Whatever ended the run, the holder of the pages' data hears of it: a run that ended short

@@ -53,7 +53,7 @@ private:
     void _switchToMonitor() const;
     std::vector<IEditorPageNotifierBase*> _editPages() const;
 
-    QCoro::Task<bool> _processToStartAcquisition();
+    QCoro::Task<bool> _processToStartAcquisition(ConnectionInitializerEnvironment::HeldPages held);
     // The start-up from the scan log's unloading on, over the pages held as it began; `read`
     // becomes true once the pages hold the sensor's values.
     QCoro::Task<bool> _startUp(ConnectionInitializerEnvironment::HeldPages held, bool& read);

@@ -102,8 +102,8 @@ struct ConnectionInitializerEnvironment {
     } reference;
 
     // --- where the pages' values came from ----------------------------------------------------
-    // What the pages hold as the sequence starts, asked once before the sensor's information is
-    // read. keepEdits: the pages hold a sensor's values with the user's edits over them, which the
+    // What the pages hold as the sequence starts, asked once before the link comes up (or, on a
+    // link already up, before the sensor's information is read). keepEdits: the pages hold a sensor's values with the user's edits over them, which the
     // reads keep (set when the callback is empty). project: the project the pages hold without a
     // sensor, as the text of its file; it is applied to the sensor's values once they are read.
     struct HeldPages {
