@@ -13,6 +13,7 @@
 
 #include "Page/Communication/ConnectionInitializerEnvironment.h"
 #include "Page/Main/PageDataOrigin.h"
+#include "Page/Main/PageDataRules.h"
 #include "VntLib/Data/Area/AreaData.h"
 #include "VntLib/Data/Parameter/ParameterDetail.h"
 #include "VntLib/Data/Reference/ReferenceAreaRecord.h"
@@ -24,30 +25,20 @@ class RootPage;
 
 // The one owner of the life of the edit pages' data: where the values they hold came from
 // (`PageDataOrigin`) and what each event of a connection, a file or a log does to them. Every
-// place that changes what the pages hold tells this owner, which applies its rule:
+// place that changes what the pages hold tells this owner, which looks the event up in
+// PageDataRules (the table of every state and event) and applies what it says. Whether a page is
+// edited is never kept here: it is derived by comparing each page's values with its source's.
 //
-//   event                           rule
-//   project opened or made offline  the project is held (origin project or newProject)
-//   project opened while connected  its values are edits over the sensor's (origin stays sensor)
-//   scan log loaded (or a failed    the log is held (origin scanLog); the project path is emptied,
-//     load emptied the pages)         so the title names no project and Save asks where
-//   link up                         the project path is emptied: the pages are about to hold the
-//                                     sensor's values, Save asks where rather than overwrite it
+// Beyond the table, a connection's own steps:
 //   connection starts               a held project is written out as its file text, applied over
 //                                     the sensor's values once they are read; a log's values give
 //                                     way; the sensor's values keep their pending edits
 //   the sensor's information told   pending edits made over another layout or model meet this
 //                                     sensor as a held project of theirs would (mapped and warned
 //                                     about, or refused with its message), never written as they are
-//   connection read the pages       origin sensor (after a held project was applied)
 //   connection ended short          a held project stays held: the pages take it back as it was
 //     (failed or cancelled read)      when the connection started, its values and its edits (the
 //                                     pages edited then, and only those, are edited again)
-//   disconnection                   nothing: the sensor's values with their pending edits stay
-//   save, save as                   the saved values become the pages' unedited values only when no
-//                                     sensor is connected and the pages hold a project or a log (a
-//                                     saved log is a project from then on); a save never changes an
-//                                     edit's state toward the sensor
 class PageDataLife {
 public:
     explicit PageDataLife(RootPage& root) : _root(root) {}
@@ -56,10 +47,18 @@ public:
     PageDataLife& operator=(const PageDataLife&) = delete;
 
     PageDataOrigin origin() const { return _origin; }
+    // The state the table knows the pages by: where their values came from, whether a page
+    // differs from its source, whether a link is up.
+    PageDataState state() const;
+    // The table's rule for the event in the present state; the origin follows its next state.
+    PageDataOutcome apply(const PageDataEvent& event);
+    // Every page takes its source's values: what "discard" means wherever it is asked. A scan
+    // log leaves the reference area as it is.
+    void discardEdits(bool referenceArea = true);
 
     void projectOpened(bool connected);
-    void newProjectMade(bool connected);
-    void scanLogLoaded();
+    PageDataOutcome newProjectMade(bool connected);
+    PageDataOutcome scanLogLoaded();
 
     // The pages as a connection starts, taken before the sensor's information reshapes them.
     ConnectionInitializerEnvironment::HeldPages connectionStarts();
@@ -84,7 +83,9 @@ public:
 
     // A project file was saved: true when the saved values become the pages' unedited ones. A
     // log's values saved offline are a project from then on.
-    bool saved(bool connected);
+    bool saved();
+    // Read All has read the pages: what was read is their source, nothing is edited over it.
+    void allRead();
 
 private:
     // Without a sensor the sensor-side holders hold a project's unedited values: what the pages
@@ -111,6 +112,8 @@ private:
     // The model and the numbers of areas, layers and regions.
     static std::string layoutOf(const qor::VntInformation& information);
 
+    PageDataState stateWith(bool linked) const;
+    PageDataOutcome applyIn(PageDataState before, const PageDataEvent& event);
     Unedited uneditedValues();
     // The holders take the unedited values again, and with them the pages (edits dropped).
     void restoreUnedited(const Unedited& values);
@@ -120,6 +123,8 @@ private:
     PageDataOrigin _origin = PageDataOrigin::none;
     std::optional<Attempt> _attempt;
     bool _inConnection = false;
+    // What the pages were when the connection in progress started: its rule's state.
+    PageDataState _stateAtConnection = PageDataState::nothing;
     bool _takingBackEdits = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
