@@ -10,13 +10,14 @@
 #include <QCoroTask>
 #include <QFile>
 
+#include <cstdio>
 #include <map>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "DefaultSensor.h"
@@ -72,6 +73,9 @@ enum class Act {
     saveAs,          // File > Save as `file`
     writeAll,        // Communication > Write All from the area editor
     close,           // the window is closed: the question that lists the edited pages is cancelled
+    editSkip,        // Sensor Settings: the scan skip count takes `skip`
+    readAll,         // Communication > Read All from the area editor, its question answered Yes
+    sensorHolds,     // the sensor, restarted or changed by another tool, holds the skip count `skip`
 };
 
 // The read the sensor is silent to.
@@ -92,6 +96,15 @@ struct Step {
     // The pages marked as edited afterwards, by name, '|' between; not checked when null. Close:
     // the pages its question lists.
     const char* marks = nullptr;
+    int skip = -1;  // editSkip, sensorHolds: the scan skip count
+    // The pages the step's "Following settings are changed." lists, '|' between ("": no such
+    // question); not checked when null.
+    const char* asks = nullptr;
+    // Afterwards: the scan skip count Sensor Settings shows, the sensor holds and a saved file
+    // holds; not checked when negative.
+    int pageSkip = -1;
+    int sensorSkip = -1;
+    int fileSkip = -1;
 };
 
 struct Walk {
@@ -126,6 +139,12 @@ Step close(int shows, const char* marks) { return {.act = Act::close, .shows = s
 
 // The pages an area edit and a sensor parameter edit mark.
 constexpr const char* kAreaAndSensorEdited = "Area Settings|Sensor Settings";
+
+Step editSkip(int skip, int shows, const char* title, const char* marks) {
+    return {.act = Act::editSkip, .shows = shows, .title = title, .marks = marks, .skip = skip, .pageSkip = skip};
+}
+Step readAll(int shows) { return {.act = Act::readAll, .shows = shows}; }
+Step sensorHolds(int skip, int shows) { return {.act = Act::sensorHolds, .shows = shows, .skip = skip}; }
 
 // The pages are what they were: the window names the project file again, nothing is marked.
 Step failingAt(Read read) {
@@ -163,8 +182,77 @@ std::vector<Step> projectHeldThroughAFailedConnection(Read read) {
             connect(1, Question::listsAreas, kProjectAArc), writeAll(kProjectAArc)};
 }
 
+// A value the sensor came to hold differently after a Read All (restarted, or changed by another
+// tool) is an edit when the link is made again: the question names its page, and Write All
+// writes what the question named.
+std::vector<Step> sensorChangedAfterAReadAll() {
+    Step typed = editSkip(3, kSensorArc, "", "Sensor Settings");
+    Step written = writeAll(kSensorArc);
+    written.sensorSkip = 3;
+    Step read = readAll(kSensorArc);
+    read.asks = "";
+    read.marks = "";
+    read.pageSkip = 3;
+    Step edited = edit();
+    edited.marks = "Area Settings";
+    Step back = connect(1, Question::listsAreas, kEditArc);
+    back.asks = kAreaAndSensorEdited;
+    back.marks = kAreaAndSensorEdited;
+    back.pageSkip = 3;
+    Step writtenAgain = writeAll(kEditArc);
+    writtenAgain.sensorSkip = 3;
+    return {connect(1, Question::none, kSensorArc), typed, written, read, edited, disconnect(kEditArc),
+            sensorHolds(0, kEditArc), back, writtenAgain};
+}
+
+// "Discard the edit and load the settings?" answered Yes for a log whose settings record is
+// empty: nothing of the edit is left, in the pages, the saved file or the next connection.
+std::vector<Step> logWithAnEmptySettingsRecordOverAnEditedProject() {
+    Step typed = editSkip(3, kProjectAArc, "A.plom", "Sensor Settings");
+    Step loaded = loadLog(kLogArc);
+    loaded.file = "E.qlx";
+    loaded.asks = "Sensor Settings";
+    loaded.marks = "";
+    loaded.pageSkip = 0;
+    Step saved = saveAs("C.plom", kLogArc);
+    saved.marks = "";
+    saved.fileSkip = 0;
+    Step back = connect(1, Question::listsAreas, kLogArc);
+    back.asks = "Area Settings";
+    back.pageSkip = 0;
+    Step written = writeAll(kLogArc);
+    written.sensorSkip = 0;
+    return {open("A.plom", kProjectAArc), typed, loaded, saved, back, written};
+}
+
+// Edits of a project saved offline after a failed connection: the save makes them the project's
+// values, and the connection then asks about every page that differs from the sensor's.
+std::vector<Step> projectSavedAfterAFailedConnection(Read read) {
+    Step edited = edit("A.plom");
+    Step typed = editSkip(5, kEditArc, "A.plom", kAreaAndSensorEdited);
+    Step failing = connectFailing(read, kEditArc, "");
+    failing.marks = kAreaAndSensorEdited;
+    failing.pageSkip = 5;
+    Step saved = save("E.plom", true, kEditArc);
+    saved.marks = "";
+    saved.pageSkip = 5;
+    saved.fileSkip = 5;
+    Step back = connect(1, Question::listsAreas, kEditArc);
+    back.asks = kAreaAndSensorEdited;
+    back.marks = kAreaAndSensorEdited;
+    back.pageSkip = 5;
+    Step written = writeAll(kEditArc);
+    written.sensorSkip = 5;
+    return {open("A.plom", kProjectAArc), edited, typed, failing, saved, back, written};
+}
+
 const std::vector<Walk>& lifeWalks() {
     static const std::vector<Walk> walks = {
+        {"sensorChangedAfterAReadAll", sensorChangedAfterAReadAll()},
+        {"logWithAnEmptySettingsRecordOverAnEditedProject", logWithAnEmptySettingsRecordOverAnEditedProject()},
+        {"projectSavedAfterAConnectionFailedAtTheInformation",
+         projectSavedAfterAFailedConnection(Read::information)},
+        {"projectSavedAfterAConnectionFailedAtTheAreas", projectSavedAfterAFailedConnection(Read::areas)},
         {"projectHeldThroughAFailedInformationRead", projectHeldThroughAFailedConnection(Read::information)},
         {"projectHeldThroughAFailedAreaRead", projectHeldThroughAFailedConnection(Read::areas)},
         {"projectHeldThroughAFailedReferenceRead", projectHeldThroughAFailedConnection(Read::referenceArea)},
@@ -308,6 +396,52 @@ protected:
         QFile file(host.path("L.qlx"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), static_cast<qint64>(text.size()));
+        // The same log with a settings record that holds no line.
+        std::string empty = qor::GetQlx::header("Korvane Ostrel", "1.0.0", information, 1,
+                                                {{qor::HeaderTags::areaRecord, &areaBlock}});
+        empty += "[settingRecord]\r\n\r\n";
+        empty += ScanLogText::body({{.timestamp = 0}, {.timestamp = 100}}, kind.modelName);
+        QFile emptyFile(host.path("E.qlx"));
+        ASSERT_TRUE(emptyFile.open(QIODevice::WriteOnly));
+        emptyFile.write(empty.data(), static_cast<qint64>(empty.size()));
+    }
+
+    // The scan skip count Sensor Settings shows; -1 without one.
+    int pageSkip() {
+        const auto value = root().editState().parameterPage().editValue("scan_skip_count");
+        const auto* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+        return number ? static_cast<int>(*number) : -1;
+    }
+
+    // The scan skip count the sensor holds.
+    int heldSkip() {
+        const auto* parameter = emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count");
+        return parameter ? std::stoi(parameter->value, nullptr, 16) : -1;
+    }
+
+    // The scan skip count a project file holds; -1 without the file or the line.
+    int fileSkip(const char* name) {
+        const QByteArray bytes = host.contents(host.path(QString::fromLatin1(name)));
+        for (const QByteArray& line : bytes.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.startsWith("scan_skip_count=")) return trimmed.mid(16).toInt();
+        }
+        return -1;
+    }
+
+    // The pages the question "Following settings are changed." lists, '|' between; "" when it
+    // was not asked.
+    static std::string questionPages(const QStringList& shown) {
+        for (const QString& message : shown) {
+            const QStringList lines = message.split('\n');
+            if (!lines.contains(QStringLiteral("Following settings are changed."))) continue;
+            QStringList pages;
+            for (const QString& line : lines) {
+                if (line.startsWith(QStringLiteral("- "))) pages << line.mid(2);
+            }
+            return pages.join('|').toStdString();
+        }
+        return "";
     }
 
     LayerDrawRecordNotifier& areas() { return root().editState().areaModel(); }
@@ -480,6 +614,31 @@ protected:
             case Act::writeAll:
                 ASSERT_NO_FATAL_FAILURE(writeAll());
                 break;
+            case Act::editSkip:
+                root().editState().parameterPage().updateEditValue("scan_skip_count",
+                                                                   qor::ParameterValue{std::int64_t{step.skip}});
+                shelltest::spinEvents();
+                break;
+            case Act::readAll: {
+                ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::areaEditor));
+                ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                                      QStringLiteral("menuBar.connection.readAll")));
+                const RootPageNotifier& state = root().sharedState().rootPageNotifier();
+                bool began = false;
+                ASSERT_TRUE(answerUntil([&] {
+                    const bool busy = state.isReadingFromSensor();
+                    began = began || busy;
+                    return began && !busy;
+                }, 0));
+                ASSERT_TRUE(shelltest::waitForNoDialog());
+                break;
+            }
+            case Act::sensorHolds: {
+                char text[8];
+                std::snprintf(text, sizeof text, "%02X", step.skip);
+                emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count")->value = text;
+                break;
+            }
             case Act::close: {
                 // Cancel keeps the window for the steps after.
                 window.close();
@@ -592,6 +751,18 @@ TEST_P(PageDataLifeTest, EachStepLeavesThePagesTheFilesAndTheSensorAsItsRuleSays
         }
         if (std::string(s.file) != "B.plom") {
             EXPECT_EQ(fileArc("B.plom"), bBefore);
+        }
+        if (s.asks) {
+            EXPECT_EQ(questionPages(shown), s.asks) << messages;
+        }
+        if (s.pageSkip >= 0) {
+            EXPECT_EQ(pageSkip(), s.pageSkip);
+        }
+        if (s.sensorSkip >= 0) {
+            EXPECT_EQ(heldSkip(), s.sensorSkip);
+        }
+        if (s.fileSkip >= 0) {
+            EXPECT_EQ(fileSkip(s.file), s.fileSkip);
         }
         if (s.act == Act::writeAll) {
             EXPECT_EQ(sensorArc(), s.shows);

@@ -11,26 +11,80 @@
 
 namespace app {
 
-namespace {
-
-bool pageDataLifeHoldsProject(PageDataOrigin origin) {
-    return origin == PageDataOrigin::project || origin == PageDataOrigin::newProject;
+PageDataState PageDataLife::state() const {
+    return stateWith(_root.sensorState().connectingNotifier().value());
 }
 
-}  // namespace
+PageDataState PageDataLife::stateWith(bool linked) const {
+    const bool edited = !_root.editState().project().editedPageNames().isEmpty();
+    switch (_origin) {
+        case PageDataOrigin::none: return PageDataState::nothing;
+        case PageDataOrigin::newProject:
+            return edited ? PageDataState::editedProject : PageDataState::newProject;
+        case PageDataOrigin::project: return edited ? PageDataState::editedProject : PageDataState::project;
+        case PageDataOrigin::scanLog: return edited ? PageDataState::editedLog : PageDataState::log;
+        case PageDataOrigin::sensor:
+            if (linked) return edited ? PageDataState::editedSensorValues : PageDataState::sensorValues;
+            return edited ? PageDataState::editsKeptAfterDisconnection : PageDataState::sensorValuesKept;
+    }
+    return PageDataState::nothing;
+}
+
+PageDataOutcome PageDataLife::apply(const PageDataEvent& event) {
+    return applyIn(state(), event);
+}
+
+PageDataOutcome PageDataLife::applyIn(PageDataState before, const PageDataEvent& event) {
+    PageDataOutcome outcome = PageDataRules::rule(before, event);
+    if (!outcome.possible) {
+        // The program reached a cell the table says cannot happen: the pages stay as they are.
+        std::printf("PageDataLife: %s in %s: %s\n", PageDataRules::eventName(event).c_str(),
+                    PageDataRules::stateName(before).c_str(), outcome.why.c_str());
+        std::fflush(stdout);
+        return outcome;
+    }
+    switch (outcome.next) {
+        case PageDataState::nothing: _origin = PageDataOrigin::none; break;
+        case PageDataState::newProject: _origin = PageDataOrigin::newProject; break;
+        case PageDataState::project: _origin = PageDataOrigin::project; break;
+        case PageDataState::editedProject:
+            // Edits over New's defaults are still a new project's.
+            if (_origin != PageDataOrigin::newProject) _origin = PageDataOrigin::project;
+            break;
+        case PageDataState::log:
+        case PageDataState::editedLog: _origin = PageDataOrigin::scanLog; break;
+        case PageDataState::sensorValues:
+        case PageDataState::editedSensorValues:
+        case PageDataState::editsKeptAfterDisconnection:
+        case PageDataState::sensorValuesKept: _origin = PageDataOrigin::sensor; break;
+    }
+    // The pages no longer hold the project the title named: Save must not write over it.
+    if (outcome.path == PageDataPath::cleared) _root.editState().plomNotifier().clearPath();
+    return outcome;
+}
+
+void PageDataLife::discardEdits(bool referenceArea) {
+    // A page equal to its source is left alone, its undo history with it.
+    RootEditState& edit = _root.editState();
+    if (edit.areaModel().isEdited()) edit.areaModel().discardEditValue();
+    if (referenceArea && edit.referencePage().isEdited()) edit.referencePage().discardEditValue();
+    if (edit.regionPage().isEdited()) edit.regionPage().discardEditValue();
+    if (edit.parameterPage().isEdited()) edit.parameterPage().discardEditValue();
+}
 
 void PageDataLife::projectOpened(bool connected) {
-    if (!connected) _origin = PageDataOrigin::project;
+    // Every kind of Open moves the origin alike; which kind it was tells only its messages.
+    (void)connected;
+    (void)apply({PageDataEventKind::openSameModel});
 }
 
-void PageDataLife::newProjectMade(bool connected) {
-    if (!connected) _origin = PageDataOrigin::newProject;
+PageDataOutcome PageDataLife::newProjectMade(bool connected) {
+    (void)connected;
+    return apply({PageDataEventKind::newProject});
 }
 
-void PageDataLife::scanLogLoaded() {
-    _origin = PageDataOrigin::scanLog;
-    // The pages no longer hold the project the title named: Save must not write the log over it.
-    _root.editState().plomNotifier().clearPath();
+PageDataOutcome PageDataLife::scanLogLoaded() {
+    return apply({PageDataEventKind::logWithSettings});
 }
 
 ConnectionInitializerEnvironment::HeldPages PageDataLife::connectionStarts() {
@@ -39,7 +93,11 @@ ConnectionInitializerEnvironment::HeldPages PageDataLife::connectionStarts() {
     _inConnection = true;
     _before = pages();
     const auto information = _root.sensorState().sensorInformationNotifier().value();
-    if (pageDataLifeHoldsProject(_origin)) {
+    // The link this connection made is not the pages' yet.
+    _stateAtConnection = stateWith(false);
+    // Values held without a sensor that come over its values as edits are held as a project.
+    const PageDataOutcome planned = PageDataRules::rule(_stateAtConnection, {PageDataEventKind::connection});
+    if (planned.edits == PageDataEdits::overSource) {
         held.keepEdits = false;
         // Written out as a save would, while the pages still have the project's shape.
         if (information) held.project = _root.editState().project().projectText();
@@ -83,7 +141,7 @@ void PageDataLife::linkUp() {
 }
 
 void PageDataLife::pagesRead() {
-    _origin = PageDataOrigin::sensor;
+    (void)applyIn(_stateAtConnection, {PageDataEventKind::connection});
     _before.reset();
     _edits.reset();
 }
@@ -179,10 +237,12 @@ void PageDataLife::putBack(const Pages& pages) {
     _origin = pages.origin;
 }
 
-bool PageDataLife::saved(bool connected) {
-    if (connected || _origin == PageDataOrigin::sensor) return false;
-    if (_origin == PageDataOrigin::scanLog) _origin = PageDataOrigin::project;
-    return true;
+bool PageDataLife::saved() {
+    return apply({PageDataEventKind::save}).source == PageDataSource::saved;
+}
+
+void PageDataLife::allRead() {
+    if (apply({PageDataEventKind::readAll}).edits == PageDataEdits::discarded) discardEdits();
 }
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "Page/Main/ContentView/ReferenceMode/ReferenceHistoryObject.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Main/PageDataOrigin.h"
+#include "Page/Main/PageDataRules.h"
 #include "VntLib/Data/Area/AreaData.h"
 #include "VntLib/Data/Notifier/ReferenceParameterNotifier.h"
 #include "VntLib/Data/Notifier/RegionParameterNotifier.h"
@@ -32,13 +33,11 @@ class RootPage;
 
 // The one owner of the life of the edit pages' data: where the values they hold came from
 // (`PageDataOrigin`) and what each event of a connection, a file or a log does to them. Every
-// place that changes what the pages hold tells this owner, which applies its rule:
+// place that changes what the pages hold tells this owner, which looks the event up in
+// PageDataRules (the table of every state and event) and applies what it says. Whether a page is
+// edited is never kept here: it is derived by comparing each page's values with its source's.
 //
-//   event                           rule
-//   project opened or made offline  the project is held (origin project or newProject)
-//   project opened while connected  its values are edits over the sensor's (origin stays sensor)
-//   scan log loaded (or a failed    the log is held (origin scanLog); the project path is emptied,
-//     load emptied the pages)         so the title names no project and Save asks where
+// Beyond the table, a connection's own steps:
 //   link up                         the project path is emptied: the pages are about to hold the
 //                                     sensor's values, Save asks where rather than overwrite it
 //   connection starts               everything the pages are is kept aside whole: the sensor's
@@ -58,10 +57,6 @@ class RootPage;
 //     (failed or cancelled before     when the connection started, whatever the reads had reached
 //     the pages were read)
 //   disconnection                   nothing: the sensor's values with their pending edits stay
-//   save, save as                   the saved values become the pages' unedited values only when no
-//                                     sensor is connected and the pages hold a project or a log (a
-//                                     saved log is a project from then on); a save never changes an
-//                                     edit's state toward the sensor
 class PageDataLife {
 public:
     explicit PageDataLife(RootPage& root) : _root(root) {}
@@ -69,10 +64,18 @@ public:
     PageDataLife& operator=(const PageDataLife&) = delete;
 
     PageDataOrigin origin() const { return _origin; }
+    // The state the table knows the pages by: where their values came from, whether a page
+    // differs from its source, whether a link is up.
+    PageDataState state() const;
+    // The table's rule for the event in the present state; the origin follows its next state.
+    PageDataOutcome apply(const PageDataEvent& event);
+    // Every page takes its source's values: what "discard" means wherever it is asked. A scan
+    // log leaves the reference area as it is.
+    void discardEdits(bool referenceArea = true);
 
     void projectOpened(bool connected);
-    void newProjectMade(bool connected);
-    void scanLogLoaded();
+    PageDataOutcome newProjectMade(bool connected);
+    PageDataOutcome scanLogLoaded();
 
     // The pages as a connection starts, taken (and kept aside) before the sensor's information
     // reshapes them.
@@ -93,7 +96,9 @@ public:
 
     // A project file was saved: true when the saved values become the pages' unedited ones. A
     // log's values saved offline are a project from then on.
-    bool saved(bool connected);
+    bool saved();
+    // Read All has read the pages: what was read is their source, nothing is edited over it.
+    void allRead();
 
 private:
     // Everything the pages are at a connection's start.
@@ -134,6 +139,8 @@ private:
     static std::string layoutOf(const qor::VntInformation& information);
     static std::string modelNameOf(const qor::VntInformation& information);
 
+    PageDataState stateWith(bool linked) const;
+    PageDataOutcome applyIn(PageDataState before, const PageDataEvent& event);
     Pages pages() const;
     void putBack(const Pages& pages);
 
@@ -142,6 +149,8 @@ private:
     std::optional<Pages> _before;
     std::optional<Edits> _edits;
     bool _inConnection = false;
+    // What the pages were when the connection in progress started: its rule's state.
+    PageDataState _stateAtConnection = PageDataState::nothing;
 };
 
 }  // namespace app
