@@ -162,9 +162,8 @@ struct ConnectionFixture : ServiceFixture {
         };
         env.repaintAllPreviews = [this] { ++previewRepaints; };
         env.pagesFromSensor = [this] { ++pagesRead; };
-        env.connectionEnded = [this](QWidget*, bool read, bool started) -> QCoro::Task<> {
-            endings.push_back({read, started});
-            co_return;
+        env.connectionEnded = [this](bool read, bool started) {
+            endings.push_back({read, started, service->isConnecting()});
         };
         env.askPassword = [this](QWidget*) -> QCoro::Task<std::optional<QString>> {
             ++passwordPrompts;
@@ -210,9 +209,19 @@ struct ConnectionFixture : ServiceFixture {
     int backgroundRepaints = 0;
     std::optional<int> grouping;
     int previewRepaints = 0;
-    // How each run ended for the holder of the pages' data: pages read, measurement started.
+    // How each run ended for the holder of the pages' data: pages read, measurement started,
+    // the link up as it was told.
+    struct Ending {
+        bool read = false;
+        bool started = false;
+        bool linkUp = false;
+        bool operator==(const Ending&) const = default;
+        friend void PrintTo(const Ending& e, std::ostream* os) {
+            *os << "{read " << e.read << ", started " << e.started << ", link up " << e.linkUp << "}";
+        }
+    };
     int pagesRead = 0;
-    std::vector<std::pair<bool, bool>> endings;
+    std::vector<Ending> endings;
     std::deque<std::optional<QString>> passwords;
     int passwordPrompts = 0;
 };
@@ -383,8 +392,9 @@ TEST_F(ConnectionSequence, FailureAtEachStepIsToldAndLeavesTheLinkAsTheStepSays)
         endings.clear();
         sensor.setFault(c.header, c.fault);
         EXPECT_EQ(perform(), c.result);
-        // The pages count as read only by a run that read them all; every run tells its end.
-        EXPECT_EQ(endings, (std::vector<std::pair<bool, bool>>{{c.result, c.result}}));
+        // The pages count as read only by a run that read them all; every run tells its end, and
+        // a run that ended short has closed the link by then (the pages go back at once).
+        EXPECT_EQ(endings, (std::vector<Ending>{{c.result, c.result, c.connectedAfter}}));
         EXPECT_EQ(answerer->alertTexts().join("|").toStdString(), c.alerts.join("|").toStdString());
         if (c.connectedAfter) {
             EXPECT_TRUE(service->isConnecting());
@@ -457,7 +467,7 @@ TEST_F(ConnectionPassword, CancelledPasswordClosesTheLinkWithoutAMessage) {
     passwords = {QStringLiteral("wrong"), std::nullopt};
     EXPECT_FALSE(perform());
     EXPECT_EQ(pagesRead, 0);
-    EXPECT_EQ(endings, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    EXPECT_EQ(endings, (std::vector<Ending>{{false, false, false}}));
     EXPECT_EQ(answerer->alerts.size(), 1u);  // only the rejection
     EXPECT_FALSE(service->isConnecting());
     EXPECT_THAT(bodies("CL"), IsEmpty());

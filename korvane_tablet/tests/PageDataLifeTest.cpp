@@ -10,11 +10,14 @@
 #include <QCoroTask>
 #include <QFile>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "DefaultSensor.h"
@@ -70,6 +73,9 @@ enum class Act {
     saveAs,          // File > Save as `file`
     writeAll,        // Communication > Write All from the area editor
     close,           // the window is closed: the question that lists the edited pages is cancelled
+    editSkip,        // Sensor Settings: the scan skip count takes `skip`
+    readAll,         // Communication > Read All from the area editor, its question answered Yes
+    sensorHolds,     // the sensor, restarted or changed by another tool, holds the skip count `skip`
 };
 
 // The read the sensor is silent to.
@@ -90,6 +96,15 @@ struct Step {
     // The pages marked as edited afterwards, by name, '|' between; not checked when null. Close:
     // the pages its question lists.
     const char* marks = nullptr;
+    int skip = -1;  // editSkip, sensorHolds: the scan skip count
+    // The pages the step's "Following settings are changed." lists, '|' between ("": no such
+    // question); not checked when null.
+    const char* asks = nullptr;
+    // Afterwards: the scan skip count Sensor Settings shows, the sensor holds and a saved file
+    // holds; not checked when negative.
+    int pageSkip = -1;
+    int sensorSkip = -1;
+    int fileSkip = -1;
 };
 
 struct Walk {
@@ -125,24 +140,31 @@ Step close(int shows, const char* marks) { return {.act = Act::close, .shows = s
 // The pages an area edit and a sensor parameter edit mark.
 constexpr const char* kAreaAndSensorEdited = "Area Settings|Sensor Settings";
 
-// The link came up: the window names no project file, though the pages hold it again, with
-// nothing marked as edited.
+Step editSkip(int skip, int shows, const char* title, const char* marks) {
+    return {.act = Act::editSkip, .shows = shows, .title = title, .marks = marks, .skip = skip, .pageSkip = skip};
+}
+Step readAll(int shows) { return {.act = Act::readAll, .shows = shows}; }
+Step sensorHolds(int skip, int shows) { return {.act = Act::sensorHolds, .shows = shows, .skip = skip}; }
+
+// The pages are what they were: the window names the project file again, nothing is marked.
 Step failingAt(Read read) {
-    Step step = connectFailing(read, kProjectAArc, "");
+    Step step = connectFailing(read, kProjectAArc, "A.plom");
     step.marks = "";
     return step;
 }
 
-// Edits made to a held project come back as edits from a failed connection: the same pages are
-// marked, closing asks about them, Save (asking where) writes them, and once connected the
-// question lists them and Write All puts them on the sensor.
+// Edits made to a held project are still edits after a failed connection: the same pages are
+// marked, closing asks about them, Save As writes them, and once connected the question lists
+// them and Write All puts them on the sensor.
 std::vector<Step> editedProjectHeldThroughAFailedConnection(Read read) {
     Step edited{.act = Act::editSetting, .shows = kEditArc, .title = "A.plom", .marks = kAreaAndSensorEdited};
-    Step failing = connectFailing(read, kEditArc, "");
+    Step failing = connectFailing(read, kEditArc, "A.plom");
     failing.marks = kAreaAndSensorEdited;
-    Step saved = save("E.plom", true, kEditArc);
+    Step saved = saveAs("E.plom", kEditArc);
     saved.marks = "";
-    return {open("A.plom", kProjectAArc), edited, failing, failing, close(kEditArc, kAreaAndSensorEdited), saved,
+    Step closing = close(kEditArc, kAreaAndSensorEdited);
+    closing.title = "A.plom";
+    return {open("A.plom", kProjectAArc), edited, failing, failing, closing, saved,
             connect(1, Question::listsAreas, kEditArc), writeAll(kEditArc)};
 }
 
@@ -160,8 +182,77 @@ std::vector<Step> projectHeldThroughAFailedConnection(Read read) {
             connect(1, Question::listsAreas, kProjectAArc), writeAll(kProjectAArc)};
 }
 
+// A value the sensor came to hold differently after a Read All (restarted, or changed by another
+// tool) is an edit when the link is made again: the question names its page, and Write All
+// writes what the question named.
+std::vector<Step> sensorChangedAfterAReadAll() {
+    Step typed = editSkip(3, kSensorArc, "", "Sensor Settings");
+    Step written = writeAll(kSensorArc);
+    written.sensorSkip = 3;
+    Step read = readAll(kSensorArc);
+    read.asks = "";
+    read.marks = "";
+    read.pageSkip = 3;
+    Step edited = edit();
+    edited.marks = "Area Settings";
+    Step back = connect(1, Question::listsAreas, kEditArc);
+    back.asks = kAreaAndSensorEdited;
+    back.marks = kAreaAndSensorEdited;
+    back.pageSkip = 3;
+    Step writtenAgain = writeAll(kEditArc);
+    writtenAgain.sensorSkip = 3;
+    return {connect(1, Question::none, kSensorArc), typed, written, read, edited, disconnect(kEditArc),
+            sensorHolds(0, kEditArc), back, writtenAgain};
+}
+
+// "Discard the edit and load the settings?" answered Yes for a log whose settings record is
+// empty: nothing of the edit is left, in the pages, the saved file or the next connection.
+std::vector<Step> logWithAnEmptySettingsRecordOverAnEditedProject() {
+    Step typed = editSkip(3, kProjectAArc, "A.plom", "Sensor Settings");
+    Step loaded = loadLog(kLogArc);
+    loaded.file = "E.qlx";
+    loaded.asks = "Sensor Settings";
+    loaded.marks = "";
+    loaded.pageSkip = 0;
+    Step saved = saveAs("C.plom", kLogArc);
+    saved.marks = "";
+    saved.fileSkip = 0;
+    Step back = connect(1, Question::listsAreas, kLogArc);
+    back.asks = "Area Settings";
+    back.pageSkip = 0;
+    Step written = writeAll(kLogArc);
+    written.sensorSkip = 0;
+    return {open("A.plom", kProjectAArc), typed, loaded, saved, back, written};
+}
+
+// Edits of a project saved offline after a failed connection: the save makes them the project's
+// values, and the connection then asks about every page that differs from the sensor's.
+std::vector<Step> projectSavedAfterAFailedConnection(Read read) {
+    Step edited = edit("A.plom");
+    Step typed = editSkip(5, kEditArc, "A.plom", kAreaAndSensorEdited);
+    Step failing = connectFailing(read, kEditArc, "");
+    failing.marks = kAreaAndSensorEdited;
+    failing.pageSkip = 5;
+    Step saved = save("E.plom", true, kEditArc);
+    saved.marks = "";
+    saved.pageSkip = 5;
+    saved.fileSkip = 5;
+    Step back = connect(1, Question::listsAreas, kEditArc);
+    back.asks = kAreaAndSensorEdited;
+    back.marks = kAreaAndSensorEdited;
+    back.pageSkip = 5;
+    Step written = writeAll(kEditArc);
+    written.sensorSkip = 5;
+    return {open("A.plom", kProjectAArc), edited, typed, failing, saved, back, written};
+}
+
 const std::vector<Walk>& lifeWalks() {
     static const std::vector<Walk> walks = {
+        {"sensorChangedAfterAReadAll", sensorChangedAfterAReadAll()},
+        {"logWithAnEmptySettingsRecordOverAnEditedProject", logWithAnEmptySettingsRecordOverAnEditedProject()},
+        {"projectSavedAfterAConnectionFailedAtTheInformation",
+         projectSavedAfterAFailedConnection(Read::information)},
+        {"projectSavedAfterAConnectionFailedAtTheAreas", projectSavedAfterAFailedConnection(Read::areas)},
         {"projectHeldThroughAFailedInformationRead", projectHeldThroughAFailedConnection(Read::information)},
         {"projectHeldThroughAFailedAreaRead", projectHeldThroughAFailedConnection(Read::areas)},
         {"projectHeldThroughAFailedReferenceRead", projectHeldThroughAFailedConnection(Read::referenceArea)},
@@ -305,6 +396,52 @@ protected:
         QFile file(host.path("L.qlx"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), static_cast<qint64>(text.size()));
+        // The same log with a settings record that holds no line.
+        std::string empty = qor::GetQlx::header("Korvane Ostrel", "1.0.0", information, 1,
+                                                {{qor::HeaderTags::areaRecord, &areaBlock}});
+        empty += "[settingRecord]\r\n\r\n";
+        empty += ScanLogText::body({{.timestamp = 0}, {.timestamp = 100}}, kind.modelName);
+        QFile emptyFile(host.path("E.qlx"));
+        ASSERT_TRUE(emptyFile.open(QIODevice::WriteOnly));
+        emptyFile.write(empty.data(), static_cast<qint64>(empty.size()));
+    }
+
+    // The scan skip count Sensor Settings shows; -1 without one.
+    int pageSkip() {
+        const auto value = root().editState().parameterPage().editValue("scan_skip_count");
+        const auto* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+        return number ? static_cast<int>(*number) : -1;
+    }
+
+    // The scan skip count the sensor holds.
+    int heldSkip() {
+        const auto* parameter = emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count");
+        return parameter ? std::stoi(parameter->value, nullptr, 16) : -1;
+    }
+
+    // The scan skip count a project file holds; -1 without the file or the line.
+    int fileSkip(const char* name) {
+        const QByteArray bytes = host.contents(host.path(QString::fromLatin1(name)));
+        for (const QByteArray& line : bytes.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.startsWith("scan_skip_count=")) return trimmed.mid(16).toInt();
+        }
+        return -1;
+    }
+
+    // The pages the question "Following settings are changed." lists, '|' between; "" when it
+    // was not asked.
+    static std::string questionPages(const QStringList& shown) {
+        for (const QString& message : shown) {
+            const QStringList lines = message.split('\n');
+            if (!lines.contains(QStringLiteral("Following settings are changed."))) continue;
+            QStringList pages;
+            for (const QString& line : lines) {
+                if (line.startsWith(QStringLiteral("- "))) pages << line.mid(2);
+            }
+            return pages.join('|').toStdString();
+        }
+        return "";
     }
 
     LayerDrawRecordNotifier& areas() { return root().editState().areaModel(); }
@@ -477,6 +614,31 @@ protected:
             case Act::writeAll:
                 ASSERT_NO_FATAL_FAILURE(writeAll());
                 break;
+            case Act::editSkip:
+                root().editState().parameterPage().updateEditValue("scan_skip_count",
+                                                                   qor::ParameterValue{std::int64_t{step.skip}});
+                shelltest::spinEvents();
+                break;
+            case Act::readAll: {
+                ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::areaEditor));
+                ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                                      QStringLiteral("menuBar.connection.readAll")));
+                const RootPageNotifier& state = root().sharedState().rootPageNotifier();
+                bool began = false;
+                ASSERT_TRUE(answerUntil([&] {
+                    const bool busy = state.isReadingFromSensor();
+                    began = began || busy;
+                    return began && !busy;
+                }, 0));
+                ASSERT_TRUE(shelltest::waitForNoDialog());
+                break;
+            }
+            case Act::sensorHolds: {
+                char text[8];
+                std::snprintf(text, sizeof text, "%02X", step.skip);
+                emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count")->value = text;
+                break;
+            }
             case Act::close: {
                 // Cancel keeps the window for the steps after.
                 window.close();
@@ -498,6 +660,8 @@ protected:
         }
         return pages.join('|').toStdString();
     }
+
+    void setMultiLayer(bool multiLayer) { _multiLayer = multiLayer; }
 
     engine::Messenger messenger;
     TempFolderHost host{messenger};
@@ -588,6 +752,18 @@ TEST_P(PageDataLifeTest, EachStepLeavesThePagesTheFilesAndTheSensorAsItsRuleSays
         if (std::string(s.file) != "B.plom") {
             EXPECT_EQ(fileArc("B.plom"), bBefore);
         }
+        if (s.asks) {
+            EXPECT_EQ(questionPages(shown), s.asks) << messages;
+        }
+        if (s.pageSkip >= 0) {
+            EXPECT_EQ(pageSkip(), s.pageSkip);
+        }
+        if (s.sensorSkip >= 0) {
+            EXPECT_EQ(heldSkip(), s.sensorSkip);
+        }
+        if (s.fileSkip >= 0) {
+            EXPECT_EQ(fileSkip(s.file), s.fileSkip);
+        }
         if (s.act == Act::writeAll) {
             EXPECT_EQ(sensorArc(), s.shows);
             EXPECT_TRUE(shown.contains(QStringLiteral("Successfully wrote the all settings."))) << messages;
@@ -633,6 +809,254 @@ TEST_F(PageDataLifeWalk, PendingEditsMeetASensorOfTheOtherLayoutAsAProjectOfItWo
         closeWindow();
     }
 }
+
+// --- connections that end short, against populated sensors ---------------------------------------
+
+using Layout = emulator::SensorProfile::Layout;
+
+// Everything a sensor holds that Write All could change.
+struct SensorHolds {
+    std::map<emulator::AreaCommands::Key, std::string> areas;
+    std::map<std::tuple<int, int, std::string>, std::string> regionValues;
+    std::map<std::string, std::string> parameters;
+    std::map<int, std::string> reference;
+    bool operator==(const SensorHolds&) const = default;
+};
+
+// What the pages are, as far as a user or a save can tell.
+struct PagesAsShown {
+    std::string text;  // what Save writes
+    std::string marks;
+    std::string model;
+    int layers = 0;
+    std::string path;
+    int undoSteps = 0;  // of the edited layer
+};
+
+// The edited place: region 0 of area 0, layer 1 on a three-layer sensor, of area 2 on a
+// single-layer one; on both an arc that no other region depends on.
+struct Place {
+    int area;
+    int layer;
+};
+
+Place editedPlace(Layout layout) { return layout == Layout::threeLayer ? Place{0, 1} : Place{2, 0}; }
+
+class ShortConnectionWalk : public PageDataLifeWalk {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SensorWindowFixture::SetUp());
+        openWindow({.messenger = &messenger});
+    }
+
+    void install(emulator::SensorModelKind model, Layout layout) {
+        emulator::SensorProfile profile;
+        profile.model = model;
+        profile.layout = layout;
+        profile.populated = true;
+        sensor.installDefaultSensor(profile);
+        setMultiLayer(profile.multiLayer());
+    }
+
+    SensorHolds sensorHolds() {
+        SensorHolds holds;
+        holds.areas = sensor.defaultSensor()->areas().store;
+        holds.regionValues = sensor.model().regionValues;
+        for (const emulator::EmulatedParameter& parameter : sensor.model().sensorParameters) {
+            holds.parameters[parameter.name] = parameter.value;
+        }
+        holds.reference = sensor.defaultSensor()->reference().layers;
+        return holds;
+    }
+
+    PagesAsShown pagesAsShown(Place place) {
+        RootEditState& edit = root().editState();
+        const SensorModelBase* model = root().sharedState().rootPageNotifier().sensorModel();
+        return {edit.project().projectText(),
+                edit.project().editedPageNames().join('|').toStdString(),
+                model ? model->information().modelName() : std::string(),
+                areas().layerCount(),
+                edit.plomNotifier().plomFilePath().toStdString(),
+                edit.areaHistory().undoDepth(areas().slotOf(place.area, place.layer))};
+    }
+
+    void expectSamePages(const PagesAsShown& before, const PagesAsShown& after) {
+        EXPECT_EQ(after.marks, before.marks);
+        EXPECT_EQ(after.model, before.model);
+        EXPECT_EQ(after.layers, before.layers);
+        EXPECT_EQ(after.path, before.path);
+        EXPECT_EQ(after.undoSteps, before.undoSteps);
+        EXPECT_TRUE(after.text == before.text) << "the project text differs";
+    }
+
+    // Region 0 of the place becomes an arc of that radius; the scan skip count becomes 5.
+    void editArcAndSkipCount(Place place, int radius) {
+        const qor::LayerRecord layer = areas().editData(place.area, place.layer);
+        std::vector<qor::RegionPtr> regions;
+        for (int k = 0; k < layer.length(); ++k) regions.push_back(layer[k]);
+        ASSERT_FALSE(regions.empty());
+        regions[0] = std::make_shared<qor::RegionArcRecord>(qor::RegionRecord(0), radius, 10.0, 170.0);
+        areas().updateEditLayer(place.area, place.layer, qor::LayerRecord(place.layer, regions));
+        root().editState().parameterPage().updateEditValue("scan_skip_count", qor::ParameterValue{std::int64_t{5}});
+        shelltest::spinEvents();
+    }
+
+    // Communication > Connect, every message answered (the question with `answer`), until the
+    // run has ended with the link closed.
+    void connectEndingShort(int answer) {
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+        const bool ended = answerUntil([&] {
+            return !shown.isEmpty() && !connected() && !settling() && !shelltest::waitForDialog(20);
+        }, answer);
+        ASSERT_TRUE(ended) << shown.join('|').toStdString();
+    }
+
+    // The question of the last connection: the pages it lists, '|' between; "" without one.
+    std::string questionPages() const {
+        for (const QString& message : shown) {
+            if (!message.contains(QStringLiteral("Following settings are changed."))) continue;
+            return closeQuestionPages({message});
+        }
+        return "";
+    }
+
+    void expectNoProjectMessage() const {
+        EXPECT_TRUE(shown.filter(QStringLiteral("The opened project is")).isEmpty()) << shown.join('|').toStdString();
+    }
+};
+
+struct ShortCase {
+    const char* name;
+    emulator::SensorModelKind model;
+    Layout edited;   // the sensor the edits are made toward
+    Layout failing;  // the sensor whose connection ends short
+    const char* header;
+    bool closesLink;  // the sensor closes the link after its first reply to the header
+};
+
+const ShortCase kShortCases[] = {
+    {"informationReadTbm", emulator::SensorModelKind::krx62tbm, Layout::threeLayer, Layout::singleLayer, "IN", false},
+    {"areaReadTbm", emulator::SensorModelKind::krx62tbm, Layout::threeLayer, Layout::singleLayer, "AR", false},
+    {"areaReadTbn", emulator::SensorModelKind::krx62tbn, Layout::threeLayer, Layout::singleLayer, "AR", false},
+    {"referenceReadTbn", emulator::SensorModelKind::krx62tbn, Layout::singleLayer, Layout::threeLayer, "YR", false},
+    {"regionParameterReadTbm", emulator::SensorModelKind::krx62tbm, Layout::singleLayer, Layout::threeLayer, "cHR",
+     false},
+    {"sensorParameterReadTbn", emulator::SensorModelKind::krx62tbn, Layout::threeLayer, Layout::singleLayer, "CR", false},
+    {"linkClosedDuringTheAreaReadTbm", emulator::SensorModelKind::krx62tbm, Layout::threeLayer, Layout::threeLayer, "cAR",
+     true},
+};
+
+class ShortConnectionTest : public ShortConnectionWalk, public ::testing::WithParamInterface<ShortCase> {};
+
+// Edits pending toward one sensor, a connection to another that ends short at one read, then the
+// first sensor again: the pages are what they were before the short connection (values, marks,
+// model, layout, undo history, path), the first sensor's question lists the same pages, and
+// Write All after No changes the edited region and the skip count on it, nothing else.
+TEST_P(ShortConnectionTest, PagesStayAsTheyWereAndOnlyTheEditsAreWritten) {
+    const ShortCase& c = GetParam();
+    const Place place = editedPlace(c.edited);
+    install(c.model, c.edited);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+    SensorHolds expected = sensorHolds();
+    ASSERT_NO_FATAL_FAILURE(editArcAndSkipCount(place, kEditArc));
+    ASSERT_NO_FATAL_FAILURE(perform(disconnect(kEditArc)));
+    const PagesAsShown before = pagesAsShown(place);
+    ASSERT_EQ(before.marks, kAreaAndSensorEdited);
+
+    install(c.model, c.failing);
+    emulator::Fault fault;
+    if (c.closesLink) {
+        fault.closeAfterReply = true;
+        fault.times = 1;
+    } else {
+        fault.silent = true;
+    }
+    sensor.setFault(c.header, fault);
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(connectEndingShort(1));
+    sensor.clearFaults();
+    expectNoProjectMessage();
+    expectSamePages(before, pagesAsShown(place));
+
+    install(c.model, c.edited);
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+    EXPECT_EQ(questionPages(), kAreaAndSensorEdited) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.filter(QStringLiteral("not compatible")).isEmpty()) << shown.join('|').toStdString();
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(writeAll());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Successfully wrote the all settings."))) << shown.join('|').toStdString();
+
+    const SensorHolds written = sensorHolds();
+    const emulator::AreaCommands::Key edited{place.area, place.layer, 0};
+    const auto arc = written.areas.find(edited);
+    ASSERT_NE(arc, written.areas.end());
+    const std::optional<emulator::RegionText> region = emulator::RegionText::decode(arc->second);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->radius, kEditArc);
+    expected.areas[edited] = arc->second;
+    expected.parameters["scan_skip_count"] = written.parameters.at("scan_skip_count");
+    EXPECT_EQ(std::stoi(expected.parameters["scan_skip_count"], nullptr, 16), 5);
+    EXPECT_TRUE(written.areas == expected.areas) << "areas other than the edited region changed";
+    EXPECT_TRUE(written.regionValues == expected.regionValues) << "region parameters changed";
+    EXPECT_TRUE(written.parameters == expected.parameters) << "sensor parameters other than the edited one changed";
+    EXPECT_TRUE(written.reference == expected.reference) << "the reference area changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ShortConnectionTest, ::testing::ValuesIn(kShortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ModelMeeting {
+    const char* name;
+    emulator::SensorModelKind from;
+    emulator::SensorModelKind to;
+    Layout layout;
+};
+
+const ModelMeeting kModelMeetings[] = {
+    {"threeLayersTbmToTbn", emulator::SensorModelKind::krx62tbm, emulator::SensorModelKind::krx62tbn,
+     Layout::threeLayer},
+    {"singleLayerTbnToTbm", emulator::SensorModelKind::krx62tbn, emulator::SensorModelKind::krx62tbm,
+     Layout::singleLayer},
+};
+
+class OtherModelTest : public ShortConnectionWalk, public ::testing::WithParamInterface<ModelMeeting> {};
+
+// Edits pending toward one model meet a sensor of the other model and the same layout: the
+// question names them as edits; No ends the connection and leaves them as they were, Yes lets
+// that sensor's values replace them.
+TEST_P(OtherModelTest, EditsAreNamedAndKeptUnlessDiscarded) {
+    const ModelMeeting& c = GetParam();
+    const Place place = editedPlace(c.layout);
+    install(c.from, c.layout);
+    ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+    ASSERT_NO_FATAL_FAILURE(editArcAndSkipCount(place, kEditArc));
+    ASSERT_NO_FATAL_FAILURE(perform(disconnect(kEditArc)));
+    const PagesAsShown before = pagesAsShown(place);
+
+    install(c.to, c.layout);
+    const SensorHolds other = sensorHolds();
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(connectEndingShort(1));
+    EXPECT_EQ(questionPages(), kAreaAndSensorEdited) << shown.join('|').toStdString();
+    expectNoProjectMessage();
+    expectSamePages(before, pagesAsShown(place));
+    EXPECT_TRUE(sensorHolds() == other) << "the other model's sensor was written";
+
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(connectToSensor(0));
+    EXPECT_EQ(questionPages(), kAreaAndSensorEdited) << shown.join('|').toStdString();
+    expectNoProjectMessage();
+    const PagesAsShown after = pagesAsShown(place);
+    EXPECT_EQ(after.marks, "");
+    EXPECT_EQ(after.model, emulator::DefaultSensor::modelName(c.to));
+    const std::optional<qor::ParameterValue> skip = root().editState().parameterPage().editValue("scan_skip_count");
+    EXPECT_FALSE(skip && *skip == qor::ParameterValue{std::int64_t{5}}) << "the edit toward the other model stays";
+    EXPECT_TRUE(sensorHolds() == other) << "the other model's sensor was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, OtherModelTest, ::testing::ValuesIn(kModelMeetings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Walks, PageDataLifeTest, ::testing::ValuesIn(lifeCases()), [](const auto& info) {
     return std::string(lifeWalks()[info.param.walk].name) + "_" + kLifeSensors[info.param.sensor].name;

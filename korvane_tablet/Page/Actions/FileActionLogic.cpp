@@ -147,7 +147,7 @@ QCoro::Task<bool> FileActionLogic::applyProject(QPointer<QWidget> context, qor::
     co_return applied;
 }
 
-QCoro::Task<> FileActionLogic::applyHeldProject(QPointer<QWidget> context, std::string text, bool asEdits) {
+QCoro::Task<> FileActionLogic::applyHeldProject(QPointer<QWidget> context, std::string text) {
     if (!_s.project || !context) co_return;
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -163,15 +163,7 @@ QCoro::Task<> FileActionLogic::applyHeldProject(QPointer<QWidget> context, std::
         co_return;
     }
     _s.project->clearIncompatibleFlags();
-    if (!asEdits || !_s.plomNotifier) {
-        co_await applyProject(context, *contents, false);
-        co_return;
-    }
-    // Taken in as an import is: edits over what the pages hold.
-    PlomNotifier& notifier = *_s.plomNotifier;
-    notifier.setImport(true);
-    co_await applyProject(context, *contents, true);
-    notifier.setImport(false);
+    co_await applyProject(context, *contents, false);
 }
 
 QCoro::Task<> FileActionLogic::save(QPointer<QWidget> context) {

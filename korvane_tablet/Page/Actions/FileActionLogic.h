@@ -64,9 +64,8 @@ public:
 
     // A project the pages held without a sensor, given as the text of its file, applied to the
     // connected sensor's pages as opening that file now would: refused with its message when
-    // it is another model's, mapped and warned about when it is another layout's. `asEdits`:
-    // taken in as edits over what the pages hold, as an imported file is.
-    QCoro::Task<> applyHeldProject(QPointer<QWidget> context, std::string text, bool asEdits = false);
+    // it is another model's, mapped and warned about when it is another layout's.
+    QCoro::Task<> applyHeldProject(QPointer<QWidget> context, std::string text);
 
 private:
     // Confirms discarding the edits of the pages that hold any: the message lines,

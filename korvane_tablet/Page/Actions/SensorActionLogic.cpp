@@ -296,6 +296,8 @@ QCoro::Task<> sensor_action_logic_detail::readAllSteps(QPointer<QWidget> context
     }
 
     root = RootPage::of(context);
+    // What was read is the pages' source; the user agreed to let every edit go.
+    if (root && !failed && detail::connected(*root)) root->editState().dataLife().allRead();
     if (!root || detail::connected(*root)) {
         if (failed && context) {
             inputs::MessageDialog message(context);

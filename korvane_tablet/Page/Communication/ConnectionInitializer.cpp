@@ -12,7 +12,6 @@
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterPageNotifier.h"
 #include "Page/Main/ContentView/RegionParameterMode/RegionParameterUtility.h"
 #include "Page/Main/Dialog/BluetoothAuthDialog.h"
-#include "Page/Main/UnhandledError.h"
 #include "Page/Model/PluginFactory.h"
 #include "Page/Model/SensorModelBase.h"
 #include "Page/Preference/LocalDatabaseProvider.h"
@@ -64,22 +63,27 @@ QCoro::Task<> ConnectionInitializer::_showReadError() {
 
 QCoro::Task<bool> ConnectionInitializer::perform() {
     if (!_env.service || _gone()) co_return false;
-    if (!_env.service->isConnecting()) {
-        const bool connected = co_await _env.service->connect();
-        if (!connected || _gone()) co_return false;
-    }
-    co_return co_await _processToStartAcquisition();
-}
-
-QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition() {
-    // Taken before the sensor's information reshapes the pages.
+    // Taken before the link comes up (which empties the project path) and before the sensor's
+    // information reshapes the pages.
     ConnectionInitializerEnvironment::HeldPages held =
         _env.heldPages ? _env.heldPages() : ConnectionInitializerEnvironment::HeldPages{};
+    if (!_env.service->isConnecting()) {
+        const bool connected = co_await _env.service->connect();
+        if (_gone()) co_return false;
+        if (!connected) {
+            if (_env.connectionEnded) _env.connectionEnded(false, false);
+            co_return false;
+        }
+    }
+    co_return co_await _processToStartAcquisition(std::move(held));
+}
+
+QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition(ConnectionInitializerEnvironment::HeldPages held) {
     bool read = false;
     const bool started = co_await _startUp(std::move(held), read);
-    // Whatever ended the run, the holder of the pages' data hears of it: a project held as it
-    // began and never read over stays held.
-    if (_env.connectionEnded && !_gone()) co_await _env.connectionEnded(_context, read, started);
+    // Whatever ended the run, the holder of the pages' data hears of it: a run that ended short
+    // has closed the link, and the pages go back to what they were as it began.
+    if (_env.connectionEnded && !_gone()) _env.connectionEnded(read, started);
     co_return started;
 }
 
@@ -95,13 +99,25 @@ QCoro::Task<bool> ConnectionInitializer::_startUp(ConnectionInitializerEnvironme
     if (_gone()) co_return false;
 
     const auto information = service.currentInformation();
-    if (std::optional<std::string> edits = _env.editsOfAnotherLayout && information
-                                               ? _env.editsOfAnotherLayout(*information)
-                                               : std::nullopt) {
+    ConnectionInitializerEnvironment::PendingEdits pending;
+    if (_env.pendingEditsMeet && information) pending = _env.pendingEditsMeet(*information);
+    if (pending.asProject) {
         // Never written into another area silently: the reads replace the pages and the edits
-        // come back over them as a project of their layout would, warned about or refused.
+        // come back over them as a project of their layout would, warned about.
         held.keepEdits = false;
-        held.project = std::move(edits);
+        held.project = std::move(pending.asProject);
+    } else if (!pending.ofAnotherModel.isEmpty()) {
+        // Edits made for another model have no place on this sensor: they are named, and kept
+        // unless the user lets the sensor's values replace them.
+        QStringList lines = connectionInitializerTexts().message().readFromSensor().confirm();
+        for (const QString& page : pending.ofAnotherModel) lines << QStringLiteral("- ") + page;
+        const bool discard = co_await _dialog->showConfirm(lines);
+        if (_gone()) co_return false;
+        if (!discard) {
+            co_await service.disconnect();
+            co_return false;
+        }
+        held.keepEdits = false;
     }
 
     if (!co_await _authenticateBle()) co_return false;
@@ -161,8 +177,8 @@ QCoro::Task<bool> ConnectionInitializer::loadInformation() {
     if (_gone()) co_return false;
     if (!loaded) {
         // The service has told the user what failed (the read, or the wait for the sensor to be
-        // ready), once; the link is closed.
-        UnhandledError::over(_context).start(service.disconnect());
+        // ready), once; the run ends once the link is closed.
+        co_await service.disconnect();
         co_return false;
     }
 

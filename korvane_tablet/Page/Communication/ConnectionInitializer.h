@@ -22,6 +22,9 @@ namespace app {
 // areas, the reference parameters and area, the region parameters and the sensor parameters into
 // the pages, offers to discard pending edits, switches to the monitor and starts the measurement.
 //
+// A run that ends short (a failed or cancelled step) closes the link before it tells the holder of
+// the pages' data its end, which puts the pages back as they were when the run began.
+//
 // Every caller makes a new one per connection; it keeps nothing between runs. All sensor traffic
 // goes through the sensor service, which shows its own progress and error dialogs; this class adds
 // the order of the steps, the decisions between them and the sequence's own messages. After every
@@ -33,7 +36,7 @@ public:
     // The whole sequence; true when the measurement was started.
     QCoro::Task<bool> perform();
     // Reads the information until the sensor has started and chooses the plug-in; false when the
-    // information could not be read (the link is then being closed) or the screen is gone.
+    // information could not be read (the link is then closed) or the screen is gone.
     QCoro::Task<bool> loadInformation();
 
 private:
@@ -50,7 +53,7 @@ private:
     void _switchToMonitor() const;
     std::vector<IEditorPageNotifierBase*> _editPages() const;
 
-    QCoro::Task<bool> _processToStartAcquisition();
+    QCoro::Task<bool> _processToStartAcquisition(ConnectionInitializerEnvironment::HeldPages held);
     // The start-up from the scan log's unloading on, over the pages held as it began; `read`
     // becomes true once the pages hold the sensor's values.
     QCoro::Task<bool> _startUp(ConnectionInitializerEnvironment::HeldPages held, bool& read);

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Protocol/CommType.h"
@@ -101,8 +102,8 @@ struct ConnectionInitializerEnvironment {
     } reference;
 
     // --- where the pages' values came from ----------------------------------------------------
-    // What the pages hold as the sequence starts, asked once before the sensor's information is
-    // read. keepEdits: the pages hold a sensor's values with the user's edits over them, which the
+    // What the pages hold as the sequence starts, asked once before the link comes up (or, on a
+    // link already up, before the sensor's information is read). keepEdits: the pages hold a sensor's values with the user's edits over them, which the
     // reads keep (set when the callback is empty). project: the project the pages hold without a
     // sensor, as the text of its file; it is applied to the sensor's values once they are read.
     struct HeldPages {
@@ -110,16 +111,22 @@ struct ConnectionInitializerEnvironment {
         std::optional<std::string> project;
     };
     std::function<HeldPages()> heldPages;
-    // Once the sensor's information is read: the text of pending edits made over a sensor of
-    // another layout or model, which then meet this sensor as a held project would; none when
-    // the edits (if any) stay edits.
-    std::function<std::optional<std::string>(const qor::VntInformation& information)> editsOfAnotherLayout;
+    // What pending edits made over a sensor's values are to the sensor being connected, once its
+    // information is read. Edits over a sensor of another layout (same model) come as their
+    // pages' text, applied after the reads as a project of that layout would be (mapped and
+    // warned about); edits over a sensor of another model come as the names of their pages, asked
+    // about before anything is read over them. Nothing in both when the edits stay edits.
+    struct PendingEdits {
+        std::optional<std::string> asProject;
+        QStringList ofAnotherModel;
+    };
+    std::function<PendingEdits(const qor::VntInformation& information)> pendingEditsMeet;
     // The pages have been read (and a held project applied over them): from now on they hold
     // the sensor's values.
     std::function<void()> pagesFromSensor;
-    // The sequence that asked heldPages has ended: `read` when pagesFromSensor was called,
-    // `started` when the measurement runs. Awaited before perform answers.
-    std::function<QCoro::Task<>(QWidget* context, bool read, bool started)> connectionEnded;
+    // The sequence that asked heldPages has ended, the link closed unless it runs: `read` when
+    // pagesFromSensor was called, `started` when the measurement runs.
+    std::function<void(bool read, bool started)> connectionEnded;
     // Applies a held project's file text to the pages of the connected sensor as opening the file
     // would: a project of another model is refused with its message, one of another layout is
     // mapped and warned about.

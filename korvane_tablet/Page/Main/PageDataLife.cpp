@@ -1,59 +1,112 @@
 #include "Page/Main/PageDataLife.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include <QCoroTimer>
-
-#include "Common/IndexOutOfRangeError.h"
+#include "Page/Main/ContentView/MeasurementCanvas/MultiMeasurementCanvasController.h"
 #include "Page/Main/RootPage.h"
+#include "Page/Model/PluginFactory.h"
+#include "Page/Model/SensorModelBase.h"
 
 namespace app {
 
-namespace {
-
-bool pageDataLifeHoldsProject(PageDataOrigin origin) {
-    return origin == PageDataOrigin::project || origin == PageDataOrigin::newProject;
+PageDataState PageDataLife::state() const {
+    return stateWith(_root.sensorState().connectingNotifier().value());
 }
 
-}  // namespace
+PageDataState PageDataLife::stateWith(bool linked) const {
+    const bool edited = !_root.editState().project().editedPageNames().isEmpty();
+    switch (_origin) {
+        case PageDataOrigin::none: return PageDataState::nothing;
+        case PageDataOrigin::newProject:
+            return edited ? PageDataState::editedProject : PageDataState::newProject;
+        case PageDataOrigin::project: return edited ? PageDataState::editedProject : PageDataState::project;
+        case PageDataOrigin::scanLog: return edited ? PageDataState::editedLog : PageDataState::log;
+        case PageDataOrigin::sensor:
+            if (linked) return edited ? PageDataState::editedSensorValues : PageDataState::sensorValues;
+            return edited ? PageDataState::editsKeptAfterDisconnection : PageDataState::sensorValuesKept;
+    }
+    return PageDataState::nothing;
+}
+
+PageDataOutcome PageDataLife::apply(const PageDataEvent& event) {
+    return applyIn(state(), event);
+}
+
+PageDataOutcome PageDataLife::applyIn(PageDataState before, const PageDataEvent& event) {
+    PageDataOutcome outcome = PageDataRules::rule(before, event);
+    if (!outcome.possible) {
+        // The program reached a cell the table says cannot happen: the pages stay as they are.
+        std::printf("PageDataLife: %s in %s: %s\n", PageDataRules::eventName(event).c_str(),
+                    PageDataRules::stateName(before).c_str(), outcome.why.c_str());
+        std::fflush(stdout);
+        return outcome;
+    }
+    switch (outcome.next) {
+        case PageDataState::nothing: _origin = PageDataOrigin::none; break;
+        case PageDataState::newProject: _origin = PageDataOrigin::newProject; break;
+        case PageDataState::project: _origin = PageDataOrigin::project; break;
+        case PageDataState::editedProject:
+            // Edits over New's defaults are still a new project's.
+            if (_origin != PageDataOrigin::newProject) _origin = PageDataOrigin::project;
+            break;
+        case PageDataState::log:
+        case PageDataState::editedLog: _origin = PageDataOrigin::scanLog; break;
+        case PageDataState::sensorValues:
+        case PageDataState::editedSensorValues:
+        case PageDataState::editsKeptAfterDisconnection:
+        case PageDataState::sensorValuesKept: _origin = PageDataOrigin::sensor; break;
+    }
+    // The pages no longer hold the project the title named: Save must not write over it.
+    if (outcome.path == PageDataPath::cleared) _root.editState().plomNotifier().clearPath();
+    return outcome;
+}
+
+void PageDataLife::discardEdits(bool referenceArea) {
+    // A page equal to its source is left alone, its undo history with it.
+    RootEditState& edit = _root.editState();
+    if (edit.areaModel().isEdited()) edit.areaModel().discardEditValue();
+    if (referenceArea && edit.referencePage().isEdited()) edit.referencePage().discardEditValue();
+    if (edit.regionPage().isEdited()) edit.regionPage().discardEditValue();
+    if (edit.parameterPage().isEdited()) edit.parameterPage().discardEditValue();
+}
 
 void PageDataLife::projectOpened(bool connected) {
-    if (!connected) _origin = PageDataOrigin::project;
+    // Every kind of Open moves the origin alike; which kind it was tells only its messages.
+    (void)connected;
+    (void)apply({PageDataEventKind::openSameModel});
 }
 
-void PageDataLife::newProjectMade(bool connected) {
-    if (!connected) _origin = PageDataOrigin::newProject;
+PageDataOutcome PageDataLife::newProjectMade(bool connected) {
+    (void)connected;
+    return apply({PageDataEventKind::newProject});
 }
 
-void PageDataLife::scanLogLoaded() {
-    _origin = PageDataOrigin::scanLog;
-    // The pages no longer hold the project the title named: Save must not write the log over it.
-    _root.editState().plomNotifier().clearPath();
+PageDataOutcome PageDataLife::scanLogLoaded() {
+    return apply({PageDataEventKind::logWithSettings});
 }
 
 ConnectionInitializerEnvironment::HeldPages PageDataLife::connectionStarts() {
     ConnectionInitializerEnvironment::HeldPages held;
-    _attempt.reset();
+    _edits.reset();
     _inConnection = true;
-    if (pageDataLifeHoldsProject(_origin)) {
+    _before = pages();
+    const auto information = _root.sensorState().sensorInformationNotifier().value();
+    // The link this connection made is not the pages' yet.
+    _stateAtConnection = stateWith(false);
+    // Values held without a sensor that come over its values as edits are held as a project.
+    const PageDataOutcome planned = PageDataRules::rule(_stateAtConnection, {PageDataEventKind::connection});
+    if (planned.edits == PageDataEdits::overSource) {
         held.keepEdits = false;
         // Written out as a save would, while the pages still have the project's shape.
-        if (_root.sensorState().sensorInformationNotifier().value()) {
-            held.project = _root.editState().project().projectText();
-        }
-        _attempt = Attempt{_origin, held.project, std::nullopt, std::nullopt, std::string()};
-        if (held.project && !_root.editState().project().editedPageNames().isEmpty()) {
-            _attempt->unedited = uneditedValues();
-        }
+        if (information) held.project = _root.editState().project().projectText();
     } else if (_origin == PageDataOrigin::scanLog) {
         held.keepEdits = false;
-    } else if (const auto information = _root.sensorState().sensorInformationNotifier().value();
-               information && !_root.editState().project().editedPageNames().isEmpty()) {
-        _attempt = Attempt{_origin, std::nullopt, std::nullopt, _root.editState().project().projectText(),
-                           layoutOf(*information)};
+    } else if (const QStringList edited = _root.editState().project().editedPageNames();
+               information && !edited.isEmpty()) {
+        _edits = Edits{_root.editState().project().projectText(), layoutOf(*information), modelNameOf(*information),
+                       edited};
     }
     return held;
 }
@@ -64,9 +117,21 @@ std::string PageDataLife::layoutOf(const qor::VntInformation& information) {
            std::to_string(information.maxRegions()) + "/" + std::to_string(information.hasLaserOffArea());
 }
 
-std::optional<std::string> PageDataLife::editsOfAnotherLayout(const qor::VntInformation& information) const {
-    if (!_attempt || !_attempt->edits || layoutOf(information) == _attempt->layout) return std::nullopt;
-    return _attempt->edits;
+std::string PageDataLife::modelNameOf(const qor::VntInformation& information) {
+    const std::unique_ptr<SensorModelBase> plugin = PluginFactory::make(information.productName());
+    return plugin ? plugin->information().modelName() : information.productName();
+}
+
+ConnectionInitializerEnvironment::PendingEdits PageDataLife::pendingEditsMeet(
+    const qor::VntInformation& information) const {
+    ConnectionInitializerEnvironment::PendingEdits meeting;
+    if (!_edits) return meeting;
+    if (modelNameOf(information) != _edits->modelName) {
+        meeting.ofAnotherModel = _edits->pages;
+    } else if (layoutOf(information) != _edits->layout) {
+        meeting.asProject = _edits->text;
+    }
+    return meeting;
 }
 
 void PageDataLife::linkUp() {
@@ -76,85 +141,108 @@ void PageDataLife::linkUp() {
 }
 
 void PageDataLife::pagesRead() {
-    _origin = PageDataOrigin::sensor;
-    _attempt.reset();
+    (void)applyIn(_stateAtConnection, {PageDataEventKind::connection});
+    _before.reset();
+    _edits.reset();
 }
 
-QCoro::Task<> PageDataLife::connectionEnded(QPointer<QWidget> context, bool read, bool started) {
-    const std::shared_ptr<bool> alive = _alive;
-    std::optional<Attempt> attempt = std::move(_attempt);
-    _attempt.reset();
-    // A sensor no model supports is measured without a read: the project stays held as shown.
-    if (!read && !started && attempt && attempt->project && context) {
-        co_await takeBack(context, *attempt);
-        if (!*alive) co_return;
-    }
+void PageDataLife::connectionEnded(bool read, bool started) {
+    std::optional<Pages> before = std::move(_before);
+    _before.reset();
+    _edits.reset();
     _inConnection = false;
-}
-
-// A link that failed is closing, perhaps without being awaited: the pages take the project
-// back once it is down.
-QCoro::Task<> PageDataLife::takeBack(QPointer<QWidget> context, Attempt attempt) {
-    const std::shared_ptr<bool> alive = _alive;
-    using namespace std::chrono_literals;
-    for (int check = 0; check < 500 && _root.sensorState().connectingNotifier().value(); ++check) {
-        co_await QCoro::sleepFor(10ms);
-        if (!*alive || !context) co_return;
-    }
+    if (read || started || !before) return;
+    // Every way of ending short closes the link before it gets here; a link still up is a sensor
+    // no model supports that did not start measuring, whose pages were never read.
     if (_root.sensorState().connectingNotifier().value()) {
-        std::printf("PageDataLife: the link stays up, the project stays held as the pages show it\n");
+        std::printf("PageDataLife: the connection ended short with the link up; the pages stay as shown\n");
         std::fflush(stdout);
-        co_return;
+        return;
     }
-    FileActionLogic& files = _root.editState().fileActions();
-    co_await files.applyHeldProject(context, *attempt.project);
-    if (!*alive) co_return;
-    // The project's text gives the pages their shape and values, all unedited: the values they
-    // were edited against come back, then the edited ones are taken in over them as edits.
-    if (attempt.unedited && context) {
-        restoreUnedited(*attempt.unedited);
-        _takingBackEdits = true;
-        co_await files.applyHeldProject(context, *attempt.project, true);
-        if (!*alive) co_return;
-        _takingBackEdits = false;
-    }
-    _origin = attempt.origin;
+    putBack(*before);
 }
 
-PageDataLife::Unedited PageDataLife::uneditedValues() {
+PageDataLife::Pages PageDataLife::pages() const {
     RootSensorState& sensor = _root.sensorState();
-    Unedited values;
-    values.areas = sensor.areaDataNotifier().value();
-    values.regionParameters = sensor.regionParameterNotifier().areaData();
-    values.sensorParameters = sensor.sensorParameterNotifier().details();
-    values.referenceArea = sensor.referenceAreaNotifier().clone();
-    values.referenceParameters = sensor.referenceParameterNotifier().details();
-    return values;
+    RootEditState& edit = _root.editState();
+    Pages pages;
+    pages.origin = _origin;
+    pages.projectPath = edit.plomNotifier().plomFilePath();
+    pages.information = sensor.sensorInformationNotifier().value();
+    if (const SensorModelBase* model = _root.sharedState().rootPageNotifier().sensorModel()) {
+        pages.modelName = model->information().modelName();
+    }
+    pages.areas = sensor.areaDataNotifier().value();
+    pages.regionParameters = sensor.regionParameterNotifier().contents();
+    pages.sensorParameters = sensor.sensorParameterNotifier().parameter();
+    pages.sensorDefinitions = sensor.sensorParameterNotifier().definitionsNotifier().value();
+    pages.referenceArea = sensor.referenceAreaNotifier().clone();
+    pages.referenceParameters = sensor.referenceParameterNotifier().parameter();
+    pages.referenceDefinitions = sensor.referenceParameterNotifier().definitionsNotifier().value();
+    pages.areaPage = edit.areaModel().held();
+    pages.areaHistory = edit.areaHistory().stacks();
+    pages.referencePage = edit.referencePage().record();
+    pages.referenceHistory = edit.referenceHistory().stacks();
+    pages.regionPage = edit.regionPage().held();
+    pages.parameterPage = edit.parameterPage().records();
+    pages.currentAreaId = edit.editorPage().currentAreaId();
+    pages.currentLayerId = edit.editorPage().currentLayerIdValue();
+    pages.setDelayForEachArea = edit.editorPage().isSetDelayForEachArea();
+    return pages;
 }
 
-void PageDataLife::restoreUnedited(const Unedited& values) {
+// The order matters: each holder told of its old contents makes its listeners reshape the pages
+// after it (the information the model's pages, the sensor-side values the edit pages), so the
+// pages' own contents go back last, over whatever those listeners made of them.
+void PageDataLife::putBack(const Pages& pages) {
     RootSensorState& sensor = _root.sensorState();
+    RootEditState& edit = _root.editState();
     RootPageNotifier& state = _root.sharedState().rootPageNotifier();
+
+    if (pages.information) {
+        sensor.sensorInformationNotifier().setValue(std::const_pointer_cast<qor::VntInformation>(pages.information));
+    }
+    edit.selectModel(pages.modelName ? &*pages.modelName : nullptr);
+
     state.setEditDiscardFlag(true);
-    if (values.areas) sensor.areaDataNotifier().update(values.areas->clone().areas);
-    try {
-        sensor.regionParameterNotifier().setDetailValues(values.regionParameters);
-    } catch (const qor::IndexOutOfRangeError&) {
-        std::printf("PageDataLife: the region parameters no longer have the project's shape\n");
-        std::fflush(stdout);
-    }
-    for (const qor::ParameterDetail& detail : values.sensorParameters) sensor.sensorParameterNotifier().setDetail(detail);
-    sensor.referenceAreaNotifier().update(values.referenceArea);
-    for (const qor::ParameterDetail& detail : values.referenceParameters) {
-        sensor.referenceParameterNotifier().setDetail(detail);
-    }
+    if (pages.areas) sensor.areaDataNotifier().setValue(pages.areas);
+    sensor.regionParameterNotifier().restore(pages.regionParameters);
+    sensor.sensorParameterNotifier().restore(pages.sensorParameters, pages.sensorDefinitions);
+    sensor.referenceAreaNotifier().update(pages.referenceArea);
+    sensor.referenceParameterNotifier().restore(pages.referenceParameters, pages.referenceDefinitions);
     state.setEditDiscardFlag(false);
+
+    edit.areaModel().restore(pages.areaPage);
+    edit.areaHistory().restore(pages.areaHistory);
+    edit.referencePage().restore(pages.referencePage);
+    edit.referenceHistory().restore(pages.referenceHistory);
+    edit.regionPage().restore(pages.regionPage);
+    edit.parameterPage().restore(pages.parameterPage);
+    edit.editorPage().setIsSetDelayForEachArea(pages.setDelayForEachArea);
+    edit.editorPage().setCurrentAreaId(pages.currentAreaId);
+    edit.editorPage().setCurrentLayerId(pages.currentLayerId);
+
+    if (pages.information) {
+        MultiMeasurementCanvasController& canvases = _root.canvasController();
+        canvases.updateIN(*pages.information);
+        if (pages.information->supportsMultiLayer()) {
+            canvases.growTo(pages.information->numberOfLayers());
+        } else {
+            canvases.shrinkTo(1);
+        }
+        canvases.repaintArea(true);
+    }
+    edit.previews().repaintAll();
+    edit.plomNotifier().setPlomFilePath(pages.projectPath);
+    _origin = pages.origin;
 }
 
-bool PageDataLife::saved(bool connected) {
-    if (connected || _origin == PageDataOrigin::sensor) return false;
-    if (_origin == PageDataOrigin::scanLog) _origin = PageDataOrigin::project;
-    return true;
+bool PageDataLife::saved() {
+    return apply({PageDataEventKind::save}).source == PageDataSource::saved;
+}
+
+void PageDataLife::allRead() {
+    if (apply({PageDataEventKind::readAll}).edits == PageDataEdits::discarded) discardEdits();
 }
 
 }  // namespace app

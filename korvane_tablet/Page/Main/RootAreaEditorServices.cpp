@@ -64,10 +64,6 @@ bool RootAreaEditorServices::isImportingProject() const {
     return _root.editState().plomNotifier().isImport();
 }
 
-bool RootAreaEditorServices::isTakingBackEdits() const {
-    return _root.editState().dataLife().takesBackEdits();
-}
-
 EditorModePageNotifier& RootAreaEditorServices::pageState() {
     return _root.editState().editorPage();
 }

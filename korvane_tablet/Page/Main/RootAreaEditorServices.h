@@ -27,7 +27,6 @@ public:
     bool isReadingFromSensor() const override;
     void setIsReadingFromSensor(bool value) override;
     bool isImportingProject() const override;
-    bool isTakingBackEdits() const override;
 
     EditorModePageNotifier& pageState() override;
 

@@ -44,12 +44,13 @@ QCoro::Task<> RootLogLoadTarget::applyLogSettings(qor::QlxContents& contents, co
     RootSensorState& sensor = _root.sensorState();
     RootEditState& edit = _root.editState();
     std::shared_ptr<const qor::VntInformation> installed;
+    PageDataOutcome loaded;
     {
         // The bars follow most of what changes here: each rebuilds once, from the end state.
         const BarRebuildBatch bars;
         // A log's values are never a project to write: a sensor connected later replaces them,
         // and Save asks where.
-        edit.dataLife().scanLogLoaded();
+        loaded = edit.dataLife().scanLogLoaded();
         // A log without areas stands for a sensor holding empty ones of the plug-in's counts;
         // a count of zero leaves nothing to make.
         if (areas) {
@@ -86,6 +87,9 @@ QCoro::Task<> RootLogLoadTarget::applyLogSettings(qor::QlxContents& contents, co
         canvases.shrinkTo(1);
     }
     canvases.repaintAll(true);
+    // The user agreed to discard the edits (or had none): a value the log holds no section for, or
+    // holds as the page's unedited value already, is no edit left behind either.
+    if (loaded.edits == PageDataEdits::discarded) edit.dataLife().discardEdits(false);
 }
 
 void RootLogLoadTarget::setDistanceOnly(bool distanceOnly) {

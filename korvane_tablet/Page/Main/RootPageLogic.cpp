@@ -378,13 +378,11 @@ ConnectionInitializerEnvironment RootPageLogic::connectionEnvironment(RootPage& 
     env.reference.discardEditValue = [&reference] { reference.discardEditValue(); };
     PageDataLife& life = edit.dataLife();
     env.heldPages = [&life] { return life.connectionStarts(); };
-    env.editsOfAnotherLayout = [&life](const qor::VntInformation& information) {
-        return life.editsOfAnotherLayout(information);
+    env.pendingEditsMeet = [&life](const qor::VntInformation& information) {
+        return life.pendingEditsMeet(information);
     };
     env.pagesFromSensor = [&life] { life.pagesRead(); };
-    env.connectionEnded = [&life](QWidget* context, bool read, bool started) {
-        return life.connectionEnded(context, read, started);
-    };
+    env.connectionEnded = [&life](bool read, bool started) { life.connectionEnded(read, started); };
     env.applyProject = [&edit](QWidget* context, std::string project) {
         return edit.fileActions().applyHeldProject(context, std::move(project));
     };

@@ -216,10 +216,12 @@ void RootProjectTarget::resetToNew(const SensorModelBase& plugin) {
     const bool connected = isConnected();
     if (!connected) installPlugin(plugin);
     RootEditState& edit = _root.editState();
-    edit.dataLife().newProjectMade(connected);
+    const PageDataOutcome made = edit.dataLife().newProjectMade(connected);
     AreaEditorPageLogic::setDefault(&_root, edit.areaModel());
     edit.regionPage().setDefault(&_root);
     edit.parameterPage().setDefault(&_root);
+    // The edits the user agreed to let go are gone, a value without a default among them.
+    if (made.edits == PageDataEdits::discarded) edit.dataLife().discardEdits();
     showSensorOnCanvases();
     if (!connected) edit.areaModel().clearAllHistory();
     const ViewMode mode = _root.sharedState().rootPageNotifier().viewMode();
@@ -265,7 +267,7 @@ std::string RootProjectTarget::projectText() const {
 // read from a sensor keep their edits toward it: a save is no write.
 void RootProjectTarget::adoptSavedValues() {
     RootEditState& edit = _root.editState();
-    if (!edit.dataLife().saved(isConnected())) return;
+    if (!edit.dataLife().saved()) return;
     RootSensorState& sensor = _root.sensorState();
     RootPageNotifier& state = _root.sharedState().rootPageNotifier();
     state.setEditDiscardFlag(true);

@@ -30,6 +30,13 @@ void RegionParameterNotifier::setDefinitions(ParameterDefinitionList definitions
     _changed.notify();
 }
 
+void RegionParameterNotifier::restore(Contents contents) {
+    _areaData = std::move(contents.areaData);
+    _definitions = std::move(contents.definitions);
+    _definitionsNotifier.set(std::move(contents.definitionList));
+    _changed.notify();
+}
+
 void RegionParameterNotifier::setDefinitions(std::vector<ParameterDefinition> definitions) {
     setDefinitions(std::make_shared<const std::vector<ParameterDefinition>>(std::move(definitions)));
 }

@@ -52,6 +52,16 @@ public:
     // setDetail of one value at every area and region position, when defined.
     void setDetailForAllRegion(const ParameterDetail& detail);
 
+    // Everything it holds, to be put back whole by restore.
+    struct Contents {
+        AreaParameterData areaData;
+        OrderedMap<ParameterDefinition> definitions;
+        ParameterDefinitionList definitionList;
+    };
+    Contents contents() const { return {_areaData, _definitions, _definitionsNotifier.value()}; }
+    // Holds the contents again; the definitions notifier and the own listeners are told.
+    void restore(Contents contents);
+
 private:
     AreaParameterData _areaData;
     OrderedMap<ParameterDefinition> _definitions;

@@ -72,6 +72,14 @@ public:
         }
     }
 
+    // Holds the parameter set and its definition list again, as they were taken from parameter()
+    // and definitionsNotifier(); the definitions notifier and the own listeners are told.
+    void restore(P parameter, ParameterDefinitionList definitions) {
+        _parameter = std::move(parameter);
+        _definitionsNotifier.set(std::move(definitions));
+        _changed.notify();
+    }
+
     std::optional<ParameterDefinition> getDefinition(std::string_view name) const override {
         return _parameter.getDefinition(name);
     }

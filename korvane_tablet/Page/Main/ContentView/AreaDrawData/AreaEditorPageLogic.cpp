@@ -223,11 +223,9 @@ void AreaEditorPageLogic::apply(QWidget* /*context*/, LayerDrawRecordNotifier& m
     // A sensor that refuses detached regions is not sent any. Without a sensor the information is
     // the file's own, which also says so of a sensor that held a detached region all the same: the
     // file was written with the region, reading it keeps it, so opening it keeps it too (a file of
-    // another model, taken in as edits, is judged by the model it is taken into; a held project's
-    // own edits taken back are not).
+    // another model, taken in as edits, is judged by the model it is taken into).
     const bool refusesDetached =
-        !information->supportsDetached() &&
-        (services->isConnected() || (services->isImportingProject() && !services->isTakingBackEdits()));
+        !information->supportsDetached() && (services->isConnected() || services->isImportingProject());
     bool replaced = false;
     std::vector<qor::AreaRecord> list;
     list.reserve(areas.size());

@@ -47,9 +47,6 @@ public:
     virtual void setIsReadingFromSensor(bool value) = 0;
     // A project file is being imported (read without the check of its sensor model).
     virtual bool isImportingProject() const = 0;
-    // A held project's own edits are taken back after a failed connection: made under the
-    // information the pages hold now, nothing of them is judged again.
-    virtual bool isTakingBackEdits() const { return false; }
 
     // --- area editor page state ----------------------------------------------------------------
     virtual EditorModePageNotifier& pageState() = 0;

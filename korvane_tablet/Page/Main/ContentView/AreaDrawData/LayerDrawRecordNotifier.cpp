@@ -17,6 +17,15 @@ std::vector<IChannelClient*> LayerDrawRecordNotifier::createChannelClients() {
 
 // --- sizing and adoption ---------------------------------------------------------------------------
 
+void LayerDrawRecordNotifier::restore(Held held) {
+    _records = std::move(held.records);
+    _layers = held.layers;
+    _regionsPerLayer = held.regionsPerLayer;
+    _areaMaxRange = held.areaMaxRange;
+    _laserOff = held.laserOff;
+    _changed.notify();
+}
+
 void LayerDrawRecordNotifier::initialize(int areaMaxRange, bool laserOff, int areaCount, int regionsPerLayer,
                                          int layers) {
     _areaMaxRange = areaMaxRange;

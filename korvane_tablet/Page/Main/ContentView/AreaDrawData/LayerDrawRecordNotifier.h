@@ -57,6 +57,18 @@ public:
     // source fills every layer).
     void setEditRecords(const qor::AreaData& areaData, bool notSameModel = false);
 
+    // The slots with their geometry, to be put back whole by restore (the history is the host's).
+    struct Held {
+        std::vector<LayerEditRecord> records;
+        int layers = 1;
+        int regionsPerLayer = 3;
+        int areaMaxRange = 0;
+        bool laserOff = true;
+    };
+    Held held() const { return {_records, _layers, _regionsPerLayer, _areaMaxRange, _laserOff}; }
+    // Holds the slots and geometry again, then notifies.
+    void restore(Held held);
+
     // --- queries ---------------------------------------------------------------------------------
     int layerCount() const { return _layers; }
     int regionsPerLayer() const { return _regionsPerLayer; }

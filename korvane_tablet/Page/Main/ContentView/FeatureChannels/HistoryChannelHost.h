@@ -59,6 +59,19 @@ public:
     int undoDepth(int slot) const { return depth(_undoStacks, slot); }
     int redoDepth(int slot) const { return depth(_redoStacks, slot); }
 
+    // Both stacks of every slot, to be put back whole by restore.
+    struct Stacks {
+        std::vector<std::vector<T>> undo;
+        std::vector<std::vector<T>> redo;
+    };
+    Stacks stacks() const { return {_undoStacks, _redoStacks}; }
+    // Holds the stacks again, then notifies.
+    void restore(Stacks stacks) {
+        _undoStacks = std::move(stacks.undo);
+        _redoStacks = std::move(stacks.redo);
+        _changed.notify();
+    }
+
     [[nodiscard]] qor::Subscription listen(std::function<void()> listener) {
         return _changed.listen(std::move(listener));
     }

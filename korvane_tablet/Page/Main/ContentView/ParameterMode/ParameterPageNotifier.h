@@ -41,6 +41,12 @@ public:
     // --- content -------------------------------------------------------------
     void setParamModels(const std::vector<std::shared_ptr<const inputs::SettingItemModelBase>>& models);
     void clearParams();
+    // Every record, to be put back whole by restore; restore notifies.
+    const qor::OrderedMap<ParameterRecord>& records() const { return _records; }
+    void restore(qor::OrderedMap<ParameterRecord> records) {
+        _records = std::move(records);
+        notify();
+    }
     void initializeEditValues();
     void discardEditValue();
     void updateEditValue(const std::string& name, std::optional<qor::ParameterValue> value);

@@ -86,6 +86,11 @@ public:
     std::vector<std::string> keys() const { return _record.keys(); }
     int length() const { return _record.length(); }
     const ReferenceAreaEditRecord& record() const { return _record; }
+    // Holds the record again (as taken from record()), then notifies.
+    void restore(ReferenceAreaEditRecord record) {
+        _record = std::move(record);
+        notify();
+    }
     qor::VertexIndexList vertexList(int layerIndex) const { return layer(EditableObjectType::edit, layerIndex).editedIndices(); }
     int numberOfRanges() const { return layer(EditableObjectType::edit, 0).length(); }
 

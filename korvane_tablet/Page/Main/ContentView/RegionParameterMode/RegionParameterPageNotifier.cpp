@@ -41,6 +41,12 @@ void RegionParameterPageNotifier::setParameterModels(const std::vector<IntSettin
     notifyListeners();
 }
 
+void RegionParameterPageNotifier::restore(Held held) {
+    _editParams = std::move(held.editParams);
+    _validParams = std::move(held.validParams);
+    notifyListeners();
+}
+
 void RegionParameterPageNotifier::clear() {
     _editParams.clear();
     notifyListeners();

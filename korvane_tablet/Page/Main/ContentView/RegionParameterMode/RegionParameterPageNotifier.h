@@ -55,6 +55,15 @@ public:
     int regionCount(int area) const;
     const EditRegionParameterRecord* region(int area, int region) const;
 
+    // The values of every region with the valid names, to be put back whole by restore.
+    struct Held {
+        std::vector<std::vector<EditRegionParameterRecord>> editParams;
+        qor::OrderedMap<qor::ParameterDefinition> validParams;
+    };
+    Held held() const { return {_editParams, _validParams}; }
+    // Holds them again, then notifies.
+    void restore(Held held);
+
     // --- values --------------------------------------------------------------
     void setParameter(const qor::RegionParameterEntry& entry, bool discardEdit = false);
     std::optional<std::int64_t> editValue(int area, int region, const std::string& name) const;
