@@ -230,10 +230,11 @@ std::vector<Step> logWithAnEmptySettingsRecordOverAnEditedProject() {
 std::vector<Step> projectSavedAfterAFailedConnection(Read read) {
     Step edited = edit("A.plom");
     Step typed = editSkip(5, kEditArc, "A.plom", kAreaAndSensorEdited);
-    Step failing = connectFailing(read, kEditArc, "");
+    Step failing = connectFailing(read, kEditArc, "A.plom");
     failing.marks = kAreaAndSensorEdited;
     failing.pageSkip = 5;
-    Step saved = save("E.plom", true, kEditArc);
+    // The failed connection gave the project back with its file: Save writes to it.
+    Step saved = save("A.plom", false, kEditArc);
     saved.marks = "";
     saved.pageSkip = 5;
     saved.fileSkip = 5;

@@ -50,6 +50,11 @@ if [ "$ready" != ready ]; then
 fi
 
 export QT_QPA_PLATFORM=xcb
+# The keyboard library of X reads atom names with strndup over replies that end without a zero,
+# which is valid C but what AddressSanitizer's strict string checks refuse: off for X programs.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
+fi
 unset WAYLAND_DISPLAY
 "$@" &
 test_pid=$!
