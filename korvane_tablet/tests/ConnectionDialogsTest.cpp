@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -213,6 +214,42 @@ TEST_F(ConnectionSettings, LanConnectNeedsAValidAddressAndStoresIt) {
     EXPECT_EQ(result.commType, qor::CommType::ethernet);
     EXPECT_EQ(result.ipAddress, std::optional<QString>("192.168.1.20"));
     EXPECT_EQ(stored(preferences->ipAddress()), "192.168.1.20");
+}
+
+// Return in the address field is Connect: it connects to a valid address and does nothing with
+// one the Connect button refuses.
+TEST_F(ConnectionSettings, ReturnInTheAddressFieldIsConnect) {
+    struct Case {
+        const char* typed;
+        bool connects;
+    };
+    for (const Case c : {Case{"192.168.1.20", true}, Case{"10.0.0.300", false}}) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(QCoro::waitFor(preferences->commInterface().setValue("LAN")));
+        ASSERT_TRUE(QCoro::waitFor(preferences->ipAddress().setValue("10.0.0.7")));
+        auto dialog = make();
+        bool closedByReturn = false;
+        const auto result = runWith(dialog.show(screen.get()), "connectionDialog", [&] {
+            auto* field = control<QWidget>("ConnectionDialogIpAddress")->findChild<QLineEdit*>();
+            field->setFocus();
+            field->clear();
+            QTest::keyClicks(field, c.typed);
+            auto* connectButton = control<QPushButton>("ConnectionDialogConnect");
+            QSignalSpy pressed(connectButton, &QPushButton::clicked);
+            QTest::keyClick(field, Qt::Key_Return);
+            // The button's press is what the key did; the dialog then closes after the address is stored.
+            if (pressed.count() == 1) {
+                closedByReturn = waitUntil([] { return findByKey<QWidget>("connectionDialog") == nullptr; });
+            }
+            if (!closedByReturn) control<QPushButton>("ConnectionDialogCancel")->click();
+        });
+        EXPECT_EQ(closedByReturn, c.connects);
+        EXPECT_EQ(result.cancelled, !c.connects);
+        if (c.connects) {
+            EXPECT_EQ(result.ipAddress, std::optional<QString>(c.typed));
+        }
+        EXPECT_EQ(stored(preferences->ipAddress()), c.connects ? c.typed : "10.0.0.7");
+    }
 }
 
 // Escape is the dialog's Cancel: it closes with nothing chosen, the typed address not stored.

@@ -1,9 +1,12 @@
 #include "Page/Main/RootPage.h"
 
 #include <QCoroTask>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
 
 #include "Dialog/MessageDialog.h"
 #include "Page/Main/UnhandledError.h"
@@ -36,6 +39,34 @@
 #include "Page/Preference/LocalDatabaseProvider.h"
 
 namespace app {
+
+namespace root_page_detail {
+
+// Calls `then` once, when the window is first exposed; goes with the window or the page.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QWindow* window, QObject* owner, std::function<void()> then)
+        : QObject(owner), _window(window), _then(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _window && event->type() == QEvent::Expose && _window->isExposed()) {
+            _window->removeEventFilter(this);
+            auto then = std::move(_then);
+            deleteLater();
+            if (then) then();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWindow> _window;
+    std::function<void()> _then;
+};
+
+}  // namespace root_page_detail
 
 RootPage::RootPage(std::unique_ptr<HardwareAccessor> hardwareAccessor, LocalDatabaseProvider& preferences,
                    WindowManager& windowManager, Setup setup, QWidget* parent)
@@ -377,19 +408,27 @@ void RootPage::showEvent(QShowEvent* event) {
 }
 
 // The window has drawn its first frame once it is exposed and the paint that follows
-// has run; until then the task waits in short steps.
+// has run; until then the window system's expose of the window is awaited.
 void RootPage::runAfterFirstFrame() {
     QPointer<RootPage> self(this);
-    const QWindow* handle = window()->windowHandle();
-    if (!handle || !handle->isExposed()) {
-        QTimer::singleShot(20, this, [this, self] {
-            if (self) runAfterFirstFrame();
+    auto start = [this, self] {
+        QTimer::singleShot(0, this, [this, self] {
+            if (self) UnhandledError::over(this).start(_logic.afterFirstFrame(QPointer<QWidget>(this)));
         });
+    };
+    QWindow* handle = window()->windowHandle();
+    if (handle && handle->isExposed()) {
+        start();
         return;
     }
-    QTimer::singleShot(0, this, [this, self] {
-        if (self) UnhandledError::over(this).start(_logic.afterFirstFrame(QPointer<QWidget>(this)));
-    });
+    // Not shown yet by the window system (a window manager maps it a little later): the first
+    // expose starts the task, once.
+    if (!handle) {
+        window()->winId();
+        handle = window()->windowHandle();
+    }
+    if (!handle) return;
+    new root_page_detail::FirstExpose(handle, this, std::move(start));
 }
 
 }  // namespace app

@@ -274,6 +274,9 @@ QCoro::Task<ConnectionSettingsResult> ConnectionSettingsDialog::show(QWidget* co
     }
     column->addLayout(actions);
     dialog->setCancelButton(cancel);
+    // Return where no button has the keyboard (the address just typed) is Connect; a disabled
+    // Connect leaves it without effect.
+    open->connect->setDefault(true);
 
     // The result the dialog closes with, set by Connect or Cancel.
     auto result = std::make_shared<ConnectionSettingsResult>(cancelled);
