@@ -13,12 +13,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "AreaDragScene.h"
@@ -50,6 +52,7 @@ public:
     bool released = false;
     int moves = 0;
     std::vector<double> perMoveMs;
+    std::function<void()> onRelease;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -70,6 +73,7 @@ protected:
             if (!pressed) break;
             if (moves > 0) perMoveMs.push_back((now - _workAtLast) / 1e6);
             released = true;
+            if (onRelease) onRelease();
             break;
         default:
             break;
@@ -132,7 +136,6 @@ void BM_VertexDragThroughTheWindowSystem(benchmark::State& state) {
         edits = 0;
         scene.thumbnails().count = 0;
         QElapsedTimer sinceTick;
-        QElapsedTimer sinceRelease;
         QElapsedTimer whole;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
@@ -141,18 +144,33 @@ void BM_VertexDragThroughTheWindowSystem(benchmark::State& state) {
             if (arrivals.pressed) maxGapMs = std::max(maxGapMs, sinceTick.nsecsElapsed() / 1e6);
             sinceTick.restart();
         });
+        // The window thread sleeps in its event loop between events: the drag has settled 300 ms
+        // after the release once xdotool has ended (or the guard gave up).
+        QEventLoop loop;
         QProcess pointer;
+        QTimer afterRelease;
+        afterRelease.setSingleShot(true);
+        afterRelease.setInterval(300);
+        QTimer guard;
+        guard.setSingleShot(true);
+        bool settled = false;
+        const auto settle = [&] {
+            settled = arrivals.released && !afterRelease.isActive() && pointer.state() == QProcess::NotRunning;
+            if (settled) loop.quit();
+        };
+        arrivals.onRelease = [&] { afterRelease.start(); };
+        QObject::connect(&afterRelease, &QTimer::timeout, &loop, settle);
+        QObject::connect(&pointer, &QProcess::finished, &loop, settle);
+        QObject::connect(&pointer, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) loop.quit();
+        });
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
         pointer.start(QStringLiteral("xdotool"), commands);
         whole.start();
         sinceTick.start();
         ticker.start();
-        bool settled = false;
-        while (!settled && whole.elapsed() < 120000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            if (arrivals.released && !sinceRelease.isValid()) sinceRelease.start();
-            settled = sinceRelease.isValid() && sinceRelease.elapsed() >= 300 &&
-                      pointer.state() == QProcess::NotRunning;
-        }
+        guard.start(120000);
+        loop.exec();
         ticker.stop();
         pointer.waitForFinished(60000);
         if (!settled || pointer.exitCode() != 0) {
