@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Page/Keys/LogRecorderKey.h"
+#include "WindowSystemInput.h"
 #include "support/program/RecordingRun.h"
 
 using namespace hostprocess;
@@ -49,4 +50,54 @@ TEST_F(ScanLogEndProgramTest, StopOnASlowDiskWritesEveryScanTaken) {
     EXPECT_EQ(records.timestamps, sentFrom(records.timestamps.front()))
         << "every scan sent while recording is in the file, in order";
     ASSERT_TRUE(program.clickButton(saved, QStringLiteral("OK")));
+}
+
+// A recording split into a second file (the split interval as short as the settings allow,
+// 10 minutes, reached by the wall clock jumping ahead, as a clock set by hand does) on a slow
+// disk, then Stop: both files are written whole, the second one after its own header, every
+// scan sent is in one of them in order, no file is told missing scans; and the program, closed
+// afterwards, ends without waiting for any write.
+TEST_F(ScanLogEndProgramTest, ASplitRecordingWritesEveryFileWhole) {
+    QProcessEnvironment disk;
+    disk.insert(QStringLiteral("KO_SLOW_DISK_BYTES_PER_SECOND"), QStringLiteral("150000"));
+    disk.insert(QStringLiteral("KO_SLOW_DISK_CLOCK_JUMP_SECONDS"), QStringLiteral("610"));
+    disk.insert(QStringLiteral("KO_SLOW_DISK_CLOCK_JUMP_WHEN"), trigger(QStringLiteral("jump")));
+    ASSERT_NO_FATAL_FAILURE(startProgram(disk, 10));
+    ASSERT_NO_FATAL_FAILURE(connectToSensor());
+    ASSERT_NO_FATAL_FAILURE(pressRecord());
+    ASSERT_TRUE(waitForScans(150));
+    ASSERT_TRUE(makeFile(trigger(QStringLiteral("jump"))));
+    ASSERT_TRUE(waitForScans(150));
+    ASSERT_NO_FATAL_FAILURE(holdScans());
+    const int stopped = program.lineCount();
+    ASSERT_TRUE(program.click(QStringLiteral("toolBar.measure.record")));
+    ASSERT_TRUE(program.waitFor(QStringLiteral("probe: hidden StatusLabelRec"), stopped));
+    resumeScans();
+    const QString saved = app::LogRecorderKey().successfullyStop().value();
+    ASSERT_TRUE(program.waitFor(QStringLiteral("probe: shown ") + saved, stopped));
+    EXPECT_TRUE(toldNotIn(stopped).empty());
+    EXPECT_EQ(program.ask(QStringLiteral("lines ") + saved, QStringLiteral("lines ")),
+              QStringLiteral("lines ") + saved + QStringLiteral(" Log file saved."));
+
+    const QStringList files = logFiles();
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    std::vector<std::int64_t> kept;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const LogRecords records = readLog(file);
+        EXPECT_FALSE(records.endsInsideRecord);
+        EXPECT_GE(records.timestamps.size(), 50u);
+        kept.insert(kept.end(), records.timestamps.begin(), records.timestamps.end());
+    }
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept, sentFrom(kept.front())) << "every scan sent while recording is in a file, in order";
+
+    ASSERT_TRUE(program.clickButton(saved, QStringLiteral("OK")));
+    ASSERT_TRUE(program.waitFor(QStringLiteral("probe: hidden ") + saved, stopped));
+    const int closing = program.lineCount();
+    ASSERT_TRUE(ko_test::pressKeys({QStringLiteral("alt+F4")}));
+    ASSERT_TRUE(program.waitForExit()) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(said(QStringLiteral("File service: closing before the disk finished"), closing));
 }

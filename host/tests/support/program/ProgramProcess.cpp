@@ -22,6 +22,11 @@ bool ProgramProcess::start(QProcessEnvironment environment, const QStringList& p
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':')) +
                            QStringLiteral("verify_asan_link_order=0"));
+    // The leaks the program is known to leave when it ends during a measurement.
+    QStringList leaks = environment.value(QStringLiteral("LSAN_OPTIONS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    leaks.removeIf([](const QString& option) { return option.startsWith(QStringLiteral("suppressions=")); });
+    leaks.prepend(QStringLiteral("suppressions=" KO_PROGRAM_LEAKS_PATH));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), leaks.join(QLatin1Char(':')));
     _process.setProcessEnvironment(environment);
     QObject::connect(&_process, &QProcess::readyReadStandardOutput, &_process, [this] { readOutput(); });
     QObject::connect(&_process, &QProcess::readyReadStandardError, &_process,
@@ -151,7 +156,7 @@ QString ProgramProcess::transcript() const {
         if (!line.startsWith(QStringLiteral("probe: at ")) && !line.startsWith(QStringLiteral("probe: pong "))) shown << line;
     }
     return shown.join(QLatin1Char('\n')) + QStringLiteral("\n--- standard error (tail) ---\n") +
-           QString::fromUtf8(_errors.right(4000));
+           QString::fromUtf8(_errors.right(60000));
 }
 
 }  // namespace hostprocess
