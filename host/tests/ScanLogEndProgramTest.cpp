@@ -45,6 +45,7 @@ TEST_F(ScanLogEndProgramTest, StopOnASlowDiskWritesEveryScanTaken) {
     ASSERT_EQ(files.size(), 1);
     const LogRecords records = readLog(files.first());
     EXPECT_FALSE(records.endsInsideRecord);
+    EXPECT_EQ(records.refusedLines, 0);
     ASSERT_FALSE(records.timestamps.empty());
     EXPECT_GE(records.timestamps.size(), 200u);
     EXPECT_EQ(records.timestamps, sentFrom(records.timestamps.front()))
@@ -86,6 +87,7 @@ TEST_F(ScanLogEndProgramTest, ASplitRecordingWritesEveryFileWhole) {
         SCOPED_TRACE(file.toStdString());
         const LogRecords records = readLog(file);
         EXPECT_FALSE(records.endsInsideRecord);
+        EXPECT_EQ(records.refusedLines, 0);
         EXPECT_GE(records.timestamps.size(), 50u);
         kept.insert(kept.end(), records.timestamps.begin(), records.timestamps.end());
     }

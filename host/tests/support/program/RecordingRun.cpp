@@ -7,9 +7,11 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 
 #include "DefaultSensor.h"
@@ -136,6 +138,32 @@ bool RecordingRun::waitForScans(int count) {
     return sent() >= target;
 }
 
+bool RecordingRun::waitForRecords(std::size_t count) {
+    const auto enough = [&] {
+        const QStringList files = logFiles();
+        return !files.isEmpty() && readLog(files.first()).timestamps.size() >= count;
+    };
+    QFileSystemWatcher watcher;
+    watcher.addPath(folder.path());
+    for (const QString& file : logFiles()) watcher.addPath(file);
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto check = [&] {
+        for (const QString& file : logFiles()) {
+            if (!watcher.files().contains(file)) watcher.addPath(file);
+        }
+        if (enough()) loop.quit();
+    };
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, check);
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, check);
+    if (enough()) return true;
+    limit.start(kStepBound);
+    loop.exec();
+    return enough();
+}
+
 void RecordingRun::resumeScans() { _device->scans().paused = false; }
 
 std::vector<std::int64_t> RecordingRun::sentFrom(std::int64_t first) const {
@@ -162,10 +190,15 @@ LogRecords RecordingRun::readLog(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return records;
     qor::QlxParser parser;
     const QByteArray bytes = file.readAll();
-    for (const QByteArray& line : bytes.split('\n')) parser.add(line.toStdString());
+    for (const QByteArray& line : bytes.split('\n')) {
+        try {
+            parser.add(line.toStdString());
+        } catch (const std::exception&) {
+            ++records.refusedLines;
+        }
+    }
     parser.finish();
     records.endsInsideRecord = parser.endsInsideRecord();
-    records.hasHeader = parser.inRecords() || !bytes.isEmpty();
     while (auto record = parser.removeFirstRecord()) records.timestamps.push_back(record->measurementData.timestamp);
     return records;
 }

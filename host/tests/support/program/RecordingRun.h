@@ -22,7 +22,8 @@ namespace hostprocess {
 struct LogRecords {
     std::vector<std::int64_t> timestamps;
     bool endsInsideRecord = false;
-    bool hasHeader = false;
+    // Lines the reader refused (a file read while it is written may end inside a line).
+    int refusedLines = 0;
 };
 
 // A scan-log recording made by the whole program, as a process of its own, against the
@@ -54,6 +55,9 @@ protected:
     int sent() const { return static_cast<int>(_stamps.size()); }
     // Until `count` scans more than now have been sent (false: the bound passed first).
     bool waitForScans(int count);
+    // Until the first scan log in the folder holds `count` whole records (false: the bound
+    // passed first); woken by each change of the folder or the file.
+    bool waitForRecords(std::size_t count);
 
     // The scan logs in the folder, in the order of their names (their start times).
     QStringList logFiles() const;
