@@ -95,6 +95,7 @@ struct DiskFailure {
     const char* name;
     const char* setting;  // the slow disk's trigger for the failure
     bool full;
+    const char* disk;  // what the slow disk says when it fails
 };
 
 void PrintTo(const DiskFailure& failure, std::ostream* out) { *out << failure.name; }
@@ -122,6 +123,7 @@ TEST_P(ScanLogDiskFailureTest, TheMessageCountsTheScansNotInTheFile) {
     const QString message = failure.full ? keys.lackOfSpace().value() : keys.failedToWrite().value();
     ASSERT_TRUE(program.waitFor(QStringLiteral("probe: shown ") + message, failed));
     const QString lines = program.ask(QStringLiteral("lines ") + message, QStringLiteral("lines "));
+    EXPECT_TRUE(said(QString::fromLatin1(failure.disk), failed)) << "the disk did not fail as set";
 
     const QStringList files = logFiles();
     ASSERT_EQ(files.size(), 1);
@@ -153,6 +155,7 @@ TEST_P(ScanLogDiskFailureTest, TheMessageCountsTheScansNotInTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, ScanLogDiskFailureTest,
-                         ::testing::Values(DiskFailure{"full", "KO_SLOW_DISK_FULL_WHEN", true},
-                                           DiskFailure{"readOnly", "KO_SLOW_DISK_READ_ONLY_WHEN", false}),
+                         ::testing::Values(DiskFailure{"full", "KO_SLOW_DISK_FULL_WHEN", true, "slow-disk: the disk is full"},
+                                           DiskFailure{"readOnly", "KO_SLOW_DISK_READ_ONLY_WHEN", false,
+                                                       "slow-disk: the folder is read-only"}),
                          [](const ::testing::TestParamInfo<DiskFailure>& info) { return std::string(info.param.name); });

@@ -20,7 +20,7 @@
 //   KO_SLOW_DISK_CLOCK_JUMP_AFTER_MS  ... from this long after the first write, or
 //   KO_SLOW_DISK_CLOCK_JUMP_WHEN   ... from the moment a file of this path exists
 // Each first event (the first write, the disk full, read-only, the clock jump) is told
-// once on standard error with the prefix "slow-disk: ".
+// once on standard output with the prefix "slow-disk: ".
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -110,10 +110,11 @@ std::int64_t monotonicNs() {
     return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
-// Told on standard error by the system call alone: no buffer of the program is touched.
+// Told on standard output, a whole line in one system call: no buffer of the program is
+// touched.
 void tell(const std::string& text) {
     const std::string line = "slow-disk: " + text + "\n";
-    syscall(SYS_write, 2, line.data(), line.size());
+    syscall(SYS_write, 1, line.data(), line.size());
 }
 
 std::int64_t number(const char* name, std::int64_t absent) {

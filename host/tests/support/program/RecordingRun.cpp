@@ -113,6 +113,10 @@ void RecordingRun::pressRecord() {
     program.ask(QStringLiteral("watch ") + label, QStringLiteral("state ") + label);
     ASSERT_TRUE(program.click(QStringLiteral("toolBar.measure.record")));
     ASSERT_TRUE(program.waitFor(QStringLiteral("probe: shown ") + label, from)) << "no REC";
+    // The file's header goes through the slow disk.
+    ASSERT_TRUE(program.waitForLine(
+        [&](const QString& line) { return line.startsWith(QStringLiteral("slow-disk: first write under ") + folder.path()); }, from))
+        << "the recording's writes do not go through the slow disk";
 }
 
 void RecordingRun::holdScans() {

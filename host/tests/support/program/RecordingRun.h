@@ -44,7 +44,8 @@ protected:
     // Through the window: the start-up dialog's "connect", the connection dialog's Connect
     // (the address is the preference), until the monitor streams the sensor's scans.
     void connectToSensor();
-    // The record button, until the status bar shows REC.
+    // The record button, until the status bar shows REC and the file's first write has gone
+    // through the slow disk.
     void pressRecord();
     // The sensor sends no more scans (the program has taken every scan sent), or again.
     void holdScans();
