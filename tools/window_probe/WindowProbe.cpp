@@ -17,6 +17,8 @@
 //   watch NAME         probe: state NAME shown|hidden enabled|disabled now, and each change
 //                                              after as above
 //   ping TOKEN         probe: pong TOKEN       answered from the program's event loop
+// A window without an objectName is called by its class in angle brackets, as
+// "<inputs::MessageAlertDialog>".
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
