@@ -28,6 +28,7 @@
 #include "Page/Logger/LogRecorder.h"
 #include "Page/Logger/Logger.h"
 #include "Page/Logger/LoggerNotifier.h"
+#include "Page/Logger/WriteIsolateWrapper.h"
 #include "Page/Preference/SharedPreferencesProvider.h"
 #include "i18n/LocaleSettings.h"
 #include "support/DialogAnswers.h"
@@ -173,6 +174,28 @@ TEST(WriteWorker, OverlappingWritesAreAllAnsweredInOrderAndAFailedWriteIsFalse) 
     EXPECT_FALSE(manager->isRunning());
     EXPECT_FALSE(QCoro::waitFor(manager->invoke(log, "after")));
     QCoro::waitFor(manager->close());  // returns at once
+}
+
+// The end of a recording takes back the writes of a file whose worker is still being
+// started (a split under way): that worker writes nothing once it is up, not even the new
+// file's header, so the disk is left nothing of the recording to write.
+TEST(WriteWorkers, ATakeBackWhileANewWorkerStartsLeavesItNothingToWrite) {
+    engine::Messenger messenger;
+    TempFolderHost host(messenger);
+    HeldDiskWrites disk(messenger);
+    disk.hold();
+    WriteIsolateWrapper writers(&messenger);
+    const QString second = host.path("second.qlx");
+    QCoro::Task<bool> making = writers.make(second, QStringLiteral("[header]\r\n"));
+    const auto dropped = QCoro::waitFor(writers.dropWrites({second}));
+    ASSERT_TRUE(spinUntil([&] { return making.isReady() || disk.held() > 0; }));
+    EXPECT_EQ(disk.held(), 0u) << "the new worker wrote its header after the take-back";
+    disk.release();
+    EXPECT_FALSE(QCoro::waitFor(making));
+    EXPECT_FALSE(QFileInfo::exists(second));
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped.front().first, second);
+    ASSERT_TRUE(spinUntil([&] { return writers.runningWorkers() == 0 && !writers.hasManager(); }));
 }
 
 TEST(LoggerFileName, TheLabelKeepsOnlySafeCharacters) {

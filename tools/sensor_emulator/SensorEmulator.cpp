@@ -60,8 +60,12 @@ SensorEmulator::SensorEmulator() {
 
 SensorEmulator::~SensorEmulator() { stop(); }
 
-bool SensorEmulator::start(quint16 port) {
-    if (!_server.listen(QHostAddress::LocalHost, port)) return false;
+bool SensorEmulator::start(quint16 port) { return start(port, QHostAddress(QHostAddress::LocalHost)); }
+
+bool SensorEmulator::start(quint16 port, const QHostAddress& loopback) {
+    if (!loopback.isLoopback() || loopback.protocol() != QAbstractSocket::IPv4Protocol) return false;
+    _address = loopback;
+    if (!_server.listen(_address, port)) return false;
     _port = _server.serverPort();
     return true;
 }
@@ -82,7 +86,7 @@ void SensorEmulator::pauseListening() { _server.close(); }
 
 bool SensorEmulator::resumeListening() {
     if (_server.isListening()) return true;
-    return _server.listen(QHostAddress::LocalHost, _port);
+    return _server.listen(_address, _port);
 }
 
 DefaultSensor& SensorEmulator::installDefaultSensor(SensorModelKind model) {

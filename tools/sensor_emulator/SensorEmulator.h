@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -47,6 +48,10 @@ public:
 
     // Listens on 127.0.0.1:port; port 0 lets the system choose (see port()).
     bool start(quint16 port = 0);
+    // Listens on another address of the loopback network (127.x.y.z), so that a test can
+    // take a fixed port that another run on the same machine holds on 127.0.0.1. Any
+    // other address is refused (false).
+    bool start(quint16 port, const QHostAddress& loopback);
     void stop();
     quint16 port() const { return _port; }
 
@@ -101,6 +106,7 @@ private:
     EmulatorModel _model;
     QTcpServer _server;
     quint16 _port = 0;
+    QHostAddress _address{QHostAddress::LocalHost};
     std::map<std::string, CommandHandler> _handlers;
     std::map<std::string, Fault> _faults;
     std::vector<QPointer<QTcpSocket>> _clients;

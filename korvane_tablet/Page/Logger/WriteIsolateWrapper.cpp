@@ -20,8 +20,15 @@ WriteIsolateWrapper::~WriteIsolateWrapper() {
 
 QCoro::Task<bool> WriteIsolateWrapper::make(QString path, QString text) {
     const auto state = _state;
+    const int takeBacks = state->takeBacks;
     std::unique_ptr<WriteIsolateManager> manager = co_await WriteIsolateManager::make(_token);
     if (!manager) co_return false;
+    // The writes were taken back while this worker started: it writes nothing, so the
+    // disk is left nothing of the recording to do.
+    if (state->takeBacks != takeBacks) {
+        UnhandledError::over(nullptr).start(retire(state, std::move(manager)));
+        co_return false;
+    }
     WriteIsolateManager* fresh = manager.get();
     state->paths.emplace_back(fresh, path);
     state->starting.push_back(fresh);
@@ -53,6 +60,7 @@ void WriteIsolateWrapper::closeLater() {
 
 QCoro::Task<std::vector<std::pair<QString, qint64>>> WriteIsolateWrapper::dropWrites(std::vector<QString> paths) {
     const auto state = _state;
+    ++state->takeBacks;
     for (const auto& entry : state->paths) {
         if (std::find(paths.begin(), paths.end(), entry.second) == paths.end()) paths.push_back(entry.second);
     }

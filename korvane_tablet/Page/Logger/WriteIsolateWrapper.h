@@ -31,8 +31,8 @@ public:
 
     // Starts a write worker and writes `text` (the file's header) as its first
     // write. True only when the worker started and the text was written; when the
-    // header could not be written the new worker is ended again and the one held
-    // before stays.
+    // header could not be written, or the writes were taken back (dropWrites) while the
+    // worker started, the new worker is ended again and the one held before stays.
     QCoro::Task<bool> make(QString path, QString text);
 
     // One write through the worker held; false without one.
@@ -62,6 +62,8 @@ private:
         std::vector<WriteIsolateManager*> starting;
         // The file each worker writes.
         std::vector<std::pair<const WriteIsolateManager*, QString>> paths;
+        // How many times the writes were taken back: a worker started meanwhile writes nothing.
+        int takeBacks = 0;
     };
     static QCoro::Task<> retire(std::shared_ptr<State> state, std::unique_ptr<WriteIsolateManager> manager);
 
