@@ -78,6 +78,7 @@ enum class Act {
     readAll,         // Communication > Read All from the area editor, its question answered Yes
     sensorHolds,     // the sensor, restarted or changed by another tool, holds the skip count `skip`
     sensorDrops,     // the sensor closes the link by itself and comes back (restarted) holding `skip`
+    readAllDropped,  // Read All, during which the sensor closes the link at its sensor parameter read
 };
 
 // The read the sensor is silent to.
@@ -149,6 +150,7 @@ Step editSkip(int skip, int shows, const char* title, const char* marks) {
 Step readAll(int shows) { return {.act = Act::readAll, .shows = shows}; }
 Step sensorHolds(int skip, int shows) { return {.act = Act::sensorHolds, .shows = shows, .skip = skip}; }
 Step sensorDrops(int skip, int shows) { return {.act = Act::sensorDrops, .shows = shows, .skip = skip}; }
+Step readAllDropped(int shows) { return {.act = Act::readAllDropped, .shows = shows}; }
 
 // The pages are what they were: the window names the project file again, nothing is marked.
 Step failingAt(Read read) {
@@ -263,6 +265,24 @@ std::vector<Step> projectSavedAfterAFailedConnection(Read read) {
     return {open("A.plom", kProjectAArc), edited, typed, failing, saved, back, written};
 }
 
+// A Read All the sensor ends by dropping the link leaves no discard in force and gives up nothing
+// of what the user types after it: once the link is made again the question names both pages and
+// Write All writes them.
+std::vector<Step> editsAfterAReadAllTheSensorEnded() {
+    Step dropped = readAllDropped(kSensorArc);
+    dropped.marks = "";
+    Step typed = editSkip(3, kSensorArc, "", "Sensor Settings");
+    Step edited = edit();
+    edited.marks = kAreaAndSensorEdited;
+    Step back = connect(1, Question::listsAreas, kEditArc);
+    back.asks = kAreaAndSensorEdited;
+    back.marks = kAreaAndSensorEdited;
+    back.pageSkip = 3;
+    Step written = writeAll(kEditArc);
+    written.sensorSkip = 3;
+    return {connect(1, Question::none, kSensorArc), dropped, typed, edited, back, written};
+}
+
 // The steps as a user took them: the skip count typed before the arc, and a connection the sensor
 // ends at its information read, by silence or by closing the link.
 std::vector<Step> projectSavedAfterTheSensorFailedItsInformationRead(bool drops) {
@@ -290,6 +310,7 @@ const std::vector<Walk>& lifeWalks() {
     static const std::vector<Walk> walks = {
         {"sensorChangedAfterAReadAll", sensorChangedAfterAReadAll()},
         {"sensorRestartedAfterAReadAll", sensorRestartedAfterAReadAll()},
+        {"editsAfterAReadAllTheSensorEnded", editsAfterAReadAllTheSensorEnded()},
         {"skipThenArcSavedAfterASilentInformationRead", projectSavedAfterTheSensorFailedItsInformationRead(false)},
         {"skipThenArcSavedAfterTheLinkDroppedAtTheInformationRead",
          projectSavedAfterTheSensorFailedItsInformationRead(true)},
@@ -682,6 +703,24 @@ protected:
                 char text[8];
                 std::snprintf(text, sizeof text, "%02X", step.skip);
                 emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count")->value = text;
+                break;
+            }
+            case Act::readAllDropped: {
+                ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::areaEditor));
+                emulator::Fault drop;
+                drop.closeInstead = true;
+                drop.times = 1;
+                sensor.setFault("CR", drop);
+                ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                                      QStringLiteral("menuBar.connection.readAll")));
+                const RootPageNotifier& state = root().sharedState().rootPageNotifier();
+                const bool ended = answerUntil([&] {
+                    return !connected() && !state.isReadingFromSensor() && !shelltest::waitForDialog(20);
+                }, 0);
+                sensor.clearFaults();
+                ASSERT_TRUE(ended) << shown.join('|').toStdString();
+                // Nothing the sensor-side holders take afterwards replaces an edit.
+                EXPECT_FALSE(state.editDiscardFlag());
                 break;
             }
             case Act::sensorDrops: {
