@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,8 @@ enum class Act {
     editSkip,        // Sensor Settings: the scan skip count takes `skip`
     readAll,         // Communication > Read All from the area editor, its question answered Yes
     sensorHolds,     // the sensor, restarted or changed by another tool, holds the skip count `skip`
+    sensorDrops,     // the sensor closes the link by itself and comes back (restarted) holding `skip`
+    readAllDropped,  // Read All, during which the sensor closes the link at its sensor parameter read
 };
 
 // The read the sensor is silent to.
@@ -92,6 +95,7 @@ struct Step {
     int answer = 1;           // connect: 0 loads the sensor's values, 1 keeps the edits
     Question question = Question::notChecked;
     Read read = Read::none;
+    bool drops = false;       // connectFailing: the sensor closes the link at the read, not silent
     bool asksWhere = false;   // save: the save dialog was shown
     // The pages marked as edited afterwards, by name, '|' between; not checked when null. Close:
     // the pages its question lists.
@@ -145,6 +149,8 @@ Step editSkip(int skip, int shows, const char* title, const char* marks) {
 }
 Step readAll(int shows) { return {.act = Act::readAll, .shows = shows}; }
 Step sensorHolds(int skip, int shows) { return {.act = Act::sensorHolds, .shows = shows, .skip = skip}; }
+Step sensorDrops(int skip, int shows) { return {.act = Act::sensorDrops, .shows = shows, .skip = skip}; }
+Step readAllDropped(int shows) { return {.act = Act::readAllDropped, .shows = shows}; }
 
 // The pages are what they were: the window names the project file again, nothing is marked.
 Step failingAt(Read read) {
@@ -205,6 +211,18 @@ std::vector<Step> sensorChangedAfterAReadAll() {
             sensorHolds(0, kEditArc), back, writtenAgain};
 }
 
+// The same with the link ended by the sensor itself: it drops the link while measuring and comes
+// back, restarted, holding the skip count 0.
+std::vector<Step> sensorRestartedAfterAReadAll() {
+    std::vector<Step> steps = sensorChangedAfterAReadAll();
+    Step dropped = sensorDrops(0, kEditArc);
+    dropped.marks = "Area Settings";
+    dropped.pageSkip = 3;
+    steps.erase(steps.begin() + 5, steps.begin() + 7);
+    steps.insert(steps.begin() + 5, dropped);
+    return steps;
+}
+
 // "Discard the edit and load the settings?" answered Yes for a log whose settings record is
 // empty: nothing of the edit is left, in the pages, the saved file or the next connection.
 std::vector<Step> logWithAnEmptySettingsRecordOverAnEditedProject() {
@@ -247,9 +265,55 @@ std::vector<Step> projectSavedAfterAFailedConnection(Read read) {
     return {open("A.plom", kProjectAArc), edited, typed, failing, saved, back, written};
 }
 
+// A Read All the sensor ends by dropping the link leaves no discard in force and gives up nothing
+// of what the user types after it: once the link is made again the question names both pages and
+// Write All writes them.
+std::vector<Step> editsAfterAReadAllTheSensorEnded() {
+    Step dropped = readAllDropped(kSensorArc);
+    dropped.marks = "";
+    Step typed = editSkip(3, kSensorArc, "", "Sensor Settings");
+    Step edited = edit();
+    edited.marks = kAreaAndSensorEdited;
+    Step back = connect(1, Question::listsAreas, kEditArc);
+    back.asks = kAreaAndSensorEdited;
+    back.marks = kAreaAndSensorEdited;
+    back.pageSkip = 3;
+    Step written = writeAll(kEditArc);
+    written.sensorSkip = 3;
+    return {connect(1, Question::none, kSensorArc), dropped, typed, edited, back, written};
+}
+
+// The steps as a user took them: the skip count typed before the arc, and a connection the sensor
+// ends at its information read, by silence or by closing the link.
+std::vector<Step> projectSavedAfterTheSensorFailedItsInformationRead(bool drops) {
+    Step typed = editSkip(5, kProjectAArc, "A.plom", "Sensor Settings");
+    Step edited = edit("A.plom");
+    edited.marks = kAreaAndSensorEdited;
+    Step failing = connectFailing(Read::information, kEditArc, "A.plom");
+    failing.drops = drops;
+    failing.marks = kAreaAndSensorEdited;
+    failing.pageSkip = 5;
+    Step saved = save("A.plom", false, kEditArc);
+    saved.marks = "";
+    saved.pageSkip = 5;
+    saved.fileSkip = 5;
+    Step back = connect(1, Question::listsAreas, kEditArc);
+    back.asks = kAreaAndSensorEdited;
+    back.marks = kAreaAndSensorEdited;
+    back.pageSkip = 5;
+    Step written = writeAll(kEditArc);
+    written.sensorSkip = 5;
+    return {open("A.plom", kProjectAArc), typed, edited, failing, saved, back, written};
+}
+
 const std::vector<Walk>& lifeWalks() {
     static const std::vector<Walk> walks = {
         {"sensorChangedAfterAReadAll", sensorChangedAfterAReadAll()},
+        {"sensorRestartedAfterAReadAll", sensorRestartedAfterAReadAll()},
+        {"editsAfterAReadAllTheSensorEnded", editsAfterAReadAllTheSensorEnded()},
+        {"skipThenArcSavedAfterASilentInformationRead", projectSavedAfterTheSensorFailedItsInformationRead(false)},
+        {"skipThenArcSavedAfterTheLinkDroppedAtTheInformationRead",
+         projectSavedAfterTheSensorFailedItsInformationRead(true)},
         {"logWithAnEmptySettingsRecordOverAnEditedProject", logWithAnEmptySettingsRecordOverAnEditedProject()},
         {"projectSavedAfterAConnectionFailedAtTheInformation",
          projectSavedAfterAFailedConnection(Read::information)},
@@ -512,9 +576,10 @@ protected:
         ASSERT_TRUE(shelltest::waitForNoDialog());
     }
 
-    void connectFailing(Read read) {
+    void connectFailing(Read read, bool drops) {
         emulator::Fault silent;
-        silent.silent = true;
+        silent.silent = !drops;
+        silent.closeInstead = drops;
         const bool multi = _multiLayer;
         std::string header;
         switch (read) {
@@ -573,7 +638,7 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(connectToSensor(step.answer));
                 break;
             case Act::connectFailing:
-                ASSERT_NO_FATAL_FAILURE(connectFailing(step.read));
+                ASSERT_NO_FATAL_FAILURE(connectFailing(step.read, step.drops));
                 break;
             case Act::disconnect:
                 ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
@@ -638,6 +703,35 @@ protected:
                 char text[8];
                 std::snprintf(text, sizeof text, "%02X", step.skip);
                 emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count")->value = text;
+                break;
+            }
+            case Act::readAllDropped: {
+                ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::areaEditor));
+                emulator::Fault drop;
+                drop.closeInstead = true;
+                drop.times = 1;
+                sensor.setFault("CR", drop);
+                ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                                      QStringLiteral("menuBar.connection.readAll")));
+                const RootPageNotifier& state = root().sharedState().rootPageNotifier();
+                const bool ended = answerUntil([&] {
+                    return !connected() && !state.isReadingFromSensor() && !shelltest::waitForDialog(20);
+                }, 0);
+                sensor.clearFaults();
+                ASSERT_TRUE(ended) << shown.join('|').toStdString();
+                // Nothing the sensor-side holders take afterwards replaces an edit.
+                EXPECT_FALSE(state.editDiscardFlag());
+                break;
+            }
+            case Act::sensorDrops: {
+                ASSERT_TRUE(connected());
+                char text[8];
+                std::snprintf(text, sizeof text, "%02X", step.skip);
+                emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count")->value = text;
+                sensor.closeClients();
+                // Whatever the program tells of the lost link is answered.
+                ASSERT_TRUE(answerUntil([&] { return !connected() && !shelltest::waitForDialog(20); }, 0))
+                    << shown.join('|').toStdString();
                 break;
             }
             case Act::close: {
@@ -1058,6 +1152,54 @@ TEST_P(OtherModelTest, EditsAreNamedAndKeptUnlessDiscarded) {
 
 INSTANTIATE_TEST_SUITE_P(Models, OtherModelTest, ::testing::ValuesIn(kModelMeetings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "The Scan skipping function is activated." follows a written skip count of 1 or more, once for
+// each Write All: whether the skip count alone was edited, nothing was (every value is written),
+// it was written with a value that reboots the sensor and links again, beside an area, or after
+// the link was made again over it.
+TEST_F(PageDataLifeWalk, EachWriteAllTellsTheScanSkippingOnce) {
+    const QString skipping = QStringLiteral("The Scan skipping function is activated.");
+    struct Write {
+        const char* name;
+        std::function<void()> before;
+    };
+    const auto set = [this](const char* name, std::int64_t value) {
+        root().editState().parameterPage().updateEditValue(name, qor::ParameterValue{value});
+    };
+    const auto skip = [&](std::int64_t value) { set("scan_skip_count", value); };
+    const Write writes[] = {
+        {"the skip count edited", [&] { skip(3); }},
+        {"nothing edited", [] {}},
+        {"with the measurement mode, which reboots the sensor",
+         [&] {
+             skip(4);
+             set("meas_mode", 0);
+         }},
+        {"beside an area", [&] {
+             skip(2);
+             setArc(kEditArc);
+         }},
+        {"after the link was made again over the edit", [&] {
+             skip(5);
+             perform(disconnect(kEditArc));
+             connectToSensor(1);
+         }},
+    };
+    describeSensor(kLifeSensors[0]);
+    openWindow({.messenger = &messenger});
+    ASSERT_NO_FATAL_FAILURE(connectToSensor(1));
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        ASSERT_NO_FATAL_FAILURE(write.before());
+        shelltest::spinEvents();
+        shown.clear();
+        ASSERT_NO_FATAL_FAILURE(writeAll());
+        int told = 0;
+        for (const QString& message : shown) told += static_cast<int>(message.count(skipping));
+        EXPECT_EQ(told, 1) << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Successfully wrote the all settings."))) << shown.join('|').toStdString();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Walks, PageDataLifeTest, ::testing::ValuesIn(lifeCases()), [](const auto& info) {
     return std::string(lifeWalks()[info.param.walk].name) + "_" + kLifeSensors[info.param.sensor].name;

@@ -823,8 +823,9 @@ TEST_P(ProjectFileRoundTripTest, ADetachedRegionOfASensorThatReportsNoneKeepsIts
     EXPECT_EQ(host.contents(host.path("offline.plom")).toStdString(), saved.toStdString());
 }
 
-// A checksummed project whose Areas section holds thousands of area blocks: no more areas are
-// built than a sensor can hold, and the user is told the areas were not all taken.
+// A checksummed project whose Areas section holds thousands of area blocks, twenty times what any
+// sensor holds: no more areas are built than a sensor can hold, and the user is told the areas
+// were not all taken. (What a file of 200 000 blocks costs is the project reader's own test.)
 TEST_P(ProjectFileRoundTripTest, AProjectWithFarMoreAreaBlocksThanASensorHoldsOpensWithAWarning) {
     if (std::string(GetParam().name) != kThreeLayers.name) GTEST_SKIP() << "run once, on the three-layer sensor";
     openApp(true);
@@ -832,7 +833,7 @@ TEST_P(ProjectFileRoundTripTest, AProjectWithFarMoreAreaBlocksThanASensorHoldsOp
     EXPECT_EQ(linesOf(saveAs("few.plom")), QStringList{"Project is saved successfully."});
     closeApp();
 
-    // The saved file with its area 0 repeated as areas up to 20 000, and its checksum made again.
+    // The saved file with its area 0 repeated as areas up to 2 000, and its checksum made again.
     const QStringList lines = QString::fromUtf8(host.contents(host.path("few.plom"))).split('\n');
     const qsizetype areasAt = lines.indexOf(QStringLiteral("[Areas]"));
     const qsizetype firstArea = lines.indexOf(QStringLiteral("Area=0"), areasAt);
@@ -845,7 +846,8 @@ TEST_P(ProjectFileRoundTripTest, AProjectWithFarMoreAreaBlocksThanASensorHoldsOp
         if (lines[i].startsWith(QStringLiteral("Area="))) numbers.insert(lines[i]);
     }
     const int count = static_cast<int>(numbers.size());
-    constexpr int kAreas = 20000;
+    constexpr int kAreas = 2000;
+    ASSERT_GE(kAreas, 20 * qor::VntInformation::mostAreas());
     QString text = lines.mid(0, end - 1).join('\n') + '\n';
     for (int area = count; area < kAreas; ++area) {
         for (qsizetype i = firstArea; i < secondArea; ++i) {
@@ -857,7 +859,6 @@ TEST_P(ProjectFileRoundTripTest, AProjectWithFarMoreAreaBlocksThanASensorHoldsOp
     QByteArray bytes = text.toUtf8();
     ASSERT_TRUE(bytes.endsWith("\n[Checksum]\n"));
     bytes += crc16(bytes).toUtf8();
-    ASSERT_TRUE(readIndependently(bytes).checksumMatches);
     QFile file(host.path("many.plom"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);

@@ -95,6 +95,26 @@ TEST(PlomAreas, AreasPastTheLimitAreCountedWithoutBeingBuilt) {
     EXPECT_EQ(withAreas({"Area=0", kRegion, "Area=1", kRegion}).areasLeftOut(), 0u);
 }
 
+// The areas are grouped once for every question asked of them; the answers still follow a limit
+// changed and a section read after an earlier question.
+TEST(PlomAreas, AnswersFollowTheLimitAndTheLinesAfterAnEarlierQuestion) {
+    PlomContents contents = withAreas({"Area=0", kRegion, "Area=1", kRegion, "Area=2", kRegion});
+    contents.setMaxAreas(1);
+    EXPECT_EQ(contents.areaData()->length(), 1);
+    EXPECT_EQ(contents.areasLeftOut(), 2u);
+    contents.setMaxAreas(2);
+    EXPECT_EQ(contents.areasLeftOut(), 1u);
+    EXPECT_EQ(contents.areaData()->length(), 2);
+    EXPECT_EQ(contents.areaParams(false)->length(), 2);
+    // A later Areas section replaces the first.
+    contents.add("[Areas]");
+    contents.add("Area=0");
+    contents.add(kRegion);
+    contents.add("[Checksum]");
+    EXPECT_EQ(contents.areasLeftOut(), 0u);
+    EXPECT_EQ(contents.areaData()->length(), 1);
+}
+
 TEST(PlomAreas, EmptySectionsGiveNoAreasAndMultiLayerComesFromTheFirstArea) {
     for (const auto& lines : std::vector<std::vector<std::string>>{{}, {"", ""}, {"", "Area=0", kRegion}}) {
         PlomContents contents = withAreas(lines);

@@ -20,6 +20,7 @@ struct Fault {
     std::vector<std::string> mergedAfter;        // further lines (without checksum) in the same write
     std::vector<std::string> unsolicitedBefore;  // lines (without checksum) written before the reply
     bool closeAfterReply = false;                // the emulator closes the link after replying
+    bool closeInstead = false;                   // the emulator closes the link without replying
     int times = -1;
 };
 

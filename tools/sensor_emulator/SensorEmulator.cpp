@@ -214,6 +214,10 @@ void SensorEmulator::_reply(QTcpSocket* socket, const std::string& header, Emula
         fault = it->second;
         if (it->second.times > 0) --it->second.times;
     }
+    if (fault.closeInstead) {
+        socket->disconnectFromHost();
+        return;
+    }
     if (fault.silent || reply.silent) return;
     if (fault.status) reply.status = *fault.status;
 

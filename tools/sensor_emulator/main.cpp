@@ -9,14 +9,20 @@
 // The password step is checked when KORVANE_BLE_KEY holds the key (32
 // hexadecimal digits or 16 characters) and --password gives the password;
 // otherwise every password request is refused.
+// Lines typed on standard input act out what the sensor does on its own (see EmulatorControl):
+// "drop" closes the links, "set scan_skip_count 00" changes what it holds.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 #include "DefaultSensor.h"
+#include "EmulatorControl.h"
 #include "SensorEmulator.h"
 
 namespace {
@@ -107,5 +113,28 @@ int main(int argc, char** argv) {
     std::printf("sensor-emulator (%s) listening on 127.0.0.1:%u\n", profile.name().c_str(),
                 static_cast<unsigned>(sensor.port()));
     std::fflush(stdout);
+
+    emulator::EmulatorControl control(sensor);
+    std::string typed;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            // Standard input has ended (or is not there): the sensor serves on without it.
+            input.setEnabled(false);
+            return;
+        }
+        typed.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = typed.find('\n')) != std::string::npos;) {
+            const std::string answer = control.handle(typed.substr(0, end));
+            typed.erase(0, end + 1);
+            if (answer.empty()) continue;
+            std::printf("sensor-emulator: %s\n", answer.c_str());
+            std::fflush(stdout);
+        }
+        // A line past any command's length is no command.
+        if (typed.size() > 4096) typed.clear();
+    });
     return app.exec();
 }

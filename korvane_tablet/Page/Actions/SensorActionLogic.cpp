@@ -316,8 +316,14 @@ QCoro::Task<> sensor_action_logic_detail::readAllSteps(QPointer<QWidget> context
         inputs::MessageDialog message(context);
         co_await message.showError(detail::messages().readFromSensor().error());
     }
-    if (RootPage::of(context)) state.setIsReadingFromSensor(false);
+    // The link went during the read: the pages keep what they hold, and no later value of the
+    // sensor-side holders replaces an edit.
+    if (RootPage::of(context)) {
+        state.setIsReadingFromSensor(false);
+        state.setEditDiscardFlag(false);
+    }
     hold.reading = false;
+    hold.discarding = false;
 }
 
 QCoro::Task<> sensor_action_logic_detail::writeAllSteps(QPointer<QWidget> context, TransferHold& hold) {

@@ -26,6 +26,7 @@ std::string withoutBrackets(std::string_view text) {
 }  // namespace
 
 void PlomContents::add(std::string_view line) {
+    _grouping.reset();
     if (!line.empty() && line.front() == '[') {
         if (!_element.lines.empty()) {
             _sections[_element.name] = std::move(_element.lines);
@@ -69,20 +70,28 @@ const std::vector<std::string> kNoLines;
 }  // namespace
 
 // The grouped lines of the Areas section, the first _maxAreas areas; none when it holds no areas.
-std::optional<std::vector<Grouping::Area>> PlomContents::_groupAreas() const {
+const Grouping::Limited* PlomContents::_grouped() const {
     const auto* lines = areaRecords();
     if (lines == nullptr || lines->empty() || lines->front().empty()) {
+        return nullptr;
+    }
+    if (!_grouping) {
+        _grouping = Grouping::byKey(*lines, "Area", "Layer", _maxAreas);
+    }
+    return &*_grouping;
+}
+
+std::optional<std::vector<Grouping::Area>> PlomContents::_groupAreas() const {
+    const Grouping::Limited* grouped = _grouped();
+    if (grouped == nullptr) {
         return std::nullopt;
     }
-    return Grouping::byKey(*lines, "Area", "Layer", _maxAreas).areas;
+    return grouped->areas;
 }
 
 std::size_t PlomContents::areasLeftOut() const {
-    const auto* lines = areaRecords();
-    if (lines == nullptr || lines->empty() || lines->front().empty()) {
-        return 0;
-    }
-    return Grouping::byKey(*lines, "Area", "Layer", _maxAreas).leftOut;
+    const Grouping::Limited* grouped = _grouped();
+    return grouped == nullptr ? 0 : grouped->leftOut;
 }
 
 std::optional<AreaData> PlomContents::areaData() {

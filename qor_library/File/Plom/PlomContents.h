@@ -37,7 +37,10 @@ public:
     std::optional<AreaData> areaData() override;
     // areaData and areaParams build at most this many areas, the first ones (no limit at first):
     // a file cannot make the program build more areas than a sensor can hold.
-    void setMaxAreas(std::size_t count) { _maxAreas = count; }
+    void setMaxAreas(std::size_t count) {
+        if (count != _maxAreas) _grouping.reset();
+        _maxAreas = count;
+    }
     // How many areas of the Areas section the limit left out.
     std::size_t areasLeftOut() const;
     std::optional<AreaParameterData> areaParams(bool skipFirstArea) override;
@@ -63,10 +66,15 @@ private:
     };
 
     std::optional<std::vector<Grouping::Area>> _groupAreas() const;
+    // The Areas section grouped under the present limit; none when the section holds no areas.
+    // Made once and kept until a line is added or the limit changes: a file of many thousand
+    // area blocks is gone through once, not once for each question asked of it.
+    const Grouping::Limited* _grouped() const;
 
     std::map<std::string, std::vector<std::string>, std::less<>> _sections;
     MapElement _element;
     std::size_t _maxAreas = std::numeric_limits<std::size_t>::max();
+    mutable std::optional<Grouping::Limited> _grouping;
 };
 
 }  // namespace qor

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EmulatorChecksum.h"
+#include "EmulatorControl.h"
 #include "SensorEmulator.h"
 
 using namespace emulator;
@@ -230,6 +231,33 @@ TEST_F(EmulatorFixture, RemoteCloseAfterReplyAndReboot) {
     ASSERT_TRUE(waitUntil([&] { return client->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].substr(0, 5), "#RB00");
+}
+
+TEST_F(EmulatorFixture, CloseInsteadOfAReplyEndsTheLinkWithNothingSent) {
+    Fault fault;
+    fault.closeInstead = true;
+    fault.times = 1;
+    sensor.setFault("IN", fault);
+    send("#IN");
+    ASSERT_TRUE(waitUntil([&] { return client->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(received.empty()) << received;
+}
+
+// What a person types to the running emulator: the sensor drops the link by itself, and holds a
+// value another tool (or a restart) gave it.
+TEST_F(EmulatorFixture, ControlLinesDropTheLinkAndChangeWhatTheSensorHolds) {
+    sensor.model().sensorParameters.push_back({"scan_skip_count", "2", "02", "U", "03"});
+    EmulatorControl control(sensor);
+    EXPECT_EQ(control.handle("get scan_skip_count"), "scan_skip_count=03");
+    EXPECT_EQ(control.handle("  set   scan_skip_count 00 "), "scan_skip_count=00");
+    send("#CRscan_skip_count");
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_THAT(lines()[0], HasSubstr("scan_skip_count=00"));
+    EXPECT_EQ(control.handle("set no_such_value 1"), "no sensor parameter no_such_value");
+    EXPECT_EQ(control.handle("set scan_skip_count"), "commands: drop | set NAME VALUE | get NAME");
+    EXPECT_EQ(control.handle(""), "");
+    EXPECT_EQ(control.handle("drop"), "closed 1 link(s)");
+    ASSERT_TRUE(waitUntil([&] { return client->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST(SensorEmulatorRefusalTest, RefusesTheFirstConnectionsThenAccepts) {
