@@ -38,6 +38,12 @@ bool clickAt(QPoint global) {
                        QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool doubleClickAt(QPoint global) {
+    return runXdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                       QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                       QStringLiteral("40"), QStringLiteral("1")});
+}
+
 unsigned long activeXWindow() {
     QByteArray output;
     if (!runXdotool({QStringLiteral("getactivewindow")}, &output)) return 0;

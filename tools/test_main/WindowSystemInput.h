@@ -18,6 +18,8 @@ bool pressKeys(const QStringList& keys);
 bool typeText(const QString& text);
 // A left click at a point of the screen.
 bool clickAt(QPoint global);
+// Two left clicks at a point of the screen, as a double click.
+bool doubleClickAt(QPoint global);
 // The X window that has the keyboard (0 when none or when the tool failed).
 unsigned long activeXWindow();
 

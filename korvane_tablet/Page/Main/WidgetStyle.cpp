@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "Dialog/LibraryStyle.h"
+
 namespace app {
 
 QString WidgetStyle::outlineButton() {
@@ -18,5 +20,7 @@ void WidgetStyle::applyOutlineButton(QPushButton* button) {
     button->setMinimumHeight(32);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
+
+QColor WidgetStyle::focusColor() { return inputs::LibraryStyle::primary(); }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QPushButton;
@@ -15,6 +16,10 @@ public:
 
     static QString outlineButton();
     static void applyOutlineButton(QPushButton* button);
+
+    // The mark of the control that has the keyboard: the teal of the settings library's fields.
+    static QColor focusColor();
+    static constexpr int focusFrameWidth = 2;
 };
 
 }  // namespace app

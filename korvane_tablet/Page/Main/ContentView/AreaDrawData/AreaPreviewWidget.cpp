@@ -24,6 +24,7 @@
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/EditorMode/AreaEditorKeys.h"
 #include "Page/Main/ContentView/EditorMode/EditorModePageNotifier.h"
+#include "Page/Main/FocusFrame.h"
 #include "Painter/Compound/AreaPreviewCanvasUnit.h"
 #include "i18n/LocaleSettings.h"
 
@@ -51,23 +52,6 @@ protected:
 
 private:
     std::function<void()> _onTap;
-};
-
-// The list's keyboard focus mark: a frame over the whole list, clear of the mouse.
-class FocusMark : public QWidget {
-public:
-    explicit FocusMark(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(QPen(QColor(0x00, 0x96, 0x88), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
 };
 
 // The list's header: its text cut with an ellipsis where the column is too narrow for it (the
@@ -113,9 +97,8 @@ AreaPreviewWidget::AreaPreviewWidget(ViewMode page, LayerDrawRecordNotifier& mod
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    _focusMark = new FocusMark(this);
+    _focusMark = new FocusFrame(this);
     _focusMark->setObjectName(AreaEditorKeys::previewFocusMark());
-    _focusMark->hide();
     _previews.setDrawer([this](int slot, QPainter& painter, QSizeF size) { drawSlot(slot, painter, size); });
     _subscriptions.push_back(_previews.listen([this] { scheduleRebuild(); }));
     // Of the page state and the edit model the rows show the current slot and the edit marks

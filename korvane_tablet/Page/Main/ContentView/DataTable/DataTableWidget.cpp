@@ -1,7 +1,6 @@
 #include "Page/Main/ContentView/DataTable/DataTableWidget.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -12,31 +11,9 @@
 #include "Page/Main/ContentView/DataTable/ScrollBarPosition.h"
 #include "Page/Main/ContentView/DataTable/TableHeader.h"
 #include "Page/Main/ContentView/DataTable/TableRowWidget.h"
+#include "Page/Main/FocusFrame.h"
 
 namespace app {
-
-namespace DataTableWidgetDetail {
-
-// The list's keyboard focus mark: a frame over the list, clear of the mouse.
-class ListFocusMark : public QWidget {
-public:
-    explicit ListFocusMark(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("dataTable.focusMark"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(QPen(QColor(0x00, 0x96, 0x88), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-};
-
-}  // namespace DataTableWidgetDetail
 
 DataTableWidget::DataTableWidget(DataTableController& controller, HeaderInfo header, QWidget* parent)
     : QWidget(parent), _controller(controller) {
@@ -64,7 +41,8 @@ DataTableWidget::DataTableWidget(DataTableController& controller, HeaderInfo hea
     _list->installEventFilter(this);
     _scrollArea->verticalScrollBar()->installEventFilter(this);
     // The list takes the keyboard (the arrows scroll it): it shows a frame while it has it.
-    _focusMark = new DataTableWidgetDetail::ListFocusMark(this);
+    _focusMark = new FocusFrame(this);
+    _focusMark->setObjectName(QStringLiteral("dataTable.focusMark"));
     _scrollArea->installEventFilter(this);
     rebuildRows();
 }
