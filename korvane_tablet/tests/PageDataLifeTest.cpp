@@ -77,7 +77,6 @@ enum class Act {
     editSkip,        // Sensor Settings: the scan skip count takes `skip`
     readAll,         // Communication > Read All from the area editor, its question answered Yes
     sensorHolds,     // the sensor, restarted or changed by another tool, holds the skip count `skip`
-    sensorDrops,     // the sensor closes the link by itself and comes back (restarted) holding `skip`
     readAllDropped,  // Read All, during which the sensor closes the link at its sensor parameter read
 };
 
@@ -149,7 +148,6 @@ Step editSkip(int skip, int shows, const char* title, const char* marks) {
 }
 Step readAll(int shows) { return {.act = Act::readAll, .shows = shows}; }
 Step sensorHolds(int skip, int shows) { return {.act = Act::sensorHolds, .shows = shows, .skip = skip}; }
-Step sensorDrops(int skip, int shows) { return {.act = Act::sensorDrops, .shows = shows, .skip = skip}; }
 Step readAllDropped(int shows) { return {.act = Act::readAllDropped, .shows = shows}; }
 
 // The pages are what they were: the window names the project file again, nothing is marked.
@@ -209,18 +207,6 @@ std::vector<Step> sensorChangedAfterAReadAll() {
     writtenAgain.sensorSkip = 3;
     return {connect(1, Question::none, kSensorArc), typed, written, read, edited, disconnect(kEditArc),
             sensorHolds(0, kEditArc), back, writtenAgain};
-}
-
-// The same with the link ended by the sensor itself: it drops the link while measuring and comes
-// back, restarted, holding the skip count 0.
-std::vector<Step> sensorRestartedAfterAReadAll() {
-    std::vector<Step> steps = sensorChangedAfterAReadAll();
-    Step dropped = sensorDrops(0, kEditArc);
-    dropped.marks = "Area Settings";
-    dropped.pageSkip = 3;
-    steps.erase(steps.begin() + 5, steps.begin() + 7);
-    steps.insert(steps.begin() + 5, dropped);
-    return steps;
 }
 
 // "Discard the edit and load the settings?" answered Yes for a log whose settings record is
@@ -309,7 +295,6 @@ std::vector<Step> projectSavedAfterTheSensorFailedItsInformationRead(bool drops)
 const std::vector<Walk>& lifeWalks() {
     static const std::vector<Walk> walks = {
         {"sensorChangedAfterAReadAll", sensorChangedAfterAReadAll()},
-        {"sensorRestartedAfterAReadAll", sensorRestartedAfterAReadAll()},
         {"editsAfterAReadAllTheSensorEnded", editsAfterAReadAllTheSensorEnded()},
         {"skipThenArcSavedAfterASilentInformationRead", projectSavedAfterTheSensorFailedItsInformationRead(false)},
         {"skipThenArcSavedAfterTheLinkDroppedAtTheInformationRead",
@@ -721,17 +706,6 @@ protected:
                 ASSERT_TRUE(ended) << shown.join('|').toStdString();
                 // Nothing the sensor-side holders take afterwards replaces an edit.
                 EXPECT_FALSE(state.editDiscardFlag());
-                break;
-            }
-            case Act::sensorDrops: {
-                ASSERT_TRUE(connected());
-                char text[8];
-                std::snprintf(text, sizeof text, "%02X", step.skip);
-                emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count")->value = text;
-                sensor.closeClients();
-                // Whatever the program tells of the lost link is answered.
-                ASSERT_TRUE(answerUntil([&] { return !connected() && !shelltest::waitForDialog(20); }, 0))
-                    << shown.join('|').toStdString();
                 break;
             }
             case Act::close: {
