@@ -77,13 +77,32 @@ QDialog* waitForDialog(int timeoutMs) {
     return found;
 }
 
+// Every dialog on the screen, each with its name and lines: what a wait that failed saw.
+static std::string shellTestVisibleDialogs() {
+    std::string seen;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (!dialog || !dialog->isVisible()) continue;
+        seen += (seen.empty() ? "" : "; ") + dialog->objectName().toStdString() + " \"" +
+                messageLines(dialog).toStdString() + "\"";
+    }
+    return seen.empty() ? std::string("none") : seen;
+}
+
 QDialog* waitForDialogNamed(const QString& name, int timeoutMs) {
+    // Another dialog may be on the screen at the same time (one on its way out, say): the
+    // named one is looked for among all of them.
+    const auto named = [&name]() -> QDialog* {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (dialog && dialog->isVisible() && dialog->objectName() == name) return dialog;
+        }
+        return nullptr;
+    };
     QDialog* found = nullptr;
-    runUntil([&] {
-        found = waitForDialog(20);
-        return found && found->objectName() == name;
-    }, timeoutMs);
-    return found && found->objectName() == name ? found : nullptr;
+    if (runUntil([&] { return (found = named()) != nullptr; }, timeoutMs)) return found;
+    ADD_FAILURE() << "no dialog " << name.toStdString() << " on the screen; dialogs shown: " << shellTestVisibleDialogs();
+    return nullptr;
 }
 
 bool waitForNoDialog(int timeoutMs) {

@@ -229,4 +229,24 @@ bool RecordingRun::said(const QString& start, int from) const {
     return false;
 }
 
+long long RecordingRun::toldTotal(int from) const {
+    long long total = 0;
+    for (const auto& [file, count] : toldNotIn(from)) total += count;
+    return total;
+}
+
+void RecordingRun::expectOneFileOfTheFirstScans(long long* missing) const {
+    const QStringList files = logFiles();
+    ASSERT_EQ(files.size(), 1);
+    const LogRecords records = readLog(files.first());
+    EXPECT_FALSE(records.endsInsideRecord);
+    EXPECT_EQ(records.refusedLines, 0);
+    ASSERT_FALSE(records.timestamps.empty());
+    const std::vector<std::int64_t> sentStamps = sentFrom(records.timestamps.front());
+    ASSERT_LT(records.timestamps.size(), sentStamps.size()) << "the disk was not behind";
+    EXPECT_TRUE(std::equal(records.timestamps.begin(), records.timestamps.end(), sentStamps.begin()))
+        << "the file holds the first scans sent, in order";
+    *missing = static_cast<long long>(sentStamps.size() - records.timestamps.size());
+}
+
 }  // namespace hostprocess

@@ -70,6 +70,13 @@ protected:
     // The program's "LogRecorder: N scans are not in FILE" lines from `from` on: file -> N.
     std::vector<std::pair<QString, long long>> toldNotIn(int from = 0) const;
     bool said(const QString& start, int from = 0) const;
+    // The sum of those counts.
+    long long toldTotal(int from = 0) const;
+
+    // The folder holds one scan log, of whole records that the reader takes, the first scans
+    // sent from its first record on, in order, and fewer than were sent up to the hold (the
+    // disk was behind); `missing` is how many of those are not in it.
+    void expectOneFileOfTheFirstScans(long long* missing) const;
 
     // Where the sensor listens, on the program's sensor port.
     QString address;
