@@ -41,12 +41,8 @@ TEST_F(ScanLogEndProgramTest, StopOnASlowDiskWritesEveryScanTaken) {
     EXPECT_EQ(program.ask(QStringLiteral("lines ") + saved, QStringLiteral("lines ")),
               QStringLiteral("lines ") + saved + QStringLiteral(" Log file saved."));
 
-    const QStringList files = logFiles();
-    ASSERT_EQ(files.size(), 1);
-    const LogRecords records = readLog(files.first());
-    EXPECT_FALSE(records.endsInsideRecord);
-    EXPECT_EQ(records.refusedLines, 0);
-    ASSERT_FALSE(records.timestamps.empty());
+    LogRecords records;
+    ASSERT_NO_FATAL_FAILURE(readOneWholeFile(&records));
     EXPECT_GE(records.timestamps.size(), 200u);
     EXPECT_EQ(records.timestamps, sentFrom(records.timestamps.front()))
         << "every scan sent while recording is in the file, in order";

@@ -235,13 +235,18 @@ long long RecordingRun::toldTotal(int from) const {
     return total;
 }
 
-void RecordingRun::expectOneFileOfTheFirstScans(long long* missing) const {
+void RecordingRun::readOneWholeFile(LogRecords* records) const {
     const QStringList files = logFiles();
     ASSERT_EQ(files.size(), 1);
-    const LogRecords records = readLog(files.first());
-    EXPECT_FALSE(records.endsInsideRecord);
-    EXPECT_EQ(records.refusedLines, 0);
-    ASSERT_FALSE(records.timestamps.empty());
+    *records = readLog(files.first());
+    EXPECT_FALSE(records->endsInsideRecord);
+    EXPECT_EQ(records->refusedLines, 0);
+    ASSERT_FALSE(records->timestamps.empty());
+}
+
+void RecordingRun::expectOneFileOfTheFirstScans(long long* missing) const {
+    LogRecords records;
+    ASSERT_NO_FATAL_FAILURE(readOneWholeFile(&records));
     const std::vector<std::int64_t> sentStamps = sentFrom(records.timestamps.front());
     ASSERT_LT(records.timestamps.size(), sentStamps.size()) << "the disk was not behind";
     EXPECT_TRUE(std::equal(records.timestamps.begin(), records.timestamps.end(), sentStamps.begin()))

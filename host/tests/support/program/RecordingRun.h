@@ -73,6 +73,8 @@ protected:
     // The sum of those counts.
     long long toldTotal(int from = 0) const;
 
+    // The folder holds one scan log, of whole records that the reader takes, at least one.
+    void readOneWholeFile(LogRecords* records) const;
     // The folder holds one scan log, of whole records that the reader takes, the first scans
     // sent from its first record on, in order, and fewer than were sent up to the hold (the
     // disk was behind); `missing` is how many of those are not in it.
