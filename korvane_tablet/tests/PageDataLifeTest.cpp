@@ -78,6 +78,8 @@ enum class Act {
     readAll,         // Communication > Read All from the area editor, its question answered Yes
     sensorHolds,     // the sensor, restarted or changed by another tool, holds the skip count `skip`
     readAllDropped,  // Read All, during which the sensor closes the link at its sensor parameter read
+    sensorDrops,     // the sensor closes the link while measuring and comes back holding the skip count
+                     // `skip`; the program connects again by itself, the question answered with `answer`
 };
 
 // The read the sensor is silent to.
@@ -149,6 +151,7 @@ Step editSkip(int skip, int shows, const char* title, const char* marks) {
 Step readAll(int shows) { return {.act = Act::readAll, .shows = shows}; }
 Step sensorHolds(int skip, int shows) { return {.act = Act::sensorHolds, .shows = shows, .skip = skip}; }
 Step readAllDropped(int shows) { return {.act = Act::readAllDropped, .shows = shows}; }
+Step sensorDrops(int skip, int shows) { return {.act = Act::sensorDrops, .shows = shows, .skip = skip}; }
 
 // The pages are what they were: the window names the project file again, nothing is marked.
 Step failingAt(Read read) {
@@ -207,6 +210,28 @@ std::vector<Step> sensorChangedAfterAReadAll() {
     writtenAgain.sensorSkip = 3;
     return {connect(1, Question::none, kSensorArc), typed, written, read, edited, disconnect(kEditArc),
             sensorHolds(0, kEditArc), back, writtenAgain};
+}
+
+// The same with the link ended by the sensor itself while it measures: the program connects
+// again by itself and reads the sensor again, as a connection does, so the skip count the sensor
+// came to hold is an edit there too.
+std::vector<Step> sensorRestartedAfterAReadAll() {
+    Step typed = editSkip(3, kSensorArc, "", "Sensor Settings");
+    Step written = writeAll(kSensorArc);
+    written.sensorSkip = 3;
+    Step read = readAll(kSensorArc);
+    read.asks = "";
+    read.marks = "";
+    read.pageSkip = 3;
+    Step edited = edit();
+    edited.marks = "Area Settings";
+    Step dropped = sensorDrops(0, kEditArc);
+    dropped.asks = kAreaAndSensorEdited;
+    dropped.marks = kAreaAndSensorEdited;
+    dropped.pageSkip = 3;
+    Step writtenAgain = writeAll(kEditArc);
+    writtenAgain.sensorSkip = 3;
+    return {connect(1, Question::none, kSensorArc), typed, written, read, edited, dropped, writtenAgain};
 }
 
 // "Discard the edit and load the settings?" answered Yes for a log whose settings record is
@@ -295,6 +320,7 @@ std::vector<Step> projectSavedAfterTheSensorFailedItsInformationRead(bool drops)
 const std::vector<Walk>& lifeWalks() {
     static const std::vector<Walk> walks = {
         {"sensorChangedAfterAReadAll", sensorChangedAfterAReadAll()},
+        {"sensorRestartedAfterAReadAll", sensorRestartedAfterAReadAll()},
         {"editsAfterAReadAllTheSensorEnded", editsAfterAReadAllTheSensorEnded()},
         {"skipThenArcSavedAfterASilentInformationRead", projectSavedAfterTheSensorFailedItsInformationRead(false)},
         {"skipThenArcSavedAfterTheLinkDroppedAtTheInformationRead",
@@ -553,6 +579,7 @@ protected:
 
     bool connected() { return root().sensorState().connectingNotifier().value(); }
     bool settling() { return root().editState().dataLife().inConnection(); }
+    bool measuring() { return root().sensorState().sensorController().measurementMonitoringTask().isRunning; }
 
     void connectToSensor(int answer) {
         ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
@@ -706,6 +733,20 @@ protected:
                 ASSERT_TRUE(ended) << shown.join('|').toStdString();
                 // Nothing the sensor-side holders take afterwards replaces an edit.
                 EXPECT_FALSE(state.editDiscardFlag());
+                break;
+            }
+            case Act::sensorDrops: {
+                ASSERT_TRUE(shelltest::runUntil([&] { return measuring(); })) << "not measuring before the drop";
+                char text[8];
+                std::snprintf(text, sizeof text, "%02X", step.skip);
+                emulator::EmulatorModel::find(sensor.model().sensorParameters, "scan_skip_count")->value = text;
+                const int links = sensor.acceptedCount();
+                sensor.closeClients();
+                // The new link's start-up has ended once the measurement runs again.
+                ASSERT_TRUE(answerUntil([&] {
+                    return sensor.acceptedCount() > links && connected() && measuring() && !settling();
+                }, step.answer)) << shown.join('|').toStdString();
+                ASSERT_TRUE(shelltest::waitForNoDialog());
                 break;
             }
             case Act::close: {

@@ -130,3 +130,14 @@ TEST_F(MonitoringTask, StopWhileIdleAnswersAtTheFirstCheck) {
     EXPECT_GE(clock.elapsed(), 9);
     EXPECT_LT(clock.elapsed(), 500);
 }
+
+// The program may end while the sensor still measures: the loop then waits on a timer that no
+// event loop will fire again. Destroying the task ends the loop, so its frame is freed.
+TEST_F(MonitoringTask, DestroyedWhileTheLoopWaitsTheLoopEnds) {
+    auto run = task().run("#GT", 500);
+    pushScan();
+    ASSERT_TRUE(task().isRunning);
+    ASSERT_FALSE(run.isReady());
+    controller.reset();
+    EXPECT_TRUE(run.isReady());
+}

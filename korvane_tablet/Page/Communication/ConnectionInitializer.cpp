@@ -165,6 +165,9 @@ QCoro::Task<bool> ConnectionInitializer::_startUp(ConnectionInitializerEnvironme
         _switchToMonitor();
     }
 
+    if (_env.restartInTheSensorsMode) {
+        co_return co_await service.startAcquisition(service.state() == qor::SensorState::protectionMode, true);
+    }
     co_return co_await service.startAcquisition();
 }
 
@@ -208,6 +211,10 @@ QCoro::Task<bool> ConnectionInitializer::loadInformation() {
 QCoro::Task<bool> ConnectionInitializer::_authenticateBle() {
     if (!_isBluetooth()) co_return true;
     SensorServiceProvider& service = *_env.service;
+    if (_env.storedPassword) {
+        co_await service.authenticateBluetooth(std::nullopt);
+        co_return !_gone();
+    }
     const auto& texts = connectionInitializerTexts().message().bluetooth().authentication();
     // No limit on the attempts: the user leaves by cancelling the dialog.
     while (true) {

@@ -136,6 +136,14 @@ struct ConnectionInitializerEnvironment {
     // Asks for the Bluetooth password: the entered text, none when cancelled. Empty: the
     // Bluetooth password dialog on the context.
     std::function<QCoro::Task<std::optional<QString>>(QWidget* context)> askPassword;
+
+    // --- a reconnection the program made by itself ------------------------------------------------
+    // Bluetooth: authenticates once with the stored password instead of asking, its result not
+    // looked at.
+    bool storedPassword = false;
+    // The measurement starts again in the protection mode the sensor reports, its first scan
+    // checked, instead of the mode of the kind of work.
+    bool restartInTheSensorsMode = false;
 };
 
 }  // namespace app

@@ -1009,6 +1009,14 @@ QCoro::Task<> SensorServiceProvider::onMeasurementTimeout() {
         }
         co_return;
     }
+    if (_reconnectedHook) {
+        // The start-up closes the link itself when a read fails; a measurement that did not
+        // start leaves it closed as well.
+        const bool started = co_await _reconnectedHook();
+        if (!*alive) co_return;
+        if (!started && isConnecting()) co_await disconnect();
+        co_return;
+    }
     co_await loadInformation();
     if (!*alive) co_return;
     if (_controller.commType() == CommType::bluetooth) {

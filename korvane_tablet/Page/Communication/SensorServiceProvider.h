@@ -90,6 +90,11 @@ public:
     // `after` once the transfer has ended, whatever its outcome (typically
     // starting measurement again). None by default.
     void setTransferHooks(std::function<QCoro::Task<>()> before, std::function<QCoro::Task<>()> after);
+    // Run once a scan time-out's reconnection has the link up again, in place of reading the
+    // information and starting the measurement: the root page reads the pages from the sensor
+    // again as a connection does, since the sensor that answers may no longer hold what they
+    // were read from. True when the measurement runs. None by default.
+    void setReconnectedHook(std::function<QCoro::Task<bool>()> hook) { _reconnectedHook = std::move(hook); }
 
     // --- connection -------------------------------------------------------------
     QCoro::Task<bool> connect();
@@ -198,6 +203,7 @@ private:
     std::function<void()> _stopAcquisitionHook;
     std::function<QCoro::Task<>()> _beforeTransferHook;
     std::function<QCoro::Task<>()> _afterTransferHook;
+    std::function<QCoro::Task<bool>()> _reconnectedHook;
     SensorServiceTiming _timing;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -31,7 +31,22 @@ namespace app {
 
 namespace {
 double gRootPageLogicMaxRangeScale = 1.0;
+
+// The link a scan time-out's reconnection brought back up may lead to a sensor that was
+// restarted, changed by another tool or replaced: the start-up of a connection runs over it, so
+// the pages are read again (pending edits kept over them and asked about as at any connection).
+// The user stays on the page they work on.
+QCoro::Task<bool> startUpAfterReconnection(QPointer<QWidget> context) {
+    RootPage* root = RootPage::of(context);
+    if (!root) co_return false;
+    ConnectionInitializerEnvironment env = RootPageLogic::connectionEnvironment(*root);
+    env.switchToMonitor = nullptr;
+    env.storedPassword = true;
+    env.restartInTheSensorsMode = true;
+    ConnectionInitializer initializer(context, std::move(env));
+    co_return co_await initializer.perform();
 }
+}  // namespace
 
 double RootPageLogic::maxRangeScale() {
     return gRootPageLogicMaxRangeScale;
@@ -110,6 +125,7 @@ std::vector<qor::Subscription> RootPageLogic::addNotifierListeners(QWidget* cont
         if (!page || page->sharedState().rootPageNotifier().isPausing()) return;
         page->sensorState().measurementDataNotifier().update(qor::MeasurementData{});
     });
+    sensor.sensorService().setReconnectedHook([guard] { return startUpAfterReconnection(guard); });
     listeners.push_back(sensor.connectingNotifier().listen([this, guard] {
         if (guard) connectionStateUpdated(guard);
     }));

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QCoroTask>
+#include <QTimer>
 
 #include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
 #include "VntLib/Data/Notifier/SensorInformationNotifier.h"
@@ -16,7 +19,9 @@ namespace qor {
 // Watches a running scan stream: polls every 10 ms for the next scan reply,
 // tells its listeners when scans stop coming or come with an error status, and
 // keeps the measurement holder's areaStateUnknown flag. Its stop flag is also
-// the stop signal of the single-shot loop.
+// the stop signal of the single-shot loop. Destroyed while the loop waits for
+// its next poll, the loop is woken and ends there: nothing of it is left
+// suspended once the event loop has stopped.
 class MeasurementMonitoringTask {
 public:
     static constexpr int kStopCheckCount = 500;
@@ -47,6 +52,17 @@ public:
     bool isRunning = false;
 
 private:
+    // The wait between two polls: at least its duration on the steady clock,
+    // or until the task is destroyed.
+    struct Pause {
+        MeasurementMonitoringTask& task;
+        std::chrono::milliseconds duration;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting);
+        void await_resume() const noexcept {}
+    };
+
+    void _onTick();
     void _updateAreaState();
     void _endByTimeout(const std::string& header);
 
@@ -56,6 +72,9 @@ private:
     std::int64_t _lastTimestamp = 0;
     int _repeatCount = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    QTimer _tick;
+    std::chrono::steady_clock::time_point _pauseEnd;
+    std::coroutine_handle<> _paused;
 };
 
 }  // namespace qor

@@ -22,7 +22,7 @@ bool ProgramProcess::start(QProcessEnvironment environment, const QStringList& p
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':')) +
                            QStringLiteral("verify_asan_link_order=0"));
-    // The leaks the program is known to leave when it ends during a measurement.
+    // The allocations system libraries keep for the life of the process.
     QStringList leaks = environment.value(QStringLiteral("LSAN_OPTIONS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     leaks.removeIf([](const QString& option) { return option.startsWith(QStringLiteral("suppressions=")); });
     leaks.prepend(QStringLiteral("suppressions=" KO_PROGRAM_LEAKS_PATH));
