@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,7 @@
 #include "Page/Keys/LogPlayerKey.h"
 #include "Page/Keys/SideMenuKey.h"
 #include "Page/Keys/StatusLabelKey.h"
+#include "Page/Main/RootPage.h"
 #include "SensorEmulator.h"
 #include "WindowSystemInput.h"
 #include "support/walk/ProgramWalkFixture.h"
@@ -53,6 +55,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ProgramWalkFixture::SetUp());
         sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
     }
+    void TearDown() override {
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(60000);
+        }
+        ProgramWalkFixture::TearDown();
+    }
+
+    // Another program on the display, which the user switches to.
+    QProcess other;
 };
 
 // Keys and clicks as the user's: through the window system, to the window the window manager
@@ -118,7 +130,17 @@ QCoro::Task<bool> closeDialog(Walk& walk, Route route, QString path, QString* na
     // A question before the dialog (edits the operation would discard) is answered with Yes.
     const auto shown = [&] { return (dialog = openFileDialog()) != nullptr || (answerOpenMessage(nullptr), false); };
     if (!co_await Walk::until(shown)) {
-        walk.fail(QStringLiteral("no file dialog for %1").arg(path));
+        // What was on the screen instead.
+        QStringList windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) windows << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->objectName();
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        walk.fail(QStringLiteral("no file dialog for %1 (modal: %2; windows on the screen: %3)")
+                      .arg(path,
+                           modal ? QString::fromLatin1(modal->metaObject()->className()) + QLatin1Char(':') + modal->objectName()
+                                 : QStringLiteral("none"),
+                           windows.join(QLatin1Char(' '))));
         co_return false;
     }
     if (nameAtShow) *nameAtShow = nameField(dialog);
@@ -321,6 +343,115 @@ QCoro::Task<bool> typedValueIsSaved(Walk& walk, QString project, QString after) 
     co_return true;
 }
 
+// xdotool with these arguments, waited for; what it printed.
+QString xdo(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(60000) || !tool.waitForFinished(60000)) return {};
+    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+}
+
+// The program's progress dialog on the screen, if one is.
+QDialog* visibleProgress() {
+    for (QDialog* dialog : Screen::openDialogs()) {
+        if (QString::fromLatin1(dialog->metaObject()->className()).contains(QStringLiteral("Progress"))) return dialog;
+    }
+    return nullptr;
+}
+
+// Read All, and while its progress is up the user switches to another program (xmessage, already
+// open) and types there: when the progress closes by itself the other program keeps the
+// keyboard. Each area's reply comes a little late, so the progress stays up for the switch.
+// Afterwards the user closes the other program and comes back to the program's window.
+QCoro::Task<bool> readAllWhileAnotherProgramHasTheKeyboard(Walk& walk, emulator::SensorEmulator& sensor,
+                                                           QProcess& other) {
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("anotherProgram"),
+                                             QStringLiteral("another program")});
+    const QString id = xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--classname"), QStringLiteral("anotherProgram")})
+                           .section(QLatin1Char('\n'), 0, 0);
+    if (id.isEmpty()) {
+        walk.fail(QStringLiteral("the other program shows no window"));
+        co_return false;
+    }
+    QWidget* main = Screen::mainWindow();
+    main->activateWindow();
+    if (!co_await Walk::until([&] { return QGuiApplication::focusWindow() == main->windowHandle(); })) {
+        walk.fail(QStringLiteral("the program's window does not get the keyboard back from the other program"));
+        co_return false;
+    }
+    // Within the time the program waits for a reply.
+    emulator::Fault late;
+    late.delay = std::chrono::milliseconds(90);
+    sensor.setFault("cAR", late);
+    // Read All reads stage by stage, each behind a progress of its own, and ends with the
+    // measurement started again: the last line the sensor got is then that start, after every
+    // read, and nothing is on the screen.
+    const std::size_t linesBefore = sensor.receivedLines().size();
+    const auto readAllEnded = [&] {
+        const auto& lines = sensor.receivedLines();
+        auto* root = dynamic_cast<app::RootPage*>(Screen::find(QStringLiteral("rootPage")));
+        return root && !root->sharedState().rootPageNotifier().isReadingFromSensor() && lines.size() > linesBefore &&
+               lines.back().header == "cGT" && Screen::openDialogs().isEmpty();
+    };
+    if (!co_await clickControl(walk, QStringLiteral("toolBar.sensor.readAll"))) co_return false;
+    // A question before the read is answered with its first button.
+    QPointer<QDialog> progress;
+    if (!co_await Walk::until([&] { return answerOpenMessage(nullptr), (progress = visibleProgress()) != nullptr; })) {
+        walk.fail(QStringLiteral("Read All shows no progress"));
+        co_return false;
+    }
+    // The progress has the keyboard, as a window the program shows does; then the user switches.
+    if (!co_await Walk::until([&] {
+            return progress && QGuiApplication::focusWindow() == progress->windowHandle() &&
+                   ko_test::activeXWindow() == static_cast<unsigned long>(progress->winId());
+        })) {
+        walk.fail(QStringLiteral("the progress of Read All never gets the keyboard"));
+        co_return false;
+    }
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    const bool stillReading = progress && progress->isVisible();
+    sensor.clearFault("cAR");
+    if (ko_test::activeXWindow() != id.toULong()) {
+        walk.fail(QStringLiteral("the other program never got the keyboard"));
+        co_return false;
+    }
+    if (!stillReading) {
+        walk.fail(QStringLiteral("the progress closed before the other program got the keyboard"));
+        co_return false;
+    }
+    QStringList messages;
+    if (!co_await answerUntil(walk, [&] { return !progress || !progress->isVisible(); }, &messages)) co_return false;
+    // A request the window manager carries out after any the program made as the progress
+    // closed: once it is done, the window manager has answered those too.
+    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("40"), QStringLiteral("40")});
+    const unsigned long active = ko_test::activeXWindow();
+    if (active != id.toULong() || QGuiApplication::focusWindow() != nullptr) {
+        walk.fail(QStringLiteral("after Read All closed its progress the active window is %1, not the other program's %2 "
+                                 "(the program's focus window %3; messages %4)")
+                      .arg(active)
+                      .arg(id)
+                      .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName()
+                                                          : QStringLiteral("none"))
+                      .arg(messages.join(QLatin1Char('|'))));
+        co_return false;
+    }
+    if (!co_await answerUntil(walk, readAllEnded, &messages)) co_return false;
+    // No later stage's progress took the keyboard either.
+    xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("60"), QStringLiteral("60")});
+    if (ko_test::activeXWindow() != id.toULong()) {
+        walk.fail(QStringLiteral("after Read All ended the active window is %1, not the other program's %2")
+                      .arg(ko_test::activeXWindow())
+                      .arg(id));
+        co_return false;
+    }
+    // The user closes the other program: the window manager gives the keyboard back to the
+    // program's window.
+    other.kill();
+    other.waitForFinished(60000);
+    co_return true;
+}
+
 struct Seen {
     QString dialog;
     Route route;
@@ -361,6 +492,8 @@ TEST_F(FileDialogKeysWalkTest, AfterEveryFileDialogTheWindowHasTheKeyboardAndSho
         if (!co_await walk.noDialog()) co_return;
         QWidget* main = Screen::mainWindow();
         if (!co_await visit(walk, side.editor(), QStringLiteral("areaEditor"), noShots, {})) co_return;
+        if (!co_await readAllWhileAnotherProgramHasTheKeyboard(walk, sensor, other)) co_return;
+        if (!co_await settledOn(walk, main, QStringLiteral("the return from another program"))) co_return;
 
         // Save As, then Open, each closed in each way.
         for (const char* kind : {"save-as", "open-project"}) {

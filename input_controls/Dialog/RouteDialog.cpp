@@ -76,6 +76,16 @@ void RouteDialog::setVisible(bool visible) {
     // drop down from its boxes open from that one.
     if (visible && !_shown && !isVisible()) centreOnParent();
     if (visible) WindowKeyboard::watch();
+    // Shown while the user works in another program (a step of a long operation that opens by
+    // itself): on the screen, but the keyboard stays where the user is.
+    if (visible && !isVisible()) {
+        const bool aside = WindowKeyboard::anotherProgramHasTheKeyboard();
+        setAttribute(Qt::WA_ShowWithoutActivating, aside);
+        // The window manager does not give a window that takes no keyboard the keyboard when it
+        // maps it; the flag goes once the user comes back to it (WindowKeyboard).
+        create();
+        if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowDoesNotAcceptFocus, aside);
+    }
     const bool closing = !visible && isVisible();
     QDialog::setVisible(visible);
     // Closed while it had the keyboard: the window below gets it back at once, whether or not a

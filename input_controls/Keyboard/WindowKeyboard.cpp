@@ -44,6 +44,15 @@ bool belongsTo(const QWindow* window, const QWindow* owner) {
     return false;
 }
 
+// Gives `target` the keyboard; a dialog that opened while another program had the keyboard was
+// shown as one that takes none, and takes it from now on.
+void giveKeyboard(QWidget* target) {
+    if (QWindow* window = target->windowHandle(); window && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    }
+    target->activateWindow();
+}
+
 // An activation that lands where the user cannot type: passed on once the event that brought
 // it has been handled, and only when the keyboard is still there.
 void passOn(QWindow* activated) {
@@ -60,7 +69,7 @@ void passOn(QWindow* activated) {
         std::printf("korvane-ostrel: the keyboard went to %s; it goes to the dialog or window on the screen\n",
                     window->isVisible() ? "a window behind a dialog" : "a hidden window");
         std::fflush(stdout);
-        target->activateWindow();
+        giveKeyboard(target);
     });
 }
 
@@ -101,6 +110,8 @@ bool anotherProgramActive() {
 
 }  // namespace
 
+bool anotherProgramHasTheKeyboard() { return anotherProgramActive(); }
+
 bool strandedOn(const QWindow* leaving) {
     const QWindow* focus = QGuiApplication::focusWindow();
     return focus && (focus == leaving || !focus->isVisible()) && !anotherProgramActive();
@@ -140,16 +151,36 @@ void handBack(const QWindow* leaving, QWidget* preferred, QWidget* focus) {
     if (!strandedOn(leaving)) return;
     QWidget* target = successor(leaving, preferred);
     if (!target) return;
-    target->activateWindow();
+    giveKeyboard(target);
     if (focus && focus->window() == target && focus->isVisible() && focus->isEnabled()) {
         focus->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 
+namespace {
+
+// A click into a window that was shown aside (see giveKeyboard) is the user coming back to it.
+class Watcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        const QWindow* handle = window->windowHandle();
+        if (handle && handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus) && !passive(handle)) giveKeyboard(window);
+        return false;
+    }
+};
+
+}  // namespace
+
 void watch() {
     if (!qApp || qApp->findChild<QObject*>(QLatin1String(kWatcherName), Qt::FindDirectChildrenOnly)) return;
-    auto* watcher = new QObject(qApp);
+    auto* watcher = new Watcher(qApp);
     watcher->setObjectName(QLatin1String(kWatcherName));
+    qApp->installEventFilter(watcher);
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watcher, [](QWindow* window) {
         if (!window || passive(window)) return;
         if (!window->isVisible() || blockerOf(window)) passOn(window);

@@ -23,6 +23,10 @@ namespace WindowKeyboard {
 // window manager names another program's window as the active one (Qt learns of that late).
 bool strandedOn(const QWindow* leaving);
 
+// Whether the window manager names another program's window as the active one: a window this
+// program shows now is shown without taking the keyboard from it.
+bool anotherProgramHasTheKeyboard();
+
 // The window the keyboard goes to from `leaving`: the modal dialog on the screen (other than
 // `leaving`), else `preferred` when it is shown, else the nearest shown window `leaving` belongs
 // to, else the program's shown main window; null when none is on the screen.

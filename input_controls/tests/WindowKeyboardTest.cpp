@@ -22,6 +22,7 @@
 #include "Dialog/Extension/CircularProgressDialog.h"
 #include "Dialog/Extension/LineProgressDialog.h"
 #include "Dialog/RouteDialog.h"
+#include "Keyboard/WindowKeyboard.h"
 #include "WindowSystemInput.h"
 
 using namespace inputs;
@@ -165,6 +166,42 @@ TEST_F(WindowKeyboardTest, ADialogClosingByItselfLeavesTheKeyboardWithAnotherPro
     EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
     EXPECT_EQ(activeXWindow(), otherWindow);
     delete progress;
+}
+
+// A long operation's next step opens its own progress while the user types into another
+// program: the progress is on the screen, but the keyboard stays with the other program. When
+// the user comes back with a click on the program's window, or on the progress itself, the
+// keyboard goes to the progress.
+TEST_F(WindowKeyboardTest, ADialogOpeningByItselfLeavesTheKeyboardWithAnotherProgram) {
+    for (const bool onTheProgress : {false, true}) {
+        SCOPED_TRACE(onTheProgress ? "back by a click on the progress" : "back by a click on the window");
+        auto* first = new LineProgressDialog(window.get(), QStringLiteral("Reading areas"), 10, false);
+        ASSERT_TRUE(openWithKeyboard(first));
+        const unsigned long otherWindow = switchToAnotherProgram();
+        ASSERT_NE(otherWindow, 0UL) << "the other program never got the keyboard";
+
+        first->closeWith(std::nullopt);
+        auto* next = new LineProgressDialog(window.get(), QStringLiteral("Reading parameters"), 10, false);
+        next->open();
+        ASSERT_TRUE(waitFor([&] { return next->isVisible(); }));
+        ASSERT_TRUE(windowManagerCaughtUp());
+        EXPECT_EQ(activeXWindow(), otherWindow);
+        EXPECT_EQ(xdo({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).toULong(), otherWindow)
+            << "the keys go to the program";
+
+        const QWidget* clicked = onTheProgress ? static_cast<QWidget*>(next) : window.get();
+        ASSERT_TRUE(clickAt(clicked->mapToGlobal(QPoint(clicked->width() / 2, clicked->height() - 8))));
+        EXPECT_TRUE(waitFor([&] {
+            return QGuiApplication::focusWindow() == next->windowHandle() && activeXWindow() == idOf(next);
+        })) << "the keyboard is not on the progress; the active window is " << activeXWindow();
+        delete next;
+        delete first;
+        other.kill();
+        other.waitForFinished(kPatienceMs);
+        window->showNormal();
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    }
 }
 
 // A dialog that had the keyboard gives it back to the window below, whichever way it closes:
