@@ -82,9 +82,13 @@ void RouteDialog::setVisible(bool visible) {
         const bool aside = WindowKeyboard::anotherProgramHasTheKeyboard();
         setAttribute(Qt::WA_ShowWithoutActivating, aside);
         // The window manager does not give a window that takes no keyboard the keyboard when it
-        // maps it; the flag goes once the user comes back to it (WindowKeyboard).
-        create();
-        if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowDoesNotAcceptFocus, aside);
+        // maps it; the flag goes once the user comes back to it (WindowKeyboard), or at the next
+        // showing that is not aside.
+        const QWindow* shown = windowHandle();
+        if (aside || (shown && shown->flags().testFlag(Qt::WindowDoesNotAcceptFocus))) {
+            create();
+            if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowDoesNotAcceptFocus, aside);
+        }
     }
     const bool closing = !visible && isVisible();
     QDialog::setVisible(visible);

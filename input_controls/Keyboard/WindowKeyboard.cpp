@@ -99,6 +99,10 @@ bool anotherProgramActive() {
     }
     std::free(property);
     if (active == XCB_NONE) return false;
+    // A window this program made, shown or not, even one already destroyed that the window
+    // manager still names for a moment: its id is from this connection's own range.
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (setup && (active & ~setup->resource_id_mask) == setup->resource_id_base) return false;
     for (const QWindow* window : QGuiApplication::allWindows()) {
         if (window->handle() && window->winId() == active) return false;
     }

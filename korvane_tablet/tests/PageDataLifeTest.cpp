@@ -191,8 +191,9 @@ std::vector<Step> projectHeldThroughAFailedConnection(Read read) {
 
 // A value the sensor came to hold differently after a Read All (restarted, or changed by another
 // tool) is an edit when the link is made again: the question names its page, and Write All
-// writes what the question named.
-std::vector<Step> sensorChangedAfterAReadAll() {
+// writes what the question named. `comesBack` are the steps by which the link is made again;
+// the last of them meets the question.
+std::vector<Step> sensorChangedAfterAReadAll(std::vector<Step> comesBack) {
     Step typed = editSkip(3, kSensorArc, "", "Sensor Settings");
     Step written = writeAll(kSensorArc);
     written.sensorSkip = 3;
@@ -202,37 +203,27 @@ std::vector<Step> sensorChangedAfterAReadAll() {
     read.pageSkip = 3;
     Step edited = edit();
     edited.marks = "Area Settings";
-    Step back = connect(1, Question::listsAreas, kEditArc);
+    Step& back = comesBack.back();
     back.asks = kAreaAndSensorEdited;
     back.marks = kAreaAndSensorEdited;
     back.pageSkip = 3;
     Step writtenAgain = writeAll(kEditArc);
     writtenAgain.sensorSkip = 3;
-    return {connect(1, Question::none, kSensorArc), typed, written, read, edited, disconnect(kEditArc),
-            sensorHolds(0, kEditArc), back, writtenAgain};
+    std::vector<Step> steps = {connect(1, Question::none, kSensorArc), typed, written, read, edited};
+    steps.insert(steps.end(), comesBack.begin(), comesBack.end());
+    steps.push_back(writtenAgain);
+    return steps;
 }
 
-// The same with the link ended by the sensor itself while it measures: the program connects
-// again by itself and reads the sensor again, as a connection does, so the skip count the sensor
-// came to hold is an edit there too.
-std::vector<Step> sensorRestartedAfterAReadAll() {
-    Step typed = editSkip(3, kSensorArc, "", "Sensor Settings");
-    Step written = writeAll(kSensorArc);
-    written.sensorSkip = 3;
-    Step read = readAll(kSensorArc);
-    read.asks = "";
-    read.marks = "";
-    read.pageSkip = 3;
-    Step edited = edit();
-    edited.marks = "Area Settings";
-    Step dropped = sensorDrops(0, kEditArc);
-    dropped.asks = kAreaAndSensorEdited;
-    dropped.marks = kAreaAndSensorEdited;
-    dropped.pageSkip = 3;
-    Step writtenAgain = writeAll(kEditArc);
-    writtenAgain.sensorSkip = 3;
-    return {connect(1, Question::none, kSensorArc), typed, written, read, edited, dropped, writtenAgain};
+// Disconnect, the sensor changes, Connect.
+std::vector<Step> sensorChangedAfterAReadAll() {
+    return sensorChangedAfterAReadAll(
+        {disconnect(kEditArc), sensorHolds(0, kEditArc), connect(1, Question::listsAreas, kEditArc)});
 }
+
+// The link ended by the sensor itself while it measures, which comes back restarted: the
+// program connects again by itself and reads the sensor again, as a connection does.
+std::vector<Step> sensorRestartedAfterAReadAll() { return sensorChangedAfterAReadAll({sensorDrops(0, kEditArc)}); }
 
 // "Discard the edit and load the settings?" answered Yes for a log whose settings record is
 // empty: nothing of the edit is left, in the pages, the saved file or the next connection.

@@ -304,12 +304,16 @@ QCoro::Task<> sensor_action_logic_detail::readAllSteps(QPointer<QWidget> context
             co_await message.showError(errorLines);
         }
         root = RootPage::of(context);
-        if (root) state.setIsReadingFromSensor(false);
+        // The reads are over: nothing the sensor-side holders take while the measurement starts
+        // (or the link goes during that start) replaces an edit.
+        if (root) {
+            state.setIsReadingFromSensor(false);
+            state.setEditDiscardFlag(false);
+        }
         hold.reading = false;
+        hold.discarding = false;
         hold.stoppedMeasurement = false;
         if (!paused && root) co_await service.startAcquisition();
-        if (RootPage::of(context)) state.setEditDiscardFlag(false);
-        hold.discarding = false;
         co_return;
     }
     {
