@@ -73,10 +73,12 @@ void passOn(QWindow* activated) {
     });
 }
 
-// Whether the window manager names another program's window as the active one. Qt reports the
-// loss of the keyboard a little after the window system moved it, so a dialog that closes at
-// once after the user switched to another program may still look as if it had it.
-bool anotherProgramActive() {
+}  // namespace
+
+// Qt reports the loss of the keyboard a little after the window system moved it, so a dialog
+// that closes at once after the user switched to another program may still look as if it had it:
+// the window manager's word is taken.
+bool anotherProgramHasTheKeyboard() {
 #ifdef KO_HAVE_XCB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -102,23 +104,15 @@ bool anotherProgramActive() {
     // A window this program made, shown or not, even one already destroyed that the window
     // manager still names for a moment: its id is from this connection's own range.
     const xcb_setup_t* setup = xcb_get_setup(connection);
-    if (setup && (active & ~setup->resource_id_mask) == setup->resource_id_base) return false;
-    for (const QWindow* window : QGuiApplication::allWindows()) {
-        if (window->handle() && window->winId() == active) return false;
-    }
-    return true;
+    return setup && (active & ~setup->resource_id_mask) != setup->resource_id_base;
 #else
     return false;
 #endif
 }
 
-}  // namespace
-
-bool anotherProgramHasTheKeyboard() { return anotherProgramActive(); }
-
 bool strandedOn(const QWindow* leaving) {
     const QWindow* focus = QGuiApplication::focusWindow();
-    return focus && (focus == leaving || !focus->isVisible()) && !anotherProgramActive();
+    return focus && (focus == leaving || !focus->isVisible()) && !anotherProgramHasTheKeyboard();
 }
 
 QWindow* blockerOf(const QWindow* window) {

@@ -3,7 +3,6 @@
 #include "VntLib/Connection/SteadySleep.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include <QCoroTimer>
 
@@ -16,34 +15,13 @@ MeasurementMonitoringTask::MeasurementMonitoringTask(ResponseHandler& responseHa
                                                      SensorInformationNotifier& informationNotifier)
     : _responseHandler(responseHandler),
       _measurementNotifier(measurementNotifier),
-      _informationNotifier(informationNotifier) {
-    _tick.setTimerType(Qt::PreciseTimer);
-    _tick.setSingleShot(true);
-    QObject::connect(&_tick, &QTimer::timeout, [this] { _onTick(); });
-}
+      _informationNotifier(informationNotifier) {}
 
 MeasurementMonitoringTask::~MeasurementMonitoringTask() {
     *_alive = false;
-    _tick.stop();
     // A loop waiting for its next poll ends now, while its frame can still be freed; the event
     // loop that would have woken it may already have stopped.
-    if (const std::coroutine_handle<> paused = std::exchange(_paused, nullptr)) paused.resume();
-}
-
-void MeasurementMonitoringTask::Pause::await_suspend(std::coroutine_handle<> waiting) {
-    task._paused = waiting;
-    task._pauseEnd = std::chrono::steady_clock::now() + duration;
-    task._tick.start(duration);
-}
-
-void MeasurementMonitoringTask::_onTick() {
-    // A timer that fires early waits out the rest.
-    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(_pauseEnd - std::chrono::steady_clock::now());
-    if (remaining.count() > 0) {
-        _tick.start(remaining);
-        return;
-    }
-    if (const std::coroutine_handle<> paused = std::exchange(_paused, nullptr)) paused.resume();
+    _pause.wake();
 }
 
 QCoro::Task<> MeasurementMonitoringTask::run(std::string header, int maxCount) {
@@ -58,7 +36,7 @@ QCoro::Task<> MeasurementMonitoringTask::run(std::string header, int maxCount) {
     bool firstReply = true;
 
     while (!isStopRequested) {
-        co_await Pause{*this, 10ms};
+        co_await _pause.wait(10ms);
         if (!*alive) co_return;
         const auto [state, status] = _responseHandler.checkReceived(header);
         if (state == ReceiveStatusType::received) {

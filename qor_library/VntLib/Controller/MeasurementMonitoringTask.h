@@ -1,15 +1,13 @@
 #pragma once
 
-#include <chrono>
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QCoroTask>
-#include <QTimer>
 
+#include "VntLib/Connection/SteadySleep.h"
 #include "VntLib/Data/Notifier/MeasurementDataNotifier.h"
 #include "VntLib/Data/Notifier/SensorInformationNotifier.h"
 #include "VntLib/Protocol/ResponseHandler.h"
@@ -52,17 +50,6 @@ public:
     bool isRunning = false;
 
 private:
-    // The wait between two polls: at least its duration on the steady clock,
-    // or until the task is destroyed.
-    struct Pause {
-        MeasurementMonitoringTask& task;
-        std::chrono::milliseconds duration;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiting);
-        void await_resume() const noexcept {}
-    };
-
-    void _onTick();
     void _updateAreaState();
     void _endByTimeout(const std::string& header);
 
@@ -72,9 +59,8 @@ private:
     std::int64_t _lastTimestamp = 0;
     int _repeatCount = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-    QTimer _tick;
-    std::chrono::steady_clock::time_point _pauseEnd;
-    std::coroutine_handle<> _paused;
+    // The wait between two polls, ended early when the task is destroyed.
+    SteadySleep::Interruptible _pause;
 };
 
 }  // namespace qor
