@@ -262,6 +262,23 @@ TEST(MenuBarModelTest, FileOperationsClearHeldKeysFirst) {
                                                  "clearHeldKeys", "saveAs"}));
 }
 
+// While a connection or a Read All fills the pages from the sensor, the project cannot be saved:
+// what Save would write is half of the sensor's values.
+TEST(MenuBarModelTest, SaveIsAbsentWhileThePagesAreFilled) {
+    MenuContextFixture f;
+    f.state = stateOf(ViewMode::areaEditor, true);
+    f.state.fillingPages = true;
+    const FileToolOperations filling(f.context);
+    EXPECT_FALSE(filling.functions().save);
+    EXPECT_FALSE(filling.functions().saveAs);
+    EXPECT_TRUE(filling.functions().open) << "the other file operations stay as they are";
+
+    f.state.fillingPages = false;
+    const FileToolOperations settled(f.context);
+    EXPECT_TRUE(settled.functions().save);
+    EXPECT_TRUE(settled.functions().saveAs);
+}
+
 TEST(MenuBarModelTest, ReferenceAreaAppliesPerLayer) {
     MenuContextFixture f;
     f.state = stateOf(ViewMode::refAreaEditor, false);

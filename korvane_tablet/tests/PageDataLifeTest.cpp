@@ -1211,5 +1211,98 @@ INSTANTIATE_TEST_SUITE_P(Walks, PageDataLifeTest, ::testing::ValuesIn(lifeCases(
     return std::string(lifeWalks()[info.param.walk].name) + "_" + kLifeSensors[info.param.sensor].name;
 });
 
-}  // namespace app::pagedatalifetest
+// --- a close asked while the pages are filled from the sensor ------------------------------------
 
+// The window is closed while the sensor's reference area is on its way, during a connection's
+// start-up or a Read All (the sensor answers each reference read late). The close waits for the
+// fill to end: its question, if any, is composed over the pages as the fill left them, and what
+// Save writes is the user's edits over one source, never a half-read sensor.
+enum class FillKind { connection, readAll };
+
+struct CloseDuringFill {
+    const char* name;
+    FillKind fill;
+};
+
+const CloseDuringFill kClosesDuringFill[] = {
+    {"connection", FillKind::connection},
+    {"readAll", FillKind::readAll},
+};
+
+class CloseDuringFillTest : public PageDataLifeWalk, public ::testing::WithParamInterface<CloseDuringFill> {
+protected:
+    bool filling() { return settling() || root().sharedState().rootPageNotifier().isFillingPages(); }
+};
+
+TEST_P(CloseDuringFillTest, TheCloseWaitsForTheFillAndSavesNothingHalfRead) {
+    const CloseDuringFill& c = GetParam();
+    const LifeSensor& kind = kLifeSensors[1];
+    describeSensor(kind);
+    ASSERT_NO_FATAL_FAILURE(makeFiles(kind));
+    openWindow({.messenger = &messenger});
+    if (c.fill == FillKind::connection) {
+        // Project B opened offline, its arc edited.
+        ASSERT_NO_FATAL_FAILURE(perform({.act = Act::open, .file = "B.plom", .shows = kProjectBArc}));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(connectToSensor(0));
+        ASSERT_NO_FATAL_FAILURE(perform({.act = Act::editSkip, .skip = 2}));
+    }
+    ASSERT_NO_FATAL_FAILURE(setArc(kEditArc));
+    if (c.fill == FillKind::readAll) {
+        ASSERT_NO_FATAL_FAILURE(runSave(Act::saveAs, "D0.plom"));
+    }
+
+    emulator::Fault late;
+    late.delay = std::chrono::milliseconds(1500);
+    sensor.setFault("YR", late);
+    sensor.clearReceivedLines();
+    if (c.fill == FillKind::connection) {
+        ASSERT_TRUE(shelltest::startConnectingByMenu(root(), QStringLiteral("127.0.0.1")));
+    } else {
+        ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::areaEditor));
+        ASSERT_TRUE(shelltest::chooseMenuItem(root(), MenuBarWidget::Menu::communication,
+                                              QStringLiteral("menuBar.connection.readAll")));
+    }
+    // Read All's question (Yes) comes before its reads.
+    shown.clear();
+    ASSERT_TRUE(answerUntil([&] { return !sensor.linesWithHeader("YR").empty(); }, 0));
+    ASSERT_TRUE(filling());
+    window.close();
+
+    // Every message answered: the connection's question No (the edits stay), the close question
+    // Save, its file C.plom. Whether each came while the fill was under way is noted.
+    host.dialogAnswer = host.path(QStringLiteral("C.plom"));
+    QStringList duringFill;
+    const QString closeQuestion = QStringLiteral("Do you want to save your changes?");
+    const bool closed = shelltest::runUntil([&] {
+        // Looked at as each message is found, before it is answered.
+        const auto choose = [&](const QStringList& lines) {
+            const QString text = lines.join('\n');
+            if (filling() && text.contains(closeQuestion)) duringFill << text;
+            return lines.contains(QStringLiteral("Following settings are changed.")) ? 1 : 0;
+        };
+        if (auto dialog = answerDialogBy(choose, 50)) shown << dialog->lines.join('\n');
+        return !window.isVisible();
+    }, shelltest::kConnectPatienceMs);
+    sensor.clearFaults();
+    const std::string messages = shown.join('|').toStdString();
+    ASSERT_TRUE(closed) << messages;
+    EXPECT_TRUE(duringFill.isEmpty()) << "the close question was asked over half-filled pages: "
+                                      << duringFill.join('|').toStdString();
+    if (c.fill == FillKind::connection) {
+        // The edit kept over the sensor's values is named, and saved as typed.
+        EXPECT_EQ(closeQuestionPages(shown.filter(closeQuestion)), "Area Settings") << messages;
+        EXPECT_EQ(fileArc("C.plom"), kEditArc) << messages;
+        EXPECT_TRUE(shown.contains(QStringLiteral("Project is saved successfully."))) << messages;
+    } else {
+        // Read All's Yes let the sensor's values replace the edits: nothing is left to ask about.
+        EXPECT_TRUE(shown.filter(closeQuestion).isEmpty()) << messages;
+        EXPECT_EQ(fileArc("C.plom"), -1) << messages;
+        EXPECT_EQ(fileArc("D0.plom"), kEditArc);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, CloseDuringFillTest, ::testing::ValuesIn(kClosesDuringFill),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace app::pagedatalifetest

@@ -60,6 +60,7 @@ QCoro::Task<bool> performConnection(QPointer<QWidget> context) {
 struct TransferHold {
     bool writing = false;
     bool reading = false;
+    bool filling = false;
     bool discarding = false;
     bool stoppedMeasurement = false;
 };
@@ -83,6 +84,7 @@ QCoro::Task<> transferGivingBack(QPointer<QWidget> context,
         RootPageNotifier& state = root->sharedState().rootPageNotifier();
         if (hold.writing) state.setIsWritingToSensor(false);
         if (hold.reading) state.setIsReadingFromSensor(false);
+        if (hold.filling) state.endFillingPages();
         if (hold.discarding) state.setEditDiscardFlag(false);
         if (hold.stoppedMeasurement && connected(*root) && !state.isPausing()) {
             try {
@@ -277,6 +279,10 @@ QCoro::Task<> sensor_action_logic_detail::readAllSteps(QPointer<QWidget> context
 
     hold.reading = true;
     state.setIsReadingFromSensor(true);
+    // A single page's read ends the reading flag; the window's close and Save wait for the end of
+    // the whole Read All.
+    hold.filling = true;
+    state.beginFillingPages();
     const bool paused = state.isPausing();
     hold.stoppedMeasurement = !paused;
     if (!paused) co_await service.stopAcquisition();
@@ -314,6 +320,9 @@ QCoro::Task<> sensor_action_logic_detail::readAllSteps(QPointer<QWidget> context
         hold.discarding = false;
         hold.stoppedMeasurement = false;
         if (!paused && root) co_await service.startAcquisition();
+        // A close asked meanwhile is taken up once the measurement runs again, as after a write.
+        if (RootPage::of(context)) state.endFillingPages();
+        hold.filling = false;
         co_return;
     }
     {
@@ -325,8 +334,10 @@ QCoro::Task<> sensor_action_logic_detail::readAllSteps(QPointer<QWidget> context
     if (RootPage::of(context)) {
         state.setIsReadingFromSensor(false);
         state.setEditDiscardFlag(false);
+        state.endFillingPages();
     }
     hold.reading = false;
+    hold.filling = false;
     hold.discarding = false;
 }
 

@@ -67,8 +67,14 @@ QCoro::Task<bool> ConnectionInitializer::perform() {
     // information reshapes the pages.
     ConnectionInitializerEnvironment::HeldPages held =
         _env.heldPages ? _env.heldPages() : ConnectionInitializerEnvironment::HeldPages{};
-    if (!_env.service->isConnecting()) {
-        const bool connected = co_await _env.service->connect();
+    bool connected = _env.service->isConnecting();
+    if (!connected) {
+        try {
+            connected = co_await _env.service->connect();
+        } catch (...) {
+            if (_env.connectionEnded && !_gone()) _env.connectionEnded(false, false);
+            throw;
+        }
         if (_gone()) co_return false;
         if (!connected) {
             if (_env.connectionEnded) _env.connectionEnded(false, false);
@@ -80,7 +86,14 @@ QCoro::Task<bool> ConnectionInitializer::perform() {
 
 QCoro::Task<bool> ConnectionInitializer::_processToStartAcquisition(ConnectionInitializerEnvironment::HeldPages held) {
     bool read = false;
-    const bool started = co_await _startUp(std::move(held), read);
+    bool started = false;
+    try {
+        started = co_await _startUp(std::move(held), read);
+    } catch (...) {
+        // A step that failed unexpectedly ends the run too: whoever waits for its end is told.
+        if (_env.connectionEnded && !_gone()) _env.connectionEnded(read, false);
+        throw;
+    }
     // Whatever ended the run, the holder of the pages' data hears of it: a run that ended short
     // has closed the link, and the pages go back to what they were as it began.
     if (_env.connectionEnded && !_gone()) _env.connectionEnded(read, started);

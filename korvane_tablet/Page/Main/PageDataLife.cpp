@@ -90,6 +90,8 @@ PageDataOutcome PageDataLife::scanLogLoaded() {
 ConnectionInitializerEnvironment::HeldPages PageDataLife::connectionStarts() {
     ConnectionInitializerEnvironment::HeldPages held;
     _edits.reset();
+    // The window's close and Save wait for the connection's end.
+    if (!_inConnection) _root.sharedState().rootPageNotifier().beginFillingPages();
     _inConnection = true;
     _before = pages();
     const auto information = _root.sensorState().sensorInformationNotifier().value();
@@ -150,6 +152,7 @@ void PageDataLife::connectionEnded(bool read, bool started) {
     std::optional<Pages> before = std::move(_before);
     _before.reset();
     _edits.reset();
+    if (_inConnection) _root.sharedState().rootPageNotifier().endFillingPages();
     _inConnection = false;
     if (read || started || !before) return;
     // Every way of ending short closes the link before it gets here; a link still up is a sensor

@@ -28,12 +28,28 @@ void RootPageNotifier::setIsReadingFromSensor(bool value) {
 
 void RootPageNotifier::setIsWritingToSensor(bool value) {
     _isWritingToSensor = value;
-    if (value) {
+    updateCloseItem();
+    _changed.notify();
+}
+
+void RootPageNotifier::beginFillingPages() {
+    ++_pageFills;
+    updateCloseItem();
+    _changed.notify();
+}
+
+void RootPageNotifier::endFillingPages() {
+    if (_pageFills > 0) --_pageFills;
+    updateCloseItem();
+    _changed.notify();
+}
+
+void RootPageNotifier::updateCloseItem() {
+    if (_isWritingToSensor || _pageFills > 0) {
         disableCloseButton();
     } else {
         enableCloseButton();
     }
-    _changed.notify();
 }
 
 void RootPageNotifier::setEditDiscardFlag(bool value) {

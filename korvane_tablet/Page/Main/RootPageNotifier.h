@@ -42,6 +42,13 @@ public:
     bool isWritingToSensor() const { return _isWritingToSensor; }
     // Stores the flag, greys (true) or enables (false) the window's close item, then notifies.
     void setIsWritingToSensor(bool value);
+    // A connection's start-up or a Read All is filling the pages from the sensor. Meanwhile the
+    // window's close item is greyed (a close asked waits for the fill to end, as for a write)
+    // and the project cannot be saved: nothing may see the pages half filled. Each begin is
+    // matched by one end; both notify.
+    bool isFillingPages() const { return _pageFills > 0; }
+    void beginFillingPages();
+    void endFillingPages();
     bool editDiscardFlag() const { return _editDiscardFlag; }
     void setEditDiscardFlag(bool value);
     bool isResizing() const { return _isResizing; }
@@ -75,11 +82,14 @@ public:
 
 private:
     void setCloseItem(bool enabled);
+    // The close item follows the write and the fills under way.
+    void updateCloseItem();
 
     ViewMode _viewMode = ViewMode::monitor;
     bool _isPausing = false;
     bool _isReadingFromSensor = false;
     bool _isWritingToSensor = false;
+    int _pageFills = 0;
     bool _editDiscardFlag = false;
     bool _isResizing = false;
     bool _showedIgnoreMaxTimeMessage = false;

@@ -26,6 +26,8 @@ FileToolOperations::FileToolOperations(const ToolOperationContext& context, cons
     _functions.createNew = afterClearingKeys(t, t.createNew);
     _functions.open = afterClearingKeys(t, t.open);
     _functions.import = afterClearingKeys(t, t.import);
+    // Pages half filled from the sensor are no project to save.
+    if (state.fillingPages) return;
     _functions.save = afterClearingKeys(t, t.save);
     _functions.saveAs = afterClearingKeys(t, t.saveAs);
 }

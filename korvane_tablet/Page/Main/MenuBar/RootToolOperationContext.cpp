@@ -52,6 +52,7 @@ ToolOperationState readState(RootPage& page) {
     state.connected = page.sensorState().connectingNotifier().value();
     state.teaching = edit.editorPage().isTeachingInProgress();
     state.writingToSensor = root.isWritingToSensor();
+    state.fillingPages = root.isFillingPages();
     state.allPreviewsSelected = edit.previews().isAllSelect();
 
     LayerDrawRecordNotifier& areas = edit.areaModel();

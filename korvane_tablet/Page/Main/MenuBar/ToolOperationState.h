@@ -15,6 +15,8 @@ struct ToolOperationState {
     bool teaching = false;
     // A write-all runs (a second one would do nothing).
     bool writingToSensor = false;
+    // A connection's start-up or a Read All is filling the pages from the sensor.
+    bool fillingPages = false;
     // Every area preview is selected (area 0's previews left out when it is the laser-off area).
     bool allPreviewsSelected = false;
     // The current area is 0 and the sensor information does not say "supports_laser_off_area" false.
