@@ -55,6 +55,9 @@ const LifeSensor kLifeSensors[] = {
     {"singleLayer", emulator::SensorModelKind::krx62tbm, "KRX-62TBM", false},
 };
 
+// How the question about edits made for another model begins.
+const QString kOtherModelQuestion = QStringLiteral("The following settings were edited for a ");
+
 // The radius of the marking arc: where the values came from.
 constexpr int kSensorArc = 1500;
 constexpr int kEditArc = 1777;
@@ -560,7 +563,8 @@ protected:
     // button, until `done`.
     bool answerUntil(const std::function<bool()>& done, int answer, int timeoutMs = shelltest::kConnectPatienceMs) {
         const auto choose = [answer](const QStringList& lines) {
-            return lines.contains(QStringLiteral("Following settings are changed.")) ? answer : 0;
+            const bool otherModel = !lines.isEmpty() && lines.first().startsWith(kOtherModelQuestion);
+            return lines.contains(QStringLiteral("Following settings are changed.")) || otherModel ? answer : 0;
         };
         return shelltest::runUntil([&] {
             if (auto dialog = answerDialogBy(choose, 50)) shown << dialog->lines.join('\n');
@@ -1124,8 +1128,8 @@ const ModelMeeting kModelMeetings[] = {
 class OtherModelTest : public ShortConnectionWalk, public ::testing::WithParamInterface<ModelMeeting> {};
 
 // Edits pending toward one model meet a sensor of the other model and the same layout: the
-// question names them as edits; No ends the connection and leaves them as they were, Yes lets
-// that sensor's values replace them.
+// question names them, both models and what each answer does; No ends the connection, says so and
+// leaves them as they were, Yes lets that sensor's values replace them.
 TEST_P(OtherModelTest, EditsAreNamedAndKeptUnlessDiscarded) {
     const ModelMeeting& c = GetParam();
     const Place place = editedPlace(c.layout);
@@ -1139,14 +1143,32 @@ TEST_P(OtherModelTest, EditsAreNamedAndKeptUnlessDiscarded) {
     const SensorHolds other = sensorHolds();
     shown.clear();
     ASSERT_NO_FATAL_FAILURE(connectEndingShort(1));
-    EXPECT_EQ(questionPages(), kAreaAndSensorEdited) << shown.join('|').toStdString();
+    const std::string messages = shown.join('|').toStdString();
+    // The question names the model the edits were made for, the connected one and what each
+    // answer does; No closes the link and says so.
+    const QString from = QString::fromStdString(emulator::DefaultSensor::modelName(c.from));
+    const QString to = QString::fromStdString(emulator::DefaultSensor::modelName(c.to));
+    const QStringList asked = shown.filter(kOtherModelQuestion);
+    ASSERT_EQ(asked.size(), 1) << messages;
+    const QStringList lines = asked.first().split('\n');
+    EXPECT_EQ(lines.first(), kOtherModelQuestion + from + QStringLiteral(". The connected sensor is a ") + to +
+                                 QStringLiteral("."));
+    EXPECT_EQ(closeQuestionPages({asked.first()}), kAreaAndSensorEdited) << messages;
+    EXPECT_EQ(lines.last(), QStringLiteral("Yes: the settings of the ") + to +
+                                QStringLiteral(" replace the edits. No: the edits are kept and the connection is closed."));
+    EXPECT_TRUE(shown.contains(QStringLiteral("The connection was closed. The settings edited for the ") + from +
+                               QStringLiteral(" are kept.")))
+        << messages;
+    EXPECT_TRUE(shown.filter(QStringLiteral("Following settings are changed.")).isEmpty()) << messages;
     expectNoProjectMessage();
     expectSamePages(before, pagesAsShown(place));
     EXPECT_TRUE(sensorHolds() == other) << "the other model's sensor was written";
 
     shown.clear();
     ASSERT_NO_FATAL_FAILURE(connectToSensor(0));
-    EXPECT_EQ(questionPages(), kAreaAndSensorEdited) << shown.join('|').toStdString();
+    const QStringList askedAgain = shown.filter(kOtherModelQuestion);
+    ASSERT_EQ(askedAgain.size(), 1) << shown.join('|').toStdString();
+    EXPECT_EQ(closeQuestionPages({askedAgain.first()}), kAreaAndSensorEdited) << shown.join('|').toStdString();
     expectNoProjectMessage();
     const PagesAsShown after = pagesAsShown(place);
     EXPECT_EQ(after.marks, "");

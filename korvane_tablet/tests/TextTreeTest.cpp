@@ -133,7 +133,7 @@ TEST(TextTreeLocale, LocaleNamesAndSupportedLocales) {
 
 TEST(TextTree, EveryKeyPathHasATextInBothLanguages) {
     const QStringList paths = Translations::keyPaths();
-    EXPECT_EQ(paths.size(), 388);
+    EXPECT_EQ(paths.size(), 391);
     EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
     for (const QString& path : paths) {
         for (const Translations* tree : {&en(), &ja()}) {
@@ -157,13 +157,13 @@ TEST(TextTree, TheRootGroupsAreInOrder) {
                                    "simulation", "vnt"}));
 }
 
-TEST(TextTree, TheTreeHas160NodesRootIncluded) {
+TEST(TextTree, TheTreeHas161NodesRootIncluded) {
     QSet<QString> nodes{QString()};
     for (const QString& path : Translations::keyPaths()) {
         const QStringList segments = path.split(QLatin1Char('.'));
         for (qsizetype n = 1; n < segments.size(); ++n) nodes.insert(segments.mid(0, n).join(QLatin1Char('.')));
     }
-    EXPECT_EQ(nodes.size(), 160);
+    EXPECT_EQ(nodes.size(), 161);
 }
 
 TEST(TextTree, TellingRowsDifferInFormBetweenLanguages) {

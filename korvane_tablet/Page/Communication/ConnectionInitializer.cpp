@@ -120,14 +120,19 @@ QCoro::Task<bool> ConnectionInitializer::_startUp(ConnectionInitializerEnvironme
         held.keepEdits = false;
         held.project = std::move(pending.asProject);
     } else if (!pending.ofAnotherModel.isEmpty()) {
-        // Edits made for another model have no place on this sensor: they are named, and kept
-        // unless the user lets the sensor's values replace them.
-        QStringList lines = connectionInitializerTexts().message().readFromSensor().confirm();
+        // Edits made for another model have no place on this sensor: the question names both
+        // models and what each answer does. Kept, the edits end the connection, and the user is
+        // told so.
+        const auto& otherModel = connectionInitializerTexts().message().readFromSensor().otherModel();
+        QStringList lines(otherModel.question().arg(pending.editedModel, pending.connectedModel));
         for (const QString& page : pending.ofAnotherModel) lines << QStringLiteral("- ") + page;
+        lines << otherModel.answers().arg(pending.connectedModel);
         const bool discard = co_await _dialog->showConfirm(lines);
         if (_gone()) co_return false;
         if (!discard) {
             co_await service.disconnect();
+            if (_gone()) co_return false;
+            co_await _dialog->showNotification(QStringList(otherModel.closed().arg(pending.editedModel)));
             co_return false;
         }
         held.keepEdits = false;

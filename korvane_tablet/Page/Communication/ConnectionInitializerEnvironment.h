@@ -119,6 +119,9 @@ struct ConnectionInitializerEnvironment {
     struct PendingEdits {
         std::optional<std::string> asProject;
         QStringList ofAnotherModel;
+        // With ofAnotherModel: the model the edits were made for and the connected one.
+        QString editedModel;
+        QString connectedModel;
     };
     std::function<PendingEdits(const qor::VntInformation& information)> pendingEditsMeet;
     // The pages have been read (and a held project applied over them): from now on they hold

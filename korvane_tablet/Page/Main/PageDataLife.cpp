@@ -128,8 +128,10 @@ ConnectionInitializerEnvironment::PendingEdits PageDataLife::pendingEditsMeet(
     const qor::VntInformation& information) const {
     ConnectionInitializerEnvironment::PendingEdits meeting;
     if (!_edits) return meeting;
-    if (modelNameOf(information) != _edits->modelName) {
+    if (const std::string connected = modelNameOf(information); connected != _edits->modelName) {
         meeting.ofAnotherModel = _edits->pages;
+        meeting.editedModel = QString::fromStdString(_edits->modelName);
+        meeting.connectedModel = QString::fromStdString(connected);
     } else if (layoutOf(information) != _edits->layout) {
         meeting.asProject = _edits->text;
     }
