@@ -41,7 +41,8 @@ public:
                       std::optional<IntPoint> newPoint = std::nullopt) override;
     void setShiftX(int value) override;
     void setShiftY(int value) override;
-    // A new polygon turned about (0, 0); a free region gives itself.
+    // A new polygon turned about (0, 0); a free region (also one read with few points) and a
+    // turn by 0 give the region itself.
     MutableRegionPtr rotate(double degrees) override;
 
 protected:
