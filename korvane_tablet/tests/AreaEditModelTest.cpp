@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "File/Plom/ConvertArea.h"
+#include "File/SerializableAreaData.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaEditLogic.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaEditOperationLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaEditorPageLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordLogic.h"
@@ -18,6 +21,8 @@
 #include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRatioRecord.h"
 #include "VntLib/Data/Type/Region/Shape/RegionRectRecord.h"
+#include "RegionPath/StepRangeGeometry.h"
+#include "VntLib/Controller/AreaCommand/RegionParser.h"
 #include "support/AreaEditorTestServices.h"
 
 namespace app::test {
@@ -478,6 +483,63 @@ TEST_F(AreaEditModelTest, ApplyWhileConnectedEditsAndWhileDisconnectedReplacesSe
     EXPECT_EQ(reachOf(model.originalData(2, 0)), 6002);
     // The adopted data got its ranges from the shapes.
     EXPECT_FALSE((*services.areaData.value())[0][0][0]->range().empty());
+}
+
+// The area section's lines of one layer as a project file holds them under a step geometry.
+std::string projectLinesOf(const qor::LayerRecord& layer, const qor::VntInformation& information) {
+    qor::SerializableAreaData file({qor::AreaRecord(0, {layer})}, false, information.areaMaxRange());
+    file.setStepGeometry(information.areaTotalSteps(), information.areaFirstStep(), information.areaLastStep());
+    return file.serialize("\n");
+}
+
+// A project saved from a sensor of 2161 area steps, opened without a sensor under a model whose
+// own geometry has 801: saved again with no edit, it gives the same lines, its free regions
+// keeping the ranges they were read with (near distances included); a sensor of the first
+// geometry is then written those ranges.
+TEST_F(AreaEditModelTest, AProjectOpenedWithoutASensorKeepsItsFreeRegionsRangesUntilASensorComes) {
+    const qor::VntInformation saved;  // area steps 0 ... 2160 of 2880
+    ASSERT_EQ(qor::StepRangeGeometry(saved).entryCount(), 2161);
+    const auto freeRead = [&saved](int id, int shiftX, int first, int last, int nearMm, int farMm) {
+        qor::RangeList ranges(2161, {0, 0});
+        for (int k = first; k <= last; ++k) ranges[static_cast<std::size_t>(k)] = {nearMm, farMm};
+        const qor::RegionRecord sent({.id = id, .range = ranges, .shiftX = shiftX});
+        return qor::RegionParser::parse(id, *qor::RegionParser::merge(sent, 1), saved).record;
+    };
+    const qor::LayerRecord sensorLayer(
+        0, {freeRead(0, 1000, 900, 1200, 3000, 6000), freeRead(1, 1000, 1079, 1081, 2000, 4000),
+            std::make_shared<qor::RegionArcRecord>(qor::RegionRecord({.id = 2, .shiftX = 2000, .shiftY = -1000}), 4714,
+                                                   0, 64.608)});
+    const std::string savedLines = projectLinesOf(sensorLayer, saved);
+    ASSERT_NE(savedLines.find(":Ranges="), std::string::npos);
+
+    // The open: each region line as the project reader gives it.
+    std::vector<qor::RegionPtr> opened;
+    for (std::size_t start = 0, end = 0; (end = savedLines.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = savedLines.substr(start, end - start);
+        if (line.starts_with("Type=")) {
+            opened.push_back(qor::ConvertArea::logToRecord(line, static_cast<int>(opened.size()), false));
+        }
+    }
+    ASSERT_EQ(opened.size(), 3u);
+
+    setUpSensor(2, 1);
+    const auto offlineModel = std::make_shared<qor::VntInformation>(std::vector<qor::InformationRecord>{
+        {"first_step", qor::ParameterType::unsignedDecimal, "0"},
+        {"last_step", qor::ParameterType::unsignedDecimal, "800"},
+        {"num_steps", qor::ParameterType::unsignedDecimal, "1080"}});
+    ASSERT_EQ(qor::StepRangeGeometry(*offlineModel).entryCount(), 801);
+    services.info = offlineModel;
+    services.connected = false;
+    auto adopt = services.areaData.listen([this] { AreaEditorPageLogic::adoptAreaData(model); });
+    model.apply(nullptr, {qor::AreaRecord(0, {qor::LayerRecord::empty(0, 3)}),
+                          qor::AreaRecord(1, {qor::LayerRecord(0, opened)})});
+    const qor::LayerRecord held = model.editData(1, 0);
+    EXPECT_EQ(projectLinesOf(held, *offlineModel), savedLines);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(held[r]->range(), sensorLayer[r]->range()) << "free region " << r;
+
+    // The sensor the project came from: what it is written is what it held.
+    const auto written = AreaLayerRanges::ranges(saved, held);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(written[static_cast<std::size_t>(r)], sensorLayer[r]->range()) << "free region " << r;
 }
 
 TEST_F(AreaEditModelTest, ApplyEmptiesAreasTheSensorCannotTake) {

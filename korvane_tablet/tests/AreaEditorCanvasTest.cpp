@@ -9,7 +9,13 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+#include "AreaPoints/CreateRegionVertex.h"
+#include "File/Plom/ConvertArea.h"
+#include "File/SerializableAreaData.h"
+#include "Page/Main/ContentView/AreaDrawData/AreaEditLogic.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaLayerRanges.h"
+#include "Page/Main/ContentView/EditorMode/ArcEditorLogic.h"
+#include "VntLib/Controller/AreaCommand/RegionParser.h"
 #include "Page/Main/ContentView/AreaDrawData/CompleteCollisionArea.h"
 #include "Page/Main/ContentView/AreaDrawData/LayerDrawRecordNotifier.h"
 #include "Page/Main/ContentView/AreaDrawData/AreaPreviewNotifier.h"
@@ -790,6 +796,176 @@ TEST(AreaEditorCanvas, ShiftedConcaveRegionsArePaintedAsTheyAreWritten) {
         }
         EXPECT_GT(paintedSteps, 20);
         EXPECT_TRUE(wrong.empty()) << wrong.size() << " steps differ, the first " << wrong.front();
+    }
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+// What a region holds, exactly: its type, shift and shape values (an arc's doubles to the last
+// bit) and, for a free region, its ranges.
+void expectHolds(const qor::RegionRecord& back, const qor::RegionRecord& held, const std::string& via) {
+    SCOPED_TRACE(via);
+    ASSERT_EQ(back.type(), held.type());
+    EXPECT_EQ(back.shiftX(), held.shiftX());
+    EXPECT_EQ(back.shiftY(), held.shiftY());
+    if (const auto* a = held.as<qor::RegionArcRecord>()) {
+        const auto* b = back.as<qor::RegionArcRecord>();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->radius(), a->radius());
+        EXPECT_EQ(b->startAngle(), a->startAngle());
+        EXPECT_EQ(b->endAngle(), a->endAngle());
+    } else if (const auto* a = held.as<qor::RegionRectRecord>()) {
+        const auto* b = back.as<qor::RegionRectRecord>();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(std::minmax({b->vertex1().x, b->vertex2().x}), std::minmax({a->vertex1().x, a->vertex2().x}));
+        EXPECT_EQ(std::minmax({b->vertex1().y, b->vertex2().y}), std::minmax({a->vertex1().y, a->vertex2().y}));
+    } else if (const auto* a = held.as<qor::RegionPolygonRecord>()) {
+        const auto* b = back.as<qor::RegionPolygonRecord>();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->vertices(), a->vertices());
+    }
+    if (held.type() == qor::RegionType::free) {
+        EXPECT_EQ(back.range(), held.range());
+    }
+}
+
+// A free region as the sensor gives it: per step of `steps`, near and far.
+qor::RegionPtr readFree(const qor::VntInformation& info, int shiftX, int firstStep, int lastStep, int nearMm,
+                        int farMm) {
+    qor::RangeList ranges(static_cast<std::size_t>(qor::StepRangeGeometry(info).entryCount()), {0, 0});
+    for (int k = firstStep; k <= lastStep; ++k) ranges[static_cast<std::size_t>(k)] = {nearMm, farMm};
+    const qor::RegionRecord sent({.id = 0, .range = ranges, .shiftX = shiftX});
+    return qor::RegionParser::parse(0, *qor::RegionParser::merge(sent, info.rangeResolution()), info).record;
+}
+
+// Every operation that builds or changes a region, on every kind of region: what the edit model
+// then holds is what its sensor text and its project-file line give back, and the ranges written
+// from it are those written from either. A value held finer than those texts draws and writes
+// a field that a later session, reading the same text, does not (most on the rays that graze a
+// detached arc's straight sides).
+TEST(AreaEditorCanvas, EveryEditHoldsWhatItsSensorTextAndFileLineGiveBack) {
+    // A rig of its own for each row: a press soon after the last release of the row before
+    // would be taken as the second tap of a double tap.
+    auto rig = std::make_unique<EditorRig>();
+    const auto info = rig->services.info;
+    const qor::RegionRecord detachedBase({.id = 0, .shiftX = 2000, .shiftY = -1000});  // origin (1000, 2000)
+    const auto arc = [](const qor::RegionRecord& base, double radius, double start, double end) -> qor::RegionPtr {
+        return std::make_shared<qor::RegionArcRecord>(base, radius, start, end);
+    };
+    const auto polar = [](qor::IntPoint origin, double radius, double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        return QPointF(origin.x + radius * std::cos(a), origin.y + radius * std::sin(a));
+    };
+    const qor::RegionPtr attachedArc = arc(qor::RegionRecord(0), 1800, 20, 160);
+    const qor::RegionPtr detachedArc = arc(detachedBase, 3000, 0, 90);
+    const qor::RegionPtr polygon = areaEditorCanvasPolygon(0, {{-4000, 6000}, {4000, 6000}, {0, 9000}, {0, 0}});
+    const qor::RegionPtr shiftedPolygon = std::make_shared<qor::RegionPolygonRecord>(
+        qor::RegionRecord({.id = 0, .shiftX = 3000}), std::vector<qor::IntPoint>{{-2000, 6000}, {2000, 7000}, {0, 3000}});
+    const qor::RegionPtr rectangle =
+        std::make_shared<qor::RegionRectRecord>(qor::RegionRecord(0), qor::IntPoint{-1500, 2000}, qor::IntPoint{2500, 5000});
+    const qor::RegionPtr fewSteps = readFree(*info, 1000, 1079, 1081, 2000, 4000);
+    const qor::RegionPtr manySteps = readFree(*info, 0, 900, 1200, 0, 6000);
+    const qor::RegionPtr manyStepsDetached = readFree(*info, 1000, 900, 1200, 3000, 6000);
+
+    struct Case {
+        std::string name;
+        qor::RegionPtr region;
+        std::function<void()> operation;
+        int heldAt = 0;
+        bool changes = true;
+    };
+    const auto dragFromTo = [&rig](QPointF from, QPointF to) { return [&rig, from, to] { rig->drag(from, to); }; };
+    const auto turn = [&rig](double degrees) { return [&rig, degrees] { AreaEditLogic::rotateAllArea(rig->model, degrees); }; };
+    const std::vector<Case> cases = {
+        {"drag of an attached arc's end", attachedArc, dragFromTo(polar({}, 1800, 160), polar({}, 4345.67, 171.2345))},
+        // The end marker at 90 degrees pulled out to 4714.3 mm, 64.6083 degrees from the origin (1000, 2000):
+        // the rays near the arc's new straight side see it far or near by a hair of the angle.
+        {"drag of a detached arc's end, grazing its straight side", detachedArc,
+         dragFromTo(polar({1000, 2000}, 3000, 90), polar({1000, 2000}, 4714.3, 64.6083))},
+        {"drag of a polygon point", polygon, dragFromTo({0, 9000}, {1234.4, 11876.6})},
+        {"drag of a shifted polygon point", shiftedPolygon, dragFromTo({2000, 7000}, {4345.6, 9654.3})},
+        {"drag of a rectangle corner", rectangle, dragFromTo({2500, 5000}, {4777.7, 7555.4})},
+        // The end follows at 0.3 + (45.9 - 0.7), a hair below 45.5 in doubles.
+        {"typed start angle of an arc", arc(qor::RegionRecord(0), 2000, 0.7, 45.9),
+         [&rig] { ArcEditorLogic(rig->model).changeDeterminedStartAngle(0.3); }},
+        {"typed sweep of a detached arc", detachedArc, [&rig] { ArcEditorLogic(rig->model).changeDeterminedEndAngle(64.6083); }},
+        {"typed radius of a detached arc", detachedArc, [&rig] { ArcEditorLogic(rig->model).changeDeterminedRadius(4714); }},
+        {"turn of an attached arc", attachedArc, turn(7.3)},
+        {"turn of an attached arc past 270", arc(qor::RegionRecord(0), 7000, 200, 260), turn(13.7)},
+        {"turn of a detached arc", detachedArc, turn(-13.7)},
+        {"turn of a polygon", polygon, turn(0.1)},
+        {"turn of a shifted polygon", shiftedPolygon, turn(179.9)},
+        {"turn of a rectangle", rectangle, turn(7.3)},
+        {"turn by 0 of a detached arc", detachedArc, turn(0.0), 0, false},
+        {"turn by 0 of a rectangle", rectangle, turn(0.0), 0, false},
+        {"turn by 0 of a free region of few steps", fewSteps, turn(0.0), 0, false},
+        {"turn of a free region of few steps", fewSteps, turn(7.3), 0, false},
+        {"turn of a free region of many steps", manySteps, turn(-13.7), 0, false},
+        {"turn of a detached free region of many steps", manyStepsDetached, turn(0.1), 0, false},
+        {"paste of a detached arc", detachedArc,
+         [&rig] {
+             AreaEditLogic::copyRegion(rig->model, 0, 0, 0);
+             AreaEditLogic::pasteRegion(rig->model, 0, 0, 1);
+         },
+         1},
+        {"paste of a free region of few steps", fewSteps,
+         [&rig] {
+             AreaEditLogic::copyRegion(rig->model, 0, 0, 0);
+             AreaEditLogic::pasteRegion(rig->model, 0, 0, 1);
+         },
+         1},
+        // A file written by hand or by another tool may hold finer values than the program writes.
+        {"open of an arc line with finer values", nullptr,
+         [&rig] {
+             rig->model._updateEditRegion(
+                 0, 0, 0,
+                 qor::ConvertArea::logToRecord("Type=1:Id=0:Shift=2000,-1000:Shape=4714.3,0.0004,64.6083:Points=5714,2000|3022,6258", 0, false));
+         }},
+        // Angles past 270 degrees are sent as the angle plus 360.
+        {"read of an arc past 270", nullptr,
+         [&rig, info, arc] {
+             const std::string text = *qor::RegionParser::merge(*arc(qor::RegionRecord(0), 1500, -59.999, -9.5), 1);
+             rig->model._updateEditRegion(0, 0, 0, qor::RegionParser::parse(0, text, *info).record);
+         }},
+        {"read of a free region of few steps", fewSteps, [] {}, 0, false},
+        {"read of a detached free region of many steps", manyStepsDetached, [] {}, 0, false},
+    };
+    const auto empty = [](int id) -> qor::RegionPtr { return qor::RegionPolygonRecord::empty(id); };
+    const auto written = [&](const qor::RegionPtr& region) {
+        return AreaLayerRanges::ranges(*info, qor::LayerRecord(0, {region, empty(1), empty(2)})).front();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig = std::make_unique<EditorRig>();
+        rig->services.page.setCurrentRegionId(0);
+        rig->model.updateEditLayer(0, 0, qor::LayerRecord(0, {c.region ? c.region : empty(0), empty(1), empty(2)}));
+        rig->model.clearAllHistory();
+        rig->canvases->repaintArea(true);  // the markers of the region placed
+        rig->flush();
+        const qor::RegionPtr before = rig->model.editData(0, 0)[c.heldAt];
+        c.operation();
+        const qor::RegionPtr held = rig->model.editData(0, 0)[c.heldAt];
+        ASSERT_TRUE(held);
+        ASSERT_FALSE(held->isDefault()) << "the operation left nothing to compare";
+        EXPECT_EQ(!held->equals(*before), c.changes) << "whether the operation changed the region";
+
+        const std::string sensorText = *qor::RegionParser::merge(*held, info->rangeResolution());
+        const qor::RegionPtr fromSensor = qor::RegionParser::parse(c.heldAt, sensorText, *info).record;
+        expectHolds(*fromSensor, *held, "the sensor text " + sensorText);
+
+        std::string line;
+        qor::SerializableAreaData::appendRegionLine(line, *held, qor::CreateRegionVertex::layer(20000, std::vector<qor::RegionPtr>{held}, true).front(),
+                                                    held->type() == qor::RegionType::free);
+        const qor::RegionPtr fromFile = qor::ConvertArea::logToRecord(line, c.heldAt, false);
+        expectHolds(*fromFile, *held, "the file line " + line);
+
+        const qor::RangeList heldRanges = written(held);
+        EXPECT_EQ(written(fromSensor), heldRanges) << "ranges written after a read of the sensor text";
+        EXPECT_EQ(written(fromFile), heldRanges) << "ranges written after an open of the file line";
     }
 }
 

@@ -112,8 +112,9 @@ RegionPtr readFree(const RangeList& ranges, const VntInformation& information, i
     return region;
 }
 
-// Values that change the ranges without changing the outline or what equals sees of an arc: the
-// cache computes the region again, and the region that follows it.
+// Values that change the ranges without changing the outline: the cache computes the region
+// again, and the region that follows it. (An arc holds whole millimetres and thousandths of a
+// degree, as equals compares it, so no arc changes its ranges unseen.)
 TEST(LayerRangeCache, RangesThatChangeUnderTheSameOutlineAreComputedAgain) {
     const VntInformation information = scannerInformation();
     // A ramp from 10 mm near the sensor, where neighbouring steps share their outline points.
@@ -135,9 +136,6 @@ TEST(LayerRangeCache, RangesThatChangeUnderTheSameOutlineAreComputedAgain) {
          readFree(steeper, information)},
         {"a detached band whose near distance goes from 500 to 2500 mm", readFree(band, information, 500),
          readFree(nearer, information, 500)},
-        {"a detached arc whose radius moves under a millimetre",
-         std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .shiftX = 500}), 3000.2, 60, 120),
-         std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .shiftX = 500}), 2999.8, 60, 120)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

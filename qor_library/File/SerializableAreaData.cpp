@@ -6,6 +6,7 @@
 #include "File/NumberText.h"
 #include "File/RegionIndexExtension.h"
 #include "VntLib/Data/Type/Region/Shape/RegionArcRecord.h"
+#include "VntLib/Data/Type/Region/Shape/RegionPolygonRecord.h"
 
 namespace qor {
 
@@ -113,8 +114,13 @@ std::string SerializableAreaData::serialize(std::string_view separator) const {
                 static const std::vector<IntPoint> kNone;
                 const std::vector<IntPoint>& vertices = r < vertexLists.size() ? vertexLists[r] : kNone;
                 const RegionRecord& region = *regions[r];
-                const bool withRanges = _steps && region.type() == RegionType::free && !region.range().empty() &&
-                                        FreePoints::get(region, _steps->total, _steps->first, _steps->last) == vertices;
+                // The ranges travel while the outline is still made of them: read so and unchanged,
+                // or made of them under the step geometry at hand.
+                const auto* polygon = region.as<RegionPolygonRecord>();
+                const bool withRanges =
+                    region.type() == RegionType::free && !region.range().empty() &&
+                    ((polygon && polygon->holdsItsReadRanges()) ||
+                     (_steps && FreePoints::get(region, _steps->total, _steps->first, _steps->last) == vertices));
                 appendRegionLine(text, region, vertices, withRanges);
                 text += separator;
             }

@@ -53,6 +53,15 @@ std::optional<std::vector<AreaRecord>> ParseAreaPath::calcAreaRange(const AreaDa
             regions.reserve(source.size());
             for (std::size_t r = 0; r < source.size(); ++r) {
                 MutableRegionPtr copy = source[r]->clone();
+                // A free region read with its ranges keeps them as read: they were made for the
+                // steps of the sensor it came from, which need not be those of the information
+                // at hand (a project opened without a sensor). A write fits them to the sensor
+                // it goes to.
+                const auto* polygon = source[r]->as<RegionPolygonRecord>();
+                if (polygon && polygon->holdsItsReadRanges()) {
+                    regions.push_back(copy);
+                    continue;
+                }
                 copy->setRange(ranges[r]);
                 regions.push_back(copy);
             }

@@ -272,7 +272,8 @@ TEST(FreeRegionTrip, AnAreaWithoutStepsGivesNoRangesWhateverTheRegionHolds) {
 
 TEST(FreeRegionTrip, AProjectFileLeavesOutRangesTheOutlineNoLongerHolds) {
     // The band as read, and the same band with a vertex moved since (teaching keeps the ranges
-    // of the region it replaces): only the first still has the outline its ranges make.
+    // of the region it replaces): only the first still has the outline its ranges make. The band
+    // read keeps its ranges whatever the step geometry at hand; the moved one is judged by it.
     const auto band = readFromSensor(farRanges(freeShapes()[0].far));
     MutableRegionPtr moved = band->clone();
     moved->modifyVertex(ModifyOperation::replace, 0, IntPoint{0, 4000});
@@ -289,7 +290,8 @@ TEST(FreeRegionTrip, AProjectFileLeavesOutRangesTheOutlineNoLongerHolds) {
         return lines;
     };
     SerializableAreaData file(areas, false, 10000);
-    EXPECT_EQ(regionLines(file)[0].find(":Ranges="), std::string::npos) << "no step geometry, no ranges";
+    EXPECT_NE(regionLines(file)[0].find(":Ranges=0,0,"), std::string::npos) << "read so, without a step geometry";
+    EXPECT_EQ(regionLines(file)[1].find(":Ranges="), std::string::npos) << "moved, without a step geometry";
     const VntInformation information = scannerInformation();
     file.setStepGeometry(information.areaTotalSteps(), information.areaFirstStep(), information.areaLastStep());
     const auto lines = regionLines(file);

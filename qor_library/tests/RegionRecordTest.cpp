@@ -438,7 +438,7 @@ TEST(RegionArcRecord, ReplacePlacesAnEndPointAroundTheShiftedOrigin) {
     EXPECT_DOUBLE_EQ(a.radius(), 1000);
     EXPECT_DOUBLE_EQ(a.endAngle(), 180);
     a.modifyVertex(ModifyOperation::replace, 0, IntPoint{1000, 0});
-    EXPECT_DOUBLE_EQ(a.radius(), std::sqrt(2.0) * 1000);  // not rounded
+    EXPECT_EQ(a.radius(), 1414);  // whole millimetres, as its texts hold it
     EXPECT_DOUBLE_EQ(a.startAngle(), -45);
     // An end angle set below the start is sorted in.
     a.modifyVertex(ModifyOperation::replace, 1, IntPoint{1000, 2000});

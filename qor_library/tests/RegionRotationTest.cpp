@@ -9,6 +9,7 @@
 #include "RegionPath/CreatePath.h"
 #include "RegionPath/ParseAreaPath.h"
 #include "RegionPath/RegionShapeVertices.h"
+#include "RegionPath/StepRangeGeometry.h"
 #include "VntLib/Controller/AreaCommand/RegionParser.h"
 #include "VntLib/Data/Information/VntInformation.h"
 #include "VntLib/Data/Type/Region/IRotatable.h"
@@ -226,6 +227,59 @@ TEST(RegionPolygonRotate, FreeRegionIsReturnedItself) {
     auto free = std::make_shared<RegionPolygonRecord>(RegionRecord(0), points);
     EXPECT_EQ(free->rotate(45).get(), free.get());
     EXPECT_EQ(free->vertices(), points);
+}
+
+// A free region as the sensor gives it: steps first..last with near and far; few steps give an
+// outline of few points, read as free all the same.
+RegionPtr rotationFreeRead(int shiftX, int first, int last, int nearMm, int farMm) {
+    const VntInformation information = rotationSensor();
+    RangeList ranges(static_cast<std::size_t>(StepRangeGeometry(information).entryCount()), {0, 0});
+    for (int k = first; k <= last; ++k) ranges[static_cast<std::size_t>(k)] = {nearMm, farMm};
+    const RegionRecord sent({.id = 0, .range = ranges, .shiftX = shiftX});
+    return RegionParser::parse(0, *RegionParser::merge(sent, 1), information).record;
+}
+
+// A free region is left as it is by any turn (turned through its outline it became a polygon
+// through the origin, near distances 0), and a turn by 0 leaves an arc or a polygon as it is,
+// however often it is repeated (a detached arc went through its end points and lost a millimetre each time).
+TEST(IRotatable, FreeRegionsAndTurnsByZeroLeaveTheRegionAsItIs) {
+    struct Case {
+        const char* name;
+        RegionPtr region;
+        double degrees;
+    };
+    const RegionPtr fewSteps = rotationFreeRead(1000, 1079, 1081, 2000, 4000);
+    const RegionPtr manySteps = rotationFreeRead(1000, 900, 1200, 3000, 6000);
+    ASSERT_EQ(fewSteps->type(), RegionType::free);
+    ASSERT_LE(polygonOf(fewSteps->clone()).vertexCount(), RegionPolygonRecord::maxPolygonVertices);
+    const std::vector<Case> cases = {
+        {"free region of few steps", fewSteps, 7.3},
+        {"free region of few steps", fewSteps, 0.1},
+        {"free region of few steps", fewSteps, 0.0},
+        {"free region of many steps", manySteps, -13.7},
+        {"attached arc", std::make_shared<RegionArcRecord>(RegionRecord(0), 1800, 20, 160), 0.0},
+        {"detached arc", std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .shiftX = 500, .shiftY = 300}), 1800, 20, 160), 0.0},
+        {"detached arc", std::make_shared<RegionArcRecord>(RegionRecord({.id = 0, .shiftX = -700, .shiftY = 2000}), 7000, -30.5, 200.25), 0.0},
+        {"shifted polygon", std::make_shared<RegionPolygonRecord>(RegionRecord({.id = 0, .shiftX = 1000}),
+                                                                  std::vector<IntPoint>{{0, 1000}, {500, 2000}, {-500, 2000}}), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " by " + std::to_string(c.degrees));
+        MutableRegionPtr turned = c.region->clone();
+        for (int time = 0; time < 5; ++time) {
+            turned = dynamic_cast<IRotatable&>(*turned).rotate(c.degrees);
+        }
+        ASSERT_EQ(turned->type(), c.region->type());
+        EXPECT_TRUE(turned->equals(*c.region));
+        EXPECT_EQ(turned->range(), c.region->range());
+        if (const auto* arc = c.region->as<RegionArcRecord>()) {
+            const auto* t = turned->as<RegionArcRecord>();
+            EXPECT_EQ(t->radius(), arc->radius());
+            EXPECT_EQ(t->startAngle(), arc->startAngle());
+            EXPECT_EQ(t->endAngle(), arc->endAngle());
+        }
+        EXPECT_EQ(rangesOfTheOnly(turned), rangesOfTheOnly(c.region));
+    }
 }
 
 TEST(IRotatable, OnlyRectanglePolygonAndArcRotate) {

@@ -36,6 +36,8 @@ void AreaEditLogic::repaint(LayerDrawRecordNotifier& model, int slot) {
 }
 
 void AreaEditLogic::rotateAllArea(LayerDrawRecordNotifier& model, double degrees) {
+    // A turn by 0 degrees leaves every region as it is: a rectangle stays a rectangle.
+    if (degrees == 0.0) return;
     IAreaEditorServices& services = *model.services();
     const int limit = services.information()->areaMaxRange();
     const std::vector<qor::AreaRecord> areas = model.getAllData();

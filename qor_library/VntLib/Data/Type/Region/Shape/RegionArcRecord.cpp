@@ -13,39 +13,13 @@
 
 namespace qor {
 
-RegionArcRecord::RegionArcRecord(const RegionRecord& base, double radius, double startAngle, double endAngle)
-    : RegionRecord(base.id()), _radius(radius), _startAngle(startAngle), _endAngle(endAngle) {
-    takeBaseFields(base);
-}
-
-std::shared_ptr<RegionArcRecord> RegionArcRecord::empty(int id) {
-    return std::make_shared<RegionArcRecord>(RegionRecord(id));
-}
-
-MutableRegionPtr RegionArcRecord::cloneRecord() const {
-    return std::make_shared<RegionArcRecord>(*this, _radius, _startAngle, _endAngle);
-}
-
-void RegionArcRecord::setStartAngle(double value) {
-    _startAngle = value;
-    sort();
-}
-
-void RegionArcRecord::setEndAngle(double value) {
-    _endAngle = value;
-    sort();
-}
-
-void RegionArcRecord::sort() {
-    if (_startAngle > _endAngle) std::swap(_startAngle, _endAngle);
-}
-
 namespace {
 // The angle rounded to 0.001 degree as the sensor text holds it: a negative angle is sent as
 // the angle plus 360, so its halves go the way that angle's halves go. The value is the
 // double nearest to the decimal, the one a project file's text reads back as.
+// An angle no text can hold (from a damaged file) is left as it is; its text is clamped.
 double thousandthsOfADegree(double degrees) {
-    if (!std::isfinite(degrees)) return degrees;
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 1e9) return degrees;
     const bool negative = degrees < 0;
     const long long sent = roundHalfAway((negative ? degrees + 360.0 : degrees) * 1000.0);
     return static_cast<double>(negative ? sent - 360000 : sent) / 1000.0;
@@ -57,7 +31,48 @@ std::string threeDecimals(double value) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     return std::string(buffer, result.ptr);
 }
+
+// The radius in whole millimetres, as both texts hold it.
+double wholeMillimetres(double radius) {
+    if (!std::isfinite(radius)) return 0.0;
+    return static_cast<double>(roundHalfAway(radius));
+}
 }  // namespace
+
+// Every way a value comes in (a pointer, a typed value, a turn, a file, a sensor) passes here,
+// so the arc drawn and written is the one its sensor text and its file line give back.
+RegionArcRecord::RegionArcRecord(const RegionRecord& base, double radius, double startAngle, double endAngle)
+    : RegionRecord(base.id()),
+      _radius(wholeMillimetres(radius)),
+      _startAngle(thousandthsOfADegree(startAngle)),
+      _endAngle(thousandthsOfADegree(endAngle)) {
+    takeBaseFields(base);
+}
+
+void RegionArcRecord::setRadius(double value) { _radius = wholeMillimetres(value); }
+
+std::shared_ptr<RegionArcRecord> RegionArcRecord::empty(int id) {
+    return std::make_shared<RegionArcRecord>(RegionRecord(id));
+}
+
+MutableRegionPtr RegionArcRecord::cloneRecord() const {
+    return std::make_shared<RegionArcRecord>(*this, _radius, _startAngle, _endAngle);
+}
+
+void RegionArcRecord::setStartAngle(double value) {
+    _startAngle = thousandthsOfADegree(value);
+    sort();
+}
+
+void RegionArcRecord::setEndAngle(double value) {
+    _endAngle = thousandthsOfADegree(value);
+    sort();
+}
+
+void RegionArcRecord::sort() {
+    if (_startAngle > _endAngle) std::swap(_startAngle, _endAngle);
+}
+
 
 bool RegionArcRecord::equalsShape(const RegionRecord& other) const {
     if (other.type() != RegionType::arc) return false;
@@ -69,8 +84,8 @@ bool RegionArcRecord::equalsShape(const RegionRecord& other) const {
 
 void RegionArcRecord::placeEndPoint(int index, const IntPoint& point) {
     const IntPoint d = point - shiftOrigin();
-    _radius = PointExtension::length(d);
-    const double degrees = PointExtension::angle(d) * 180 / std::numbers::pi;
+    _radius = wholeMillimetres(PointExtension::length(d));
+    const double degrees = thousandthsOfADegree(PointExtension::angle(d) * 180 / std::numbers::pi);
     if (index == 0) {
         _startAngle = degrees;
     } else if (index == 1) {
@@ -95,19 +110,22 @@ void RegionArcRecord::modifyVertex(ModifyOperation operation, int index, std::op
 }
 
 MutableRegionPtr RegionArcRecord::rotate(double degrees) {
+    if (degrees == 0.0) return clone();
     auto r = std::static_pointer_cast<RegionArcRecord>(clone());
     r->sort();
     if (!r->isDetached()) {
-        r->_startAngle += degrees;
-        r->_endAngle += degrees;
-        if (r->_endAngle > 270) {
-            r->_endAngle -= 360;
-            if (r->_startAngle > 270) r->_startAngle -= 360;
+        double start = r->_startAngle + degrees;
+        double end = r->_endAngle + degrees;
+        if (end > 270) {
+            end -= 360;
+            if (start > 270) start -= 360;
         }
-        if (r->_startAngle < -89.999999) {
-            r->_startAngle += 360;
-            if (r->_endAngle < -89.999999) r->_endAngle += 360;
+        if (start < -89.999999) {
+            start += 360;
+            if (end < -89.999999) end += 360;
         }
+        r->_startAngle = thousandthsOfADegree(start);
+        r->_endAngle = thousandthsOfADegree(end);
     } else {
         const double theta = degrees * std::numbers::pi / 180;
         const auto endPoint = [&](double angleDegrees) {
@@ -126,14 +144,7 @@ MutableRegionPtr RegionArcRecord::rotate(double degrees) {
         // the arc's sweep, and the second would then overwrite the wrong angle.
         r->placeEndPoint(0, startEnd);
         r->placeEndPoint(1, endEnd);
-        // The radius found is kept as a sensor text and a project file hold it: whole millimetres.
-        r->_radius = static_cast<double>(roundHalfAway(r->_radius));
     }
-    // The angles are kept as those texts hold them, to the thousandth of a degree. Kept finer,
-    // the drawing and the ranges written would follow values that a later read of the same
-    // text does not give back.
-    r->_startAngle = thousandthsOfADegree(r->_startAngle);
-    r->_endAngle = thousandthsOfADegree(r->_endAngle);
     r->sort();
     return r;
 }

@@ -7,8 +7,11 @@ namespace qor {
 
 // An arc (a sector around the shifted origin): radius in mm, angles in degrees
 // counter-clockwise from +x (90 is the front), all relative to (−shiftY, shiftX).
-// The constructor keeps the angles as given; the angle setters, modifyVertex and
-// rotate keep startAngle ≤ endAngle.
+// Whatever builds or changes an arc, it holds the radius in whole millimetres and the angles
+// to the thousandth of a degree (halves away from zero; a negative angle as the angle plus 360
+// rounds), as its sensor text and its project-file line hold them. The constructor keeps the
+// order of the angles as given; the angle setters, modifyVertex and rotate keep
+// startAngle ≤ endAngle.
 class RegionArcRecord : public RegionRecord, public IRotatable {
 public:
     explicit RegionArcRecord(const RegionRecord& base, double radius = 0.0, double startAngle = 0.0,
@@ -21,7 +24,7 @@ public:
     double radius() const { return _radius; }
     double startAngle() const { return _startAngle; }
     double endAngle() const { return _endAngle; }
-    void setRadius(double value) { _radius = value; }
+    void setRadius(double value);
     // Store, then sort.
     void setStartAngle(double value);
     void setEndAngle(double value);

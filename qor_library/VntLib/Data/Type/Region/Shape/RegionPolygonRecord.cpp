@@ -87,7 +87,7 @@ void RegionPolygonRecord::setShiftY(int value) {
 }
 
 MutableRegionPtr RegionPolygonRecord::rotate(double degrees) {
-    if (_vertices->size() > maxPolygonVertices) {
+    if (degrees == 0.0 || type() == RegionType::free) {
         if (auto self = weak_from_this().lock()) return self;
         return clone();
     }

@@ -27,6 +27,9 @@ public:
     // The outline of a free region read from the sensor or a file that has 30 points or fewer: it
     // stays free until its vertices or its shift change.
     void markFree() { _readAsFree = true; }
+    // Marked free and unchanged since: its outline is still the one made of the ranges it was
+    // read with, so those ranges are the region, whatever step geometry is in use now.
+    bool holdsItsReadRanges() const { return _readAsFree && !range().empty(); }
 
     const std::vector<IntPoint>& vertices() const { return *_vertices; }
     std::size_t vertexCount() const { return _vertices->size(); }
@@ -41,7 +44,8 @@ public:
                       std::optional<IntPoint> newPoint = std::nullopt) override;
     void setShiftX(int value) override;
     void setShiftY(int value) override;
-    // A new polygon turned about (0, 0); a free region gives itself.
+    // A new polygon turned about (0, 0); a free region (also one read with few points) and a
+    // turn by 0 give the region itself.
     MutableRegionPtr rotate(double degrees) override;
 
 protected:
