@@ -81,13 +81,11 @@ void RouteDialog::setVisible(bool visible) {
     if (visible && !isVisible()) {
         const bool aside = WindowKeyboard::anotherProgramHasTheKeyboard();
         setAttribute(Qt::WA_ShowWithoutActivating, aside);
-        // The window manager does not give a window that takes no keyboard the keyboard when it
-        // maps it; the flag goes once the user comes back to it (WindowKeyboard), or at the next
-        // showing that is not aside.
-        const QWindow* shown = windowHandle();
-        if (aside || (shown && shown->flags().testFlag(Qt::WindowDoesNotAcceptFocus))) {
+        if (aside) {
             create();
-            if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowDoesNotAcceptFocus, aside);
+            WindowKeyboard::showAside(windowHandle());
+        } else if (QWindow* shown = windowHandle(); shown && shown->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            shown->setFlag(Qt::WindowDoesNotAcceptFocus, false);
         }
     }
     const bool closing = !visible && isVisible();

@@ -2,9 +2,10 @@
 // every key and click goes through the window system (xdotool), as the user's do.
 //
 // Where the keyboard goes as the program's dialogs come and go: back to the window below a
-// dialog that closes with it, never away from another program that has it, to the dialog when
-// the window behind it is clicked; Escape is a dialog's Cancel, and a close request on a
-// progress dialog is a close request of the program's window.
+// dialog that closes with it, never away from another program that has it (through a whole
+// chain of dialogs), to a dialog opened meanwhile by every way the user comes back, to the
+// dialog when the window behind it is clicked; Escape is a dialog's Cancel, and a close request
+// on a progress dialog is a close request of the program's window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Dialog/Extension/CircularProgressDialog.h"
 #include "Dialog/Extension/LineProgressDialog.h"
@@ -139,12 +142,17 @@ protected:
 
     // Every request this program has made to the window manager so far has been carried out:
     // the window manager answers them in order, and the last one is a change of this window's
-    // size that the program sees arrive.
+    // size that the program sees arrive (maximised, or back to normal when it is maximised).
     ::testing::AssertionResult windowManagerCaughtUp() {
         const int before = window->width();
-        window->showMaximized();
-        if (!waitFor([&] { return window->width() > before; })) {
-            return ::testing::AssertionFailure() << "the window manager never maximised the window";
+        const bool maximise = !window->isMaximized();
+        if (maximise) {
+            window->showMaximized();
+        } else {
+            window->showNormal();
+        }
+        if (!waitFor([&] { return maximise ? window->width() > before : window->width() < before; })) {
+            return ::testing::AssertionFailure() << "the window manager never changed the window's size";
         }
         return ::testing::AssertionSuccess();
     }
@@ -198,6 +206,149 @@ TEST_F(WindowKeyboardTest, ADialogOpeningByItselfLeavesTheKeyboardWithAnotherPro
         delete first;
         other.kill();
         other.waitForFinished(kPatienceMs);
+        window->showNormal();
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    }
+}
+
+// Whether X has given the keyboard to `window` itself (not only the window manager's word).
+bool xFocusIs(unsigned long window) {
+    return xdo({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).toULong() == window;
+}
+
+// A long operation runs a chain of modal dialogs that replace each other (progresses, and a
+// message at the end) while the user types into another program: at no step does a dialog of
+// the program take the keyboard, whether the next dialog opens in the same turn as the last
+// one closes or a little later. Then the user clicks back on the program's window, and the
+// keyboard is on the message: what is typed goes into its field.
+TEST_F(WindowKeyboardTest, AChainOfDialogsLeavesTheKeyboardWithAnotherProgramUntilTheUserComesBack) {
+    auto* first = new LineProgressDialog(window.get(), QStringLiteral("Writing areas"), 10, false);
+    ASSERT_TRUE(openWithKeyboard(first));
+    const unsigned long otherWindow = switchToAnotherProgram();
+    ASSERT_NE(otherWindow, 0UL) << "the other program never got the keyboard";
+
+    // How each step follows the dialog before it.
+    enum class Follows { sameTurn, nextTurn, over, overTheOneBelow };
+    std::vector<std::unique_ptr<QDialog>> shown;
+    shown.emplace_back(first);
+    const auto open = [&](QDialog* next, Follows follows) {
+        QDialog* last = shown.back().get();
+        switch (follows) {
+        case Follows::sameTurn:
+            static_cast<RouteDialog*>(last)->closeWith(std::nullopt);
+            break;
+        case Follows::nextTurn:
+            static_cast<RouteDialog*>(last)->closeWith(std::nullopt);
+            QCoreApplication::processEvents();
+            break;
+        case Follows::over:
+            break;
+        case Follows::overTheOneBelow:
+            // The dialog on top closes, back to the one it was opened over, and the next one
+            // opens over that.
+            static_cast<RouteDialog*>(last)->closeWith(std::nullopt);
+            QCoreApplication::processEvents();
+            break;
+        }
+        if (next) next->open();
+        shown.emplace_back(next);
+    };
+    struct Step {
+        const char* title;
+        bool circular;
+        Follows follows;
+    };
+    const Step steps[] = {
+        {"Writing parameters", false, Follows::sameTurn},
+        {"Rebooting the sensor...", true, Follows::over},
+        {"Connecting", true, Follows::overTheOneBelow},
+        {"Reading information", false, Follows::nextTurn},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title);
+        QDialog* next = step.circular
+                            ? static_cast<QDialog*>(new CircularProgressDialog(window.get(), QString::fromLatin1(step.title),
+                                                                               std::nullopt, false, false))
+                            : new LineProgressDialog(window.get(), QString::fromLatin1(step.title), 10, false);
+        open(next, step.follows);
+        ASSERT_TRUE(waitFor([&] { return next->isVisible(); }));
+        ASSERT_TRUE(windowManagerCaughtUp());
+        EXPECT_EQ(activeXWindow(), otherWindow);
+        EXPECT_TRUE(xFocusIs(otherWindow)) << "the keys go to the program";
+    }
+    FieldDialog message(window.get());
+    open(message.dialog, Follows::sameTurn);
+    ASSERT_TRUE(waitFor([&] { return message.dialog->isVisible(); }));
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_EQ(activeXWindow(), otherWindow);
+    EXPECT_TRUE(xFocusIs(otherWindow)) << "the keys go to the program";
+    ASSERT_TRUE(typeText(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_EQ(message.field->text(), QString());
+
+    // The user comes back with a click on the program's window, behind the message.
+    const QPoint inside = window->field->mapToGlobal(window->field->rect().center());
+    ASSERT_FALSE(message.dialog->geometry().contains(inside));
+    ASSERT_TRUE(clickAt(inside));
+    ASSERT_TRUE(waitFor([&] { return activeXWindow() == idOf(message.dialog); }))
+        << "the keyboard is not on the message; the active window is " << activeXWindow();
+    ASSERT_TRUE(typeText(QStringLiteral("back")));
+    EXPECT_TRUE(waitFor([&] { return message.field->text() == QLatin1String("back"); }))
+        << "message '" << message.field->text().toStdString() << "', window '" << window->field->text().toStdString()
+        << "'";
+    EXPECT_EQ(window->field->text(), QString());
+}
+
+// A dialog the program opened while the user was in another program is reached by every way
+// the user comes back: a click on the program's window or on the dialog, Alt+Tab, or the other
+// program ending. Once back, the keys act in the dialog at once.
+TEST_F(WindowKeyboardTest, ADialogOpenedAsideIsReachedByEveryWayBack) {
+    enum class Way { clickOnWindow, clickOnDialog, altTab, otherProgramEnds };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::clickOnWindow, "a click on the program's window"},
+        {Way::clickOnDialog, "a click on the dialog"},
+        {Way::altTab, "Alt+Tab"},
+        {Way::otherProgramEnds, "the other program ending"},
+    };
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        window->field->clear();
+        const unsigned long otherWindow = switchToAnotherProgram();
+        ASSERT_NE(otherWindow, 0UL) << "the other program never got the keyboard";
+        FieldDialog aside(window.get());
+        aside.dialog->open();
+        ASSERT_TRUE(waitFor([&] { return aside.dialog->isVisible(); }));
+        ASSERT_TRUE(windowManagerCaughtUp());
+        ASSERT_EQ(activeXWindow(), otherWindow) << "the dialog took the keyboard as it opened";
+
+        switch (way) {
+        case Way::clickOnWindow:
+            ASSERT_TRUE(clickAt(window->field->mapToGlobal(window->field->rect().center())));
+            break;
+        case Way::clickOnDialog:
+            ASSERT_TRUE(clickAt(aside.dialog->mapToGlobal(QPoint(aside.dialog->width() / 2, aside.dialog->height() - 6))));
+            break;
+        case Way::altTab:
+            ASSERT_TRUE(pressKeys({QStringLiteral("alt+Tab")}));
+            break;
+        case Way::otherProgramEnds:
+            other.kill();
+            other.waitForFinished(kPatienceMs);
+            break;
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return activeXWindow() == idOf(aside.dialog) && QGuiApplication::focusWindow() == aside.dialog->windowHandle();
+        })) << "the keyboard is not on the dialog; the active window is " << activeXWindow();
+        ASSERT_TRUE(typeText(QStringLiteral("back")));
+        EXPECT_TRUE(waitFor([&] { return aside.field->text() == QLatin1String("back"); }))
+            << "dialog '" << aside.field->text().toStdString() << "', window '" << window->field->text().toStdString()
+            << "'";
+        delete aside.dialog;
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(kPatienceMs);
+        }
         window->showNormal();
         window->activateWindow();
         ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
