@@ -4,8 +4,9 @@
 // Where the keyboard goes as the program's dialogs come and go: back to the window below a
 // dialog that closes with it, never away from another program that has it (through a whole
 // chain of dialogs), to a dialog opened meanwhile by every way the user comes back, to the
-// dialog when the window behind it is clicked; Escape is a dialog's Cancel, and a close request
-// on a progress dialog is a close request of the program's window.
+// dialog when the window behind it is clicked; Escape and the close key are a dialog's Cancel,
+// and a close request on a progress dialog without one is a close request of the program's
+// window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -404,31 +405,62 @@ TEST_F(WindowKeyboardTest, AClickOnTheWindowBehindADialogLeavesTheKeyboardWithTh
     delete shown.dialog;
 }
 
-// Escape on a dialog that must be answered presses its Cancel, when it has one, and nothing
-// else: the dialog's own Cancel decides.
-TEST_F(WindowKeyboardTest, EscapePressesTheCancelOfADialogThatMustBeAnswered) {
-    FieldDialog withCancel(window.get());
-    withCancel.dialog->setDismissible(false);
-    withCancel.dialog->setCancelButton(withCancel.cancel);
-    int cancelled = 0;
-    QObject::connect(withCancel.cancel, &QPushButton::clicked, withCancel.dialog, [&] {
-        ++cancelled;
-        withCancel.dialog->closeWith(std::nullopt);
-    });
-    ASSERT_TRUE(openWithKeyboard(withCancel.dialog));
-    ASSERT_TRUE(pressKeys({QStringLiteral("Escape")}));
-    ASSERT_TRUE(waitFor([&] { return !withCancel.dialog->isVisible(); })) << "Escape leaves the dialog open";
-    EXPECT_EQ(cancelled, 1);
-    delete withCancel.dialog;
-
-    auto* progress = new CircularProgressDialog(window.get(), QStringLiteral("Writing"), std::nullopt, false, true);
-    int progressCancelled = 0;
-    QObject::connect(progress, &CircularProgressDialog::canceled, progress, [&] { ++progressCancelled; });
-    ASSERT_TRUE(openWithKeyboard(progress));
-    ASSERT_TRUE(pressKeys({QStringLiteral("Escape")}));
-    EXPECT_TRUE(waitFor([&] { return progressCancelled == 1; })) << "Escape does not press the progress' Cancel";
-    EXPECT_TRUE(progress->isVisible()) << "the work under way closes its progress, not the key";
-    delete progress;
+// Escape and the window manager's close key (Alt+F4) are a dialog's Cancel wherever it has one:
+// on a dialog that must be answered (Communication Setting) the Cancel closes it, on a progress
+// the Cancel asks the work to stop and the work closes its progress. While the Cancel is off,
+// neither key does anything.
+TEST_F(WindowKeyboardTest, EscapeAndTheCloseKeyAreTheCancelOfADialogThatHasOne) {
+    enum class Kind { mustAnswer, progress, cancelOff };
+    const std::pair<Kind, const char*> kinds[] = {
+        {Kind::mustAnswer, "a dialog that must be answered"},
+        {Kind::progress, "a progress with a Cancel"},
+        {Kind::cancelOff, "a dialog whose Cancel is off"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        for (const QString& key : {QStringLiteral("Escape"), QStringLiteral("alt+F4")}) {
+            SCOPED_TRACE(std::string(name) + " and " + key.toStdString());
+            window->closeRequests = 0;
+            int cancelled = 0;
+            QPointer<RouteDialog> dialog;
+            if (kind == Kind::progress) {
+                auto* progress = new CircularProgressDialog(window.get(), QStringLiteral("Writing"), std::nullopt, false, true);
+                QObject::connect(progress, &CircularProgressDialog::canceled, progress, [&] { ++cancelled; });
+                dialog = progress;
+            } else {
+                FieldDialog shown(window.get());
+                shown.dialog->setDismissible(false);
+                shown.dialog->setCancelButton(shown.cancel);
+                QObject::connect(shown.cancel, &QPushButton::clicked, shown.dialog, [&, d = shown.dialog] {
+                    ++cancelled;
+                    d->closeWith(std::nullopt);
+                });
+                if (kind == Kind::cancelOff) shown.cancel->setEnabled(false);
+                dialog = shown.dialog;
+            }
+            ASSERT_TRUE(openWithKeyboard(dialog));
+            ASSERT_TRUE(pressKeys({key}));
+            switch (kind) {
+            case Kind::mustAnswer:
+                EXPECT_TRUE(waitFor([&] { return !dialog->isVisible(); })) << "the dialog stays open";
+                EXPECT_EQ(cancelled, 1);
+                break;
+            case Kind::progress:
+                EXPECT_TRUE(waitFor([&] { return cancelled == 1; })) << "the progress' Cancel is not pressed";
+                EXPECT_TRUE(dialog->isVisible()) << "the work under way closes its progress, not the key";
+                break;
+            case Kind::cancelOff:
+                ASSERT_TRUE(windowManagerCaughtUp());
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(cancelled, 0);
+                break;
+            }
+            EXPECT_EQ(window->closeRequests, 0) << "the key closed the program";
+            delete dialog;
+            window->showNormal();
+            window->activateWindow();
+            ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+        }
+    }
 }
 
 // The window manager's close key on a progress dialog is the program's close, which the
