@@ -98,7 +98,11 @@ struct FieldDialog {
 class WindowKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!underWindowManager()) GTEST_SKIP() << "runs under a window manager only";
+        // Run by itself, outside the window manager it needs, this file fails: a run that
+        // checked nothing must not read as one that passed.
+        ASSERT_TRUE(underWindowManager()) << "these tests run under a window manager only (QT_QPA_PLATFORM=xcb, "
+                                             "tools/test_main/under_window_manager.sh); the platform is "
+                                          << QGuiApplication::platformName().toStdString();
         window = std::make_unique<ProgramWindow>();
         window->show();
         window->activateWindow();
