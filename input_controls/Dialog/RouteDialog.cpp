@@ -81,13 +81,11 @@ void RouteDialog::setVisible(bool visible) {
     if (visible && !isVisible()) {
         const bool aside = WindowKeyboard::anotherProgramHasTheKeyboard();
         setAttribute(Qt::WA_ShowWithoutActivating, aside);
-        // The window manager does not give a window that takes no keyboard the keyboard when it
-        // maps it; the flag goes once the user comes back to it (WindowKeyboard), or at the next
-        // showing that is not aside.
-        const QWindow* shown = windowHandle();
-        if (aside || (shown && shown->flags().testFlag(Qt::WindowDoesNotAcceptFocus))) {
+        if (aside) {
             create();
-            if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowDoesNotAcceptFocus, aside);
+            WindowKeyboard::showAside(windowHandle());
+        } else if (QWindow* shown = windowHandle(); shown && shown->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            shown->setFlag(Qt::WindowDoesNotAcceptFocus, false);
         }
     }
     const bool closing = !visible && isVisible();
@@ -130,11 +128,17 @@ void RouteDialog::paintEvent(QPaintEvent* event) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+bool RouteDialog::hasCancel() const { return _cancelButton && _cancelButton->isVisible() && isAncestorOf(_cancelButton); }
+
+void RouteDialog::cancelByRequest() {
+    // A Cancel that is off for now (the dialog is busy) refuses the request as it refuses a click.
+    if (_cancelButton->isEnabled()) _cancelButton->click();
+}
+
 void RouteDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && _cancelButton &&
-        _cancelButton->isVisible() && _cancelButton->isEnabled() && isAncestorOf(_cancelButton)) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && hasCancel()) {
         event->accept();
-        _cancelButton->click();
+        cancelByRequest();
         return;
     }
     if (event->key() == Qt::Key_Escape && !_dismissible) {
@@ -155,6 +159,13 @@ void RouteDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void RouteDialog::closeEvent(QCloseEvent* event) {
+    // The window system's close request (Alt+F4, a frame's close button) is the dialog's Cancel,
+    // as Escape is, wherever the dialog has one.
+    if (event->spontaneous() && hasCancel()) {
+        event->ignore();
+        cancelByRequest();
+        return;
+    }
     if (_closeRequestClosesProgram && event->spontaneous()) {
         event->ignore();
         // The program's window: the window below this dialog, and below any dialog under it.

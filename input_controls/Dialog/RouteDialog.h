@@ -42,13 +42,15 @@ public:
     void setDismissible(bool dismissible) { _dismissible = dismissible; }
     bool isDismissible() const { return _dismissible; }
 
-    // The dialog's Cancel: Escape presses it (while it is shown and enabled), whether or not the
-    // dialog is dismissible, so Escape and Cancel close the dialog alike.
+    // The dialog's Cancel: Escape and the window system's close request (Alt+F4) press it, whether
+    // or not the dialog is dismissible, so they close the dialog as Cancel does; while the Cancel
+    // is disabled they do nothing.
     void setCancelButton(QAbstractButton* button) { _cancelButton = button; }
 
     // A close request of the window system (its close key, a frame's close button) for this
     // dialog is a close request of the program's window, taken up as that window takes its own.
-    // For dialogs that stand for work under way, which the user cannot close by themselves.
+    // For dialogs that stand for work under way, which the user cannot close by themselves; one
+    // that has a Cancel takes the request as its Cancel instead.
     void setCloseRequestClosesProgram(bool passes) { _closeRequestClosesProgram = passes; }
 
     // A movable dialog can be dragged by its body. Default: fixed.
@@ -75,6 +77,8 @@ protected:
 
 private:
     void centreOnParent();
+    bool hasCancel() const;
+    void cancelByRequest();
 
     std::optional<QVariant> _result;
     std::optional<std::optional<QVariant>> _pendingClose;

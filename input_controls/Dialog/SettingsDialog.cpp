@@ -63,6 +63,8 @@ SettingsDialog::SettingsDialog(QWidget* context, QList<QWidget*> items, std::fun
         });
     });
     connect(_cancel, &QPushButton::clicked, this, [this] { NavigatorExt::safetyPop(this, QVariant(false)); });
+    // Escape and the close key are Cancel: off, as Cancel is, while OK's action runs.
+    setCancelButton(_cancel);
 }
 
 QCoro::Task<> SettingsDialog::runOk(QPointer<SettingsDialog> dialog) {

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -71,8 +73,11 @@ TEST_F(SettingsDialogTest, OkRunsTheActionAndClosesWithTrueAfterIt) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(SettingsDialogTest, EscapeClosesWithoutAResultUnlessTheDialogMustBeAnswered) {
+// Escape is the dialog's Cancel, whether or not the dialog must be answered. While OK's action
+// runs Cancel is off, and so is Escape: the dialog closes when the action ends, with its answer.
+TEST_F(SettingsDialogTest, EscapeIsTheCancelAndDoesNothingWhileOkRuns) {
     for (bool dismissible : {true, false}) {
+        SCOPED_TRACE(dismissible ? "dismissible" : "must be answered");
         SettingsDialogOptions options;
         options.dismissible = dismissible;
         auto* dialog = new SettingsDialog(&window, {}, nullptr, "T", 300, options);
@@ -80,15 +85,35 @@ TEST_F(SettingsDialogTest, EscapeClosesWithoutAResultUnlessTheDialogMustBeAnswer
         ASSERT_EQ(waitForModal(), dialog);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(dialog, &escape);
-        if (dismissible) {
-            EXPECT_EQ(QCoro::waitFor(task), std::nullopt);
-        } else {
-            inputs::test::spin();
-            EXPECT_TRUE(dialog->isVisible());
-            dialog->cancelButton()->click();
-            EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(false));
+        const QPointer<SettingsDialog> open(dialog);
+        inputs::test::spin();
+        if (open && open->isVisible()) {
+            ADD_FAILURE() << "Escape leaves the dialog open";
+            open->cancelButton()->click();
         }
+        EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(false));
     }
+
+    // The action runs until this (never shown) button is clicked.
+    QPushButton release;
+    bool finished = false;
+    auto action = [&]() -> QCoro::Task<> {
+        co_await qCoro(&release, &QPushButton::clicked);
+        finished = true;
+    };
+    auto* dialog = new SettingsDialog(&window, {}, action, "T", 300);
+    auto task = SettingsDialog::show(dialog);
+    ASSERT_EQ(waitForModal(), dialog);
+    dialog->okButton()->click();
+    ASSERT_FALSE(dialog->cancelButton()->isEnabled());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    const QPointer<SettingsDialog> running(dialog);
+    QApplication::sendEvent(dialog, &escape);
+    inputs::test::spin();
+    EXPECT_TRUE(running && running->isVisible()) << "Escape closed the dialog while its action ran";
+    release.click();
+    EXPECT_EQ(QCoro::waitFor(task), std::optional<bool>(true));
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(SettingsDialogTest, OpensCentredAndMovesWhenDraggedByItsBody) {

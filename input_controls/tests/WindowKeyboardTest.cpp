@@ -2,9 +2,11 @@
 // every key and click goes through the window system (xdotool), as the user's do.
 //
 // Where the keyboard goes as the program's dialogs come and go: back to the window below a
-// dialog that closes with it, never away from another program that has it, to the dialog when
-// the window behind it is clicked; Escape is a dialog's Cancel, and a close request on a
-// progress dialog is a close request of the program's window.
+// dialog that closes with it, never away from another program that has it (through a whole
+// chain of dialogs), to a dialog opened meanwhile by every way the user comes back, to the
+// dialog when the window behind it is clicked; Escape and the close key are a dialog's Cancel,
+// and a close request on a progress dialog without one is a close request of the program's
+// window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +20,8 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Dialog/Extension/CircularProgressDialog.h"
 #include "Dialog/Extension/LineProgressDialog.h"
@@ -94,7 +98,11 @@ struct FieldDialog {
 class WindowKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!underWindowManager()) GTEST_SKIP() << "runs under a window manager only";
+        // Run by itself, outside the window manager it needs, this file fails: a run that
+        // checked nothing must not read as one that passed.
+        ASSERT_TRUE(underWindowManager()) << "these tests run under a window manager only (QT_QPA_PLATFORM=xcb, "
+                                             "tools/test_main/under_window_manager.sh); the platform is "
+                                          << QGuiApplication::platformName().toStdString();
         window = std::make_unique<ProgramWindow>();
         window->show();
         window->activateWindow();
@@ -139,12 +147,17 @@ protected:
 
     // Every request this program has made to the window manager so far has been carried out:
     // the window manager answers them in order, and the last one is a change of this window's
-    // size that the program sees arrive.
+    // size that the program sees arrive (maximised, or back to normal when it is maximised).
     ::testing::AssertionResult windowManagerCaughtUp() {
         const int before = window->width();
-        window->showMaximized();
-        if (!waitFor([&] { return window->width() > before; })) {
-            return ::testing::AssertionFailure() << "the window manager never maximised the window";
+        const bool maximise = !window->isMaximized();
+        if (maximise) {
+            window->showMaximized();
+        } else {
+            window->showNormal();
+        }
+        if (!waitFor([&] { return maximise ? window->width() > before : window->width() < before; })) {
+            return ::testing::AssertionFailure() << "the window manager never changed the window's size";
         }
         return ::testing::AssertionSuccess();
     }
@@ -204,6 +217,149 @@ TEST_F(WindowKeyboardTest, ADialogOpeningByItselfLeavesTheKeyboardWithAnotherPro
     }
 }
 
+// Whether X has given the keyboard to `window` itself (not only the window manager's word).
+bool xFocusIs(unsigned long window) {
+    return xdo({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).toULong() == window;
+}
+
+// A long operation runs a chain of modal dialogs that replace each other (progresses, and a
+// message at the end) while the user types into another program: at no step does a dialog of
+// the program take the keyboard, whether the next dialog opens in the same turn as the last
+// one closes or a little later. Then the user clicks back on the program's window, and the
+// keyboard is on the message: what is typed goes into its field.
+TEST_F(WindowKeyboardTest, AChainOfDialogsLeavesTheKeyboardWithAnotherProgramUntilTheUserComesBack) {
+    auto* first = new LineProgressDialog(window.get(), QStringLiteral("Writing areas"), 10, false);
+    ASSERT_TRUE(openWithKeyboard(first));
+    const unsigned long otherWindow = switchToAnotherProgram();
+    ASSERT_NE(otherWindow, 0UL) << "the other program never got the keyboard";
+
+    // How each step follows the dialog before it.
+    enum class Follows { sameTurn, nextTurn, over, overTheOneBelow };
+    std::vector<std::unique_ptr<QDialog>> shown;
+    shown.emplace_back(first);
+    const auto open = [&](QDialog* next, Follows follows) {
+        QDialog* last = shown.back().get();
+        switch (follows) {
+        case Follows::sameTurn:
+            static_cast<RouteDialog*>(last)->closeWith(std::nullopt);
+            break;
+        case Follows::nextTurn:
+            static_cast<RouteDialog*>(last)->closeWith(std::nullopt);
+            QCoreApplication::processEvents();
+            break;
+        case Follows::over:
+            break;
+        case Follows::overTheOneBelow:
+            // The dialog on top closes, back to the one it was opened over, and the next one
+            // opens over that.
+            static_cast<RouteDialog*>(last)->closeWith(std::nullopt);
+            QCoreApplication::processEvents();
+            break;
+        }
+        if (next) next->open();
+        shown.emplace_back(next);
+    };
+    struct Step {
+        const char* title;
+        bool circular;
+        Follows follows;
+    };
+    const Step steps[] = {
+        {"Writing parameters", false, Follows::sameTurn},
+        {"Rebooting the sensor...", true, Follows::over},
+        {"Connecting", true, Follows::overTheOneBelow},
+        {"Reading information", false, Follows::nextTurn},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title);
+        QDialog* next = step.circular
+                            ? static_cast<QDialog*>(new CircularProgressDialog(window.get(), QString::fromLatin1(step.title),
+                                                                               std::nullopt, false, false))
+                            : new LineProgressDialog(window.get(), QString::fromLatin1(step.title), 10, false);
+        open(next, step.follows);
+        ASSERT_TRUE(waitFor([&] { return next->isVisible(); }));
+        ASSERT_TRUE(windowManagerCaughtUp());
+        EXPECT_EQ(activeXWindow(), otherWindow);
+        EXPECT_TRUE(xFocusIs(otherWindow)) << "the keys go to the program";
+    }
+    FieldDialog message(window.get());
+    open(message.dialog, Follows::sameTurn);
+    ASSERT_TRUE(waitFor([&] { return message.dialog->isVisible(); }));
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_EQ(activeXWindow(), otherWindow);
+    EXPECT_TRUE(xFocusIs(otherWindow)) << "the keys go to the program";
+    ASSERT_TRUE(typeText(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_EQ(message.field->text(), QString());
+
+    // The user comes back with a click on the program's window, behind the message.
+    const QPoint inside = window->field->mapToGlobal(window->field->rect().center());
+    ASSERT_FALSE(message.dialog->geometry().contains(inside));
+    ASSERT_TRUE(clickAt(inside));
+    ASSERT_TRUE(waitFor([&] { return activeXWindow() == idOf(message.dialog); }))
+        << "the keyboard is not on the message; the active window is " << activeXWindow();
+    ASSERT_TRUE(typeText(QStringLiteral("back")));
+    EXPECT_TRUE(waitFor([&] { return message.field->text() == QLatin1String("back"); }))
+        << "message '" << message.field->text().toStdString() << "', window '" << window->field->text().toStdString()
+        << "'";
+    EXPECT_EQ(window->field->text(), QString());
+}
+
+// A dialog the program opened while the user was in another program is reached by every way
+// the user comes back: a click on the program's window or on the dialog, Alt+Tab, or the other
+// program ending. Once back, the keys act in the dialog at once.
+TEST_F(WindowKeyboardTest, ADialogOpenedAsideIsReachedByEveryWayBack) {
+    enum class Way { clickOnWindow, clickOnDialog, altTab, otherProgramEnds };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::clickOnWindow, "a click on the program's window"},
+        {Way::clickOnDialog, "a click on the dialog"},
+        {Way::altTab, "Alt+Tab"},
+        {Way::otherProgramEnds, "the other program ending"},
+    };
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        window->field->clear();
+        const unsigned long otherWindow = switchToAnotherProgram();
+        ASSERT_NE(otherWindow, 0UL) << "the other program never got the keyboard";
+        FieldDialog aside(window.get());
+        aside.dialog->open();
+        ASSERT_TRUE(waitFor([&] { return aside.dialog->isVisible(); }));
+        ASSERT_TRUE(windowManagerCaughtUp());
+        ASSERT_EQ(activeXWindow(), otherWindow) << "the dialog took the keyboard as it opened";
+
+        switch (way) {
+        case Way::clickOnWindow:
+            ASSERT_TRUE(clickAt(window->field->mapToGlobal(window->field->rect().center())));
+            break;
+        case Way::clickOnDialog:
+            ASSERT_TRUE(clickAt(aside.dialog->mapToGlobal(QPoint(aside.dialog->width() / 2, aside.dialog->height() - 6))));
+            break;
+        case Way::altTab:
+            ASSERT_TRUE(pressKeys({QStringLiteral("alt+Tab")}));
+            break;
+        case Way::otherProgramEnds:
+            other.kill();
+            other.waitForFinished(kPatienceMs);
+            break;
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return activeXWindow() == idOf(aside.dialog) && QGuiApplication::focusWindow() == aside.dialog->windowHandle();
+        })) << "the keyboard is not on the dialog; the active window is " << activeXWindow();
+        ASSERT_TRUE(typeText(QStringLiteral("back")));
+        EXPECT_TRUE(waitFor([&] { return aside.field->text() == QLatin1String("back"); }))
+            << "dialog '" << aside.field->text().toStdString() << "', window '" << window->field->text().toStdString()
+            << "'";
+        delete aside.dialog;
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(kPatienceMs);
+        }
+        window->showNormal();
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    }
+}
+
 // A dialog that had the keyboard gives it back to the window below, whichever way it closes:
 // what is typed next goes into that window's field.
 TEST_F(WindowKeyboardTest, ADialogClosingWithTheKeyboardGivesItToTheWindowBelow) {
@@ -253,31 +409,62 @@ TEST_F(WindowKeyboardTest, AClickOnTheWindowBehindADialogLeavesTheKeyboardWithTh
     delete shown.dialog;
 }
 
-// Escape on a dialog that must be answered presses its Cancel, when it has one, and nothing
-// else: the dialog's own Cancel decides.
-TEST_F(WindowKeyboardTest, EscapePressesTheCancelOfADialogThatMustBeAnswered) {
-    FieldDialog withCancel(window.get());
-    withCancel.dialog->setDismissible(false);
-    withCancel.dialog->setCancelButton(withCancel.cancel);
-    int cancelled = 0;
-    QObject::connect(withCancel.cancel, &QPushButton::clicked, withCancel.dialog, [&] {
-        ++cancelled;
-        withCancel.dialog->closeWith(std::nullopt);
-    });
-    ASSERT_TRUE(openWithKeyboard(withCancel.dialog));
-    ASSERT_TRUE(pressKeys({QStringLiteral("Escape")}));
-    ASSERT_TRUE(waitFor([&] { return !withCancel.dialog->isVisible(); })) << "Escape leaves the dialog open";
-    EXPECT_EQ(cancelled, 1);
-    delete withCancel.dialog;
-
-    auto* progress = new CircularProgressDialog(window.get(), QStringLiteral("Writing"), std::nullopt, false, true);
-    int progressCancelled = 0;
-    QObject::connect(progress, &CircularProgressDialog::canceled, progress, [&] { ++progressCancelled; });
-    ASSERT_TRUE(openWithKeyboard(progress));
-    ASSERT_TRUE(pressKeys({QStringLiteral("Escape")}));
-    EXPECT_TRUE(waitFor([&] { return progressCancelled == 1; })) << "Escape does not press the progress' Cancel";
-    EXPECT_TRUE(progress->isVisible()) << "the work under way closes its progress, not the key";
-    delete progress;
+// Escape and the window manager's close key (Alt+F4) are a dialog's Cancel wherever it has one:
+// on a dialog that must be answered (Communication Setting) the Cancel closes it, on a progress
+// the Cancel asks the work to stop and the work closes its progress. While the Cancel is off,
+// neither key does anything.
+TEST_F(WindowKeyboardTest, EscapeAndTheCloseKeyAreTheCancelOfADialogThatHasOne) {
+    enum class Kind { mustAnswer, progress, cancelOff };
+    const std::pair<Kind, const char*> kinds[] = {
+        {Kind::mustAnswer, "a dialog that must be answered"},
+        {Kind::progress, "a progress with a Cancel"},
+        {Kind::cancelOff, "a dialog whose Cancel is off"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        for (const QString& key : {QStringLiteral("Escape"), QStringLiteral("alt+F4")}) {
+            SCOPED_TRACE(std::string(name) + " and " + key.toStdString());
+            window->closeRequests = 0;
+            int cancelled = 0;
+            QPointer<RouteDialog> dialog;
+            if (kind == Kind::progress) {
+                auto* progress = new CircularProgressDialog(window.get(), QStringLiteral("Writing"), std::nullopt, false, true);
+                QObject::connect(progress, &CircularProgressDialog::canceled, progress, [&] { ++cancelled; });
+                dialog = progress;
+            } else {
+                FieldDialog shown(window.get());
+                shown.dialog->setDismissible(false);
+                shown.dialog->setCancelButton(shown.cancel);
+                QObject::connect(shown.cancel, &QPushButton::clicked, shown.dialog, [&, d = shown.dialog] {
+                    ++cancelled;
+                    d->closeWith(std::nullopt);
+                });
+                if (kind == Kind::cancelOff) shown.cancel->setEnabled(false);
+                dialog = shown.dialog;
+            }
+            ASSERT_TRUE(openWithKeyboard(dialog));
+            ASSERT_TRUE(pressKeys({key}));
+            switch (kind) {
+            case Kind::mustAnswer:
+                EXPECT_TRUE(waitFor([&] { return !dialog->isVisible(); })) << "the dialog stays open";
+                EXPECT_EQ(cancelled, 1);
+                break;
+            case Kind::progress:
+                EXPECT_TRUE(waitFor([&] { return cancelled == 1; })) << "the progress' Cancel is not pressed";
+                EXPECT_TRUE(dialog->isVisible()) << "the work under way closes its progress, not the key";
+                break;
+            case Kind::cancelOff:
+                ASSERT_TRUE(windowManagerCaughtUp());
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(cancelled, 0);
+                break;
+            }
+            EXPECT_EQ(window->closeRequests, 0) << "the key closed the program";
+            delete dialog;
+            window->showNormal();
+            window->activateWindow();
+            ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+        }
+    }
 }
 
 // The window manager's close key on a progress dialog is the program's close, which the
