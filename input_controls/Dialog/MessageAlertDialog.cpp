@@ -36,8 +36,8 @@ constexpr int kMaxWidth = 560;
 MessageAlertDialog::MessageAlertDialog(QWidget* context, MessageIcon icon, const QString& title,
                                        const QStringList& lines, const QStringList& buttonLabels,
                                        const QList<std::optional<QString>>& buttonKeys,
-                                       const std::optional<QString>& dialogKey)
-    : RouteDialog(context) {
+                                       const std::optional<QString>& dialogKey, int focusIndex)
+    : RouteDialog(context), _focusIndex(focusIndex) {
     if (dialogKey) setObjectName(*dialogKey);
     setWindowTitle(title);
     // Escape gives the answer of the last button, as any close without one.
@@ -117,7 +117,7 @@ MessageAlertDialog::MessageAlertDialog(QWidget* context, MessageIcon icon, const
     for (int i = 0; i < buttonLabels.size(); ++i) {
         auto* button = new QPushButton(buttonLabels[i], this);
         button->setStyleSheet(LibraryStyle::textButtonSheet());
-        // Enter presses the focused button (the first one when the dialog opens).
+        // Enter presses the focused button.
         button->setAutoDefault(true);
         button->setCursor(Qt::PointingHandCursor);
         if (i < buttonKeys.size() && buttonKeys[i]) button->setObjectName(*buttonKeys[i]);
@@ -144,7 +144,7 @@ void MessageAlertDialog::showEvent(QShowEvent* event) {
         }
     }
     RouteDialog::showEvent(event);
-    if (!_buttons.isEmpty()) _buttons.first()->setFocus(Qt::OtherFocusReason);
+    if (!_buttons.isEmpty()) _buttons.at(std::clamp(_focusIndex, 0, int(_buttons.size()) - 1))->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace inputs
