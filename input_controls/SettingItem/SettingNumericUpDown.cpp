@@ -237,7 +237,13 @@ bool SettingNumericUpDown::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Return commits what the field shows, as leaving it would; the key goes on, so
             // a dialog's default button still answers it.
-            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) onFocusLost();
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) static_cast<void>(onFocusLost());
+            break;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            // Escape takes back what was typed and not committed; the key goes on (a dialog's
+            // Cancel, a table cell's close).
+            if (event->type() == QEvent::KeyPress) setFieldText(format(_b.currentValue()));
             break;
         }
         if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) break;
