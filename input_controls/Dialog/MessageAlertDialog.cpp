@@ -83,6 +83,10 @@ MessageAlertDialog::MessageAlertDialog(QWidget* context, MessageIcon icon, const
         auto* scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("messageScroll"));
         scroll->setFrameShape(QFrame::NoFrame);
+        // A Tab stop only while the lines scroll (the arrows then scroll them), framed while it
+        // has the keyboard.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea#messageScroll:focus { border: 2px solid #1565C0; }"));
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->setWidget(body);
@@ -140,6 +144,7 @@ void MessageAlertDialog::showEvent(QShowEvent* event) {
         if (needed > 0) {
             const bool fits = needed + 2 <= _scrollLimit;
             _scroll->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            _scroll->setFocusPolicy(fits ? Qt::NoFocus : Qt::StrongFocus);
             _scroll->setFixedHeight(fits ? needed + 2 : _scrollLimit);
         }
     }

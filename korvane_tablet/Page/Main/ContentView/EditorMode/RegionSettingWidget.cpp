@@ -297,6 +297,9 @@ void RegionSettingWidget::rebuild() {
     auto* scroll = new QScrollArea(_body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // It holds controls: Tab goes to them, and the area scrolls to the one with the keyboard;
+    // the area itself is no Tab stop (it would show no mark of having the keyboard).
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* contents = new QWidget(scroll);
     auto* contentColumn = new QVBoxLayout(contents);
     contentColumn->setContentsMargins(8, 8, 8, 8);
