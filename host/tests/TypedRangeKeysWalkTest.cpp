@@ -124,7 +124,9 @@ QCoro::Task<bool> saveByKeys(Walk& walk, QStringList* messages) {
         co_return false;
     }
     key(QStringLiteral("ctrl+s"));
-    co_return co_await answerUntil(walk, [&] { return !messages->isEmpty(); }, messages);
+    // A value brought into its range is told before the save's own message.
+    const auto saved = [&] { return messages->contains(QStringLiteral("Project is saved successfully.")); };
+    co_return co_await answerUntil(walk, saved, messages);
 }
 
 // The first region of area 1 as the saved project file holds it; null when the file holds none.
@@ -379,5 +381,9 @@ TEST_F(TypedRangeKeysWalkTest, AValueTypedPastItsRangeIsSavedAsTheFieldShowsIt) 
                     qPrintable(o.messages.join(QLatin1Char('|'))));
         EXPECT_EQ(o.shown.toStdString(), target.brought.toStdString());
         EXPECT_EQ(o.saved.toStdString(), o.shown.toStdString());
+        // Return and Tab bring the value into its range on the screen; Ctrl+S at once says so.
+        const bool told = o.messages.size() == 2 && o.messages.front().contains(target.pastRange) &&
+                          o.messages.front().contains(QStringLiteral(" is used."));
+        EXPECT_EQ(told, o.ending == Ending::none) << o.messages.join(QLatin1Char('|')).toStdString();
     }
 }

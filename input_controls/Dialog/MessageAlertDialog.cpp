@@ -36,8 +36,8 @@ constexpr int kMaxWidth = 560;
 MessageAlertDialog::MessageAlertDialog(QWidget* context, MessageIcon icon, const QString& title,
                                        const QStringList& lines, const QStringList& buttonLabels,
                                        const QList<std::optional<QString>>& buttonKeys,
-                                       const std::optional<QString>& dialogKey)
-    : RouteDialog(context) {
+                                       const std::optional<QString>& dialogKey, int focusIndex)
+    : RouteDialog(context), _focusIndex(focusIndex) {
     if (dialogKey) setObjectName(*dialogKey);
     setWindowTitle(title);
     // Escape gives the answer of the last button, as any close without one.
@@ -83,6 +83,10 @@ MessageAlertDialog::MessageAlertDialog(QWidget* context, MessageIcon icon, const
         auto* scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("messageScroll"));
         scroll->setFrameShape(QFrame::NoFrame);
+        // A Tab stop only while the lines scroll (the arrows then scroll them), framed while it
+        // has the keyboard.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea#messageScroll:focus { border: 2px solid #1565C0; }"));
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->setWidget(body);
@@ -117,7 +121,7 @@ MessageAlertDialog::MessageAlertDialog(QWidget* context, MessageIcon icon, const
     for (int i = 0; i < buttonLabels.size(); ++i) {
         auto* button = new QPushButton(buttonLabels[i], this);
         button->setStyleSheet(LibraryStyle::textButtonSheet());
-        // Enter presses the focused button (the first one when the dialog opens).
+        // Enter presses the focused button.
         button->setAutoDefault(true);
         button->setCursor(Qt::PointingHandCursor);
         if (i < buttonKeys.size() && buttonKeys[i]) button->setObjectName(*buttonKeys[i]);
@@ -140,11 +144,12 @@ void MessageAlertDialog::showEvent(QShowEvent* event) {
         if (needed > 0) {
             const bool fits = needed + 2 <= _scrollLimit;
             _scroll->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            _scroll->setFocusPolicy(fits ? Qt::NoFocus : Qt::StrongFocus);
             _scroll->setFixedHeight(fits ? needed + 2 : _scrollLimit);
         }
     }
     RouteDialog::showEvent(event);
-    if (!_buttons.isEmpty()) _buttons.first()->setFocus(Qt::OtherFocusReason);
+    if (!_buttons.isEmpty()) _buttons.at(std::clamp(_focusIndex, 0, int(_buttons.size()) - 1))->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace inputs

@@ -25,9 +25,14 @@ QCoro::Task<bool> MessageDialog::showWarning(QStringList lines, std::optional<QS
 }
 
 QCoro::Task<bool> MessageDialog::showConfirm(QStringList lines, ButtonKeys buttonKeys, AnswerStyle style) {
-    const AnswerButton pressed = co_await _show(std::move(buttonKeys), answerStyleValue(style),
-                                                MessageIcon::information, std::nullopt, std::move(lines),
-                                                LocaleSettings::tr().message().title().confirm());
+    const QList<AnswerButton> buttons = answerStyleValue(style);
+    int safe = 0;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const bool* answer = std::get_if<bool>(&buttons[i].answer);
+        if (answer && !*answer) safe = i;
+    }
+    const AnswerButton pressed = co_await _show(std::move(buttonKeys), buttons, MessageIcon::information, std::nullopt,
+                                                std::move(lines), LocaleSettings::tr().message().title().confirm(), safe);
     // The save/close/cancel set belongs to showSaveConfirm; here only save counts as yes.
     if (const bool* answer = std::get_if<bool>(&pressed.answer)) co_return *answer;
     co_return std::get<QuitDialogAnswer>(pressed.answer) == QuitDialogAnswer::save;
@@ -41,7 +46,8 @@ QCoro::Task<QuitDialogAnswer> MessageDialog::showSaveConfirm(QStringList lines) 
 }
 
 QCoro::Task<AnswerButton> MessageDialog::_show(ButtonKeys buttonKeys, QList<AnswerButton> buttons, MessageIcon icon,
-                                               std::optional<QString> dialogKey, QStringList lines, QString title) {
+                                               std::optional<QString> dialogKey, QStringList lines, QString title,
+                                               int focusIndex) {
     const AnswerButton fallback = buttons.last();
     if (!_context) {
         std::printf("MessageDialog: screen gone, \"%s\" not shown\n", qPrintable(title));
@@ -50,7 +56,7 @@ QCoro::Task<AnswerButton> MessageDialog::_show(ButtonKeys buttonKeys, QList<Answ
     }
     QStringList labels;
     for (const AnswerButton& button : buttons) labels.append(button.label);
-    auto* dialog = new MessageAlertDialog(_context, icon, title, lines, labels, buttonKeys, dialogKey);
+    auto* dialog = new MessageAlertDialog(_context, icon, title, lines, labels, buttonKeys, dialogKey, focusIndex);
     const std::optional<QVariant> result = co_await RouteDialog::run(dialog);
     if (!result) co_return fallback;
     const int index = result->toInt();

@@ -20,6 +20,12 @@ namespace inputs {
 // closes and hands back the answer. A dialog closed without a button press
 // answers as its last button would. Lines are shown one text each, top to
 // bottom; a line may itself hold line breaks.
+//
+// Every confirmation of this program guards a step that discards, overwrites or
+// ends something (edits, the sensor's settings, a recording, a replay), so a
+// confirmation opens with the keyboard on the answer that changes nothing (No,
+// Cancel): a bare Return never throws work away. The save confirmation opens on
+// Save, which keeps the work.
 class MessageDialog {
 public:
     using ButtonKeys = QList<std::optional<QString>>;
@@ -34,11 +40,13 @@ public:
     QCoro::Task<QuitDialogAnswer> showSaveConfirm(QStringList lines);
 
 private:
-    // Opens the alert and gives the answer of the pressed button, or of the last
-    // button when the dialog closed otherwise. When the screen context is gone,
-    // nothing is shown and the last button's answer is given at once.
+    // Opens the alert with the keyboard on the button at `focusIndex` and gives
+    // the answer of the pressed button, or of the last button when the dialog
+    // closed otherwise. When the screen context is gone, nothing is shown and the
+    // last button's answer is given at once.
     QCoro::Task<AnswerButton> _show(ButtonKeys buttonKeys, QList<AnswerButton> buttons, MessageIcon icon,
-                                    std::optional<QString> dialogKey, QStringList lines, QString title);
+                                    std::optional<QString> dialogKey, QStringList lines, QString title,
+                                    int focusIndex = 0);
 
     QPointer<QWidget> _context;
 };

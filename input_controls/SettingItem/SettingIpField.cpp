@@ -34,7 +34,10 @@ QString SettingIpField::shownForm() const {
     return _model->formatType == IpFormatType::zeroPadding ? IpAddress::fromZeroPadded(stored) : stored;
 }
 
-void SettingIpField::commitTyped() { _field->commitTyped(); }
+std::optional<BroughtIntoRange> SettingIpField::commitTyped() {
+    _field->commitTyped();
+    return std::nullopt;
+}
 
 void SettingIpField::refresh() {
     _entered->set(shownForm());

@@ -21,7 +21,7 @@ public:
                    QWidget* parent = nullptr);
 
     void refresh() override;
-    void commitTyped() override;
+    std::optional<BroughtIntoRange> commitTyped() override;
 
     IpField* ipField() const { return _field; }
     const std::shared_ptr<EnteredTextNotifier>& entered() const { return _entered; }

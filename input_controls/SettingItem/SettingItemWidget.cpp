@@ -59,6 +59,7 @@ SettingItemWidget::SettingItemWidget(InputLogicFactory& factory, std::shared_ptr
         row->addWidget(_label);
     }
     _element = SettingInputFactory::create(_model, _logic, line);
+    if (_model) _element->setAccessibleName(_model->label);
     _element->setFixedHeight(kRowHeight);
     row->addWidget(_element);
     if (labelled && !_model->unit.isEmpty()) {

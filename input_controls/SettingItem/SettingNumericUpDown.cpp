@@ -205,12 +205,14 @@ void SettingNumericUpDown::pressEnded(NumericAction action) {
     }
 }
 
-void SettingNumericUpDown::onFocusLost() {
-    const std::optional<double> typed = NumericFormat::parse(_field->text());
+std::optional<BroughtIntoRange> SettingNumericUpDown::onFocusLost() {
+    const QString typedText = _field->text();
+    const std::optional<double> typed = NumericFormat::parse(typedText);
     if (!typed) {
         setFieldText(format(_b.currentValue()));
-        return;
+        return std::nullopt;
     }
+    std::optional<BroughtIntoRange> brought;
     double x = *typed;
     if (x == 0) {
         setFieldText(NumericFormat::fixed(0, _b.fractionDigits));
@@ -222,10 +224,12 @@ void SettingNumericUpDown::onFocusLost() {
     if (!NumericFormat::nearlyEqual(clamped, v)) {
         setFieldText(format(clamped));
         x = NumericFormat::parse(_field->text()).value_or(clamped + _b.offset);
+        brought = BroughtIntoRange{QString(), typedText.trimmed(), format(_b.min), format(_b.max), _field->text()};
     }
     double value = x - _b.offset;
     if (_b.fractionDigits > 0) value = NumericFormat::roundTo(value, _b.fractionDigits);
     if (value != _b.currentValue()) _b.commit(value);
+    return brought;
 }
 
 bool SettingNumericUpDown::eventFilter(QObject* watched, QEvent* event) {
@@ -237,7 +241,13 @@ bool SettingNumericUpDown::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Return commits what the field shows, as leaving it would; the key goes on, so
             // a dialog's default button still answers it.
-            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) onFocusLost();
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) static_cast<void>(onFocusLost());
+            break;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            // Escape takes back what was typed and not committed; the key goes on (a dialog's
+            // Cancel, a table cell's close).
+            if (event->type() == QEvent::KeyPress) setFieldText(format(_b.currentValue()));
             break;
         }
         if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) break;
@@ -255,7 +265,7 @@ bool SettingNumericUpDown::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::FocusOut:
-        onFocusLost();
+        static_cast<void>(onFocusLost());
         if (_b.onFocusChanged) _b.onFocusChanged(false);
         break;
     case QEvent::FocusIn:

@@ -24,7 +24,7 @@ public:
     explicit SettingNumericUpDown(NumericBinding binding, QWidget* parent = nullptr);
 
     void refresh() override;
-    void commitTyped() override { onFocusLost(); }
+    std::optional<BroughtIntoRange> commitTyped() override { return onFocusLost(); }
 
     QLineEdit* field() const { return _field; }
     QPushButton* upButton() const { return _up; }
@@ -40,7 +40,7 @@ protected:
 
 private:
     void onEdited(const QString& text);
-    void onFocusLost();
+    std::optional<BroughtIntoRange> onFocusLost();
     void pressStarted(NumericAction action);
     void pressEnded(NumericAction action);
     void applyEnabled();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Dialog/MessageAlertDialog.h"
@@ -48,20 +49,21 @@ struct ShownCase {
     std::function<QCoro::Task<>(MessageDialog&)> show;
     QString title;
     QStringList buttons;
+    int focused;  // the button that has the keyboard when the dialog opens
 };
 
 TEST_F(MessageDialogTest, EachOperationShowsItsTitleAndButtons) {
     const std::vector<ShownCase> cases = {
-        {"notification", [](MessageDialog& m) { return m.showNotification(QStringList{"n"}); }, " Notification", {"OK"}},
-        {"error", [](MessageDialog& m) { return m.showError(QStringList{"e"}); }, " Error", {"Close"}},
-        {"warning", [](MessageDialog& m) { return ignoreAnswer(m.showWarning(QStringList{"w"})); }, " Warning", {"OK"}},
+        {"notification", [](MessageDialog& m) { return m.showNotification(QStringList{"n"}); }, " Notification", {"OK"}, 0},
+        {"error", [](MessageDialog& m) { return m.showError(QStringList{"e"}); }, " Error", {"Close"}, 0},
+        {"warning", [](MessageDialog& m) { return ignoreAnswer(m.showWarning(QStringList{"w"})); }, " Warning", {"OK"}, 0},
         {"confirm", [](MessageDialog& m) { return ignoreAnswer(m.showConfirm(QStringList{"c"})); }, " Confirm",
-         {"Yes", "No"}},
+         {"Yes", "No"}, 1},
         {"confirm ok/cancel",
          [](MessageDialog& m) { return ignoreAnswer(m.showConfirm(QStringList{"c"}, {}, AnswerStyle::oKCancel)); },
-         " Confirm", {"OK", "Cancel"}},
+         " Confirm", {"OK", "Cancel"}, 1},
         {"save", [](MessageDialog& m) { return ignoreAnswer(m.showSaveConfirm(QStringList{"s"})); }, " Confirm",
-         {"Save", "Close", "Cancel"}},
+         {"Save", "Close", "Cancel"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +73,7 @@ TEST_F(MessageDialogTest, EachOperationShowsItsTitleAndButtons) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(titleOf(dialog), c.title);
         EXPECT_EQ(buttonTexts(dialog), c.buttons);
-        EXPECT_EQ(dialog->focusWidget(), static_cast<MessageAlertDialog*>(dialog)->buttons().first());
+        EXPECT_EQ(dialog->focusWidget(), static_cast<MessageAlertDialog*>(dialog)->buttons().at(c.focused));
         inputs::test::grabIfAsked(dialog, QStringLiteral("message_") + QString::fromLatin1(c.name).replace(' ', '_').replace('/', '_'));
         press(dialog, 0);
         QCoro::waitFor(task);
@@ -101,6 +103,36 @@ TEST_F(MessageDialogTest, ButtonsGiveTheirAnswers) {
         press(dialog, i);
         EXPECT_EQ(QCoro::waitFor(task), quit[i]);
     }
+}
+
+// A question that discards, overwrites or ends something must not do it on a bare
+// Return: the key goes to whatever has the keyboard when the dialog opens.
+TEST_F(MessageDialogTest, ABareReturnGivesTheAnswerThatChangesNothing) {
+    struct Case {
+        const char* name;
+        AnswerStyle style;
+        bool answer;
+    };
+    const std::vector<Case> cases = {{"yes/no", AnswerStyle::yesNo, false},
+                                     {"ok/cancel", AnswerStyle::oKCancel, false},
+                                     {"ok alone", AnswerStyle::oK, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageDialog messages(&window);
+        auto task = messages.showConfirm(QStringList{"Do you want to discard the edit?"}, {}, c.style);
+        QDialog* dialog = waitForModal();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->focusWidget(), nullptr);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QCoro::waitFor(task), c.answer);
+    }
+    // Save keeps the work; it stays the answer of a bare Return when the program quits.
+    MessageDialog messages(&window);
+    auto task = messages.showSaveConfirm(QStringList{"unsaved"});
+    QDialog* dialog = waitForModal();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QCoro::waitFor(task), QuitDialogAnswer::save);
 }
 
 TEST_F(MessageDialogTest, ClosedByOtherCodeAnswersAsTheLastButton) {

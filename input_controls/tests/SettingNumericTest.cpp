@@ -139,9 +139,17 @@ TEST_F(SettingNumericTest, ReturnCommitsTheTypedValueAndTheDialogAnswersAfterIt)
         auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
         ok->move(0, 60);
         ok->setDefault(true);
-        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        // Taken when OK answers, before the dialog closes: a dialog that hides takes the keyboard
+        // from the field, and the field commits on losing it anyway.
         std::vector<SettingInt> atAccept;
-        QObject::connect(&dialog, &QDialog::accepted, [&] { atAccept = *r.commits; });
+        QString shownAtAccept;
+        bool fieldHadKeyboard = false;
+        QObject::connect(ok, &QPushButton::clicked, [&] {
+            atAccept = *r.commits;
+            shownAtAccept = numeric->upDown()->field()->text();
+            fieldHadKeyboard = numeric->upDown()->field()->hasFocus();
+        });
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QLineEdit* field = numeric->upDown()->field();
@@ -153,7 +161,9 @@ TEST_F(SettingNumericTest, ReturnCommitsTheTypedValueAndTheDialogAnswersAfterIt)
         EXPECT_EQ(field->text().toStdString(), c.shown) << c.typed;
         EXPECT_EQ(*r.commits, c.commits) << c.typed;
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_TRUE(fieldHadKeyboard) << c.typed;
         EXPECT_EQ(atAccept, c.commits) << c.typed;
+        EXPECT_EQ(shownAtAccept.toStdString(), c.shown) << c.typed;
     }
 }
 

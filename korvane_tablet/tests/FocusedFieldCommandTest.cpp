@@ -374,25 +374,62 @@ TEST_F(FocusedFieldCommandTest, OfflineSaveHoldsTheTypedValueAndClosingAsksForTh
 // A value typed past the field's range (Scan Skip Count takes 0 to 5), then Ctrl+S with the
 // keyboard still in the field: the field shows the value it was brought to, and that value is
 // the one saved. Nothing is saved that the field did not show.
+// Saved by the shortcut or by the tool bar's button, the field still holding the keyboard: the
+// value is brought into the range, the user is told so (the field, the typed value, the range)
+// before the file is written, and the file holds what the field shows.
 TEST_F(FocusedFieldCommandTest, AValueTypedPastItsRangeIsSavedAsTheFieldShowsIt) {
     ASSERT_NO_FATAL_FAILURE(connect());
     ASSERT_EQ(joined(saveAs(QStringLiteral("project.plom"))), joined({kFocusedFieldSaved}));
     shelltest::stopMeasuringAndDisconnect(root());
     ASSERT_TRUE(shelltest::runUntil([&] { return !root().sensorState().connectingNotifier().value(); }, 10000));
     ASSERT_TRUE(shelltest::showViewMode(root(), ViewMode::sensorParameter));
-    QPointer<QLineEdit> field = focusRow(QStringLiteral("scan_skip_count"));
-    ASSERT_TRUE(field);
-    type(field, QStringLiteral("7"));
-    ASSERT_EQ(field->text(), QStringLiteral("7"));
-    EXPECT_EQ(joined(saveByShortcut(Qt::ControlModifier)), joined({kFocusedFieldSaved}));
-    ASSERT_TRUE(field);
-    const QStringList lines =
-        QString::fromUtf8(host.contents(host.path(QStringLiteral("project.plom")))).split('\n');
-    const QStringList saved = lines.filter(QStringLiteral("scan_skip_count="));
-    ASSERT_EQ(saved.size(), 1) << lines.join('|').toStdString();
-    EXPECT_EQ(saved.front(), QStringLiteral("scan_skip_count=") + field->text())
-        << "the field shows " << field->text().toStdString();
-    EXPECT_EQ(field->text(), QStringLiteral("5"));
+    const auto savedLine = [&] {
+        const QStringList lines =
+            QString::fromUtf8(host.contents(host.path(QStringLiteral("project.plom")))).split('\n');
+        const QStringList saved = lines.filter(QStringLiteral("scan_skip_count="));
+        return saved.size() == 1 ? saved.front() : lines.join('|');
+    };
+    const QString told = QStringLiteral("Scan Skip Count: the typed value 7 is outside the range 0 to 5. 5 is used.");
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "tool bar button" : "Ctrl+S");
+        QPointer<QLineEdit> field = focusRow(QStringLiteral("scan_skip_count"));
+        ASSERT_TRUE(field);
+        type(field, QStringLiteral("1"));
+        ASSERT_TRUE(field->hasFocus());
+        ASSERT_EQ(joined(saveByShortcut(Qt::ControlModifier)), joined({kFocusedFieldSaved}));
+        field = focusRow(QStringLiteral("scan_skip_count"));
+        ASSERT_TRUE(field);
+        type(field, QStringLiteral("7"));
+        ASSERT_EQ(field->text(), QStringLiteral("7"));
+        // What the field and the file hold while the user is told, before the answer.
+        QString shownWhenTold;
+        QString fileWhenTold;
+        if (byButton) {
+            QWidget* save = shown(QStringLiteral("toolBar.file.save"), &root());
+            ASSERT_NE(save, nullptr);
+            QTest::mouseClick(save, Qt::LeftButton);
+        } else {
+            QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+        }
+        QStringList messages;
+        const bool ended = shelltest::runUntil([&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (shelltest::messageLines(dialog).contains(told) && shownWhenTold.isEmpty() && field) {
+                    shownWhenTold = field->text();
+                    fileWhenTold = savedLine();
+                }
+                if (auto answered = answerDialog(0, 50)) messages << answered->lines;
+            }
+            return messages.contains(kFocusedFieldSaved);
+        }, 60000);
+        EXPECT_TRUE(ended) << joined(messages);
+        EXPECT_EQ(joined(messages), joined({told, kFocusedFieldSaved}));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(shownWhenTold, QStringLiteral("5"));
+        EXPECT_EQ(fileWhenTold, QStringLiteral("scan_skip_count=1")) << "the file was written before the user was told";
+        EXPECT_EQ(savedLine(), QStringLiteral("scan_skip_count=") + field->text());
+        EXPECT_EQ(field->text(), QStringLiteral("5"));
+    }
 }
 
 // A project file opened without a sensor, then a connection whose question is answered

@@ -18,6 +18,7 @@
 
 #include "Common/Signal.h"
 #include "Page/Main/MenuBar/MenuBarWidget.h"
+#include "i18n/LocaleSettings.h"
 #include "WindowSystemInput.h"
 
 using namespace app;
@@ -149,6 +150,40 @@ TEST_F(MenuBarKeysTest, EveryMenuIsReachedAndRunByKeys) {
         EXPECT_EQ(w.popup(), nullptr);
         EXPECT_FALSE(w.bar->keyboardTitle().has_value());
     }
+}
+
+// Each title shows the letter that opens it with Alt, marked in its own text (underlined on
+// screen; after the title in Japanese, as "(F)"), and Alt with that letter opens that menu in
+// either language.
+TEST_F(MenuBarKeysTest, TheTitlesShowTheLettersThatOpenThem) {
+    struct Case {
+        AppLocale locale;
+        MenuBarWidget::Menu menu;
+        QString title;
+        QString keys;
+    };
+    const std::vector<Case> cases = {
+        {AppLocale::en, MenuBarWidget::Menu::file, QStringLiteral("&File"), QStringLiteral("alt+f")},
+        {AppLocale::en, MenuBarWidget::Menu::communication, QStringLiteral("&Communication"), QStringLiteral("alt+c")},
+        {AppLocale::ja, MenuBarWidget::Menu::file, QStringLiteral("ファイル(&F)"), QStringLiteral("alt+f")},
+        {AppLocale::ja, MenuBarWidget::Menu::view, QStringLiteral("表示(&V)"), QStringLiteral("alt+v")},
+        {AppLocale::ja, MenuBarWidget::Menu::help, QStringLiteral("ヘルプ(&H)"), QStringLiteral("alt+h")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        LocaleSettings::instance().useLocale(c.locale);
+        KeysWindow w(false);
+        ASSERT_NO_FATAL_FAILURE(ready(w));
+        EXPECT_EQ(w.bar->titleButton(c.menu)->text(), c.title);
+        ASSERT_NO_FATAL_FAILURE(typeKeys({c.keys}));
+        ASSERT_TRUE(waitFor([&] { return w.popup() != nullptr; })) << "no menu opened";
+        EXPECT_EQ(w.popup()->objectName(), MenuBarWidget::menuKey(c.menu) + ".popup");
+        typeKeys({"Escape"});
+        ASSERT_TRUE(waitFor([&] { return !w.popup(); }));
+        typeKeys({"Escape"});
+        ASSERT_TRUE(waitFor([&] { return w.field->hasFocus(); }));
+    }
+    LocaleSettings::instance().useLocale(AppLocale::en);
 }
 
 // Left and Right from an open menu open its neighbours; Escape closes the menu back to its

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
@@ -109,6 +111,18 @@ TEST_F(ModelSelectDialogTest, AnswersThePickedModelAndNothingWhenCancelled) {
         dialog->modelBox()->setCurrentIndex(1);
         dialog->cancelButton()->click();
         EXPECT_EQ(QCoro::waitFor(task), std::nullopt);
+    }
+    {
+        // Return in the drop-down, the choice made by the arrows: OK answers.
+        auto task = ModelSelectDialog::show(&window, *preferences);
+        auto* dialog = waitForModelDialog();
+        ASSERT_TRUE(dialog);
+        dialog->modelBox()->setFocus();
+        const QString second = dialog->modelBox()->itemText(1);
+        QTest::keyClick(dialog->modelBox(), Qt::Key_Down);
+        ASSERT_EQ(dialog->currentChoice(), second);
+        QTest::keyClick(dialog->modelBox(), Qt::Key_Return);
+        EXPECT_EQ(QCoro::waitFor(task), std::optional<QString>(second));
     }
     // The dialog itself stores nothing.
     EXPECT_EQ(QCoro::waitFor(preferences->selectedSensorModel().getValue()), QString());

@@ -133,7 +133,7 @@ TEST(TextTreeLocale, LocaleNamesAndSupportedLocales) {
 
 TEST(TextTree, EveryKeyPathHasATextInBothLanguages) {
     const QStringList paths = Translations::keyPaths();
-    EXPECT_EQ(paths.size(), 391);
+    EXPECT_EQ(paths.size(), 393);
     EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
     for (const QString& path : paths) {
         for (const Translations* tree : {&en(), &ja()}) {

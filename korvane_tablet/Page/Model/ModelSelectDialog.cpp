@@ -84,6 +84,9 @@ ModelSelectDialog::ModelSelectDialog(QWidget* context, const QStringList& names,
         button->setAutoDefault(false);
         actions->addWidget(button);
     }
+    // Return in the drop-down answers OK, as in any dialog with a choice; a button that has the
+    // keyboard answers Return itself.
+    _ok->setDefault(true);
     column->addLayout(actions);
 
     connect(_ok, &QPushButton::clicked, this, [this] { inputs::NavigatorExt::safetyPop(this, QVariant(_choice)); });

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QStyle>
 #include <QTimer>
 #include <QMenu>
@@ -36,16 +37,10 @@ QString menuTitle(MenuBarWidget::Menu menu) {
     return QString();
 }
 
-// The letter that opens a menu with Alt, in every language.
+// The letter that opens a menu with Alt: the one its title marks with "&" (shown underlined).
 int mnemonic(MenuBarWidget::Menu menu) {
-    switch (menu) {
-        case MenuBarWidget::Menu::file: return Qt::Key_F;
-        case MenuBarWidget::Menu::edit: return Qt::Key_E;
-        case MenuBarWidget::Menu::view: return Qt::Key_V;
-        case MenuBarWidget::Menu::communication: return Qt::Key_C;
-        case MenuBarWidget::Menu::help: return Qt::Key_H;
-    }
-    return 0;
+    const QKeySequence marked = QKeySequence::mnemonic(menuTitle(menu));
+    return marked.isEmpty() ? 0 : int(marked[0].key());
 }
 
 QFont menuFont() {
@@ -122,6 +117,9 @@ void MenuBarWidget::clearHeldKeys() { _shortcuts->clearHeldKeys(); }
 void MenuBarWidget::refreshTitles() {
     for (std::size_t i = 0; i < _titles.size(); ++i) {
         _titles[i]->setText(MenuBarWidgetDetail::menuTitle(MenuBarWidgetDetail::kStripOrder[i]));
+        // The title shows its Alt letter underlined; the strip opens the menu on that key
+        // itself (handleMenuKey), so the button keeps no shortcut of its own.
+        _titles[i]->setShortcut(QKeySequence());
     }
 }
 

@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include <QPointer>
+#include <QStringList>
+
 class QWidget;
 
 namespace app {
@@ -20,7 +23,9 @@ using ToolOperation = std::function<QCoro::Task<>()>;
 // program's window once that has gone), like every other start nobody awaits. A value
 // typed into the field that holds the focus is committed first: a shortcut leaves the
 // focus where it is, and the operation must see (save, write, undo) what the field
-// shows, as after a click.
+// shows, as after a click. A typed value past the field's range is brought into it, and
+// the user is told so, naming the field, the value and the range, before the operation
+// runs: a menu item, its button and its shortcut all say it.
 class ToolOperationRunner {
 public:
     static void run(QWidget* context, const ToolOperation& operation);
@@ -32,6 +37,8 @@ public:
 
 private:
     static QCoro::Task<> runHeld(std::shared_ptr<const ToolOperation> operation) { co_await (*operation)(); }
+    static QCoro::Task<> tellThenRun(QPointer<QWidget> context, QStringList told,
+                                     std::shared_ptr<const ToolOperation> operation);
 };
 
 }  // namespace app

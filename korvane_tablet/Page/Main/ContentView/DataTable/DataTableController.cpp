@@ -83,6 +83,17 @@ void DataTableController::tap(CellPosition position, std::optional<QSizeF> size)
     _lastTapTime = now;
 }
 
+void DataTableController::select(CellPosition position, std::optional<QSizeF> size) {
+    setTappedIndex(position);
+    if (_onTapped) _onTapped(position, size);
+}
+
+void DataTableController::edit(CellPosition position, std::optional<QSizeF> size) {
+    if (!_onDoubleTapped) return;
+    setDoubleTappedIndex(position);
+    _onDoubleTapped(position, size);
+}
+
 void DataTableController::jumpTo(int row) {
     if (!_scrollPosition || _cellHeight <= 0.0) return;
     const double target = row * _cellHeight;

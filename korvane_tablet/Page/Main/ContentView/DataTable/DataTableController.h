@@ -56,6 +56,17 @@ public:
     // double tap (on the second tap's cell) when the table has a double-tap function.
     void tap(CellPosition position, std::optional<QSizeF> size = std::nullopt);
 
+    // A cell chosen by keys: taps it without counting toward a double tap.
+    void select(CellPosition position, std::optional<QSizeF> size = std::nullopt);
+    // A cell opened by keys (Return, F2, a typed digit), as a double tap opens it; the tapped cell
+    // stays. Nothing when the table has no double-tap function.
+    void edit(CellPosition position, std::optional<QSizeF> size = std::nullopt);
+
+    // The data column the keys act on in a table whose cells open (kept here, as the view may
+    // be built anew under the keyboard).
+    int keyColumn() const { return _keyColumn; }
+    void setKeyColumn(int column) { _keyColumn = column; }
+
     // Scrolls the attached view so that the row is at the top: at once when it is less than a
     // row away, otherwise linearly at one millisecond per row. Nothing without a view.
     void jumpTo(int row);
@@ -83,6 +94,7 @@ private:
     std::optional<CellPosition> _tappedIndex;
     std::optional<CellPosition> _doubleTappedIndex;
     TableScrollPosition* _scrollPosition = nullptr;
+    int _keyColumn = 0;
     qor::Signal<> _changed;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "Common/Subscription.h"
 #include "Page/Main/ContentView/DataTable/HeaderInfo.h"
 
+class QKeyEvent;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -23,6 +25,13 @@ class TableRowWidget;
 // made again only when the row count changes. A change of the table brings the rows in sight up
 // to date at once and the others when they scroll into sight, so a table of a whole scan opens
 // at once and keeps up with live scans.
+//
+// A table whose cells open (its controller has a double-tap function) is used by keys as any
+// table: the arrows, Page Up/Down, Home and End choose the cell (a framed cell, the row as a
+// tap makes it current), Return or F2 opens it, a typed digit or minus opens it with that
+// text. In an open cell Return commits and Escape puts the value back, both closing it with
+// the keyboard back on the table; Tab commits and goes on past the table. A table of
+// read-only rows scrolls by the arrows.
 class DataTableWidget : public QWidget {
 public:
     DataTableWidget(DataTableController& controller, HeaderInfo header, QWidget* parent = nullptr);
@@ -43,6 +52,21 @@ private:
     int rowHeight() const;
     void rebuildRows();
     void setHovered(int row, bool entered);
+    bool opensCells() const;
+    // The cell the keys act on: the tapped row (the first when none) and the key column.
+    struct KeyCell {
+        int row;
+        int column;
+    };
+    std::optional<KeyCell> keyCell() const;
+    bool tableKey(const QKeyEvent& event);
+    bool openCellKey(const QKeyEvent& event);
+    void moveKeyCell(int row, int column);
+    void openKeyCell(const QKeyEvent* typed);
+    void showKeyCell();
+    void watchFocus(QWidget* now);
+    // The first control before or after the table in the Tab chain (none when there is none).
+    QWidget* pastTable(bool forward) const;
 
     DataTableController& _controller;
     TableHeader* _header;
@@ -56,6 +80,8 @@ private:
     int _firstInSight = 0;
     int _lastInSight = -1;
     std::optional<int> _hoveredRow;
+    QPointer<QWidget> _openCellInput;
+    QMetaObject::Connection _focusWatch;
     std::unique_ptr<ScrollBarPosition> _scrollPosition;
     qor::Subscription _subscription;
 };

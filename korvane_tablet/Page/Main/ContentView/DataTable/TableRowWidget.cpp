@@ -7,6 +7,7 @@
 
 #include "Page/Main/ContentView/DataTable/DataTableCell.h"
 #include "Page/Main/ContentView/DataTable/DataTableController.h"
+#include "Page/Main/WidgetStyle.h"
 
 namespace app {
 
@@ -109,6 +110,18 @@ void TableRowWidget::placeCellWidgets() {
     }
 }
 
+void TableRowWidget::setKeyColumn(std::optional<int> column) {
+    if (_keyColumn == column) return;
+    _keyColumn = column;
+    update();
+}
+
+std::optional<QSizeF> TableRowWidget::cellSize(int column) const {
+    const std::vector<QRectF> cells = currentCellRects();
+    if (column < 0 || static_cast<std::size_t>(column) + 1 >= cells.size()) return std::nullopt;
+    return cells[static_cast<std::size_t>(column) + 1].size();
+}
+
 void TableRowWidget::setHovered(bool hovered) {
     if (_hovered == hovered) return;
     _hovered = hovered;
@@ -141,6 +154,11 @@ void TableRowWidget::paintEvent(QPaintEvent*) {
             cell->paint(painter, content);
         }
         drawCellFrame(painter, cells[i], i == 0, false);
+    }
+    if (_keyColumn && *_keyColumn >= 0 && static_cast<std::size_t>(*_keyColumn) + 1 < cells.size()) {
+        painter.setPen(QPen(WidgetStyle::focusColor(), WidgetStyle::focusFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cells[static_cast<std::size_t>(*_keyColumn) + 1].adjusted(1.5, 1.5, -2.5, -2.5));
     }
 }
 

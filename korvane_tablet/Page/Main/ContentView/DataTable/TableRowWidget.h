@@ -30,6 +30,11 @@ public:
     bool isHovered() const { return _hovered; }
     // Whether the tapped cell lies in this row.
     bool isTappedRow() const;
+    // The data column the keys act on, framed while the table has the keyboard; none elsewhere.
+    void setKeyColumn(std::optional<int> column);
+    std::optional<int> keyColumn() const { return _keyColumn; }
+    // The size of data column c (none when the row has no such cell).
+    std::optional<QSizeF> cellSize(int column) const;
 
     // Width shares: the label 1, each cell 2 with two or more cells, 4 with one.
     static std::vector<int> columnShares(int cellCount);
@@ -59,6 +64,7 @@ private:
     bool _hovered = false;
     RowElement _element;
     std::vector<QWidget*> _cellWidgets;  // per data column; nullptr for painted cells
+    std::optional<int> _keyColumn;
 };
 
 }  // namespace app

@@ -85,6 +85,48 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
+// Where a control sits under a root: from the root down, each widget's class, objectName and
+// place among the siblings of the same class and name. The rows' fields share their names
+// ("numericField" in every numeric row), so a name alone cannot tell one from another; the
+// rows above them can.
+struct PlaceStep {
+    QByteArray type;
+    QString name;
+    int ordinal = 0;
+};
+
+QList<QWidget*> alike(const QObject* parent, const QByteArray& type, const QString& name) {
+    QList<QWidget*> found;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && !widget->isWindow() && widget->metaObject()->className() == type && widget->objectName() == name) {
+            found.append(widget);
+        }
+    }
+    return found;
+}
+
+std::vector<PlaceStep> placeOf(const QWidget* root, QWidget* control) {
+    std::vector<PlaceStep> steps;
+    for (QWidget* at = control; at && at != root; at = at->parentWidget()) {
+        if (!at->parentWidget()) return {};
+        const QByteArray type = at->metaObject()->className();
+        steps.push_back({type, at->objectName(), int(alike(at->parentWidget(), type, at->objectName()).indexOf(at))});
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+QWidget* controlAt(QWidget* root, const std::vector<PlaceStep>& steps) {
+    QWidget* at = root;
+    for (const PlaceStep& step : steps) {
+        const QList<QWidget*> same = alike(at, step.type, step.name);
+        if (step.ordinal < 0 || step.ordinal >= same.size()) return nullptr;
+        at = same[step.ordinal];
+    }
+    return at == root ? nullptr : at;
+}
+
 }  // namespace RegionSettingWidgetDetail
 
 using namespace RegionSettingWidgetDetail;
@@ -227,9 +269,9 @@ void RegionSettingWidget::rebuild() {
     // The control that has the keyboard in the old rows (a region tab chosen by Space) keeps
     // it in the new ones: hiding the old rows first would hand it on along the chain.
     QPointer<QWidget> old = _body;
-    QString focusedKey;
+    std::vector<PlaceStep> focusedPlace;
     if (QWidget* focused = QApplication::focusWidget(); old && old->isAncestorOf(focused)) {
-        focusedKey = focused->objectName();
+        focusedPlace = placeOf(old, focused);
     }
     _body = new QWidget(this);
     auto* column = new QVBoxLayout(_body);
@@ -255,6 +297,9 @@ void RegionSettingWidget::rebuild() {
     auto* scroll = new QScrollArea(_body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // It holds controls: Tab goes to them, and the area scrolls to the one with the keyboard;
+    // the area itself is no Tab stop (it would show no mark of having the keyboard).
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* contents = new QWidget(scroll);
     auto* contentColumn = new QVBoxLayout(contents);
     contentColumn->setContentsMargins(8, 8, 8, 8);
@@ -266,9 +311,9 @@ void RegionSettingWidget::rebuild() {
 
     static_cast<QVBoxLayout*>(layout())->addWidget(_body);
     _body->show();
-    if (!focusedKey.isEmpty()) {
-        const QList<QWidget*> same = _body->findChildren<QWidget*>(focusedKey);
-        if (same.size() == 1 && same.front()->isEnabled()) same.front()->setFocus(Qt::OtherFocusReason);
+    if (!focusedPlace.empty()) {
+        QWidget* same = controlAt(_body, focusedPlace);
+        if (same && same->isEnabled() && same->focusPolicy() != Qt::NoFocus) same->setFocus(Qt::OtherFocusReason);
     }
     if (old) {
         old->hide();

@@ -47,6 +47,9 @@ RegionParameterWidget::RegionParameterWidget(RegionParameterPageNotifier& page, 
     auto* horizontal = new QScrollArea(this);
     horizontal->setObjectName(QStringLiteral("regionParameter.table"));
     horizontal->setFrameShape(QFrame::NoFrame);
+    // It holds controls: Tab goes to them, and the area scrolls to the one with the keyboard;
+    // the area itself is no Tab stop (it would show no mark of having the keyboard).
+    horizontal->setFocusPolicy(Qt::NoFocus);
     horizontal->setWidgetResizable(true);
     horizontal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontal->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -63,6 +66,7 @@ RegionParameterWidget::RegionParameterWidget(RegionParameterPageNotifier& page, 
     _rowsScroll = new QScrollArea(table);
     _rowsScroll->setObjectName(QStringLiteral("regionParameter.rows"));
     _rowsScroll->setFrameShape(QFrame::NoFrame);
+    _rowsScroll->setFocusPolicy(Qt::NoFocus);
     _rowsScroll->setWidgetResizable(true);
     _rowsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

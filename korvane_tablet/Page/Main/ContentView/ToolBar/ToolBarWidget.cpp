@@ -88,6 +88,10 @@ inputs::CustomIconButton* ToolBarWidget::addButton(QHBoxLayout* row, const QStri
     inputs::CustomIconButtonOptions o;
     o.key = key;
     auto* button = new inputs::CustomIconButton(std::move(o), _groups);
+    // As on any tool bar, Tab reaches a button and a click leaves the keyboard where it was: a
+    // field being typed into stays the focused field, and the button's operation commits it
+    // (and says what it brought into range) as the button's shortcut does.
+    button->setFocusPolicy(Qt::TabFocus);
     row->addWidget(button);
     return button;
 }
