@@ -193,6 +193,9 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
         ~Completes() { completion->complete(false); }
     } const ends{stopped};
     const QString path = _notifier.filePath();
+    // The disk stopped writing: what it still holds of the recording is taken back at
+    // once, so the files and the count agree.
+    if (result == WriteResult::diskBehind) _logger.giveUpAt(std::chrono::steady_clock::now());
     const Logger::Finish finished = co_await finishWithProgress(context, path);
     if (result == WriteResult::unknown) result = finished.result;
     _notifier.setRecordsLeftOut(_logger.recordsLeftOut());
