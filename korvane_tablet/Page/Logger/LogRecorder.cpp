@@ -132,7 +132,12 @@ QCoro::Task<> LogRecorder::writeScanData(QPointer<QWidget> context) {
         co_await stop(context);
         co_return;
     }
-    const QString record = buildRecord(_sources.latestScan ? _sources.latestScan() : qor::MeasurementData{});
+    const qor::MeasurementData scan = _sources.latestScan ? _sources.latestScan() : qor::MeasurementData{};
+    // The view publishes a scan of no kind and no steps to clear itself (a stop of the
+    // measurement, a reconnection, a switch of the view): that is no scan of the sensor
+    // and has no place in its log.
+    if (scan.type == qor::MeasurementType::unknown && scan.range.empty() && scan.intensity.empty()) co_return;
+    const QString record = buildRecord(scan);
     if (_splitMinutes != -1 && elapsedMinutes >= static_cast<qint64>(_notifier.numberOfLogFiles()) * _splitMinutes) {
         // The scan that makes the split due is kept, after the records still buffered.
         _notifier.setNumberOfLogFiles(_notifier.numberOfLogFiles() + 1);

@@ -46,7 +46,7 @@ public:
     QCoro::Task<bool> start(QPointer<QWidget> context, QString label, QString folder, bool ignoreMaxTime,
                             int maxTime, int splitMinutes);
 
-    // Once per received scan.
+    // Once per scan published to the view; only the sensor's scans are recorded.
     QCoro::Task<> writeScanData(QPointer<QWidget> context);
     QCoro::Task<> write(QPointer<QWidget> context, QString record);
     QCoro::Task<> splitFile(QPointer<QWidget> context);
