@@ -618,6 +618,39 @@ TEST_F(LogRecordingTest, ANewRecordingStartsAfterThePreviousOneHasEnded) {
     logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
 }
 
+// REC at once after Stop on a disk that holds the first file's writes, with "Log file saved."
+// left unanswered: the next recording starts as soon as the first file is whole, and the
+// first end's message stays until the user answers it.
+TEST_F(LogRecordingTest, ARecordAfterStopStartsOnceTheFileIsWholeWithoutWaitingForTheMessage) {
+    QCoro::waitFor(preferences.splitMinutes().setValue(-1));
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    holdWrites();
+    receive(0, 150);
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    auto stopping = stopRecording();
+    clock = clock.addSecs(1);
+    auto starting = startRecording();
+    releaseHeld();
+    ASSERT_TRUE(spinUntil([&] { return notifier.state() == LoggingState::running; }, 60000))
+        << "the start waited for the message of the end before";
+    QCoro::waitFor(starting);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 150));
+    const QString second = notifier.filePath();
+    EXPECT_NE(second, first);
+    const auto savedFirst = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    ASSERT_TRUE(savedFirst);
+    EXPECT_EQ(savedFirst->lines, QStringList{"Log file saved."});
+    receive(1000, 30);
+    settle();
+    auto stoppingSecond = stopRecording();
+    const auto savedSecond = answerDialog(0, 60000);
+    QCoro::waitFor(stoppingSecond);
+    ASSERT_TRUE(savedSecond);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), range(1000, 30));
+}
+
 // REC while the previous end waits for a disk that writes nothing of it for the bound: the
 // start gives up and says so, and the end before goes on and keeps its own outcome.
 TEST_F(LogRecordingTest, ARecordWhileThePreviousEndIsStuckSaysSoAndStartsNothing) {
