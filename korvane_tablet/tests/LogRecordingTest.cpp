@@ -760,3 +760,36 @@ TEST_F(LogRecordingTest, ScansLeftOutAreCountedForEachFileOfASplitRecording) {
     EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), kept);
     logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
 }
+
+// Counts for one file that come in turn with another file's (the first file's batches
+// answered after the split) make one entry for that file, with its total.
+TEST_F(LogRecordingTest, EachFileIsCountedOnceWithItsTotal) {
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    const QString second = host.path("second.qlx");
+    logger.setLimits(1, std::chrono::hours(1), std::chrono::minutes(10));
+    holdWrites();
+    const auto batch = [&](const QString& path, std::int64_t from) {
+        for (std::int64_t i = 0; i < Logger::kBatchSize; ++i) {
+            pending.push_back([](Logger& to, QString file, std::int64_t stamp) -> QCoro::Task<> {
+                co_await to.write(file, QStringLiteral("[timestamp]\r\n%1\r\n").arg(stamp));
+            }(logger, path, from + i));
+        }
+    };
+    batch(first, 0);  // under way, held
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    batch(second, 100);  // left out
+    batch(first, 200);   // left out
+    batch(second, 300);  // left out
+    EXPECT_EQ(logger.recordsLeftOutByFile(),
+              (QList<QPair<QString, qint64>>{{second, 200}, {first, 100}}));
+    EXPECT_EQ(logger.recordsLeftOut(), 300);
+    releaseHeld();
+    auto stopping = stopRecording();
+    const auto saved = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    settle();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lines.size(), 2) << saved->lines.join('|').toStdString();
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+}

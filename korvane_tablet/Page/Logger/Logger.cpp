@@ -104,10 +104,15 @@ QCoro::Task<bool> Logger::stop(QString path) {
 void Logger::leaveOut(const QString& path, qint64 records) {
     if (records <= 0) return;
     _recordsLeftOut += records;
-    if (_leftOutByFile.isEmpty() || _leftOutByFile.last().first != path) {
-        _leftOutByFile.append({path, 0});
+    // One entry per file, however the counts of the files come in turn (the batches of a
+    // file before a split are answered after those of the next one).
+    const auto entry = std::find_if(_leftOutByFile.begin(), _leftOutByFile.end(),
+                                    [&path](const auto& file) { return file.first == path; });
+    if (entry != _leftOutByFile.end()) {
+        entry->second += records;
+    } else {
+        _leftOutByFile.append({path, records});
     }
-    _leftOutByFile.last().second += records;
     emit recordsLeftOutChanged(_recordsLeftOut);
 }
 

@@ -134,8 +134,9 @@ public:
 
     // Records of the recording that are not in its files: left out because the disk was
     // behind, in a batch the disk did not write (a full or failing disk) or taken after
-    // such a batch, and those taken back when finish() gave up; in all and per file in
-    // the order of the files; reset when the next recording begins.
+    // such a batch, and those taken back when finish() gave up; in all and per file (one
+    // entry for each file, in the order its first count came); reset when the next
+    // recording begins.
     qint64 recordsLeftOut() const { return _recordsLeftOut; }
     const QList<QPair<QString, qint64>>& recordsLeftOutByFile() const { return _leftOutByFile; }
     // The bound on the text under way, how long batches may be left out in a row before
