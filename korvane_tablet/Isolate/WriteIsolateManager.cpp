@@ -62,12 +62,8 @@ QCoro::Task<> WriteIsolateManager::close() {
         emit toBackground(IsolatePacket{Identifier::fin, {}, std::nullopt});
     }
     const auto alive = _alive;
-    const auto answered = co_await IsolateCompletion::wait(_close, kCloseBound);
+    co_await IsolateCompletion::wait(_close);
     if (!*alive) co_return;
-    if (!answered) {
-        std::printf("WriteIsolateManager: the write worker did not finish in time\n");
-        std::fflush(stdout);
-    }
     stopWorker(true);
     failPending();
 }

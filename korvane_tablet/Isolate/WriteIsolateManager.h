@@ -31,9 +31,8 @@ class WriteIsolate;
 class WriteIsolateManager : public QObject {
     Q_OBJECT
 public:
-    // How long make() waits for the worker's `ack`, and close() for its `fin`.
+    // How long make() waits for the worker's `ack`.
     static constexpr std::chrono::milliseconds kStartBound{5000};
-    static constexpr std::chrono::milliseconds kCloseBound{30000};
 
     // Starts a worker whose host calls go through `token`; none when the worker
     // did not answer in time.
@@ -52,7 +51,10 @@ public:
     QCoro::Task<qint64> dropWrites(QString path);
 
     // End handshake: asks the worker to finish once its writes are answered, waits
-    // for its `fin`, then stops it. Returns at once when no worker runs.
+    // for its `fin`, then stops it. Returns at once when no worker runs. There is no
+    // time bound: each write is answered when the disk has taken it, refused it or had
+    // it taken back (dropWrites), so a slow disk makes the end late, never a failure.
+    // A program that leaves ends the worker through the destructor.
     QCoro::Task<> close();
 
     bool isRunning() const { return _thread != nullptr; }

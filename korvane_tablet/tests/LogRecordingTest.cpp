@@ -442,17 +442,20 @@ TEST_F(LogRecordingTest, APauseOfTheDiskIsRiddenThroughWithoutLosingARecord) {
 // The disk stays behind past the bound on the text under way (set to one batch here).
 // The batch that finds the bound passed is left out and the recording goes on while the
 // disk may still catch up; the count of scans left out shows on screen from then on, and
-// the end of the recording tells it again. When batches have been left out for longer
-// than the slow-disk limit (no time at all here), the recording stops, waits for the
-// batch under way and says that the disk could not keep up and what is missing. Either
-// way the file holds whole records, each batch it took.
+// the end of the recording tells it again. A disk that is still putting bytes into the file
+// is slow, not stopped: past the slow-disk limit (no time at all here) the recording goes
+// on. Only a disk that wrote nothing for the limit stops the recording: what it still holds
+// is taken back at once, so the file keeps whole records and the message counts every scan
+// that is not in it.
 TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
-    const QString leftOut = "100 scans came faster than the disk could write them and are not in the log file.";
     const struct {
         const char* name;
         std::chrono::milliseconds slowDiskLimit;
+        bool bytesLand;
         bool stops;
-    } cases[] = {{"caught up", std::chrono::hours(1), false}, {"stays behind", std::chrono::milliseconds(0), true}};
+    } cases[] = {{"caught up", std::chrono::hours(1), false, false},
+                 {"slow but writing", std::chrono::milliseconds(0), true, false},
+                 {"stopped", std::chrono::milliseconds(0), false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clock = clock.addSecs(1);
@@ -466,27 +469,36 @@ TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
         ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
         receive(100, 100);  // the disk has not answered: left out
         EXPECT_EQ(notifier.recordsLeftOut(), 100) << "told while it happens";
-        if (c.stops) receive(200, 20);  // after the stop: not recorded
+        // The scan that closed the left-out batch: its task ends once the disk was looked at.
+        QCoro::Task<> leftOutBatch = std::move(pending.back());
+        pending.pop_back();
+        QCoro::waitFor(leftOutBatch);
+        if (c.bytesLand) disk.landPartOfFirst();
+        receive(200, 100);  // left out again, past the limit
+        const QString leftOut = "200 scans came faster than the disk could write them and are not in the log file.";
         if (c.stops) {
-            EXPECT_EQ(notifier.state(), LoggingState::stopped);
-            EXPECT_FALSE(answerDialog(0, 300)) << "the message waits for the batch under way";
-        }
-        releaseHeld();
-        std::optional<ShownDialog> behind;
-        if (c.stops) behind = answerDialog(0, 60000);
-        settle();
-        EXPECT_EQ(logger.recordsLeftOut(), 100);
-        if (c.stops) {
-            ASSERT_TRUE(behind);
+            ASSERT_TRUE(spinUntil([&] { return notifier.state() == LoggingState::stopped; }, 60000));
+            receive(300, 20);  // after the stop: not recorded
+            const auto behind = answerDialog(0, 60000);
+            settle();
+            ASSERT_TRUE(behind) << "the message does not wait for a disk that stopped";
             EXPECT_EQ(behind->key, "LogDiskBehind");
             EXPECT_EQ(behind->lines,
-                      (QStringList{"Logging was stopped: the disk could not keep up with the sensor.", leftOut}));
-            EXPECT_EQ(notifier.state(), LoggingState::stopped);
+                      (QStringList{"Logging was stopped: the disk could not keep up with the sensor.",
+                                   "300 scans came faster than the disk could write them and are not in the log file."}));
+            EXPECT_EQ(disk.held(), 0u) << "what the disk held was taken back";
+            EXPECT_EQ(recordsOf(host.contents(log)).size(), 0u);
+            EXPECT_EQ(logger.recordsLeftOut(), 300);
             EXPECT_FALSE(answerDialog(0, 300)) << "no closing notification after the disk fell behind";
-            EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), range(0, 100));
+            releaseHeld();
         } else {
+            QCoro::Task<> secondLeftOut = std::move(pending.back());
+            pending.pop_back();
+            QCoro::waitFor(secondLeftOut);
             EXPECT_EQ(notifier.state(), LoggingState::running);
-            receive(200, 100);  // the disk has caught up: taken again
+            releaseHeld();
+            settle();
+            receive(300, 100);  // the disk has caught up: taken again
             settle();
             auto stopping = stopRecording();
             const auto saved = answerDialog(0, 60000);
@@ -495,8 +507,9 @@ TEST_F(LogRecordingTest, ADiskBehindThePastBoundLeavesScansOutAndSaysSo) {
             EXPECT_EQ(saved->key, "LogSuccessfully");
             EXPECT_EQ(saved->lines, (QStringList{"Log file saved.", leftOut}));
             std::vector<std::int64_t> kept = range(0, 100);
-            for (std::int64_t stamp : range(200, 100)) kept.push_back(stamp);
+            for (std::int64_t stamp : range(300, 100)) kept.push_back(stamp);
             EXPECT_EQ(timestampsOf(recordsOf(host.contents(log))), kept);
+            EXPECT_EQ(logger.recordsLeftOut(), 200);
         }
         ASSERT_TRUE(spinUntil([&] { return logger.writers().runningWorkers() == 0; }, 60000));
         logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
@@ -603,6 +616,39 @@ TEST_F(LogRecordingTest, ANewRecordingStartsAfterThePreviousOneHasEnded) {
     EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 150));
     EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), range(1000, 30));
     logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+}
+
+// REC at once after Stop on a disk that holds the first file's writes, with "Log file saved."
+// left unanswered: the next recording starts as soon as the first file is whole, and the
+// first end's message stays until the user answers it.
+TEST_F(LogRecordingTest, ARecordAfterStopStartsOnceTheFileIsWholeWithoutWaitingForTheMessage) {
+    QCoro::waitFor(preferences.splitMinutes().setValue(-1));
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    holdWrites();
+    receive(0, 150);
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    auto stopping = stopRecording();
+    clock = clock.addSecs(1);
+    auto starting = startRecording();
+    releaseHeld();
+    ASSERT_TRUE(spinUntil([&] { return notifier.state() == LoggingState::running; }, 60000))
+        << "the start waited for the message of the end before";
+    QCoro::waitFor(starting);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(first))), range(0, 150));
+    const QString second = notifier.filePath();
+    EXPECT_NE(second, first);
+    const auto savedFirst = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    ASSERT_TRUE(savedFirst);
+    EXPECT_EQ(savedFirst->lines, QStringList{"Log file saved."});
+    receive(1000, 30);
+    settle();
+    auto stoppingSecond = stopRecording();
+    const auto savedSecond = answerDialog(0, 60000);
+    QCoro::waitFor(stoppingSecond);
+    ASSERT_TRUE(savedSecond);
+    EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), range(1000, 30));
 }
 
 // REC while the previous end waits for a disk that writes nothing of it for the bound: the
@@ -712,5 +758,38 @@ TEST_F(LogRecordingTest, ScansLeftOutAreCountedForEachFileOfASplitRecording) {
     std::vector<std::int64_t> kept = range(200, 100);
     for (std::int64_t stamp : range(400, 30)) kept.push_back(stamp);
     EXPECT_EQ(timestampsOf(recordsOf(host.contents(second))), kept);
+    logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
+}
+
+// Counts for one file that come in turn with another file's (the first file's batches
+// answered after the split) make one entry for that file, with its total.
+TEST_F(LogRecordingTest, EachFileIsCountedOnceWithItsTotal) {
+    QCoro::waitFor(startRecording());
+    const QString first = notifier.filePath();
+    const QString second = host.path("second.qlx");
+    logger.setLimits(1, std::chrono::hours(1), std::chrono::minutes(10));
+    holdWrites();
+    const auto batch = [&](const QString& path, std::int64_t from) {
+        for (std::int64_t i = 0; i < Logger::kBatchSize; ++i) {
+            pending.push_back([](Logger& to, QString file, std::int64_t stamp) -> QCoro::Task<> {
+                co_await to.write(file, QStringLiteral("[timestamp]\r\n%1\r\n").arg(stamp));
+            }(logger, path, from + i));
+        }
+    };
+    batch(first, 0);  // under way, held
+    ASSERT_TRUE(spinUntil([&] { return disk.held() == 1; }, 60000));
+    batch(second, 100);  // left out
+    batch(first, 200);   // left out
+    batch(second, 300);  // left out
+    EXPECT_EQ(logger.recordsLeftOutByFile(),
+              (QList<QPair<QString, qint64>>{{second, 200}, {first, 100}}));
+    EXPECT_EQ(logger.recordsLeftOut(), 300);
+    releaseHeld();
+    auto stopping = stopRecording();
+    const auto saved = answerDialog(0, 60000);
+    QCoro::waitFor(stopping);
+    settle();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lines.size(), 2) << saved->lines.join('|').toStdString();
     logger.setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
 }

@@ -121,6 +121,36 @@ TEST_F(RecordingOnASlowDiskTest, ScansLeftOutShowOnTheRecordingLabelWhileRecordi
     logger().setLimits(Logger::kMaximumCharactersUnderWay, Logger::kSlowDiskLimit);
 }
 
+// The measurement stops and starts again during a recording, as the program's own
+// reconnection and a switch of the view do: the empty scan that clears the view on the stop
+// is no scan of the sensor and never reaches the log, which holds the sensor's scans only.
+TEST_F(RecordingOnASlowDiskTest, AStopOfTheMeasurementPutsNoEmptyRecordInTheLog) {
+    pressRecord();
+    const QString log = recording().filePath();
+    ASSERT_TRUE(shelltest::runUntil([&] { return logger().recordsTaken() >= 20; }));
+    auto& service = root().sensorState().sensorService();
+    ASSERT_TRUE(QCoro::waitFor(service.stopAcquisition()));
+    EXPECT_TRUE(root().sensorState().measurementDataNotifier().range().empty()) << "the view was cleared";
+    const qint64 beforeRestart = logger().recordsTaken();
+    ASSERT_TRUE(QCoro::waitFor(service.startAcquisition()));
+    ASSERT_TRUE(shelltest::runUntil([&] { return logger().recordsTaken() >= beforeRestart + 20; }));
+    root().findChild<QAbstractButton*>(QStringLiteral("toolBar.measure.record"))->click();
+    QDialog* saved = shelltest::waitForDialogNamed(QStringLiteral("LogSuccessfully"));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(shelltest::pressButton(saved, QStringLiteral("OK")));
+
+    qor::QlxParser parser;
+    for (const QByteArray& line : host.contents(log).split('\n')) parser.add(line.toStdString());
+    parser.finish();
+    std::size_t records = 0;
+    while (auto record = parser.removeFirstRecord()) {
+        ++records;
+        EXPECT_FALSE(record->measurementData.range.empty()) << "record " << records << " holds no scan";
+        EXPECT_NE(record->measurementData.timestamp, 0) << "record " << records;
+    }
+    EXPECT_EQ(static_cast<qint64>(records), logger().recordsTaken());
+}
+
 // The window is closed while the disk holds the recording's writes: after the question the
 // close waits for the disk with its progress on screen (a second close meanwhile changes
 // nothing); once the bound has passed, what the disk has not written is taken back, the

@@ -64,7 +64,7 @@ QCoro::Task<bool> LogRecorder::start(QPointer<QWidget> context, QString label, Q
     // A second start meanwhile starts nothing.
     if (_starting || _leaving) co_return false;
     _starting = true;
-    const std::shared_ptr<IsolateCompletion> previous = _stopped;
+    const std::shared_ptr<IsolateCompletion> previous = _fileEnded;
     if (previous && !previous->value()) {
         if (_progress) _progress->raise();
         const bool ended = co_await waitForPreviousEnd(previous);
@@ -132,7 +132,12 @@ QCoro::Task<> LogRecorder::writeScanData(QPointer<QWidget> context) {
         co_await stop(context);
         co_return;
     }
-    const QString record = buildRecord(_sources.latestScan ? _sources.latestScan() : qor::MeasurementData{});
+    const qor::MeasurementData scan = _sources.latestScan ? _sources.latestScan() : qor::MeasurementData{};
+    // The view publishes a scan of no kind and no steps to clear itself (a stop of the
+    // measurement, a reconnection, a switch of the view): that is no scan of the sensor
+    // and has no place in its log.
+    if (scan.type == qor::MeasurementType::unknown && scan.range.empty() && scan.intensity.empty()) co_return;
+    const QString record = buildRecord(scan);
     if (_splitMinutes != -1 && elapsedMinutes >= static_cast<qint64>(_notifier.numberOfLogFiles()) * _splitMinutes) {
         // The scan that makes the split due is kept, after the records still buffered.
         _notifier.setNumberOfLogFiles(_notifier.numberOfLogFiles() + 1);
@@ -187,17 +192,26 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
     _notifier.setState(LoggingState::stopped);
     const auto stopped = std::make_shared<IsolateCompletion>();
     _stopped = stopped;
+    const auto fileEnded = std::make_shared<IsolateCompletion>();
+    _fileEnded = fileEnded;
     // However this end goes (a failure included), what waits for it goes on.
     struct Completes {
         std::shared_ptr<IsolateCompletion> completion;
         ~Completes() { completion->complete(false); }
-    } const ends{stopped};
+    } const ends{stopped}, filesEnd{fileEnded};
     const QString path = _notifier.filePath();
+    // The disk stopped writing: what it still holds of the recording is taken back at
+    // once, so the files and the count agree.
+    if (result == WriteResult::diskBehind) _logger.giveUpAt(std::chrono::steady_clock::now());
     const Logger::Finish finished = co_await finishWithProgress(context, path);
     if (result == WriteResult::unknown) result = finished.result;
     _notifier.setRecordsLeftOut(_logger.recordsLeftOut());
     const bool notWritten = result == WriteResult::failure || result == WriteResult::lackOfSpace;
     const QStringList leftOut = leftOutLines(notWritten);
+    const bool moved = co_await _logger.stop(path);
+    // The files are whole: a recording asked for meanwhile starts now, whether or not the
+    // messages below have been answered.
+    fileEnded->complete(true);
     const auto& texts = log_recorder_detail::texts().message();
     if (context) {
         const LogRecorderKey keys;
@@ -209,7 +223,6 @@ QCoro::Task<> LogRecorder::stop(QPointer<QWidget> context, WriteResult result) {
             co_await showMessage(context, false, texts.saveLog().diskBehind(), keys.diskBehind().value(), leftOut);
         }
     }
-    const bool moved = co_await _logger.stop(path);
     if (result != WriteResult::failure && result != WriteResult::diskBehind) {
         // After the space message, which told the count already.
         QStringList more;
@@ -235,7 +248,11 @@ QCoro::Task<bool> LogRecorder::waitForPreviousEnd(std::shared_ptr<IsolateComplet
                          [completion = step.get()] { completion->complete(true); });
         QObject::connect(&_logger, &Logger::batchFinished, step.get(),
                          [completion = step.get()] { completion->complete(true); });
-        if (!co_await IsolateCompletion::wait(step, _previousEndBound)) co_return previous->value().has_value();
+        if (co_await IsolateCompletion::wait(step, _previousEndBound)) continue;
+        if (previous->value()) break;
+        // A slow disk takes long over a batch: bytes landing in the file tell it from one
+        // that stopped.
+        if (!co_await _logger.diskMoved()) co_return previous->value().has_value();
     }
     co_return true;
 }

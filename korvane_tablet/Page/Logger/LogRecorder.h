@@ -32,8 +32,8 @@ class LogRecorder {
 public:
     // How long the end of a recording waits for the disk before it shows its progress.
     static constexpr std::chrono::milliseconds kProgressDelay{400};
-    // How long a start waits for the end of the recording before while the disk writes
-    // nothing of it; it then gives up and says so.
+    // How long a start waits for the end of the recording before between two looks at the
+    // disk; when no batch was written and no byte landed meanwhile, it gives up and says so.
     static constexpr std::chrono::milliseconds kPreviousEndBound{30000};
 
     LogRecorder(Logger& logger, LoggerNotifier& notifier, LocalDatabaseProvider& preferences,
@@ -41,12 +41,13 @@ public:
 
     // Starts a recording into `folder` with the settings given (minutes; split -1:
     // no split). True when the first file and its writer are ready. While the end of the
-    // recording before is still writing, the start waits for it with its progress on
-    // screen, for as long as the disk goes on writing.
+    // recording before is still writing, the start waits for its files to be whole (not for
+    // its messages to be answered) with its progress on screen, for as long as the disk
+    // goes on writing.
     QCoro::Task<bool> start(QPointer<QWidget> context, QString label, QString folder, bool ignoreMaxTime,
                             int maxTime, int splitMinutes);
 
-    // Once per received scan.
+    // Once per scan published to the view; only the sensor's scans are recorded.
     QCoro::Task<> writeScanData(QPointer<QWidget> context);
     QCoro::Task<> write(QPointer<QWidget> context, QString record);
     QCoro::Task<> splitFile(QPointer<QWidget> context);
@@ -80,8 +81,8 @@ private:
     QCoro::Task<> showStopDialog(QPointer<QWidget> context, bool moved, QStringList more);
     // `notWritten`: the disk failed or was full, rather than slow.
     QStringList leftOutLines(bool notWritten) const;
-    // Until the end of the recording before has completed (true), or the disk has written
-    // nothing of it for the bound (false).
+    // Until the files of the recording before are whole (true), or the disk has written
+    // nothing of them for the bound (false).
     QCoro::Task<bool> waitForPreviousEnd(std::shared_ptr<IsolateCompletion> previous);
     // The logger's finish() with a progress dialog over `context` while it lasts.
     QCoro::Task<Logger::Finish> finishWithProgress(QPointer<QWidget> context, QString path);
@@ -104,6 +105,9 @@ private:
     // The end of the last recording, under way until completed: a new recording starts
     // only after it, so each one has its own files, counts and messages.
     std::shared_ptr<IsolateCompletion> _stopped;
+    // The part of that end that writes: completed once its files are whole, before its
+    // messages are answered.
+    std::shared_ptr<IsolateCompletion> _fileEnded;
     // The progress of that end, while it shows.
     QPointer<QWidget> _progress;
     bool _starting = false;

@@ -20,6 +20,7 @@ void Logger::begin() {
     _recordsTaken = 0;
     _leftOutByFile.clear();
     _leftOutSince.reset();
+    _landed = Landed{};
     _gaveUp = false;
     _behind = false;
     _worst.reset();
@@ -103,10 +104,15 @@ QCoro::Task<bool> Logger::stop(QString path) {
 void Logger::leaveOut(const QString& path, qint64 records) {
     if (records <= 0) return;
     _recordsLeftOut += records;
-    if (_leftOutByFile.isEmpty() || _leftOutByFile.last().first != path) {
-        _leftOutByFile.append({path, 0});
+    // One entry per file, however the counts of the files come in turn (the batches of a
+    // file before a split are answered after those of the next one).
+    const auto entry = std::find_if(_leftOutByFile.begin(), _leftOutByFile.end(),
+                                    [&path](const auto& file) { return file.first == path; });
+    if (entry != _leftOutByFile.end()) {
+        entry->second += records;
+    } else {
+        _leftOutByFile.append({path, records});
     }
-    _leftOutByFile.last().second += records;
     emit recordsLeftOutChanged(_recordsLeftOut);
 }
 
@@ -137,13 +143,28 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     if (!_underWay.empty() && _charactersUnderWay + characters > _maximumCharactersUnderWay) {
         text = QString();
         leaveOut(path, records);
-        const auto now = std::chrono::steady_clock::now();
-        if (!_leftOutSince) _leftOutSince = now;
-        if (now - *_leftOutSince < _slowDiskLimit) co_return WriteResult::success;
-        std::printf("Logger: the disk has been behind by %lld characters for %lld ms; the recording stops\n",
-                    static_cast<long long>(_charactersUnderWay),
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::milliseconds>(now - *_leftOutSince).count()));
+        if (!_leftOutSince) {
+            // From here the disk is watched: what has landed so far is the mark.
+            _leftOutSince = std::chrono::steady_clock::now();
+            _landed = co_await landedBytes();
+            co_return WriteResult::success;
+        }
+        if (std::chrono::steady_clock::now() - *_leftOutSince < _slowDiskLimit) co_return WriteResult::success;
+        // Late is not stopped: bytes that landed in the file the disk is writing since the
+        // last look tell a slow disk, which is given the limit again.
+        const Landed landed = co_await landedBytes();
+        if (_failed || !_leftOutSince) co_return WriteResult::success;
+        if (landed != _landed) {
+            _landed = landed;
+            _leftOutSince = std::chrono::steady_clock::now();
+            co_return WriteResult::success;
+        }
+        std::printf("Logger: the disk has written nothing for %lld ms while %lld characters wait; the recording "
+                    "stops\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - *_leftOutSince)
+                                               .count()),
+                    static_cast<long long>(_charactersUnderWay));
         std::fflush(stdout);
         _failed = true;
         _behind = true;
@@ -170,6 +191,8 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
         co_return WriteResult::success;
     }
     forget(batch);
+    // A batch written is progress: the disk is slow at most.
+    if (written) _leftOutSince.reset();
     if (!written) {
         _failed = true;
         // The disk cut the batch back: none of its records is in the file.
@@ -184,6 +207,20 @@ QCoro::Task<WriteResult> Logger::writeBatch(QString path) {
     note(result);
     emit batchFinished();
     co_return result;
+}
+
+QCoro::Task<Logger::Landed> Logger::landedBytes() {
+    // The disk writes in the order sent: the oldest batch under way is the one it is on.
+    const QString path = _underWay.empty() ? QString() : _underWay.front()->path;
+    if (path.isEmpty()) co_return Landed{};
+    co_return Landed{path, co_await _hardware.getFileSize(path)};
+}
+
+QCoro::Task<bool> Logger::diskMoved() {
+    const Landed landed = co_await landedBytes();
+    const bool moved = landed != _landed;
+    _landed = landed;
+    co_return moved;
 }
 
 QCoro::Task<> Logger::waitForBatches() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QCoroTask>
@@ -42,8 +43,10 @@ public:
     // user is told at the end of the recording) and the recording goes on: the answers
     // come back through the window's thread, so a window that is behind with its work
     // looks like a slow disk for a moment. Only when batches have been left out for
-    // longer than the slow-disk limit without one being taken is the disk really slower
-    // than the sensor: the recording then stops and says so.
+    // longer than the slow-disk limit, with no batch written and no byte landing in the
+    // file meanwhile, has the disk stopped: the recording then stops and says so, and what
+    // the disk still holds of it is taken back and counted. A disk that writes, however
+    // slowly, is never stopped by a time.
     static constexpr qsizetype kMaximumCharactersUnderWay = qsizetype{160} << 20;
     static constexpr std::chrono::milliseconds kSlowDiskLimit{30000};
     // How long the end of a recording waits for the disk to write the batches under way
@@ -131,8 +134,9 @@ public:
 
     // Records of the recording that are not in its files: left out because the disk was
     // behind, in a batch the disk did not write (a full or failing disk) or taken after
-    // such a batch, and those taken back when finish() gave up; in all and per file in
-    // the order of the files; reset when the next recording begins.
+    // such a batch, and those taken back when finish() gave up; in all and per file (one
+    // entry for each file, in the order its first count came); reset when the next
+    // recording begins.
     qint64 recordsLeftOut() const { return _recordsLeftOut; }
     const QList<QPair<QString, qint64>>& recordsLeftOutByFile() const { return _leftOutByFile; }
     // The bound on the text under way, how long batches may be left out in a row before
@@ -154,6 +158,11 @@ public:
     qint64 recordsUnderWay() const { return _recordsUnderWay; }
     const WriteIsolateWrapper& writers() const { return _writer; }
 
+    // True when bytes have landed in the file the disk is writing of this recording since
+    // the last call (or this is the first look at that file); false when the disk has
+    // written nothing of it meanwhile, or nothing of the recording is under way.
+    QCoro::Task<bool> diskMoved();
+
 signals:
     void batchFinished();
     // The time finish() gives up at was set.
@@ -173,6 +182,10 @@ private:
         bool givenUp = false;
     };
 
+    // The file the disk is writing (the oldest batch under way) and its size; empty when
+    // nothing is under way.
+    using Landed = std::pair<QString, qint64>;
+    QCoro::Task<Landed> landedBytes();
     QCoro::Task<WriteResult> writeBatch(QString path);
     QCoro::Task<> waitForBatches();
     // Waits for the batches under way until none is left (true) or the time set by
@@ -209,6 +222,8 @@ private:
     qint64 _recordsTaken = 0;
     // Since when batches have been left out without one being taken.
     std::optional<std::chrono::steady_clock::time_point> _leftOutSince;
+    // What had landed at the last look (landedBytes()).
+    Landed _landed;
     qsizetype _maximumCharactersUnderWay = kMaximumCharactersUnderWay;
     std::chrono::milliseconds _slowDiskLimit = kSlowDiskLimit;
     std::chrono::milliseconds _finishBound = kFinishBound;

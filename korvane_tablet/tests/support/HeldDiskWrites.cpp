@@ -50,6 +50,14 @@ void HeldDiskWrites::releaseFirst() {
     answer(first);
 }
 
+void HeldDiskWrites::landPartOfFirst() {
+    if (_held.empty()) return;
+    Held& first = _held.front();
+    const qsizetype part = first.text.size() / 2;
+    append(first.path, first.text.left(part));
+    first.text.remove(0, part);
+}
+
 void HeldDiskWrites::answer(Held& write) {
     write.respond(engine::CodecValue(engine::CodecValue::List{append(write.path, write.text)}));
 }

@@ -26,6 +26,9 @@ public:
     void release();
     // The disk does the oldest held write only.
     void releaseFirst();
+    // The disk puts the first half of the oldest held write into its file and goes on
+    // holding the rest: bytes land, the write is not answered.
+    void landPartOfFirst();
 
     std::size_t held() const { return _held.size(); }
     int dropCalls() const { return _dropCalls; }
