@@ -122,6 +122,10 @@ TEST_F(ModelSelectDialogTest, AnswersThePickedModelAndNothingWhenCancelled) {
         QTest::keyClick(dialog->modelBox(), Qt::Key_Down);
         ASSERT_EQ(dialog->currentChoice(), second);
         QTest::keyClick(dialog->modelBox(), Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "Return in the drop-down left the dialog open";
+            dialog->cancelButton()->click();
+        }
         EXPECT_EQ(QCoro::waitFor(task), std::optional<QString>(second));
     }
     // The dialog itself stores nothing.
