@@ -117,14 +117,14 @@ TEST_F(WriteAllKeyboardWalkTest, AnotherProgramKeepsTheKeyboardThroughWriteAllUn
             co_return;
         }
 
-        // Write All by its keys, and its question answered with Return.
+        // Write All by its keys; its question opens on No, so the user moves to Yes and answers with Return.
         ko_test::pressKeys({QStringLiteral("ctrl+shift+w")});
         QPointer<QDialog> question;
         if (!co_await Walk::until([&] { return (question = modalOnTop()) != nullptr && hasKeyboard(question); })) {
             walk.fail(QStringLiteral("Write All asks nothing with the keyboard on its question"));
             co_return;
         }
-        ko_test::pressKeys({QStringLiteral("Return")});
+        ko_test::pressKeys({QStringLiteral("shift+Tab"), QStringLiteral("Return")});
         if (!co_await Walk::until([&] { return !question || !question->isVisible(); })) {
             walk.fail(QStringLiteral("Return does not answer the question"));
             co_return;
