@@ -298,6 +298,7 @@ TEST_F(WindowKeyboardTest, AChainOfDialogsLeavesTheKeyboardWithAnotherProgramUnt
     ASSERT_TRUE(clickAt(inside));
     ASSERT_TRUE(waitFor([&] { return activeXWindow() == idOf(message.dialog); }))
         << "the keyboard is not on the message; the active window is " << activeXWindow();
+    ASSERT_TRUE(waitFor([&] { return xFocusIs(idOf(message.dialog)); })) << "X never gave the message the keyboard";
     ASSERT_TRUE(typeText(QStringLiteral("back")));
     EXPECT_TRUE(waitFor([&] { return message.field->text() == QLatin1String("back"); }))
         << "message '" << message.field->text().toStdString() << "', window '" << window->field->text().toStdString()
@@ -345,6 +346,8 @@ TEST_F(WindowKeyboardTest, ADialogOpenedAsideIsReachedByEveryWayBack) {
         ASSERT_TRUE(waitFor([&] {
             return activeXWindow() == idOf(aside.dialog) && QGuiApplication::focusWindow() == aside.dialog->windowHandle();
         })) << "the keyboard is not on the dialog; the active window is " << activeXWindow();
+        // The window manager names its active window before X has moved the keyboard there.
+        ASSERT_TRUE(waitFor([&] { return xFocusIs(idOf(aside.dialog)); })) << "X never gave the dialog the keyboard";
         ASSERT_TRUE(typeText(QStringLiteral("back")));
         EXPECT_TRUE(waitFor([&] { return aside.field->text() == QLatin1String("back"); }))
             << "dialog '" << aside.field->text().toStdString() << "', window '" << window->field->text().toStdString()
