@@ -257,6 +257,14 @@ TEST_F(OptionPageTest, ClosingTheWindowWithAnAddressTypedStoresIt) {
     EXPECT_EQ(store.ipAddress().readValue(), QStringLiteral("10.0.0.9"));
 }
 
+// Tab goes through the page's controls; a scroll area that holds them is no stop of its own
+// unless it shows that it has the keyboard.
+TEST_F(OptionPageTest, EveryScrollAreaThatTakesTheKeyboardShowsIt) {
+    open();
+    ASSERT_TRUE(runUntil([&] { return find<inputs::SettingItemWidget>(OptionPageKey::ipAddress()) != nullptr; }));
+    EXPECT_EQ(app::test::scrollStopsWithoutMark(page.get()).join(QStringLiteral(", ")).toStdString(), "");
+}
+
 TEST_F(OptionPageTest, PerAreaAsksBeforeUnifyingRegionsThatDiffer) {
     regionsEqual = false;
     open();
