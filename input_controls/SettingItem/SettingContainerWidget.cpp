@@ -31,6 +31,9 @@ SettingContainerWidget::SettingContainerWidget(const SettingContainerModel& mode
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // It holds controls: Tab goes to them, and the area scrolls to the one with the keyboard;
+    // the area itself is no Tab stop (it would show no mark of having the keyboard).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);

@@ -1,5 +1,7 @@
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -177,6 +179,32 @@ TEST(SettingItemWidgetTest, ContainerHasTitleDividerAndOneRowPerItem) {
     page->set(25);
     inputs::test::spin();
     inputs::test::grabIfAsked(&window, "setting_container");
+}
+
+// Tab goes through a container's rows; the area that holds them is no stop of its own unless it
+// shows that it has the keyboard. Seen as the window paints.
+TEST(SettingItemWidgetTest, ContainerScrollAreaTakesTheKeyboardOnlyWithAMark) {
+    auto page = std::make_shared<qor::ObservableValue<SettingInt>>(10);
+    PageFactory factory(page);
+    SettingContainerModel model{"Detection", {toleranceModel(), modeModel()}};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new SettingContainerWidget(model, factory, &window));
+    window.resize(420, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    inputs::test::spin();
+    for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
+        if (!(area->focusPolicy() & Qt::TabFocus)) continue;
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        inputs::test::spin();
+        const QImage before = window.grab().toImage();
+        area->setFocus(Qt::TabFocusReason);
+        inputs::test::spin();
+        if (area->hasFocus()) {
+            EXPECT_NE(window.grab().toImage(), before) << "the area takes the keyboard and shows nothing";
+        }
+    }
 }
 
 }  // namespace

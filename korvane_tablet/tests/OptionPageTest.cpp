@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -238,6 +239,30 @@ TEST_F(OptionPageTest, IpAddressIsEditableOnlyWithoutASensorAndATapExplainsWhy) 
     EXPECT_EQ(note->text(), QStringLiteral("  * Cannot be changed while the sensor is connected."));
     connected.set(false);
     ASSERT_TRUE(runUntil([&] { return note->text().isEmpty(); }));
+}
+
+// The window closes while an address is typed in the field: the field loses the keyboard as the
+// window goes, the address is stored, and the page builds nothing in the window being destroyed.
+TEST_F(OptionPageTest, ClosingTheWindowWithAnAddressTypedStoresIt) {
+    open();
+    ASSERT_TRUE(runUntil([&] { return find<inputs::SettingItemWidget>(OptionPageKey::ipAddress()) != nullptr; }));
+    QApplication::setActiveWindow(page.get());
+    auto* field = find<inputs::SettingItemWidget>(OptionPageKey::ipAddress())->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("10.0.0.9"));
+    page.reset();
+    EXPECT_EQ(store.ipAddress().readValue(), QStringLiteral("10.0.0.9"));
+}
+
+// Tab goes through the page's controls; a scroll area that holds them is no stop of its own
+// unless it shows that it has the keyboard.
+TEST_F(OptionPageTest, EveryScrollAreaThatTakesTheKeyboardShowsIt) {
+    open();
+    ASSERT_TRUE(runUntil([&] { return find<inputs::SettingItemWidget>(OptionPageKey::ipAddress()) != nullptr; }));
+    EXPECT_EQ(app::test::scrollStopsWithoutMark(page.get()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 TEST_F(OptionPageTest, PerAreaAsksBeforeUnifyingRegionsThatDiffer) {

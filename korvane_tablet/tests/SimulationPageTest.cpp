@@ -19,6 +19,7 @@
 #include "Page/Main/ContentView/SimulationMode/SimulationPageNotifier.h"
 #include "SettingItem/SettingNumeric.h"
 #include "i18n/LocaleSettings.h"
+#include "support/OptionTestHelpers.h"
 #include "support/ServiceFixture.h"
 
 namespace app::test {
@@ -190,6 +191,14 @@ TEST_F(SimulationWithManyOutputs, AuxiliaryBitsNeverMixWithOutputBits) {
     click(SimulationPageKey::inputCheck());
     apply();
     EXPECT_THAT(simulationBodies(), ElementsAre("00018001" "0"));
+}
+
+// Tab goes through the page's checks, fields and bits; a scroll area that holds them is no stop
+// of its own unless it shows that it has the keyboard.
+TEST_F(SimulationPageFixture, EveryScrollAreaThatTakesTheKeyboardShowsIt) {
+    showPage();
+    settle(20);
+    EXPECT_EQ(app::test::scrollStopsWithoutMark(page->window()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 TEST(SimulationPageLogic, RequestAndRanges) {

@@ -1,6 +1,8 @@
 #include "support/OptionTestHelpers.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QThread>
@@ -42,6 +44,24 @@ QPushButton* alertButton(QDialog* alert, int index) {
     auto* message = qobject_cast<inputs::MessageAlertDialog*>(alert);
     if (!message || index >= message->buttons().size()) return nullptr;
     return message->buttons().at(index);
+}
+
+QStringList scrollStopsWithoutMark(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    QStringList unmarked;
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || !(area->focusPolicy() & Qt::TabFocus)) continue;
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        spin();
+        const QImage before = window->grab().toImage();
+        area->setFocus(Qt::TabFocusReason);
+        spin();
+        if (area->hasFocus() && window->grab().toImage() == before) {
+            unmarked << (area->objectName().isEmpty() ? QString::fromLatin1(area->metaObject()->className())
+                                                      : area->objectName());
+        }
+    }
+    return unmarked;
 }
 
 }  // namespace app::test

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 class QDialog;
 class QPushButton;
+class QWidget;
 
 namespace app::test {
 
@@ -15,5 +17,9 @@ void spin(int turns = 5);
 QDialog* waitForModal(int timeoutMs = 3000);
 // Button `index` of an open message alert.
 QPushButton* alertButton(QDialog* alert, int index);
+// The scroll areas in `window` that take the keyboard by Tab and show nothing while they have it,
+// each named by its object name or else its class: each is given the keyboard in turn and the
+// window painted before and after.
+QStringList scrollStopsWithoutMark(QWidget* window);
 
 }  // namespace app::test

@@ -26,6 +26,9 @@ DetectOutputWidget::DetectOutputWidget(const MonitorPageEnvironment& environment
 
     auto* strip = new QScrollArea(this);
     strip->setFrameShape(QFrame::NoFrame);
+    // It only shows the inputs' and outputs' states: no Tab stop (it would show no mark of
+    // having the keyboard).
+    strip->setFocusPolicy(Qt::NoFocus);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidgetResizable(true);

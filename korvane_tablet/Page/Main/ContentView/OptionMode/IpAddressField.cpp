@@ -28,7 +28,12 @@ IpAddressField::IpAddressField(OptionPageEnvironment& environment, QWidget* pare
     _layout->addWidget(_note);
     _layout->addStretch(1);
     _subscriptions.push_back(_noteText.listen([this] { _note->setText(_noteText.value()); }));
-    _subscriptions.push_back(_environment.preferences->ipAddress().updateFlag().listen([this] { rebuild(); }));
+    // A write is shown from the event loop, not at once: the field itself writes when it loses
+    // the keyboard, and it loses it as well while its window is being destroyed, when no widget
+    // may be built in that window. The address is stored at once either way; a rebuild still
+    // waiting when the field goes is dropped with it.
+    _subscriptions.push_back(_environment.preferences->ipAddress().updateFlag().listen(
+        [this] { QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection); }));
     _subscriptions.push_back(_environment.sensorConnected.subscribe([this] { rebuild(); }));
     rebuild();
 }

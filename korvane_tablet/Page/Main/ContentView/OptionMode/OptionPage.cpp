@@ -25,6 +25,9 @@ OptionPage::OptionPage(OptionPageEnvironment environment, QWidget* toolBar, QWid
     _scroll = new QScrollArea(main);
     _scroll->setObjectName(OptionPageKey::list());
     _scroll->setFrameShape(QFrame::NoFrame);
+    // It holds controls: Tab goes to them, and the area scrolls to the one with the keyboard;
+    // the area itself is no Tab stop (it would show no mark of having the keyboard).
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setWidgetResizable(true);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

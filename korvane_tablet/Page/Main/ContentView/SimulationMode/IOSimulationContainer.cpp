@@ -34,6 +34,9 @@ IOSimulationContainer::IOSimulationContainer(Kind kind, const MonitorPageEnviron
 
     auto* strip = _strip = new QScrollArea(_container);
     strip->setFrameShape(QFrame::NoFrame);
+    // It holds controls: Tab goes to them, and the area scrolls to the one with the keyboard;
+    // the area itself is no Tab stop (it would show no mark of having the keyboard).
+    strip->setFocusPolicy(Qt::NoFocus);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     strip->setWidgetResizable(true);

@@ -23,6 +23,9 @@ IOSimulationWidget::IOSimulationWidget(const MonitorPageEnvironment& environment
     layout->setContentsMargins(0, 0, 0, 0);
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // It holds controls: Tab goes to them, and the area scrolls to the one with the keyboard;
+    // the area itself is no Tab stop (it would show no mark of having the keyboard).
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _scroll->setWidgetResizable(true);
