@@ -18,11 +18,13 @@ class ScanLogEndProgramTest : public RecordingRun {};
 }  // namespace
 
 // Stop on a slow disk while the program keeps running: the progress of the end shows, the
-// disk writes on, and every scan the recording took ends in the file; nothing is taken back
-// and no scan is told missing.
+// disk writes on for as long as it takes, and every scan the recording took ends in the
+// file; nothing is taken back and no scan is told missing.
 TEST_F(ScanLogEndProgramTest, StopOnASlowDiskWritesEveryScanTaken) {
     QProcessEnvironment disk;
-    disk.insert(QStringLiteral("KO_SLOW_DISK_BYTES_PER_SECOND"), QStringLiteral("150000"));
+    // Slow enough that the end takes well over the 30 s a close waits for the disk: a Stop
+    // bounded as a close is would take scans back and tell them missing.
+    disk.insert(QStringLiteral("KO_SLOW_DISK_BYTES_PER_SECOND"), QStringLiteral("40000"));
     ASSERT_NO_FATAL_FAILURE(startProgram(disk, -1));
     ASSERT_NO_FATAL_FAILURE(connectToSensor());
     ASSERT_NO_FATAL_FAILURE(pressRecord());
