@@ -49,23 +49,7 @@ using namespace hostwalk;
 
 namespace {
 
-class FileDialogKeysWalkTest : public ProgramWalkFixture {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ProgramWalkFixture::SetUp());
-        sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
-    }
-    void TearDown() override {
-        if (other.state() != QProcess::NotRunning) {
-            other.kill();
-            other.waitForFinished(60000);
-        }
-        ProgramWalkFixture::TearDown();
-    }
-
-    // Another program on the display, which the user switches to.
-    QProcess other;
-};
+using FileDialogKeysWalkTest = BesideAnotherProgramWalkFixture;
 
 // Keys and clicks as the user's: through the window system, to the window the window manager
 // gave the keyboard (or the one under the pointer). The program takes them from its event loop:
@@ -343,13 +327,7 @@ QCoro::Task<bool> typedValueIsSaved(Walk& walk, QString project, QString after) 
     co_return true;
 }
 
-// xdotool with these arguments, waited for; what it printed.
-QString xdo(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(60000) || !tool.waitForFinished(60000)) return {};
-    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
-}
+QString xdo(const QStringList& arguments) { return ko_test::xdotool(arguments); }
 
 // The program's progress dialog on the screen, if one is.
 QDialog* visibleProgress() {

@@ -31,29 +31,9 @@ using namespace hostwalk;
 
 namespace {
 
-class WriteAllKeyboardWalkTest : public ProgramWalkFixture {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ProgramWalkFixture::SetUp());
-        sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
-    }
-    void TearDown() override {
-        if (other.state() != QProcess::NotRunning) {
-            other.kill();
-            other.waitForFinished(60000);
-        }
-        ProgramWalkFixture::TearDown();
-    }
+using WriteAllKeyboardWalkTest = BesideAnotherProgramWalkFixture;
 
-    QProcess other;
-};
-
-QString xdo(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(60000)) return {};
-    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
-}
+QString xdo(const QStringList& arguments) { return ko_test::xdotool(arguments); }
 
 unsigned long xFocus() { return xdo({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).toULong(); }
 

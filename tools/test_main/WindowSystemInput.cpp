@@ -50,4 +50,10 @@ unsigned long activeXWindow() {
     return output.trimmed().toULong();
 }
 
+QString xdotool(const QStringList& arguments) {
+    QByteArray output;
+    if (!runXdotool(arguments, &output)) return {};
+    return QString::fromLatin1(output).trimmed();
+}
+
 }  // namespace ko_test

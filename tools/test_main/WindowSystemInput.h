@@ -22,5 +22,7 @@ bool clickAt(QPoint global);
 bool doubleClickAt(QPoint global);
 // The X window that has the keyboard (0 when none or when the tool failed).
 unsigned long activeXWindow();
+// xdotool with these arguments, waited for: what it printed, trimmed (empty when it failed).
+QString xdotool(const QStringList& arguments);
 
 }  // namespace ko_test

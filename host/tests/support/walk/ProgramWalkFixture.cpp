@@ -72,4 +72,17 @@ int ProgramWalkFixture::runProgram(const std::function<QCoro::Task<>()>& script)
     return code;
 }
 
+void BesideAnotherProgramWalkFixture::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(ProgramWalkFixture::SetUp());
+    sensor.installDefaultSensor(emulator::SensorModelKind::krx62tbn);
+}
+
+void BesideAnotherProgramWalkFixture::TearDown() {
+    if (other.state() != QProcess::NotRunning) {
+        other.kill();
+        other.waitForFinished(60000);
+    }
+    ProgramWalkFixture::TearDown();
+}
+
 }  // namespace hostwalk

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -31,6 +32,16 @@ protected:
     QByteArray savedConfig;
     emulator::SensorEmulator sensor;
     Shots shots;
+};
+
+// A walk under a window manager on the default KRX-62TBN sensor, with room for another program
+// on the same display (`other`), which the user switches to; it is ended with the test.
+class BesideAnotherProgramWalkFixture : public ProgramWalkFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QProcess other;
 };
 
 }  // namespace hostwalk
